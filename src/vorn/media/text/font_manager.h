@@ -3,6 +3,8 @@
 #include "vorn/core/base/types.h"
 #include "vorn/media/text/font_context.h"
 
+#include <string_view>
+
 namespace Vorn {
 
 class GameSettings;
@@ -57,18 +59,18 @@ public:
     static GlyphAtlas* getAtlas();
 
     /// The width of the text in the current font at DesignSize, in canvas units.
-    static S32 getStringLength(const char* text);
+    static S32 getStringLength(std::string_view text);
 
     /// Draws the text with the start of its baseline at the origin. Leaves the model-view matrix
     /// changed, so the caller pushes and pops it.
-    static void renderString(F32 size, const char* text);
+    static void renderString(F32 size, std::string_view text);
 
 private:
-    static S32 getStrokeStringLength(const StrokeFont* font, const char* text);
-    static S32 getTTFStringLength(const QbFont* font, const char* text);
-    static void drawStrokeString(const StrokeFont* font, const char* text, F32 size);
+    static S32 getStrokeStringLength(const StrokeFont* font, std::string_view text);
+    static S32 getTTFStringLength(const QbFont* font, std::string_view text);
+    static void drawStrokeString(const StrokeFont* font, std::string_view text, F32 size);
     static void drawStrokeCharacter(const StrokeFont* font, S32 character);
-    static void drawTTFString(const QbFont* font, const char* text, F32 pixelSize);
+    static void drawTTFString(const QbFont* font, std::string_view text, F32 pixelSize);
 };
 
 /// Keeps a font context entered for as long as it lives.
