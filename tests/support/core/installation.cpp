@@ -1,0 +1,10 @@
+#include "support/core/installation.h"
+
+namespace Vorn::Test {
+
+std::string installedPath(const std::string& relativePath)
+{
+    return QB_INSTALL_DIR "/" + relativePath;
+}
+
+}  // namespace Vorn::Test
