@@ -1,0 +1,203 @@
+#include "vorn/core/catalog/object_types.h"
+
+#include <limits>
+
+namespace Vorn {
+
+namespace {
+
+/// Queries test every object that they meet, so a set of types is one bit mask.
+template <ObjType... Members>
+bool isOneOf(U8 type)
+{
+    constexpr U64 mask = ((U64{1} << Members) | ...);
+    return type < std::numeric_limits<U64>::digits && (mask >> type & 1) != 0;
+}
+
+constexpr ObjTypeName ScriptObjTypes[] = {
+    {"Barrier", BarrierTypeNumber},
+    {"Ship", ShipTypeNumber},
+    {"Line", LineTypeNumber},
+    {"ResourceItem", ResourceItemTypeNumber},
+    {"TextItem", TextItemTypeNumber},
+    {"LoadoutZone", LoadoutZoneTypeNumber},
+    {"TestItem", TestItemTypeNumber},
+    {"Flag", FlagTypeNumber},
+    {"Bullet", BulletTypeNumber},
+    {"Burst", BurstTypeNumber},
+    {"Mine", MineTypeNumber},
+    {"Nexus", NexusTypeNumber},
+    {"Robot", RobotTypeNumber},
+    {"Teleporter", TeleporterTypeNumber},
+    {"GoalZone", GoalZoneTypeNumber},
+    {"Asteroid", AsteroidTypeNumber},
+    {"RepairItem", RepairItemTypeNumber},
+    {"EnergyItem", EnergyItemTypeNumber},
+    {"SoccerBallItem", SoccerBallItemTypeNumber},
+    {"Turret", TurretTypeNumber},
+    {"ForceField", ForceFieldTypeNumber},
+    {"ForceFieldProjector", ForceFieldProjectorTypeNumber},
+    {"SpeedZone", SpeedZoneTypeNumber},
+    {"PolyWall", PolyWallTypeNumber},
+    {"ShipSpawn", ShipSpawnTypeNumber},
+    {"FlagSpawn", FlagSpawnTypeNumber},
+    {"AsteroidSpawn", AsteroidSpawnTypeNumber},
+    {"WallItem", WallItemTypeNumber},
+    {"SlipZone", SlipZoneTypeNumber},
+    {"SpyBug", SpyBugTypeNumber},
+    {"Core", CoreTypeNumber},
+    {"Zone", ZoneTypeNumber},
+    {"Seeker", SeekerTypeNumber},
+};
+
+}  // namespace
+
+std::span<const ObjTypeName> getScriptObjTypes()
+{
+    return ScriptObjTypes;
+}
+
+bool isEngineeredType(U8 type)
+{
+    return isOneOf<TurretTypeNumber, ForceFieldProjectorTypeNumber>(type);
+}
+
+bool isShipType(U8 type)
+{
+    return isOneOf<ShipTypeNumber, RobotTypeNumber>(type);
+}
+
+bool isProjectileType(U8 type)
+{
+    return isOneOf<BulletTypeNumber, BurstTypeNumber, MineTypeNumber, SpyBugTypeNumber, SeekerTypeNumber>(type);
+}
+
+bool isOwnedOrdnanceType(U8 type)
+{
+    return isOneOf<BurstTypeNumber, MineTypeNumber, SpyBugTypeNumber>(type);
+}
+
+bool isWithHealthType(U8 type)
+{
+    return isOneOf<ShipTypeNumber, RobotTypeNumber, TeleporterTypeNumber, TurretTypeNumber,
+                   ForceFieldProjectorTypeNumber, CoreTypeNumber>(type);
+}
+
+bool isForceFieldCollideableType(U8 type)
+{
+    return isOneOf<ShipTypeNumber, ResourceItemTypeNumber, TestItemTypeNumber, FlagTypeNumber, MineTypeNumber,
+                   RobotTypeNumber, AsteroidTypeNumber, RepairItemTypeNumber, EnergyItemTypeNumber,
+                   SoccerBallItemTypeNumber, SpyBugTypeNumber>(type);
+}
+
+bool isRadiusDamageAffectableType(U8 type)
+{
+    return isOneOf<ShipTypeNumber, ResourceItemTypeNumber, TestItemTypeNumber, FlagTypeNumber, BulletTypeNumber,
+                   BurstTypeNumber, MineTypeNumber, RobotTypeNumber, TeleporterTypeNumber, AsteroidTypeNumber,
+                   SoccerBallItemTypeNumber, TurretTypeNumber, ForceFieldProjectorTypeNumber, SpyBugTypeNumber,
+                   CoreTypeNumber, SeekerTypeNumber>(type);
+}
+
+bool isMineTriggerType(U8 type)
+{
+    return isOneOf<ShipTypeNumber, ResourceItemTypeNumber, TestItemTypeNumber, MineTypeNumber, RobotTypeNumber,
+                   AsteroidTypeNumber, SoccerBallItemTypeNumber>(type);
+}
+
+bool isTurretTargetType(U8 type)
+{
+    return isOneOf<ShipTypeNumber, ResourceItemTypeNumber, TestItemTypeNumber, RobotTypeNumber,
+                   SoccerBallItemTypeNumber>(type);
+}
+
+bool isCollideableType(U8 type)
+{
+    return isOneOf<BarrierTypeNumber, TurretTypeNumber, ForceFieldTypeNumber, ForceFieldProjectorTypeNumber,
+                   PolyWallTypeNumber, CoreTypeNumber>(type);
+}
+
+bool isEngineeredObstacleType(U8 type)
+{
+    return isOneOf<BarrierTypeNumber, TurretTypeNumber, ForceFieldProjectorTypeNumber, PolyWallTypeNumber>(type);
+}
+
+bool isWallType(U8 type)
+{
+    return isOneOf<BarrierTypeNumber, PolyWallTypeNumber, WallItemTypeNumber, WallEdgeTypeNumber,
+                   WallSegmentTypeNumber>(type);
+}
+
+bool isWallItemType(U8 type)
+{
+    return isOneOf<WallItemTypeNumber>(type);
+}
+
+bool isPolylineObjectType(U8 type)
+{
+    return isOneOf<BarrierTypeNumber, LineTypeNumber, WallItemTypeNumber>(type);
+}
+
+bool isProjectileCollideableType(U8 type)
+{
+    return isOneOf<BarrierTypeNumber, ShipTypeNumber, ResourceItemTypeNumber, TestItemTypeNumber, FlagTypeNumber,
+                   BulletTypeNumber, BurstTypeNumber, MineTypeNumber, RobotTypeNumber, TeleporterTypeNumber,
+                   AsteroidTypeNumber, SoccerBallItemTypeNumber, TurretTypeNumber, ForceFieldTypeNumber,
+                   ForceFieldProjectorTypeNumber, PolyWallTypeNumber, SpyBugTypeNumber, CoreTypeNumber,
+                   SeekerTypeNumber>(type);
+}
+
+bool isAsteroidCollideableType(U8 type)
+{
+    return isOneOf<BarrierTypeNumber, ShipTypeNumber, ResourceItemTypeNumber, TestItemTypeNumber, RobotTypeNumber,
+                   TurretTypeNumber, ForceFieldTypeNumber, ForceFieldProjectorTypeNumber, PolyWallTypeNumber,
+                   CoreTypeNumber>(type);
+}
+
+bool isWallOrForceFieldType(U8 type)
+{
+    return isOneOf<BarrierTypeNumber, ForceFieldTypeNumber, ForceFieldProjectorTypeNumber, PolyWallTypeNumber>(type);
+}
+
+bool isFlagCollideableType(U8 type)
+{
+    return isOneOf<BarrierTypeNumber, ShipTypeNumber, RobotTypeNumber, ForceFieldTypeNumber, PolyWallTypeNumber>(type);
+}
+
+bool isVisibleOnCmdrsMapType(U8 type)
+{
+    return isOneOf<BarrierTypeNumber, ShipTypeNumber, LineTypeNumber, ResourceItemTypeNumber, TextItemTypeNumber,
+                   LoadoutZoneTypeNumber, TestItemTypeNumber, FlagTypeNumber, NexusTypeNumber, RobotTypeNumber,
+                   TeleporterTypeNumber, GoalZoneTypeNumber, AsteroidTypeNumber, RepairItemTypeNumber,
+                   EnergyItemTypeNumber, SoccerBallItemTypeNumber, TurretTypeNumber, ForceFieldTypeNumber,
+                   ForceFieldProjectorTypeNumber, SpeedZoneTypeNumber, PolyWallTypeNumber, SlipZoneTypeNumber,
+                   CoreTypeNumber>(type);
+}
+
+bool isVisibleOnCmdrsMapWithSensorType(U8 type)
+{
+    return isVisibleOnCmdrsMapType(type) ||
+           isOneOf<BulletTypeNumber, BurstTypeNumber, MineTypeNumber, SeekerTypeNumber>(type);
+}
+
+bool isZoneType(U8 type)
+{
+    return isOneOf<LoadoutZoneTypeNumber, NexusTypeNumber, GoalZoneTypeNumber, SlipZoneTypeNumber, ZoneTypeNumber>(
+        type);
+}
+
+bool isSeekerTargetType(U8 type)
+{
+    return isOneOf<ShipTypeNumber, RobotTypeNumber>(type);
+}
+
+bool isMountableItemType(U8 type)
+{
+    return isOneOf<ResourceItemTypeNumber, FlagTypeNumber>(type);
+}
+
+bool isAnyObjectType(U8)
+{
+    return true;
+}
+
+}  // namespace Vorn
