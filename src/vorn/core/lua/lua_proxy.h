@@ -1,0 +1,57 @@
+#pragma once
+
+#include "vorn/core/lua/lua_class.h"
+
+namespace Vorn {
+
+/// The content of the userdata that stands for an object. An object has at most one, and each side cuts the link
+/// when it goes, so neither can dangle. The value of an object that the program owns is held for as long as the
+/// object lives, which keeps the fields that scripts store in it; one that a script made is collected like any value.
+class LuaProxy
+{
+public:
+    /// Creates the registry's tables in a new interpreter.
+    static void initialize(lua_State* L);
+
+    /// Replaces the table of methods on top of the stack by a metatable for values that have those methods.
+    static void makeMetatable(lua_State* L);
+
+    static void push(lua_State* L, LuaObject* object, const std::type_info& root);
+    static void pushCreation(lua_State* L, LuaClass::Creation creation, const LuaClass& luaClass);
+
+    /// The proxy at a stack position, or null for any other value.
+    static LuaProxy* at(lua_State* L, S32 index);
+
+    /// The proxy at a stack position; raises an argument error unless it is of the expected class.
+    static LuaProxy& check(lua_State* L, S32 index, const LuaClass& expected);
+
+    static void hold(LuaObject& object);
+    static void setDefunct(LuaObject& object) { object.mIsDefunct = true; }
+
+    const LuaClass& getClass() const { return mClass; }
+
+    /// Null once the object is dead.
+    LuaObject* getObject() const { return mObject && !mObject->mIsDefunct ? mObject : nullptr; }
+
+private:
+    friend class LuaObject;
+
+    LuaProxy(LuaObject& object, const LuaClass& luaClass) : mClass(luaClass), mObject(&object) {}
+
+    static LuaProxy& pushNew(lua_State* L, LuaObject& object, const LuaClass& luaClass);
+    static S32 readField(lua_State* L);
+    static S32 writeField(lua_State* L);
+    static S32 collect(lua_State* L);
+
+    bool pushValue(lua_State* L);
+    void holdValueOnTop(lua_State* L);
+    void onObjectDestroyed();
+
+    const LuaClass& mClass;
+    LuaObject* mObject;
+    std::shared_ptr<void> mShare;
+    bool mOwnsObject = false;
+    bool mHasFields = false;
+};
+
+}  // namespace Vorn

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "vorn/core/base/types.h"
+#include "vorn/core/lua/script_context.h"
+
+#include <string>
+
+struct lua_State;
+
+namespace Vorn {
+
+/// One script with its private environment; the static half is the process's one interpreter.
+///
+/// It knows nothing of the game: a subclass adds the script's own globals in `prepareEnvironment`. Every operation
+/// leaves alone what lies on the stack beneath its arguments, so a script may cause another script to run.
+class LuaScriptRunner
+{
+public:
+    /// The helper chunks that `runHelperInEnvironment` can run.
+    static constexpr const char* RobotHelperKey = "robot_helper_functions";
+    static constexpr const char* LevelgenHelperKey = "levelgen_helper_functions";
+
+    /// As `runCmd`'s argument count: everything on the stack.
+    static constexpr S32 WholeStack = -1;
+
+    /// A constant of this type at namespace scope defines globals in every new interpreter, after the classes and
+    /// libraries and before the helper scripts.
+    struct GlobalsInstaller
+    {
+        explicit GlobalsInstaller(void (*install)(lua_State*));
+    };
+
+    /// Names the folder of the helper scripts and of the modules that scripts may `require`.
+    static void setScriptingDir(const std::string& folder);
+
+    /// Creates the interpreter. On failure it logs why, and no script will run.
+    static bool startLua();
+    static void shutdown();
+    static bool isStarted();
+    static lua_State* getL();
+
+    static void clearScriptCache();
+
+    /// Runs the scripts' timer callbacks that have come due.
+    static void tickTimer(U32 elapsedMs);
+
+    /// Drops every pending timer callback.
+    static void initializeTimer();
+
+    /// Pushes the function of that name from a script's environment. Pushes nothing when there is none.
+    static bool loadFunction(lua_State* L, const std::string& scriptId, const char* functionName);
+    static void deleteScript(const std::string& key);
+
+    LuaScriptRunner();
+
+    /// The copy has the same file and arguments, but an id of its own and no environment yet.
+    LuaScriptRunner(const LuaScriptRunner& other);
+    LuaScriptRunner& operator=(const LuaScriptRunner&) = delete;
+    virtual ~LuaScriptRunner();
+
+    const std::string& getScriptId() const { return mScriptId; }
+
+    /// Gives the script a fresh copy of the global table.
+    virtual bool prepareEnvironment();
+
+    /// Stops a script that has failed. The runner must outlive the call.
+    virtual void killScript() = 0;
+    virtual const char* getErrorMessagePrefix() const { return "SCRIPT"; }
+
+    /// Prepares the environment, runs the file and calls its "main". Returns whether all went well.
+    bool runScript(bool cacheScript);
+    bool loadScript(bool cacheScript);
+    bool runMain();
+    bool runMain(const Vector<std::string>& args);
+    bool runString(const std::string& code);
+
+    /// Calls a function of the script with the top values of the stack, which its results replace. Returns true when
+    /// the call *failed*; the failure has then been reported and the script killed.
+    bool runCmd(const char* function, S32 resultCount, S32 argCount = WholeStack);
+
+    bool hasFunction(const char* function) const;
+
+    /// Logs an error under this runner's prefix.
+    [[gnu::format(printf, 2, 3)]] void logError(const char* format, ...) const;
+
+protected:
+    /// Makes the script's environment that of the function on top of the stack.
+    void setEnvironment() const;
+    void pushStackTracer() const;
+    void setLuaArgs(const Vector<std::string>& args) const;
+
+    /// Pops a value, such as an object pushed by `bindPush`, into a global of the script.
+    void setSelf(const char* name) const;
+
+    bool runHelperInEnvironment(const char* key, ScriptContext context);
+
+    std::string mScriptName;  ///< The path of the script's file; empty for none.
+    Vector<std::string> mScriptArgs;
+    std::string mScriptId;
+    ScriptType mScriptType = ScriptType::NotSet;
+
+private:
+    void runChunk(bool traceErrors, const std::string& errorHeading) const;
+};
+
+}  // namespace Vorn
