@@ -1,0 +1,55 @@
+#pragma once
+
+/// Boolean operations and offsetting of polygons, through the Clipper library.
+///
+/// Clipper works in whole thousandths of a world unit, and coordinates are truncated to those. Every operation uses the
+/// non-zero fill rule. One that returns false, as for coordinates that are not finite, leaves its output as it was.
+
+#include "vorn/core/base/point.h"
+
+#include <polyclipping/clipper.hpp>
+
+namespace Vorn {
+
+/// A result that keeps its nesting: outer polygons under the root, their holes under those, and so on. The root counts
+/// as a hole. Contours are in Clipper's units; see fromClipperPath.
+using ClipperLib::PolyNode;
+using ClipperLib::PolyTree;
+
+/// The operation codes, which scripts pass as numbers. Any other number is refused.
+enum ClipOperation : S32
+{
+    ClipIntersection,
+    ClipUnion,
+    ClipDifference,
+    ClipXor
+};
+
+ClipperLib::Path toClipperPath(const Vector<Point>& polygon);
+Vector<Point> fromClipperPath(const ClipperLib::Path& path);
+
+/// The world position of coordinates in Clipper's units.
+Point fromClipperUnits(F64 x, F64 y);
+
+/// No polygons make an empty union, which is no failure.
+bool unionPolygons(const Vector<Vector<Point>>& in, Vector<Vector<Point>>& out);
+bool unionPolygonsToTree(const Vector<Vector<Point>>& in, PolyTree& out);
+
+bool clipPolygonsAsTree(S32 op, const Vector<Vector<Point>>& subject, const Vector<Vector<Point>>& clip, PolyTree& out);
+
+/// Gives polygons without holes: a result that has any is cut into triangles, or with merge into convex polygons
+/// whose coordinates are rounded to whole numbers.
+bool clipPolygons(S32 op, const Vector<Vector<Point>>& subject, const Vector<Vector<Point>>& clip,
+                  Vector<Vector<Point>>& out, bool merge);
+
+bool polyTreeHasHoles(const PolyTree& tree);
+
+/// Grows polygons by the amount (or shrinks them by a negative one), with corners cut square or mitred. Input that
+/// cannot be offset gives an empty result.
+void offsetPolygons(const Vector<Vector<Point>>& in, Vector<Vector<Point>>& out, F32 amount);
+void offsetPolygonsMiter(const Vector<Vector<Point>>& in, Vector<Vector<Point>>& out, F32 amount);
+
+/// Gives the first polygon that offsetPolygons does, or an empty outline when none is left.
+void offsetPolygon(const Vector<Point>& in, Vector<Point>& out, F32 amount);
+
+}  // namespace Vorn

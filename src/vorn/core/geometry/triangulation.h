@@ -1,0 +1,34 @@
+#pragma once
+
+/// Cutting polygons into triangles. Triangles come out counter-clockwise; a triangle list is a flat list of points,
+/// three for each.
+
+#include "vorn/core/base/rect.h"
+
+namespace ClipperLib {
+class PolyTree;
+}
+
+namespace Vorn {
+
+/// Replaces triangles with the fill of one simple polygon, by ear clipping. False for fewer than three vertices or when
+/// no ear is left to cut, as in a polygon that crosses itself; the triangles found until then stay.
+bool triangulatePolygon(const Vector<Point>& polygon, Vector<Point>& triangles);
+
+/// Appends the triangles of a clipping result and tells whether the list holds any. With skipHoles they fill the
+/// polygons; with skipSolids they fill the free space within the bounds and inside holes. The tree's contours are
+/// changed by a thousandth of a unit on the way.
+bool triangulatePolyTree(Vector<Point>& triangles, const Rect& bounds, ClipperLib::PolyTree& tree, bool skipSolids,
+                         bool skipHoles);
+
+/// Replaces out with triangles that fill the union of the polygons, which may cross themselves. False, with out left
+/// alone, when there are none.
+bool triangulate(const Vector<Vector<Point>>& in, Vector<Vector<Point>>& out);
+
+/// Replaces out with one polygon for each triangle.
+void trianglesToPolygons(const Vector<Point>& triangles, Vector<Vector<Point>>& out);
+
+/// Appends the simple pieces into which a polygon falls at the points where it crosses itself.
+void splitSelfIntersecting(Vector<Point> polygon, Vector<Vector<Point>>& out);
+
+}  // namespace Vorn
