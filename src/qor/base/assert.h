@@ -7,6 +7,15 @@ namespace Qor {
 /// Logs a failed check, shows the alert and ends the process.
 [[noreturn]] void reportAssertFailure(const char* file, U32 line, const char* message);
 
+/// Shows the alert of a failed check, with Retry and Cancel or with OK alone. True for Retry.
+bool showAssertAlert(const char* title, const char* text, bool retry);
+
+/// True while the alert of a failed check is on the screen.
+bool isProcessingAssert();
+
+/// Builds the message of a check. The text lasts until the calling thread formats another.
+[[gnu::format(printf, 1, 2)]] const char* formatToStaticBuffer(const char* format, ...);
+
 }  // namespace Qor
 
 /// A fatal check, active in every build. It guards against the program's own faults only: bad input from a

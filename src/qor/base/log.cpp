@@ -1,0 +1,216 @@
+#include "qor/base/log.h"
+
+#include "qor/base/assert.h"
+#include "qor/base/data_chunker.h"
+
+#include <array>
+#include <cstdarg>
+#include <ctime>
+#include <mutex>
+
+namespace Qor {
+
+namespace {
+
+constexpr U32 MessageBufferSize = 8192;
+constexpr U32 TimeBufferSize = 40;
+constexpr U32 LogTypeBlockSize = 4096;
+
+constinit LogConsumer* gFirstConsumer = nullptr;
+
+/// Guards the chain and the consumers. Recursive, because a consumer may itself log.
+constinit std::recursive_mutex gLogLock;
+
+std::string formatMessage(const char* format, va_list arguments)
+{
+    std::array<char, MessageBufferSize> buffer;
+    if (std::vsnprintf(buffer.data(), buffer.size(), format, arguments) < 0)
+        return {};
+    return buffer.data();
+}
+
+bool isAnyoneListening(U32 types)
+{
+    std::lock_guard lock(gLogLock);
+    for (const LogConsumer* consumer = gFirstConsumer; consumer; consumer = consumer->getNext())
+        if (consumer->accepts(types))
+            return true;
+    return false;
+}
+
+std::string formatLocalTime(const char* format)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm localTime{};
+    localtime_r(&now, &localTime);
+
+    std::array<char, TimeBufferSize> buffer;
+    return {buffer.data(), std::strftime(buffer.data(), buffer.size(), format, &localTime)};
+}
+
+void writeAndFlush(const char* line, std::FILE* file)
+{
+    std::fputs(line, file);
+    std::fflush(file);
+}
+
+}  // namespace
+
+LogConsumer::LogConsumer()
+{
+    std::lock_guard lock(gLogLock);
+    mNextConsumer = gFirstConsumer;
+    if (mNextConsumer)
+        mNextConsumer->mPrevConsumer = this;
+    gFirstConsumer = this;
+}
+
+LogConsumer::~LogConsumer()
+{
+    detach();
+}
+
+void LogConsumer::detach()
+{
+    std::lock_guard lock(gLogLock);
+    if (gFirstConsumer == this)
+        gFirstConsumer = mNextConsumer;
+    if (mPrevConsumer)
+        mPrevConsumer->mNextConsumer = mNextConsumer;
+    if (mNextConsumer)
+        mNextConsumer->mPrevConsumer = mPrevConsumer;
+    mPrevConsumer = nullptr;
+    mNextConsumer = nullptr;
+}
+
+void LogConsumer::setMessageTypes(U32 mask)
+{
+    std::lock_guard lock(gLogLock);
+    mFilterMask = mask;
+}
+
+void LogConsumer::setMessageTypeEnabled(U32 bits, bool enabled)
+{
+    std::lock_guard lock(gLogLock);
+    mFilterMask = enabled ? mFilterMask | bits : mFilterMask & ~bits;
+}
+
+void LogConsumer::writeLine(std::string text)
+{
+    if (text.ends_with('\\'))
+        text.pop_back();
+    else
+        text += '\n';
+
+    std::lock_guard lock(gLogLock);
+    logString(text.c_str());
+}
+
+FileLogConsumer::~FileLogConsumer()
+{
+    detach();
+    close();
+}
+
+void FileLogConsumer::open(const std::string& path, const char* mode)
+{
+    std::lock_guard lock(gLogLock);
+    close();
+    mFile = std::fopen(path.c_str(), mode);
+    QOR_ASSERT(mFile, "Can't open log file for writing!");
+}
+
+void FileLogConsumer::close()
+{
+    if (mFile)
+        std::fclose(mFile);
+    mFile = nullptr;
+}
+
+void FileLogConsumer::logString(const char* line)
+{
+    if (mFile)
+        writeAndFlush(line, mFile);
+}
+
+StdoutLogConsumer::~StdoutLogConsumer()
+{
+    detach();
+}
+
+void StdoutLogConsumer::logString(const char* line)
+{
+    writeAndFlush(line, stdout);
+}
+
+LogConsumer* getFirstLogConsumer()
+{
+    std::lock_guard lock(gLogLock);
+    return gFirstConsumer;
+}
+
+void logMessage(U32 types, const char* format, ...)
+{
+    // The packet path logs every header and event; none of that is formatted unless someone asked for it.
+    if (!isAnyoneListening(types))
+        return;
+
+    va_list arguments;
+    va_start(arguments, format);
+    dispatchLogLine(types, formatMessage(format, arguments));
+    va_end(arguments);
+}
+
+void logMessageAll(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    dispatchLogLine(LogAll, formatMessage(format, arguments));
+    va_end(arguments);
+}
+
+void logToConsumer(LogConsumer* consumer, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    consumer->writeLine(formatMessage(format, arguments));
+    va_end(arguments);
+}
+
+void dispatchLogLine(U32 types, const std::string& text)
+{
+    std::lock_guard lock(gLogLock);
+    for (LogConsumer* consumer = gFirstConsumer; consumer; consumer = consumer->getNext())
+        if (consumer->accepts(types))
+            consumer->writeLine(text);
+}
+
+std::string getLogTimestamp()
+{
+    return formatLocalTime("%Y-%m-%d %a %H:%M:%S");
+}
+
+std::string getLogTimeShort()
+{
+    return formatLocalTime("%H:%M");
+}
+
+NamedLogType* findOrAddLogType(const char* name)
+{
+    // Never destroyed, so that the switches outlive every static object that holds one.
+    static auto& allocator = *new ClassChunker<NamedLogType>(LogTypeBlockSize);
+    static NamedLogType* first = nullptr;
+
+    std::lock_guard lock(gLogLock);
+    for (NamedLogType* type = first; type; type = type->next)
+        if (type->name == name)
+            return type;
+
+    NamedLogType* type = allocator.alloc();
+    type->name = name;
+    type->next = first;
+    first = type;
+    return type;
+}
+
+}  // namespace Qor

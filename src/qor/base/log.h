@@ -1,0 +1,128 @@
+#pragma once
+
+// The process-wide log. A message carries type bits and reaches every consumer whose mask shares one of them.
+// Any thread may log; whole messages are serialised.
+
+#include "qor/base/types.h"
+
+#include <cstdio>
+#include <string>
+
+namespace Qor {
+
+/// The type bits of log messages, to be combined into masks.
+enum LogType : U32
+{
+    LogNone = 0,
+    LogFatalError = 0x1,
+    LogError = 0x2,
+    LogWarning = 0x4,
+    LogConnection = 0x8,
+    LogConnectionProtocol = 0x40,
+    LogNetConnection = 0x80,
+    LogEventConnection = 0x100,
+    LogGhostConnection = 0x200,
+    LogNetInterface = 0x400,
+    LogPlatform = 0x800,
+    LogNetBase = 0x1000,
+    LogUDP = 0x2000,
+    LogLevelLoaded = 0x4000,
+    LogLuaObjectLifecycle = 0x8000,
+    LuaLevelGenerator = 0x10000,
+    LuaBotMessage = 0x20000,
+    ServerFilter = 0x40000,    ///< Hosting: joins, quits, bans, level changes.
+    LogServerSpare = 0x80000,  ///< Accepted by the server log; no message carries it.
+    LogConfigurationError = 0x200000,
+    LogLevelError = 0x400000,      ///< Faults in level files and bot zones.
+    LogConsoleMessage = 0x800000,  ///< Script and console messages.
+    LogAll = 0xFFFFFFFF,
+};
+
+/// A destination for log lines. It is part of the chain for as long as it lives; the newest is asked first.
+class LogConsumer
+{
+public:
+    LogConsumer();
+    virtual ~LogConsumer();
+    LogConsumer(const LogConsumer&) = delete;
+    LogConsumer& operator=(const LogConsumer&) = delete;
+
+    void setMessageTypes(U32 mask);
+    void setMessageTypeEnabled(U32 bits, bool enabled);
+    bool accepts(U32 types) const { return (mFilterMask & types) != 0; }
+
+    /// Ends the text with a line feed and writes it. A final backslash is dropped and keeps the line open instead.
+    void writeLine(std::string text);
+
+    LogConsumer* getNext() const { return mNextConsumer; }
+
+protected:
+    /// Writes finished text. Called with the log locked, on the thread that logged it.
+    virtual void logString(const char* line) = 0;
+
+    /// Leaves the chain. A destructor calls this before it tears down what another thread's message would use.
+    void detach();
+
+private:
+    LogConsumer* mNextConsumer = nullptr;
+    LogConsumer* mPrevConsumer = nullptr;
+    U32 mFilterMask = LogAll;
+};
+
+/// Writes to a file, flushing every line. Lines that arrive while no file is open are discarded.
+class FileLogConsumer : public LogConsumer
+{
+public:
+    ~FileLogConsumer() override;
+
+    /// Opens with a C file mode: "w" empties the file, "a" appends. Failure is fatal.
+    void open(const std::string& path, const char* mode);
+
+protected:
+    void logString(const char* line) override;
+
+private:
+    void close();
+
+    std::FILE* mFile = nullptr;
+};
+
+/// Writes to standard output, flushing every line.
+class StdoutLogConsumer : public LogConsumer
+{
+public:
+    ~StdoutLogConsumer() override;
+
+protected:
+    void logString(const char* line) override;
+};
+
+LogConsumer* getFirstLogConsumer();
+
+[[gnu::format(printf, 2, 3)]] void logMessage(U32 types, const char* format, ...);
+[[gnu::format(printf, 1, 2)]] void logMessageAll(const char* format, ...);
+
+/// Logs to one consumer only, whatever its mask.
+[[gnu::format(printf, 2, 3)]] void logToConsumer(LogConsumer* consumer, const char* format, ...);
+
+/// Hands finished text to every consumer that accepts one of the types.
+void dispatchLogLine(U32 types, const std::string& text);
+
+/// The local time, as in "2025-04-01 Tue 09:05:00".
+std::string getLogTimestamp();
+
+/// The local time, as in "09:05".
+std::string getLogTimeShort();
+
+/// A log switch known by name rather than by bit.
+struct NamedLogType
+{
+    NamedLogType* next = nullptr;
+    bool isEnabled = false;
+    std::string name;
+};
+
+/// The switch of exactly that name; a new one starts disabled.
+NamedLogType* findOrAddLogType(const char* name);
+
+}  // namespace Qor
