@@ -6,10 +6,6 @@
 #include <array>
 #include <string>
 
-namespace Qor {
-class BitStream;
-}
-
 namespace Vorn {
 
 /// One frame of a player's input, and the one wire form of it. Whoever fills in a move keeps x and y within -1..1 and
@@ -42,8 +38,8 @@ public:
 
     /// Input equal to that of prev (which may be null) takes one bit, and unpack then keeps what the receiving move
     /// already holds. So a reader unpacks a whole list of moves, in order, into one object.
-    void pack(Qor::BitStream* stream, const Move* prev, bool packTime) const;
-    void unpack(Qor::BitStream* stream, bool unpackTime);
+    void pack(BitStream* stream, const Move* prev, bool packTime) const;
+    void unpack(BitStream* stream, bool unpackTime);
 
     /// Rounds thrust and aim to what the server will receive, so that prediction uses the same numbers.
     void prepare();

@@ -6,10 +6,6 @@
 #include <string>
 #include <type_traits>
 
-namespace Qor {
-class BitStream;
-}
-
 namespace Vorn {
 
 /// The 2-D vector of the whole game: positions, velocities, directions and sizes.
@@ -97,13 +93,9 @@ public:
     /// Reads two words; one that is no number reads as 0.
     void setFromArgs(const char** argv);
 
-    /// The wire form is the raw bits of x and then y.
-    void write(Qor::BitStream* stream) const;
-    void read(Qor::BitStream* stream);
+    /// The wire form, also as the argument of a remote call, is the raw bits of x and then y.
+    void write(BitStream* stream) const;
+    void read(BitStream* stream);
 };
-
-/// The coding of a Point among the arguments of a remote call.
-void writePointArg(Qor::BitStream& stream, const Point& point);
-void readPointArg(Qor::BitStream& stream, Point* point);
 
 }  // namespace Vorn
