@@ -69,7 +69,7 @@ private:
     static S32 getStrokeStringLength(const StrokeFont* font, std::string_view text);
     static S32 getTTFStringLength(const QbFont* font, std::string_view text);
     static void drawStrokeString(const StrokeFont* font, std::string_view text, F32 size);
-    static void drawStrokeCharacter(const StrokeFont* font, S32 character);
+    static void drawStrokeCharacter(const StrokeFont* font, char character);
     static void drawTTFString(const QbFont* font, std::string_view text, F32 pixelSize);
 };
 
