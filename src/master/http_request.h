@@ -6,7 +6,6 @@
 #include "qor/net/address.h"
 
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,8 +60,9 @@ private:
     std::string buildRequest() const;
     std::string buildMultipartBody() const;
     bool sendRequest(Qor::Socket& socket, std::string_view request) const;
-    std::optional<std::string> receiveResponse(Qor::Socket& socket) const;
-    bool parseResponse(std::string_view response);
+    /// Empty after a failure.
+    std::string receiveResponse(Qor::Socket& socket) const;
+    void parseResponse(std::string_view response);
     bool fail(const char* error);
 
     Qor::Address mRemoteAddress;
