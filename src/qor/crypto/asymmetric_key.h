@@ -25,7 +25,7 @@ public:
     void load(const ByteBuffer& exported);
 
     bool isValid() const { return mKey != nullptr; }
-    bool hasPrivateKey() const { return mPrivateKeyBuffer.isValid(); }
+    bool hasPrivateKey() const { return isValid() && mPrivateKeyBuffer.isValid(); }
     U32 getKeySize() const { return mKeySize; }
 
     /// The exported forms: a type byte, the key size, then the key itself.
@@ -42,7 +42,7 @@ public:
 private:
     struct CurveKey;
 
-    void adopt(std::unique_ptr<CurveKey> key);
+    void adopt(std::unique_ptr<CurveKey> curveKey, U32 keySize);
 
     std::unique_ptr<CurveKey> mKey;
     U32 mKeySize = 0;

@@ -67,7 +67,6 @@ public:
     BitStream& stream() const;
 
 private:
-    S32 mBlockType;
     bool mIsWriting;
 };
 
@@ -130,7 +129,6 @@ private:
     BitStream mWriteStream;  ///< What is recorded and not yet complete in the file.
     U32 mWritePosition = 0;  ///< The file offset of the write stream's first byte.
     BitStream mReadStream;
-    U32 mReadEndBitPosition = 0;
     U32 mReadBlockCount = 0;
     U32 mBreakBlock = 0;
 };
