@@ -21,3 +21,6 @@ bool isProcessingAssert();
 /// A fatal check, active in every build. It guards against the program's own faults only: bad input from a
 /// peer, a file or a script is an ordinary error. The message is evaluated only on failure.
 #define QOR_ASSERT(condition, message) ((condition) ? void() : ::Qor::reportAssertFailure(__FILE__, __LINE__, message))
+
+/// A fatal check on a path that the program must never take.
+#define QOR_FAIL(message) ::Qor::reportAssertFailure(__FILE__, __LINE__, message)
