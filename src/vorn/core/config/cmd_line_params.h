@@ -7,7 +7,7 @@
 
 namespace Vorn {
 
-/// The options and commands of the command line; cmd_line.cpp gives their spelling.
+/// The options and commands of the command line; cmd_line_options.cpp gives their spelling.
 enum class ParamId
 {
     Name,

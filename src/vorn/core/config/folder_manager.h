@@ -8,6 +8,8 @@ namespace Vorn {
 
 class GameSettings;
 
+inline constexpr const char* LevelFileExtension = ".level";
+
 /// The data folders, and the search for files by their short names. An empty folder is the working folder.
 ///
 /// Every search gives the path found, or "". A name with a dot is tried only as given, and a name without one only

@@ -18,6 +18,7 @@ class BanList;
 class IniFile;
 class InputCodeManager;
 class PasswordVault;
+class SavedPasswords;
 
 inline constexpr const char* MainIniFileName = "quarkblitz.ini";
 inline constexpr const char* UserSettingsFileName = "usersettings.ini";
@@ -52,8 +53,6 @@ public:
     bool load();
     /// Writes every setting to the main file. Logs a failure.
     bool save();
-    /// Writes the main file object as it stands, for a caller that has changed keys in it. Logs a failure.
-    bool writeIniFile();
 
     IniFile* getIniFile() { return mIniFile.get(); }
     IniFile* getUserSettingsFile() { return mUserSettingsFile.get(); }
@@ -195,6 +194,9 @@ private:
     void applyHostOptions();
     void applyPlayerOptions();
     void applyWindowOptions();
+    bool isPlayerNameFromCmdLine() const;
+    S32 findOnSkipList(const std::string& fileName) const;
+    SavedPasswords getSavedPasswords() const;
 
     std::string mHostName;
     std::string mHostDescr;

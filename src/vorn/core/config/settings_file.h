@@ -13,4 +13,7 @@ bool loadSettingsFromIni(IniFile* ini, GameSettings* settings);
 /// Stores every section in the file object and writes the file. Logs a failure.
 bool saveSettingsToIni(IniFile* ini, GameSettings* settings);
 
+/// Writes the file object as it stands. Logs a failure. An object without a path has nothing to write.
+bool writeSettingsFile(const IniFile* ini);
+
 }  // namespace Vorn
