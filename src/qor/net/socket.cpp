@@ -17,9 +17,6 @@ namespace Qor {
 
 namespace {
 
-/// How long a stream that has sent part of its data waits for room for more.
-constexpr U32 SendStallLimitMs = 5000;
-
 std::atomic<S32> gSocketLibraryUsers = 0;
 
 const char* transportName(TransportProtocol transport)
@@ -272,32 +269,33 @@ NetError Socket::recv(U8* buffer, S32 bufferSize, S32* bytesRead)
     return *bytesRead < 0 ? getLastSocketError() : NetError::NoError;
 }
 
-NetError Socket::send(const U8* data, S32 length)
+NetError Socket::send(const U8* data, S32 length, S32* bytesSent)
 {
-    for (S32 total = 0; total < length;) {
-        const ssize_t sent =
-            retryWhenInterrupted([&] { return ::send(mHandle, data + total, length - total, MSG_NOSIGNAL); });
-        if (sent >= 0)
-            total += S32(sent);
-        else if (total == 0)
-            return getLastSocketError();
-        else if (getLastSocketError() != NetError::WouldBlock || !waitWritable(SendStallLimitMs))
-            return NetError::UnknownError;
-    }
-    return NetError::NoError;
+    const ssize_t sent = retryWhenInterrupted([&] { return ::send(mHandle, data, length, MSG_NOSIGNAL); });
+    *bytesSent = std::max(S32(sent), 0);
+    return sent < 0 ? getLastSocketError() : NetError::NoError;
 }
 
 bool Socket::waitWritable(U32 timeoutMs)
 {
+    // A refused connection also counts as writable, but comes with an error or a hang-up.
+    return waitForEvents(POLLOUT, timeoutMs) == POLLOUT;
+}
+
+bool Socket::waitReadable(U32 timeoutMs)
+{
+    return waitForEvents(POLLIN, timeoutMs) != 0;
+}
+
+int Socket::waitForEvents(short events, U32 timeoutMs)
+{
     if (!isValid())
-        return false;
+        return 0;
 
     constexpr int NoTimeLimit = -1;
     const int timeout = timeoutMs == 0 ? NoTimeLimit : int(std::min<U32>(timeoutMs, S32Max));
-    pollfd request{mHandle, POLLOUT, 0};
-
-    // A refused connection also counts as writable, but comes with an error or a hang-up.
-    return retryWhenInterrupted([&] { return poll(&request, 1, timeout); }) > 0 && request.revents == POLLOUT;
+    pollfd request{mHandle, events, 0};
+    return retryWhenInterrupted([&] { return poll(&request, 1, timeout); }) > 0 ? request.revents : 0;
 }
 
 bool initSocketLibrary()

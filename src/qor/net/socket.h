@@ -33,11 +33,14 @@ public:
     /// NoError with no bytes read means that the peer has closed the stream.
     virtual NetError recv(U8* buffer, S32 bufferSize, S32* bytesRead);
 
-    /// NoError means that all was sent and WouldBlock that nothing was. Having begun, it waits for room to finish.
-    virtual NetError send(const U8* data, S32 length);
+    /// The system may accept fewer bytes than were offered; WouldBlock means that it has room for none.
+    virtual NetError send(const U8* data, S32 length, S32* bytesSent);
 
     /// True once the socket can be written; false when it has failed or the time is up. 0 waits without limit.
     bool waitWritable(U32 timeoutMs);
+
+    /// True once recv() has something to report, be it data, the end or a failure. 0 waits without limit.
+    bool waitReadable(U32 timeoutMs);
 
 private:
     static constexpr int InvalidHandle = -1;
@@ -47,6 +50,7 @@ private:
     bool setBufferSize(int option, const char* direction, S32 size);
     bool setBroadcast(bool acceptsBroadcast);
     void close();
+    int waitForEvents(short events, U32 timeoutMs);
     NetError sendDatagram(const Address& destination, const U8* data, S32 length);
     NetError receiveDatagram(Address& sender, U8* buffer, S32 bufferSize, S32* bytesRead);
 
