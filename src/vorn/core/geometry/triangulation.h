@@ -21,6 +21,10 @@ bool triangulatePolygon(const Vector<Point>& polygon, Vector<Point>& triangles);
 bool triangulatePolyTree(Vector<Point>& triangles, const Rect& bounds, ClipperLib::PolyTree& tree, bool skipSolids,
                          bool skipHoles);
 
+/// Replaces out with triangles that fill the polygons of a clipping result. False, with out left alone, when there are
+/// none.
+bool triangulateSolids(ClipperLib::PolyTree& tree, Vector<Vector<Point>>& out);
+
 /// Replaces out with triangles that fill the union of the polygons, which may cross themselves. False, with out left
 /// alone, when there are none.
 bool triangulate(const Vector<Vector<Point>>& in, Vector<Vector<Point>>& out);

@@ -1,0 +1,284 @@
+#include "vorn/core/geometry/convex_mesh.h"
+
+#include "qor/base/log.h"
+#include "vorn/core/base/math_utils.h"
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
+
+namespace Vorn {
+
+namespace {
+
+using Polygon = ConvexMesh::Polygon;
+using Vertex = ConvexMesh::Vertex;
+
+/// Vertices and polygons are known by 16-bit indices.
+constexpr S32 MaxCount = U16Max;
+
+/// The corner limit of the polygons that scripts get.
+constexpr S32 MaxScriptPolygonVerts = 255;
+
+/// Two triangles that could become one polygon. The value is the squared length of their shared edge.
+struct MergeCandidate
+{
+    S32 a;
+    S32 b;
+    S64 value;
+
+    bool operator<(const MergeCandidate& other) const
+    {
+        return std::tie(value, a, b) < std::tie(other.value, other.a, other.b);
+    }
+};
+
+/// Where two polygons meet: the corner at which the shared edge starts in each, and the edge's squared length.
+struct Seam
+{
+    S32 edgeA;
+    S32 edgeB;
+    S64 value;
+};
+
+U32 makeKey(U16 first, U16 second)
+{
+    return static_cast<U32>(first) << 16 | second;
+}
+
+F64 roundToWhole(F32 coordinate)
+{
+    return std::floor(coordinate + 0.5);
+}
+
+/// A corner by an index that may have run past either end.
+U16 cornerAt(const Polygon& polygon, S32 index)
+{
+    return polygon[(index + polygon.size()) % polygon.size()];
+}
+
+bool isLeftOrOn(const Vertex& a, const Vertex& b, const Vertex& c)
+{
+    return S64(b.x - a.x) * (c.y - a.y) - S64(c.x - a.x) * (b.y - a.y) >= 0;
+}
+
+S64 squaredDistance(const Vertex& a, const Vertex& b)
+{
+    const S64 dx = a.x - b.x;
+    const S64 dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+/// Fills unique with each position once, and returns the index in it of every given vertex.
+Vector<U16> weldVertices(const Vector<Vertex>& vertices, Vector<Vertex>& unique)
+{
+    unique.clear();
+    std::unordered_map<U32, U16> indexOfPosition;
+    Vector<U16> indices;
+    for (const Vertex& vertex : vertices) {
+        const auto [entry, isNew] = indexOfPosition.try_emplace(makeKey(vertex.x, vertex.y), unique.size());
+        if (isNew)
+            unique.push_back(vertex);
+        indices.push_back(entry->second);
+    }
+    return indices;
+}
+
+/// The slots of the triangles that collapsed are the last ones.
+Vector<Polygon> makeSlots(const Vector<S32>& triangles, const Vector<U16>& weldedIndices)
+{
+    Vector<Polygon> slots;
+    for (S32 i = 0; i + 2 < triangles.size(); i += 3) {
+        const U16 a = weldedIndices[triangles[i]];
+        const U16 b = weldedIndices[triangles[i + 1]];
+        const U16 c = weldedIndices[triangles[i + 2]];
+        if (a != b && b != c && c != a)
+            slots.push_back({a, b, c});
+    }
+    slots.resize(triangles.size() / 3);
+    return slots;
+}
+
+/// Whether the corner where the edge starts in one polygon is still convex once the other is joined on. A straight
+/// corner passes, but not one that doubles back along a second shared edge.
+bool staysConvex(const Polygon& own, S32 ownEdge, const Polygon& other, S32 otherEdge, const Vector<Vertex>& verts)
+{
+    const U16 before = cornerAt(own, ownEdge - 1);
+    const U16 after = cornerAt(other, otherEdge + 2);
+    return before != after && isLeftOrOn(verts[before], verts[own[ownEdge]], verts[after]);
+}
+
+/// The edge across which two polygons can be merged into a convex one. Neighbours run along it in opposite directions.
+std::optional<Seam> findSeam(const Polygon& a, const Polygon& b, const Vector<Vertex>& verts)
+{
+    for (S32 edgeA = 0; edgeA < a.size(); edgeA++) {
+        const U16 start = a[edgeA];
+        const U16 end = cornerAt(a, edgeA + 1);
+        const S32 edgeB = b.indexOf(end);
+        if (edgeB < 0 || cornerAt(b, edgeB + 1) != start)
+            continue;
+
+        if (!staysConvex(a, edgeA, b, edgeB, verts) || !staysConvex(b, edgeB, a, edgeA, verts))
+            return std::nullopt;
+        return Seam{edgeA, edgeB, squaredDistance(verts[start], verts[end])};
+    }
+    return std::nullopt;
+}
+
+Polygon mergePolygons(const Polygon& a, const Polygon& b, const Seam& seam)
+{
+    Polygon merged;
+    merged.reserve(a.size() + b.size() - 2);
+    for (S32 i = 1; i < a.size(); i++)
+        merged.push_back(cornerAt(a, seam.edgeA + i));
+    for (S32 i = 1; i < b.size(); i++)
+        merged.push_back(cornerAt(b, seam.edgeB + i));
+    return merged;
+}
+
+/// All pairs of triangles that can be merged, best first.
+Vector<MergeCandidate> findCandidates(const ConvexMesh& mesh)
+{
+    Vector<MergeCandidate> candidates;
+    std::unordered_map<U32, S32> slotOfEdge;
+    for (S32 slot = 0; slot < mesh.polys.size(); slot++) {
+        const Polygon& triangle = mesh.polys[slot];
+        for (S32 i = 0; i < triangle.size(); i++) {
+            const U16 start = triangle[i];
+            const U16 end = cornerAt(triangle, i + 1);
+            const auto neighbour = slotOfEdge.find(makeKey(end, start));
+            if (neighbour == slotOfEdge.end())
+                slotOfEdge.emplace(makeKey(start, end), slot);
+            else if (const std::optional<Seam> seam = findSeam(mesh.polys[neighbour->second], triangle, mesh.verts))
+                candidates.push_back({neighbour->second, slot, seam->value});
+        }
+    }
+
+    candidates.sort();
+    candidates.reverse();
+    return candidates;
+}
+
+void mergeNeighbours(ConvexMesh& mesh, S32 maxVertsPerPoly)
+{
+    // Where the polygon of each slot went; one that is still in place points at itself.
+    Vector<S32> mergedInto;
+    mergedInto.resize(mesh.polys.size());
+    std::iota(mergedInto.begin(), mergedInto.end(), 0);
+
+    const auto resolve = [&](S32 slot) {
+        while (mergedInto[slot] != slot)
+            slot = mergedInto[slot];
+        return slot;
+    };
+
+    for (const MergeCandidate& candidate : findCandidates(mesh)) {
+        const S32 slotA = resolve(candidate.a);
+        const S32 slotB = resolve(candidate.b);
+        Polygon& a = mesh.polys[slotA];
+        Polygon& b = mesh.polys[slotB];
+        if (slotA == slotB || a.size() + b.size() - 2 > maxVertsPerPoly)
+            continue;
+
+        if (const std::optional<Seam> seam = findSeam(a, b, mesh.verts)) {
+            a = mergePolygons(a, b, *seam);
+            b.clear();
+            mergedInto[slotB] = slotA;
+        }
+    }
+}
+
+bool checkCount(const char* what, S32 count)
+{
+    if (count > MaxCount)
+        Qor::logMessage(Qor::LogError,
+                        "buildConvexMesh: The resulting mesh has too many %s %d (max %d). Data can be corrupted.", what,
+                        count, MaxCount);
+    return count <= MaxCount;
+}
+
+std::optional<Vertex> toVertex(const Point& point, const ConvexMesh& mesh)
+{
+    const F64 x = roundToWhole(point.x) + mesh.offsetX;
+    const F64 y = roundToWhole(point.y) + mesh.offsetY;
+    if (x >= 0 && x <= ConvexMesh::MaxExtent && y >= 0 && y <= ConvexMesh::MaxExtent)
+        return Vertex{static_cast<U16>(x), static_cast<U16>(y)};
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool ConvexMesh::setBounds(const Rect& bounds)
+{
+    offsetX = saturatingCast<S32>(-roundToWhole(bounds.min.x));
+    offsetY = saturatingCast<S32>(-roundToWhole(bounds.min.y));
+    return bounds.getWidth() < MaxExtent && bounds.getHeight() < MaxExtent;
+}
+
+Point ConvexMesh::getPoint(U16 vertexIndex) const
+{
+    const Vertex& vertex = verts[vertexIndex];
+    return {S64(vertex.x) - offsetX, S64(vertex.y) - offsetY};
+}
+
+bool buildConvexMesh(S32 maxVertsPerPoly, const Vector<Vertex>& vertices, const Vector<S32>& triangles,
+                     ConvexMesh& mesh)
+{
+    mesh.polys = makeSlots(triangles, weldVertices(vertices, mesh.verts));
+    if (!checkCount("vertices", mesh.verts.size()) || !checkCount("polygons", mesh.polys.size()))
+        return false;
+
+    mergeNeighbours(mesh, maxVertsPerPoly);
+    return true;
+}
+
+bool mergeTriangles(const Vector<Point>& triangles, ConvexMesh& mesh, S32 maxVertsPerPoly)
+{
+    QOR_ASSERT(triangles.size() % 3 == 0, "Triangles are not triangles?");
+    if (triangles.size() > MaxCount)
+        return false;
+
+    Vector<Vertex> vertices;
+    Vector<S32> indices;
+    for (const Point& point : triangles) {
+        const std::optional<Vertex> vertex = toVertex(point, mesh);
+        if (!vertex)
+            return false;
+
+        indices.push_back(vertices.size());
+        vertices.push_back(*vertex);
+    }
+    return buildConvexMesh(maxVertsPerPoly, vertices, indices, mesh);
+}
+
+void polyMeshToPolygons(const ConvexMesh& mesh, Vector<Vector<Point>>& out)
+{
+    out.clear();
+    for (const Polygon& polygon : mesh.polys) {
+        if (polygon.empty())
+            continue;
+
+        Vector<Point>& outline = out.emplace_back();
+        for (const U16 corner : polygon)
+            outline.push_back(mesh.getPoint(corner));
+    }
+}
+
+bool polyganize(const Vector<Vector<Point>>& triangles, Vector<Vector<Point>>& out)
+{
+    Vector<Point> points;
+    for (const Vector<Point>& triangle : triangles)
+        if (triangle.size() == 3)
+            points.append(triangle);
+
+    ConvexMesh mesh;
+    if (!mesh.setBounds(Rect(points)) || !mergeTriangles(points, mesh, MaxScriptPolygonVerts))
+        return false;
+
+    polyMeshToPolygons(mesh, out);
+    return true;
+}
+
+}  // namespace Vorn

@@ -1,0 +1,146 @@
+#include "vorn/core/geometry/delaunay.h"
+
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Triangulation_face_base_with_info_2.h>
+
+#include <algorithm>
+#include <exception>
+
+namespace Vorn {
+
+namespace {
+
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+struct FaceInfo
+{
+    bool visited = false;
+};
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using InfoFace = CGAL::Triangulation_face_base_with_info_2<FaceInfo, Kernel>;
+using Structure = CGAL::Triangulation_data_structure_2<CGAL::Triangulation_vertex_base_2<Kernel>,
+                                                       CGAL::Constrained_triangulation_face_base_2<Kernel, InfoFace>>;
+
+// The tag lets constraints cross; the library then adds a vertex there.
+using Triangulation = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Structure, CGAL::Exact_predicates_tag>;
+using Face = Triangulation::Face_handle;
+using Vertex = Triangulation::Vertex_handle;
+using Position = Kernel::Point_2;
+
+constexpr int CornerCount = 3;
+
+Position toPosition(const IntPoint& point)
+{
+    return {static_cast<F64>(point.X), static_cast<F64>(point.Y)};
+}
+
+/// Adds the corners of a contour and returns their vertices. The search for each starts at the hint, which then moves
+/// to it, because the next point is usually close by.
+Vector<Vertex> insertCorners(Triangulation& triangulation, const Path& contour, Face& hint)
+{
+    Vector<Vertex> corners;
+    for (const IntPoint& point : contour) {
+        corners.push_back(triangulation.insert(toPosition(point), hint));
+        hint = corners.back()->face();
+    }
+    return corners;
+}
+
+/// All points go in before any edge, since most edges are then there already.
+void insertContours(Triangulation& triangulation, const Path& outline, const Paths& holes)
+{
+    Face hint;
+    Vector<Vector<Vertex>> contours = {insertCorners(triangulation, outline, hint)};
+    for (const Path& hole : holes)
+        contours.push_back(insertCorners(triangulation, hole, hint));
+
+    for (const Vector<Vertex>& corners : contours) {
+        for (S32 i = 0; i < corners.size(); i++) {
+            const Vertex next = corners[(i + 1) % corners.size()];
+            if (corners[i] != next)
+                triangulation.insert_constraint(corners[i], next);
+        }
+    }
+}
+
+/// The faces that can be reached from the seed without crossing a contour. They are all inside or all outside.
+Vector<Face> collectPatch(const Triangulation& triangulation, Face seed)
+{
+    Vector<Face> patch = {seed};
+    seed->info().visited = true;
+    for (S32 i = 0; i < patch.size(); i++) {
+        const Face face = patch[i];
+        for (int side = 0; side < CornerCount; side++) {
+            const Face neighbour = face->neighbor(side);
+            if (face->is_constrained(side) || triangulation.is_infinite(neighbour) || neighbour->info().visited)
+                continue;
+
+            neighbour->info().visited = true;
+            patch.push_back(neighbour);
+        }
+    }
+    return patch;
+}
+
+/// The middle of the largest face, which is safely away from the patch's border.
+Position findInnerPosition(const Triangulation& triangulation, const Vector<Face>& patch)
+{
+    const Face largest = *std::ranges::max_element(patch, {}, [&](Face f) { return triangulation.triangle(f).area(); });
+    return CGAL::centroid(triangulation.triangle(largest));
+}
+
+bool contourContains(const Path& contour, const Position& position)
+{
+    bool inside = false;
+    for (size_t i = 0; i < contour.size(); i++) {
+        const ClipperLib::DoublePoint a = contour[i == 0 ? contour.size() - 1 : i - 1];
+        const ClipperLib::DoublePoint b = contour[i];
+        if ((a.Y > position.y()) != (b.Y > position.y()) &&
+            position.x() < a.X + (b.X - a.X) * (position.y() - a.Y) / (b.Y - a.Y))
+            inside = !inside;
+    }
+    return inside;
+}
+
+bool regionContains(const Path& outline, const Paths& holes, const Position& position)
+{
+    return contourContains(outline, position) &&
+           std::ranges::none_of(holes, [&](const Path& hole) { return contourContains(hole, position); });
+}
+
+DelaunayTriangle toTriangle(Face face)
+{
+    DelaunayTriangle triangle;
+    for (int i = 0; i < CornerCount; i++)
+        triangle[i] = {face->vertex(i)->point().x(), face->vertex(i)->point().y()};
+    return triangle;
+}
+
+}  // namespace
+
+bool triangulateRegion(const Path& outline, const Paths& holes, Vector<DelaunayTriangle>& triangles)
+{
+    try {
+        Triangulation triangulation;
+        insertContours(triangulation, outline, holes);
+
+        for (const Face seed : triangulation.finite_face_handles()) {
+            if (seed->info().visited)
+                continue;
+
+            const Vector<Face> patch = collectPatch(triangulation, seed);
+            if (regionContains(outline, holes, findInnerPosition(triangulation, patch)))
+                for (const Face face : patch)
+                    triangles.push_back(toTriangle(face));
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace Vorn
