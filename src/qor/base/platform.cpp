@@ -23,6 +23,7 @@ constexpr U64 NanosecondsPerSecond = 1'000'000'000;
 constexpr U32 MillisecondsPerSecond = 1'000;
 
 std::atomic<AlertHandler> gAlertHandler = nullptr;
+std::atomic<MillisecondClock> gMillisecondClock = nullptr;
 
 U64 monotonicNanoseconds()
 {
@@ -64,7 +65,15 @@ bool showAlert(AlertButtons buttons, const char* title, const char* text)
 U32 getRealMilliseconds()
 {
     static const JournalBlockTypeToken token("getRealMilliseconds");
-    return journaled(token, [] { return U32(monotonicNanoseconds() / NanosecondsPerMillisecond); });
+    return journaled(token, [] {
+        const MillisecondClock clock = gMillisecondClock;
+        return clock ? clock() : U32(monotonicNanoseconds() / NanosecondsPerMillisecond);
+    });
+}
+
+void setMillisecondClock(MillisecondClock clock)
+{
+    gMillisecondClock = clock;
 }
 
 U64 getHighPrecisionTimerValue()

@@ -10,6 +10,11 @@ namespace Qor {
 /// Monotonic milliseconds. The value wraps, so only differences of two readings mean anything.
 U32 getRealMilliseconds();
 
+using MillisecondClock = U32 (*)();
+
+/// Puts another clock behind getRealMilliseconds(), so that time can be stepped by hand. Null restores the system's.
+void setMillisecondClock(MillisecondClock clock);
+
 /// The high-resolution counter; convert a difference of two readings with getHighPrecisionMilliseconds().
 U64 getHighPrecisionTimerValue();
 F64 getHighPrecisionMilliseconds(U64 timerDelta);

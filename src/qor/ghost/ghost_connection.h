@@ -7,6 +7,7 @@
 #include <forward_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -118,8 +119,12 @@ private:
 
     struct Candidate;
 
+    static constexpr std::size_t LookupBucketCount = 4096;
+    static constexpr char InvalidPacketError[] = "Invalid packet.";
+
     U32 getOwnGhostClassCount() const;
 
+    std::span<GhostInfo*> getUpdatePart() { return {mGhostArray.data(), std::size_t(mUpdateCount)}; }
     GhostInfo* findGhostInfo(const NetObject* object) const;
     GhostInfo& takeFreeGhostInfo();
     void attachObject(GhostInfo& ghost, NetObject& object);
@@ -138,13 +143,16 @@ private:
     U8 retireGhostsOutOfScope();
     std::vector<Candidate> rankPendingGhosts();
     void writeGhostUpdates(BitStream* stream, GhostPacketNotify& notify);
+    U32 writeEntry(BitStream* stream, GhostInfo& ghost, U8 indexBits, bool isFirst);
     U32 writeObjectUpdate(BitStream* stream, GhostInfo& ghost);
-    void commitUpdate(GhostPacketNotify& notify, GhostInfo& ghost, U32 unsentMask);
+    void commitEntry(GhostPacketNotify& notify, GhostInfo& ghost, U32 unsentMask);
 
+    bool canReadOn(const BitStream* stream) const;
     void readGhostUpdates(BitStream* stream);
     void readKill(S32 index);
     void readObjectUpdate(BitStream* stream, S32 index);
     RefPtr<NetObject> readCreation(BitStream* stream, S32 index);
+    RefPtr<NetObject> createLocalGhost(U32 classId, S32 index);
     void removeLocalGhost(S32 index);
 
     bool mGhostFrom = false;
@@ -156,8 +164,8 @@ private:
     U8 mGhostClassBitSize = 0;
 
     SafePtr<NetObject> mScopeObject;
-    std::vector<std::unique_ptr<GhostInfo>> mGhostRecords;  ///< By ghost index.
-    std::vector<GhostInfo*> mGhostLookup;                   ///< Hash buckets, by object.
+    Vector<std::unique_ptr<GhostInfo>> mGhostRecords;  ///< By ghost index.
+    std::vector<GhostInfo*> mGhostLookup;              ///< Hash buckets, by object.
 
     /// Every record, in three parts: those with pending bits, the idle ones and the free ones. Work per packet is
     /// confined to the first.

@@ -237,12 +237,14 @@ private:
     static constexpr U32 MaxPacketsInFlight = 30;
 
     U32 getCurrentTime() const;
+    void pairLocally(NetConnection& peer, NetInterface* ownInterface);
     bool exchangeLocalHandshake(NetConnection& peer);
 
     void writePacketHeader(BitStream* stream, NetPacketType type);
     bool readPacketHeader(BitStream* stream);
     std::optional<PacketHeader> parsePacketHeader(BitStream* stream) const;
     void recordArrival(const PacketHeader& header);
+    void setAckedRecvSeq(U32 sequence);
     void processAcknowledgements(const PacketHeader& header);
 
     void sendPacket(BitStream* stream);

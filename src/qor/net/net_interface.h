@@ -94,6 +94,19 @@ private:
         std::size_t operator()(const Address& address) const { return address.hash(); }
     };
 
+    /// A connect request, as far as the interface reads it.
+    struct Request
+    {
+        explicit Request(const Address& sender) : from(sender) {}
+
+        Address from;
+        ConnectionParameters params;
+        U32 initialSequence = 0;
+        std::string className;
+    };
+
+    static constexpr char ReconnectingText[] = "Reconnecting";
+
     void addConnection(NetConnection* connection);
     void removeConnection(NetConnection* connection);
     void addPendingConnection(NetConnection* connection);
@@ -108,14 +121,17 @@ private:
     void checkConnectionTimeouts();
 
     // What both kinds of handshake share
-    void sendHandshakePacket(NetConnection* connection, BitStream* stream);
+    void countHandshakeSend(NetConnection* connection);
     void enterHandshakeState(NetConnection* connection, NetConnectionState state);
     void writeKeyOffer(BitStream* stream, bool wantsKeyExchange, bool wantsCertificate) const;
     bool readKeyOffer(NetConnection* connection, BitStream* stream, ConnectionParameters& params) const;
     bool readKeyAnswer(BitStream* stream, ConnectionParameters& params) const;
-    void answerConnectRequest(NetConnection* connection, BitStream* stream);
+    static void writeRequestBody(NetConnection* connection, BitStream* stream);
+    bool readRequestBody(BitStream* stream, Request& request) const;
+    void answerConnectRequest(NetConnection* connection, const Request& request, BitStream* stream);
     void establish(NetConnection* connection);
     void endAttempt(NetConnection* connection, NetConnectionState state, TerminationReason reason, const char* text);
+    void endConnection(NetConnection* connection, NetConnectionState state, TerminationReason reason, const char* text);
     void sendConnectAccept(NetConnection* connection);
     void handleConnectAccept(const Address& from, BitStream* stream);
     void sendConnectReject(const ConnectionParameters& params, const Address& to, TerminationReason reason);
@@ -134,7 +150,7 @@ private:
     void continuePuzzleSolution(NetConnection* connection);
     void sendConnectRequest(NetConnection* connection);
     void handleConnectRequest(const Address& from, BitStream* stream);
-    bool admitConnectRequest(const Address& from, const ConnectionParameters& params);
+    bool admitConnectRequest(const Request& request);
     U32 computeClientIdentityToken(const Address& client, const Nonce& nonce) const;
 
     // The arranged handshake

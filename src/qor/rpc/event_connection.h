@@ -70,14 +70,15 @@ private:
     bool isAllowedDirection(const NetEvent& event, bool isIncoming) const;
     void clearSendQueues();
 
-    void writeUnorderedEvents(BitStream* stream, EventPacketNotify& notify, bool startsWithContent);
-    void writeOrderedEvents(BitStream* stream, EventPacketNotify& notify, bool startsWithContent);
+    void writeQueue(BitStream* stream, EventPacketNotify& notify, NoteQueue& queue, bool startsWithContent);
     U32 writeEvent(BitStream* stream, NetEvent& event);
     void dropOversizedEvent(NoteQueue& queue);
+    void reportOversized(NetEvent& event);
 
     bool readUnorderedEvents(BitStream* stream);
     bool readOrderedEvents(BitStream* stream);
     RefPtr<NetEvent> readEvent(BitStream* stream);
+    RefPtr<NetEvent> createEvent(U32 classId, const BitStream* stream);
     void processWaitingEvents();
     void processEvent(NetEvent& event);
 
