@@ -1,0 +1,113 @@
+#include "qor/stream/bit_stream.h"
+#include "qor/stream/huffman.h"
+
+#include "support/qor/hex.h"
+#include "support/qor/log_capture.h"
+
+#include <gtest/gtest.h>
+
+namespace Qor {
+namespace {
+
+using HuffmanStringProcessor::writeHuffBuffer;
+using Vorn::Test::hexOf;
+
+TEST(Huffman, KnownBytes)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {nullptr, "0000"},
+        {"", "0000"},
+        {"e ", "05fe00"},
+        {"hello", "0be61f4301"},
+        {"\xE9", "02d201"},
+        {"Quiet zone; enter at a rate near one tenth? \xE9~",
+         "5da24bcf0f1789d247b3f7046f97707996f0479f764a7ff004f32a17598b09"},
+    };
+
+    for (const auto& [text, bytes] : cases) {
+        PacketStream stream;
+        writeHuffBuffer(&stream, text, BitStream::MaxStringLength);
+        EXPECT_EQ(hexOf(stream), bytes);
+    }
+}
+
+TEST(StringCoding, EveryCharacterSurvivesCodedAndPlain)
+{
+    std::vector<std::string> texts;
+    for (int code = 1; code < 256; ++code) {
+        texts.push_back(std::string(1, char(code)));
+        texts.push_back(char(code) + std::string("eeee"));
+    }
+    BitStream stream;
+    for (const std::string& text : texts)
+        stream.writeString(text);
+
+    stream.reset();
+    for (const std::string& text : texts)
+        ASSERT_EQ(stream.readString(), text);
+}
+
+TEST(StringCoding, PrefixIsSharedFromThreeCharacters)
+{
+    const std::pair<const char*, U32> prefixByText[] = {{"player two", 7}, {"pla", 3}, {"plum", 0}, {"player one", 10}};
+    for (const auto& [text, prefixLength] : prefixByText) {
+        PacketStream stream;
+        stream.writeString("player one");
+        stream.writeString(text);
+
+        stream.reset();
+        stream.readString();
+        const BitStream::Checkpoint second = stream.getCheckpoint();
+        EXPECT_EQ(stream.readFlag() ? stream.readInt(8) : 0, prefixLength);
+        stream.rewind(second);
+        EXPECT_EQ(stream.readString(), text);
+    }
+}
+
+TEST(StringCoding, LongTextsAreCut)
+{
+    Vorn::Test::LogCapture log(LogError);
+    PacketStream stream;
+    stream.writeString("abcdef", 4);
+    stream.writeString("abcdef");
+    EXPECT_EQ(log.text(), "");
+    stream.writeString(std::string(256, 'x'));
+    EXPECT_TRUE(log.contains("TOO long for writeString"));
+
+    stream.reset();
+    EXPECT_EQ(stream.readString(), "abcd");
+    EXPECT_EQ(stream.readString(), "abcdef");
+    EXPECT_EQ(stream.readString(), std::string(255, 'x'));
+}
+
+TEST(StringCoding, PrefixAndBodyOfMoreThan255CharactersAreRefused)
+{
+    for (const U32 bodyLength : {55, 56}) {
+        PacketStream stream;
+        stream.writeString(std::string(200, 'a'));
+        stream.writeFlag(true);
+        stream.writeInt(200, 8);
+        writeHuffBuffer(&stream, std::string(bodyLength, 'b').c_str(), bodyLength);
+
+        stream.reset();
+        stream.readString();
+        const bool fits = bodyLength == 55;
+        EXPECT_EQ(stream.readString().size(), fits ? 255u : 0u);
+        EXPECT_EQ(stream.isValid(), fits);
+    }
+}
+
+TEST(StringCoding, StringThatWasTakenBackLendsNoPrefix)
+{
+    PacketStream stream;
+    const BitStream::Checkpoint start = stream.getCheckpoint();
+    stream.writeString("player one");
+    stream.rewind(start);
+    stream.writeString("player two");
+
+    EXPECT_EQ(BitStream(stream.getBuffer(), stream.getBytePosition()).readString(), "player two");
+    EXPECT_EQ(BitStream(stream.getBuffer(), stream.getBytePosition() - 1).readString(), "") << "cut short";
+}
+
+}  // namespace
+}  // namespace Qor
