@@ -6,6 +6,7 @@
 #include "qor/base/string_table.h"
 #include "vorn/core/base/file_utils.h"
 #include "vorn/core/base/string_utils.h"
+#include "vorn/core/config/typed_settings.h"
 #include "vorn/core/stats/game_stats.h"
 
 #include <mutex>
@@ -237,6 +238,15 @@ S64 StatsDatabaseWriter::selectServerId(const std::string& name, const std::stri
     const SqlRows rows =
         runSelect("SELECT server_id FROM server WHERE server_name = ? AND ip_address = ? LIMIT 1", {name, ip});
     return rows.empty() ? NoId : Vorn::stringToS64(rows[0][0]);
+}
+
+StatsDatabaseWriter makeStatsDatabaseWriter(const Vorn::SettingsCollection& settings)
+{
+    if (settings.getValue<Vorn::YesNo>("WriteStatsToMySql") != Vorn::YesNo::Yes)
+        return StatsDatabaseWriter("stats.db");
+
+    return {settings.getValueString("StatsDatabaseAddress"), settings.getValueString("StatsDatabaseName"),
+            settings.getValueString("StatsDatabaseUsername"), settings.getValueString("StatsDatabasePassword")};
 }
 
 }  // namespace DbWriter

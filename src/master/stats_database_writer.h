@@ -10,8 +10,9 @@
 #include <string>
 
 namespace Vorn {
+class SettingsCollection;
 struct GameStats;
-}
+}  // namespace Vorn
 
 namespace DbWriter {
 
@@ -79,5 +80,9 @@ private:
     std::string mPassword;
     Vector<ServerInfo> mServerCache;  ///< Oldest first.
 };
+
+/// The writer that a collection's WriteStatsToMySql and StatsDatabase... settings ask for. It must hold these
+/// settings, which the game's own does not.
+StatsDatabaseWriter makeStatsDatabaseWriter(const Vorn::SettingsCollection& settings);
 
 }  // namespace DbWriter
