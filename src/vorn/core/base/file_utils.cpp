@@ -124,7 +124,7 @@ bool hasExtension(const std::string& name, const std::string& extension)
 /// Names that differ only in case still get a fixed order.
 bool sortsBefore(const std::string& a, const std::string& b)
 {
-    const S32 order = compareNoCase(a, b);
+    const S32 order = compareStringsNoCase(a, b);
     return order != 0 ? order < 0 : a < b;
 }
 

@@ -248,7 +248,7 @@ std::string toUpperCase(std::string_view text)
 
 bool stringsEqualNoCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && compareNoCase(a, b) == 0;
+    return a.size() == b.size() && compareStringsNoCase(a, b) == 0;
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
@@ -256,7 +256,7 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix)
     return stringsEqualNoCase(text.substr(0, prefix.size()), prefix);
 }
 
-S32 compareNoCase(std::string_view a, std::string_view b)
+S32 compareStringsNoCase(std::string_view a, std::string_view b)
 {
     for (size_t i = 0; i < a.size() && i < b.size(); i++)
         if (const S32 difference = static_cast<U8>(toLowerCase(a[i])) - static_cast<U8>(toLowerCase(b[i])))

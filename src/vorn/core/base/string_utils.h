@@ -120,7 +120,7 @@ bool stringsEqualNoCase(std::string_view a, std::string_view b);
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
 
 /// Negative, zero or positive as a sorts before, with or after b.
-S32 compareNoCase(std::string_view a, std::string_view b);
+S32 compareStringsNoCase(std::string_view a, std::string_view b);
 
 // Trimming; chars is the set of characters to remove
 

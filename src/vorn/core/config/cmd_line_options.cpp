@@ -85,7 +85,7 @@ constexpr CmdLineParamInfo Params[] = {
         "You must specify a playlist file with the -playlist option"},
     {"rootdatadir", ParamId::RootDataDir, 1, HelpGroup::Folders, "<path>",
         "Equivalent to setting the -inidir, -logdir, -robotdir, -screenshotdir, and -leveldir parameters. The "
-        "application will automatically append \"/robots\", \"/screenshots\", and \"/levels\" to path as appropriate.",
+        "application will automatially append \"/robots\", \"/screenshots\", and \"/levels\" to path as appropriate.",
         "You must specify the root data folder with the -rootdatadir option"},
     {"leveldir", ParamId::LevelDir, 1, HelpGroup::Levels, "<folder or subfolder>",
         "Load all levels in specified system folder, or a subfolder under the levels folder. Levels will be loaded in"

@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::size_t MinLineLength = 3;
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view LineMarks = ";#[=";  // the first of these in a line decides its kind
 constexpr std::string_view CommentRule = "----------------";
 
 /// Keeps text from a peer from starting a key or a section of its own.
@@ -86,7 +87,7 @@ void IniFile::parse(std::string_view text)
 
 void IniFile::processLine(std::string_view line)
 {
-    const std::size_t mark = line.find_first_of(";#[=");
+    const std::size_t mark = line.find_first_of(LineMarks);
     if (mark == std::string_view::npos)
         return;
 
@@ -272,6 +273,9 @@ void IniFile::getAllValues(std::string_view section, Vector<std::string>& values
 
 bool IniFile::setValue(std::string_view section, std::string_view key, std::string_view value, bool create)
 {
+    if (key.find_first_of(LineMarks) != std::string_view::npos)
+        return false;
+
     const S32 sectionIndex = create ? findOrAddSection(section) : findSection(section);
     const S32 keyIndex = findKey(sectionIndex, key);
     if (keyIndex != NotFound)

@@ -67,6 +67,7 @@ public:
     /// Appends the values that are not empty.
     void getAllValues(std::string_view section, Vector<std::string>& values) const;
 
+    /// Refuses a key that holds one of ";#[=", which would be read back as something else.
     bool setValue(std::string_view section, std::string_view key, std::string_view value, bool create = true);
     bool setValueByIndex(S32 sectionIndex, S32 keyIndex, std::string_view value);
     /// Stores the values under the keys prefix0, prefix1 and so on.

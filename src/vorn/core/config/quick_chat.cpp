@@ -207,7 +207,7 @@ Vector<std::string> findSections(const IniFile& ini, const std::string& prefix)
         if (std::string name = ini.getSectionName(i); name.starts_with(prefix))
             sections.push_back(std::move(name));
 
-    sections.sort([](const std::string& a, const std::string& b) { return compareNoCase(a, b) > 0; });
+    sections.sort([](const std::string& a, const std::string& b) { return compareStringsNoCase(a, b) > 0; });
     return sections;
 }
 
