@@ -34,6 +34,14 @@ struct VertexColor
     F32 alpha = 1;
 };
 
+/// The colour that lies the share `t` of the way from `from` to `to`.
+constexpr Color mixColors(const Color& from, const Color& to, F32 t)
+{
+    Color mixed;
+    mixed.interp(t, to, from);
+    return mixed;
+}
+
 void setGLColor(const Color& color, F32 alpha = 1);
 /// A null colour leaves the current one in force.
 void setGLColor(const Color* color, F32 alpha = 1);

@@ -100,6 +100,11 @@ Point pointOnCircle(const Point& center, F32 radius, F32 angle)
     return center + Point(std::cos(angle), std::sin(angle)) * radius;
 }
 
+F32 getTurnAngle(U32 timeMs, U32 periodMs)
+{
+    return F32(timeMs % periodMs) / F32(periodMs) * Float2Pi;
+}
+
 void drawLine(const Point& from, const Point& to)
 {
     renderPoints({from, to}, DrawMode::Lines);

@@ -13,6 +13,8 @@ inline constexpr S32 CircleSegments = 32;
 
 /// The point at `radius` from `center` in the direction `angle`.
 Point pointOnCircle(const Point& center, F32 radius, F32 angle);
+/// The angle at `timeMs` of something that turns once every `periodMs`.
+F32 getTurnAngle(U32 timeMs, U32 periodMs);
 
 // Lines
 
