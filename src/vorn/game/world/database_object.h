@@ -1,0 +1,58 @@
+#pragma once
+
+#include "vorn/core/base/rect.h"
+#include "vorn/core/catalog/object_types.h"
+#include "vorn/core/geometry/geom_object.h"
+
+namespace Vorn {
+
+class GridDatabase;
+
+/// A shape that a `GridDatabase` can hold. It is in at most one database, which owns it, and it must have left
+/// that database by the time it is destroyed. A copy starts in none.
+class DatabaseObject : public GeomObject
+{
+public:
+    DatabaseObject() = default;
+    DatabaseObject(const DatabaseObject& other);
+    DatabaseObject& operator=(const DatabaseObject&) = delete;
+    ~DatabaseObject() override;
+
+    /// The outline to collide with, or null for an object that collides as a circle or not at all.
+    virtual const Vector<Point>* getCollisionPoly() const { return nullptr; }
+    virtual bool getCollisionCircle(U32 stateIndex, Point& centre, F32& radius) const;
+    virtual bool isCollisionEnabled() const { return true; }
+    virtual bool isDatabasable() const { return true; }
+
+    /// A copy that the caller owns.
+    virtual DatabaseObject* clone() const;
+
+    /// The extent must have been set.
+    void addToDatabase(GridDatabase* database);
+    /// An object that is in no database is not deleted either.
+    void removeFromDatabase(bool deleteObject);
+    bool isInDatabase() const { return mDatabase != nullptr; }
+    GridDatabase* getDatabase() const { return mDatabase; }
+
+    /// The bounding rectangle under which queries find the object.
+    const Rect& getExtent() const { return mExtent; }
+    void setExtent(const Rect& extent) override;
+    bool isExtentSet() const { return mExtentSet; }
+
+    U8 getObjectTypeNumber() const { return mObjectTypeNumber; }
+    bool isDeleted() const { return mObjectTypeNumber == DeletedTypeNumber; }
+
+protected:
+    U8 mObjectTypeNumber = UnknownTypeNumber;
+
+private:
+    friend class GridDatabase;
+
+    U64 mLastQueryId = 0;
+    Rect mExtent;
+    GridDatabase* mDatabase = nullptr;
+    bool mExtentSet = false;
+    U8 mTypeWhenAdded = UnknownTypeNumber;
+};
+
+}  // namespace Vorn

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "vorn/game/world/database_object.h"
+
+#include <array>
+#include <memory>
+
+namespace Vorn {
+
+class QbObject;
+class WallSegmentManager;
+
+/// The spatial index of a game, an editor snapshot or a set of walls. It owns the objects in it.
+///
+/// The world is cut into cells of 256 units, which share 16 x 16 buckets, so the table repeats every 4096 units.
+/// An object is in every bucket that its extent reaches, and a query returns it once. Main thread only.
+class GridDatabase
+{
+public:
+    using ObjectList = Vector<DatabaseObject*>;
+
+    explicit GridDatabase(bool withWallSegmentManager = true);
+    GridDatabase(const GridDatabase&) = delete;
+    GridDatabase& operator=(const GridDatabase&) = delete;
+    ~GridDatabase();
+
+    void addToDatabase(DatabaseObject* object);
+    void addToDatabase(const ObjectList& objects);
+    void removeFromDatabase(DatabaseObject* object, bool deleteObject);
+    /// Deletes every object.
+    void removeEverythingFromDatabase();
+    /// Adds a clone of each object of `source`, in the order in which the editor draws them.
+    void copyObjects(const GridDatabase& source);
+
+    /// The database's own list of all objects, in the order they were added.
+    const ObjectList* findObjects_fast() const { return &mAllObjects; }
+    /// The database's own list of goal zones, flags or spy bugs, which includes those waiting for deletion.
+    const ObjectList* findObjects_fast(U8 typeNumber) const;
+    void getObjectList(ObjectList& out) const { out = mAllObjects; }
+
+    // Scans of the whole database. Like all searches they append to `fillVector`.
+    void findObjects(U8 typeNumber, ObjectList& fillVector) const;
+    void findObjects(TestFunc test, ObjectList& fillVector) const;
+    void findObjects(const Vector<U8>& types, ObjectList& fillVector) const;
+
+    // Searches for objects whose extent overlaps a rectangle; touching is not enough.
+    void findObjects(U8 typeNumber, ObjectList& fillVector, const Rect& extent) const;
+    void findObjects(const Vector<U8>& types, ObjectList& fillVector, const Rect& extent) const;
+    /// With `sameQuery`, objects that the previous search returned are not returned again.
+    void findObjects(TestFunc test, ObjectList& fillVector, const Rect& extent, bool sameQuery = false) const;
+
+    /// `findObjects` as a new list of the class that the filter implies: `query<Ship>(isShipType, area)`.
+    template <typename T = QbObject, typename Filter, typename... Area>
+    Vector<T*> query(const Filter& filter, const Area&... area) const
+    {
+        ObjectList found;
+        findObjects(filter, found, area...);
+
+        Vector<T*> objects;
+        objects.reserve(found.size());
+        for (DatabaseObject* object : found)
+            objects.push_back(static_cast<T*>(object));
+        return objects;
+    }
+
+    /// The first object that the ray meets, or null. `collisionTime` is the fraction of the ray travelled, 1 when
+    /// nothing is hit. Without `format`, a collision polygon counts as separate segments and not as an outline.
+    DatabaseObject* findObjectLOS(U8 typeNumber, U32 stateIndex, bool format, const Point& rayStart,
+                                  const Point& rayEnd, F32& collisionTime, Point& surfaceNormal) const;
+    DatabaseObject* findObjectLOS(TestFunc test, U32 stateIndex, bool format, const Point& rayStart,
+                                  const Point& rayEnd, F32& collisionTime, Point& surfaceNormal) const;
+
+    template <typename Filter>
+    DatabaseObject* findObjectLOS(Filter filter, U32 stateIndex, const Point& rayStart, const Point& rayEnd,
+                                  F32& collisionTime, Point& surfaceNormal) const
+    {
+        return findObjectLOS(filter, stateIndex, true, rayStart, rayEnd, collisionTime, surfaceNormal);
+    }
+
+    /// Whether no wall lies between the points.
+    bool pointCanSeePoint(const Point& a, const Point& b) const;
+
+    /// The rectangle around all objects.
+    Rect getExtents() const;
+    /// The box around the vertices of the editor's selection; with nothing selected, min lies beyond max.
+    void computeSelectionMinMax(Point& min, Point& max) const;
+
+    S32 getObjectCount() const { return mAllObjects.size(); }
+    /// For goal zones, flags and spy bugs only.
+    S32 getObjectCount(U8 typeNumber) const;
+    bool hasObjectOfType(U8 typeNumber) const;
+    /// Null for an index outside the list.
+    DatabaseObject* getObjectByIndex(S32 index) const;
+
+    WallSegmentManager* getWallSegmentManager() const { return mWallSegmentManager.get(); }
+
+private:
+    friend class DatabaseObject;
+
+    static constexpr S32 BucketsPerAxis = 16;
+    static constexpr std::array<U8, 3> KeptTypes{GoalZoneTypeNumber, FlagTypeNumber, SpyBugTypeNumber};
+
+    static S32 keptListIndex(U8 typeNumber);
+
+    template <typename Visit>
+    static void forEachBucket(const Rect& extent, Visit visit);
+    template <typename Test>
+    void collectInArea(Test test, ObjectList& fillVector, const Rect& extent, bool sameQuery) const;
+
+    void linkBuckets(DatabaseObject* object, const Rect& extent);
+    void unlinkBuckets(DatabaseObject* object);
+    void moveBuckets(DatabaseObject* object, const Rect& newExtent);
+
+    std::unique_ptr<WallSegmentManager> mWallSegmentManager;
+    ObjectList mAllObjects;
+    std::array<ObjectList, KeptTypes.size()> mKeptLists;
+    std::array<ObjectList, BucketsPerAxis * BucketsPerAxis> mBuckets;  ///< Each with its newest object last.
+};
+
+}  // namespace Vorn

@@ -1,0 +1,37 @@
+#pragma once
+
+// What the script bindings of game objects share.
+
+#include "vorn/core/lua/lua_binding.h"
+#include "vorn/game/world/qb_object.h"
+
+namespace Vorn {
+
+inline constexpr const char* NotInstantiableError = "Illegal attempt to instantiate a non-instantiable class!";
+
+/// A script's position or velocity. Throws a `LuaException` for one that is not finite.
+Point getFinitePoint(lua_State* L, S32 index);
+/// The same for a run or a table of points.
+Vector<Point> getFinitePoints(lua_State* L, S32 index);
+
+/// The `new` of a class whose arguments, if there are any, begin with a position.
+template <typename T>
+std::unique_ptr<T> createAtPoint(lua_State* L)
+{
+    auto object = std::make_unique<T>();
+    if (lua_gettop(L) > 0)
+        object->setPosFromLua(L, 1);
+    return object;
+}
+
+/// The `new` of a class whose arguments, if there are any, begin with its vertices.
+template <typename T>
+std::unique_ptr<T> createWithShape(lua_State* L)
+{
+    auto object = std::make_unique<T>();
+    if (lua_gettop(L) > 0)
+        object->setGeomFromLua(L, 1);
+    return object;
+}
+
+}  // namespace Vorn
