@@ -1,6 +1,7 @@
 #include "vorn/game/world/editor_object.h"
 
 #include "qor/base/platform.h"
+#include "vorn/media/art/editor_art.h"
 
 namespace Vorn {
 namespace {
@@ -50,6 +51,11 @@ void EditorObject::setSelected(bool selected)
 {
     mSelected = selected;
     mSelectedTime = Qor::getRealMilliseconds();
+}
+
+EditorHighlight EditorObject::getEditorHighlight() const
+{
+    return {mSelected, mHighlighted, mHighlightedVertex};
 }
 
 void EditorObject::setHighlighted(bool highlighted)

@@ -6,6 +6,8 @@
 
 namespace Vorn {
 
+struct EditorHighlight;
+
 /// The side of a game object that the level editor works with: its selection, and the texts shown for it.
 /// Every class that the editor can place gives its own four names.
 class EditorObject
@@ -42,6 +44,8 @@ public:
     bool isVertexHighlighted(S32 index) const { return index == mHighlightedVertex; }
     /// -1 for none.
     void setHighlightedVertex(S32 index) { mHighlightedVertex = index; }
+    /// Selection and highlight, as the renderers take them.
+    EditorHighlight getEditorHighlight() const;
 
 private:
     U32 mSelectedTime = 0;

@@ -219,8 +219,6 @@ public:
     virtual void renderEditor(F32 currentScale, bool snappingToWallCorners);
     /// Marks the vertices that are selected or under the mouse.
     void renderEditorVertices(F32 currentScale) const;
-    /// Marks every vertex of a line or polygon, numbering them while the object is selected or under the mouse.
-    void renderObjectVertices(bool snappingToWallCorners, F32 currentScale) const;
 
     virtual void prepareForDock(Game* game, const Point& pos, S32 team);
     /// Turns this copy of a dock object into one of level size, and returns it.

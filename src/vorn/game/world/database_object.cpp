@@ -1,0 +1,48 @@
+#include "vorn/game/world/database_object.h"
+
+#include "vorn/game/world/grid_database.h"
+
+namespace Vorn {
+
+DatabaseObject::DatabaseObject(const DatabaseObject& other)
+    : GeomObject(other), mObjectTypeNumber(other.mObjectTypeNumber), mExtent(other.mExtent),
+      mExtentSet(other.mExtentSet)
+{}
+
+DatabaseObject::~DatabaseObject()
+{
+    QOR_ASSERT(!mDatabase, "Must remove from database when deleting this object");
+}
+
+bool DatabaseObject::getCollisionCircle(U32, Point&, F32&) const
+{
+    return false;
+}
+
+DatabaseObject* DatabaseObject::clone() const
+{
+    QOR_FAIL("Clone method not implemented!");
+}
+
+void DatabaseObject::addToDatabase(GridDatabase* database)
+{
+    QOR_ASSERT(mExtentSet, "Extent has not been set on this object!");
+    if (isDatabasable())
+        database->addToDatabase(this);
+}
+
+void DatabaseObject::removeFromDatabase(bool deleteObject)
+{
+    if (mDatabase)
+        mDatabase->removeFromDatabase(this, deleteObject);
+}
+
+void DatabaseObject::setExtent(const Rect& extent)
+{
+    if (mDatabase)
+        mDatabase->moveBuckets(this, extent);
+    mExtent = extent;
+    mExtentSet = true;
+}
+
+}  // namespace Vorn
