@@ -31,7 +31,7 @@ struct Weight
 
 const std::map<int, double> FixedAdvances = {{' ', 29}, {'!', 22}, {',', 19.3}, {'.', 21.4}, {'I', 22}, {'W', 117.9}};
 
-/// Centre lines, in Roman's units, for glyphs whose Roman form is too fine to survive thickening.
+/// Centre lines, in Roman's units, for glyphs whose Roman form is too fine or too wide to survive thickening.
 // clang-format off
 const std::map<int, Strips> PlainForms = {
     {' ', {}},
@@ -41,6 +41,8 @@ const std::map<int, Strips> PlainForms = {
             {57, 44}, {66, 32}, {66, 16}, {57, 5}, {43, 0}, {23, 0}, {9, 5}, {0, 14}},
            {{33, 119}, {33, -19}}}},
     {'\'', {{{0, 100}, {0, 74}}}},
+    {'+', {{{0, 45}, {48, 45}}, {{24, 81}, {24, 9}}}},
+    {'-', {{{0, 45}, {38, 45}}}},
     {',', {{{3, 0}, {3, -6}, {0, -20}}}},
     {';', {{{3, 62}}, {{3, 0}, {3, -6}, {0, -20}}}},
     {'?', {{{0, 80}, {5, 93}, {19, 100}, {38, 100}, {52, 93}, {57, 80}, {52, 65}, {29, 50}, {29, 34}}, {{29, 0}}}},

@@ -1,5 +1,6 @@
 #include "roman.h"
 
+#include <algorithm>
 #include <istream>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,9 @@ constexpr double HersheyScale = RomanCapHeight / 21;
 
 // Tighter than Hershey's own bearings, with which the longest menu hints would not fit the canvas.
 constexpr double LetterSpacing = 13;
+
+// A bare stem gets the room of an "i", or a double "l" would run together at the sizes that menus use.
+constexpr double NarrowestGlyph = 2 * HersheyScale;
 
 // Level text items and menu layouts are sized by these advances.
 const std::map<int, double> FixedAdvances = {{'O', 88.8305}, {'m', 123.962}, {'\'', 13.62}};
@@ -79,7 +83,7 @@ Glyph makeGlyph(int code, const Strips& strips)
         throw std::runtime_error("No strokes for character " + std::to_string(code));
     if (FixedAdvances.contains(code))
         return centredGlyph(strips, FixedAdvances.at(code));
-    return centredGlyph(strips, boundsOf(strips).width() + LetterSpacing);
+    return centredGlyph(strips, std::max(boundsOf(strips).width(), NarrowestGlyph) + LetterSpacing);
 }
 
 }  // namespace

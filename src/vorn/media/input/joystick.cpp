@@ -35,17 +35,17 @@ const std::string* findChosenDeviceName()
 bool openChosenDevice()
 {
     const S32 index = InputCodeManager::getJoystickIndex();
-    const long long displayNumber = index + 1LL;
+    const S32 displayNumber = static_cast<U32>(index) + 1;
     const std::string* name = findChosenDeviceName();
 
     SDL_JoystickEventState(SDL_ENABLE);
     gOpenDevice = name ? SDL_JoystickOpen(index) : nullptr;
     if (!gOpenDevice) {
-        Qor::logMessageAll("Error opening joystick %lld [%s]", displayNumber, name ? name->c_str() : "");
+        Qor::logMessageAll("Error opening joystick %d [%s]", displayNumber, name ? name->c_str() : "");
         return false;
     }
 
-    Qor::logMessageAll("Using joystick %lld - %s", displayNumber, name->c_str());
+    Qor::logMessageAll("Using joystick %d - %s", displayNumber, name->c_str());
     return true;
 }
 

@@ -87,8 +87,7 @@ FontId getFontOf(FontContext context)
     case SpareContext:
         return FontSans;
     }
-    QOR_ASSERT(false, "Unknown font context!");
-    return gCurrentFont;
+    QOR_FAIL("Unknown font context!");
 }
 
 F32 getPixelRatio()

@@ -1,0 +1,121 @@
+#include "vorn/media/text/font_manager.h"
+
+#include "support/core/installation.h"
+#include "support/core/scratch_folder.h"
+#include "support/media/canvas_test.h"
+#include "support/media/shipped_fonts.h"
+#include "support/qor/log_capture.h"
+#include "vorn/core/config/game_settings.h"
+#include "vorn/media/gfx/draw_text.h"
+#include "vorn/media/gfx/gl_utils.h"
+
+namespace Vorn::Test {
+namespace {
+
+class WindowlessFontTest : public testing::Test
+{
+protected:
+    WindowlessFontTest() { FontManager::initialize(nullptr, false); }
+    ~WindowlessFontTest() override { FontManager::cleanup(); }
+};
+
+TEST_F(WindowlessFontTest, MeasuresTheLongestLineOfKnownCharacters)
+{
+    const std::pair<std::string_view, S32> lengths[] = {
+        {"", 0}, {" ", 105}, {"II", 100}, {"II\nI", 100}, {"I\nIII", 150}, {"I\xC3\xA9\tI", 100},
+    };
+    for (const auto& [text, length] : lengths)
+        EXPECT_EQ(FontManager::getStringLength(text), length) << text;
+}
+
+TEST_F(WindowlessFontTest, RomanStandsInForOutlineFonts)
+{
+    FontContextScope scope(MenuHeaderContext);
+    EXPECT_EQ(FontManager::getAtlas(), nullptr);
+    EXPECT_EQ(FontManager::getStringLength("I"), 50);
+}
+
+TEST_F(WindowlessFontTest, LeavingAContextRestoresTheFontThatWasCurrent)
+{
+    {
+        FontContextScope outer(MenuContext);
+        FontManager::setFont(FontDisplayMedium);
+        {
+            FontContextScope inner(TinyTextContext);
+            EXPECT_EQ(FontManager::getStringLength(" "), 105);
+        }
+        EXPECT_EQ(FontManager::getStringLength(" "), 29);
+    }
+    EXPECT_EQ(FontManager::getStringLength(" "), 105);
+}
+
+using FontManagerTest = CanvasTest;
+
+TEST_F(FontManagerTest, EveryFontDrawsAsWideAsItMeasuresAndOnTheBaseline)
+{
+    loadShippedFonts();
+    FontContextScope restore(MenuContext);
+
+    for (S32 id = 0; id < FontCount; id++) {
+        SCOPED_TRACE(id);
+        const FontId font = static_cast<FontId>(id);
+        const char* text = font == FontIcons ? "\xEF\x80\x8B" : "HELLO";
+        FontManager::setFont(font);
+        const Rect lit = draw([&] { drawStringAtBaseline(100, 200, 40, text); }).litBounds();
+
+        EXPECT_EQ(FontManager::getFont(font)->isStrokeFont(), font <= FontDisplayMedium);
+        EXPECT_NEAR(lit.min.x, 102, 4);
+        EXPECT_NEAR(lit.max.x, 98 + getStringWidth(40, text), 4);
+        EXPECT_NEAR(lit.max.y, 200, 2);
+        EXPECT_NEAR(lit.min.y, 168, 10);
+    }
+}
+
+TEST_F(FontManagerTest, SmallStrokeTextHasThinnerLines)
+{
+    const auto stemWidth = [this](F32 size) {
+        const Picture picture = draw([&] { drawStringAtBaseline(100, 200, size, "l"); });
+        S32 width = 0;
+        for (S32 x = 90; x < 120; x++)
+            width += picture.at(x, 196) != Colors::Black;
+        return width;
+    };
+    EXPECT_EQ(stemWidth(10), 1);
+    EXPECT_EQ(stemWidth(20), 2);
+    EXPECT_EQ(stemWidth(80), 2);
+}
+
+TEST_F(FontManagerTest, RebuildingKeepsTheContextAndItsLook)
+{
+    GameSettings settings;
+    settings.getFolderManager()->fontsDir = installedPath("fonts");
+    FontManager::initialize(&settings, true);
+    FontContextScope scope(InputContext);
+    const auto sample = [] { drawString(10, 10, 20, "typed"); };
+    const Picture before = draw(sample);
+
+    FontManager::reinitialize(&settings);
+
+    EXPECT_EQ(draw(sample), before);
+}
+
+TEST_F(FontManagerTest, ABadFontFileIsLoggedByNameAndItsTextStaysReadable)
+{
+    const ScratchFolder folder;
+    folder.write("sans.ttf", "");
+    GameSettings settings;
+    settings.getFolderManager()->fontsDir = folder.path();
+    const auto sample = [] { drawString(10, 10, 20, "Help"); };
+    const Picture roman = draw(sample);
+
+    const LogCapture log;
+    FontManager::initialize(&settings, true);
+
+    EXPECT_TRUE(log.contains("Invalid font id! Cannot load " + folder.path("sans.ttf")));
+    EXPECT_TRUE(log.contains("mono.ttf"));
+    FontContextScope scope(HelpContext);
+    EXPECT_EQ(draw(sample), roman);
+}
+
+}  // namespace
+}  // namespace Vorn::Test
