@@ -66,8 +66,7 @@ std::vector<Letter> designLetters()
     const Letter Q = {
         .width = 450,
         .rings = {{{40, Foot, Wide}, {410, Foot, Wide}, {410, Top, Wide}, {40, Top, Wide}}},
-        // Its tail is a bolt of lightning.
-        .solids = {{{150, 330}, {330, 165}, {290, 140}, {520, -94}, {150, 135}, {215, 175}}}};
+        .solids = {{{165, 205}, {272, 205}, {505, -94}, {398, -94}}}};
     const Letter u = {
         .width = 340,
         .strokes = {{{40, Shoulder}, {40, Foot, Bend}, {300, Foot}, {300, Shoulder}}}};

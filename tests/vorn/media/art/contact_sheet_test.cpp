@@ -53,10 +53,10 @@ void renderExhibit(const Exhibit& exhibit, const Point& center)
     exhibit.drawing();
 }
 
-class ContactSheetTest : public CanvasTest
+class ArtSheetTest : public CanvasTest
 {
 protected:
-    ContactSheetTest() : CanvasTest(Columns * CellSize, Rows * CellSize) { window.smoothLines(); }
+    ArtSheetTest() : CanvasTest(Columns * CellSize, Rows * CellSize) { window.smoothLines(); }
 
     void show(const std::string& sheetName, const Vector<Exhibit>& exhibits)
     {
@@ -136,7 +136,7 @@ void renderAllBadges(F32 size)
 
 // clang-format off
 
-TEST_F(ContactSheetTest, ShipsWeaponsAndEffects)
+TEST_F(ArtSheetTest, ShipsWeaponsAndEffects)
 {
     const Color fire[] = {Red, Orange50, Yellow, White};
     const Point repaired[] = {{40, -30}, {45, 20}};
@@ -173,7 +173,7 @@ TEST_F(ContactSheetTest, ShipsWeaponsAndEffects)
         teleporter("damaged", {.colorScheme = TeleporterSchemeEngineered, .radius = 65, .trackerCount = 30}),
         effect("arrival", 1, 400, [](auto& fx) { fx.emitTeleportInEffect({}, TeleporterSchemeArrival); }),
         effect("explosion", 0.5f, 400, [&](auto& fx) { fx.emitExplosion({}, 1, fire); }),
-        effect("blast", 0.35f, 220, [](auto& fx) { fx.emitBlast({}, 250); }),
+        effect("blast", 0.6f, 100, [](auto& fx) { fx.emitBlast({}, 250); }),
         effect("burst", 0.5f, 400, [](auto& fx) { fx.emitBurst({}, {2, 1}, Cyan, Magenta); }),
         effect("debris", 0.5f, 300, [](auto& fx) { fx.emitDebrisChunk(getAsteroidOutline(3), Gray70, {}, {}, 900, 0, 2); }),
         effect("text", 0.5f, 500, [](auto& fx) { fx.emitTextEffect("Goal!", Yellow, {0, 100}); }),
@@ -181,7 +181,7 @@ TEST_F(ContactSheetTest, ShipsWeaponsAndEffects)
     });
 }
 
-TEST_F(ContactSheetTest, ItemsAndZones)
+TEST_F(ArtSheetTest, ItemsAndZones)
 {
     const Point arrows[] = {{-40, -30}, {-10, 0}, {-40, 30}, {-25, 30}, {5, 0}, {-25, -30},
                             {-5, -30}, {25, 0}, {-5, 30}, {10, 30}, {40, 0}, {10, -30}};
@@ -222,7 +222,7 @@ TEST_F(ContactSheetTest, ItemsAndZones)
     });
 }
 
-TEST_F(ContactSheetTest, ShapesAndEditorMarkers)
+TEST_F(ArtSheetTest, ShapesAndEditorMarkers)
 {
     const EditorWalls::Segment segments[] = {{ZoneFill, true}};
     const EditorWalls walls{.segments = segments, .edges = ZoneEdges, .selectedEdges = ZoneEdges, .outlineColor = Blue,
@@ -270,7 +270,7 @@ TEST_F(ContactSheetTest, ShapesAndEditorMarkers)
 
 // clang-format on
 
-TEST_F(ContactSheetTest, LogoOverStars)
+TEST_F(ArtSheetTest, LogoOverStars)
 {
     const Picture picture = draw([] {
         renderStars(getStarField(), 1, {800, 400}, {800, 400});
