@@ -13,6 +13,9 @@ struct lua_State;
 
 namespace Vorn {
 
+/// How many events a script can subscribe to; `EVENT` accepts the numbers below it.
+constexpr S32 ScriptEventCount = 13;
+
 /// The kinds of argument. Some cover a run of consecutive values.
 enum class LuaArgType : U32
 {

@@ -67,6 +67,7 @@ protected:
     ~LuaClass();
 
 private:
+    static const LuaClass* find(const std::type_info& type);
     static S32 callMethod(lua_State* L);
     static S32 callConstructor(lua_State* L);
 

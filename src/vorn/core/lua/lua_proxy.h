@@ -30,27 +30,37 @@ public:
 
     const LuaClass& getClass() const { return mClass; }
 
+    /// Whether the object may go as soon as no script can reach this value.
+    bool isCollectable() const { return mOwnership.isSole || mOwnership.share; }
+
     /// Null once the object is dead.
     LuaObject* getObject() const { return mObject && !mObject->mIsDefunct ? mObject : nullptr; }
 
 private:
     friend class LuaObject;
 
-    LuaProxy(LuaObject& object, const LuaClass& luaClass) : mClass(luaClass), mObject(&object) {}
+    /// The scripts' claim on an object that one of them made.
+    struct Ownership
+    {
+        bool isSole = false;
+        std::shared_ptr<void> share;
+    };
 
-    static LuaProxy& pushNew(lua_State* L, LuaObject& object, const LuaClass& luaClass);
+    LuaProxy(LuaObject& object, const LuaClass& luaClass, Ownership ownership)
+        : mClass(luaClass), mObject(&object), mOwnership(std::move(ownership))
+    {}
+
+    static void pushNew(lua_State* L, LuaObject& object, const LuaClass& luaClass, Ownership ownership);
     static S32 readField(lua_State* L);
     static S32 writeField(lua_State* L);
     static S32 collect(lua_State* L);
 
     bool pushValue(lua_State* L);
-    void holdValueOnTop(lua_State* L);
     void onObjectDestroyed();
 
     const LuaClass& mClass;
     LuaObject* mObject;
-    std::shared_ptr<void> mShare;
-    bool mOwnsObject = false;
+    Ownership mOwnership;
     bool mHasFields = false;
 };
 

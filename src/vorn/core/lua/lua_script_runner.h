@@ -100,7 +100,12 @@ protected:
     ScriptType mScriptType = ScriptType::NotSet;
 
 private:
-    void runChunk(bool traceErrors, const std::string& errorHeading) const;
+    static const std::string& getScriptingDir();
+    static void pushCachedChunk(const std::string& path);
+
+    void pushEnvironment() const;
+    S32 runChunk(S32 errorHandler) const;
+    void callFunction(const char* function, S32 resultCount, S32 argCount) const;
 };
 
 }  // namespace Vorn

@@ -1,0 +1,3 @@
+-- Runs in each level generator's environment before its script, with `qb` and `levelgen` already set.
+--
+-- Functions that every generator should have belong here. It must not define `main` or an event handler.

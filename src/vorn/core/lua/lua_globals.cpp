@@ -1,0 +1,136 @@
+#include "vorn/core/lua/lua_globals.h"
+
+#include "qor/base/log.h"
+#include "qor/base/platform.h"
+#include "qor/crypto/random.h"
+#include "vorn/core/base/file_utils.h"
+#include "vorn/core/catalog/version.h"
+#include "vorn/core/config/folder_manager.h"
+#include "vorn/core/lua/lua_base.h"
+#include "vorn/core/lua/lua_host.h"
+
+#include <optional>
+
+namespace Vorn::LuaGlobals {
+namespace {
+
+using namespace LuaBase;
+using enum LuaArgType;
+
+std::optional<FolderManager> gFolders;
+
+/// Uses the interpreter's own `tostring`, whatever the script has made of its copy.
+std::string stringifyArgs(lua_State* L)
+{
+    std::string text;
+    const S32 count = lua_gettop(L);
+    for (S32 i = 1; i <= count; ++i) {
+        lua_getfield(L, LUA_GLOBALSINDEX, "tostring");
+        lua_pushvalue(L, i);
+        lua_call(L, 1, 1);
+        if (!lua_isstring(L, -1))
+            luaL_error(L, "'tostring' must return a string to 'print'");
+
+        text += (i > 1 ? "\t" : "") + getString(L, -1);
+        lua_pop(L, 1);
+    }
+    return text;
+}
+
+template <Qor::LogType Type>
+S32 logArguments(lua_State* L)
+{
+    Qor::logMessage(Type, "%s", stringifyArgs(L).c_str());
+    return 0;
+}
+
+S32 checkInteger(lua_State* L, S32 index)
+{
+    if (!lua_isnumber(L, index))
+        LuaHost::raiseTypeError(L, index, "number");
+    return getInt(L, index);
+}
+
+S32 getRandomNumber(lua_State* L)
+{
+    const S32 argCount = lua_gettop(L);
+    if (argCount == 0)
+        return returnFloat(L, Qor::Random::readF());
+    if (argCount > 2)
+        return luaL_error(L, "wrong number of arguments");
+
+    const S32 min = argCount == 2 ? checkInteger(L, 1) : 1;
+    const S32 max = checkInteger(L, argCount);
+    luaL_argcheck(L, min <= max, argCount, "interval is empty");
+    return returnInt(L, Qor::Random::readI(min, max));
+}
+
+S32 getMachineTime(lua_State* L)
+{
+    return returnInt(L, static_cast<S32>(Qor::getRealMilliseconds()));
+}
+
+S32 getVersion(lua_State* L)
+{
+    return returnString(L, ReleaseName);
+}
+
+S32 findFile(lua_State* L)
+{
+    const std::string name = getString(L, 1);
+    const std::string path = gFolders ? gFolders->findScriptFile(name) : "";
+    if (!path.empty())
+        return returnString(L, path);
+
+    Qor::logMessage(Qor::LogError, "Could not find script file \"%s\"...", name.c_str());
+    return returnNil(L);
+}
+
+/// Scripts keep their files directly in the screenshots folder. A name that is no file there has no path.
+std::optional<std::string> scriptFilePath(const std::string& fileName)
+{
+    if (!gFolders || fileName.empty() || fileName == "." || fileName == "..")
+        return std::nullopt;
+    return joinDir(gFolders->screenshotDir, fileName);
+}
+
+S32 readFromFile(lua_State* L)
+{
+    const std::string fileName = extractFilename(getString(L, 1));
+    if (fileName.empty())
+        return returnNil(L);
+
+    const std::optional<std::string> path = scriptFilePath(fileName);
+    return returnString(L, path ? readFile(*path) : "");
+}
+
+S32 writeToFile(lua_State* L)
+{
+    const std::optional<std::string> path = scriptFilePath(extractFilename(getString(L, 1)));
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, 2, &length);
+
+    if (path && length > 0 && ensureFolderExists(gFolders->screenshotDir))
+        writeFile(*path, {text, length}, getBool(L, 3));
+    return 0;
+}
+
+const LuaStaticLibrary globalFunctions("global", {
+    {"logprint", logArguments<Qor::LuaBotMessage>, {{ANY}}},
+    {"print", logArguments<Qor::LogConsoleMessage>, {{ANY}}},
+    {"getRandomNumber", getRandomNumber, {{ANY}}},
+    {"getMachineTime", getMachineTime, {{ANY}}},
+    {"findFile", findFile, {{STR}}},
+    {"writeToFile", writeToFile, {{STR, STR}, {STR, STR, BOOL}}},
+    {"readFromFile", readFromFile, {{STR}}},
+    {"getVersion", getVersion, {{ANY}}},
+});
+
+}  // namespace
+
+void setFolders(const FolderManager& folders)
+{
+    gFolders = folders;
+}
+
+}  // namespace Vorn::LuaGlobals

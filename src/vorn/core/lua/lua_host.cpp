@@ -1,0 +1,209 @@
+#include "vorn/core/lua/lua_host.h"
+
+#include "vorn/core/base/file_utils.h"
+#include "vorn/core/base/string_utils.h"
+#include "vorn/core/lua/lua_base.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace Vorn::LuaHost {
+namespace {
+
+/// The text of the exception that is on its way out of the running script.
+std::optional<std::string> gPendingException;
+
+S32 raisePendingException(lua_State* L)
+{
+    return luaL_error(L, "%s", gPendingException->c_str());
+}
+
+/// Runs the library function that a wrapper replaces, in the wrapper's frame so that its errors read as before.
+S32 callWrapped(lua_State* L)
+{
+    return lua_tocfunction(L, lua_upvalueindex(1))(L);
+}
+
+S32 catchScriptErrorsOnly(lua_State* L)
+{
+    const S32 resultCount = callWrapped(L);
+    if (!gPendingException)
+        return resultCount;
+
+    lua_settop(L, 0);
+    return raisePendingException(L);
+}
+
+/// The interpreter's matcher recurses once for each repetition and capture, with no limit of its own.
+S32 matchSimplePatternsOnly(lua_State* L)
+{
+    constexpr S32 MaxDepth = 2000;
+    constexpr std::string_view RecursingCharacters = "?*+-()";
+
+    const std::string_view pattern = luaL_checkstring(L, 2);
+    const auto recurses = [&](char c) { return RecursingCharacters.find(c) != std::string_view::npos; };
+    luaL_argcheck(L, std::ranges::count_if(pattern, recurses) <= MaxDepth, 2, "pattern too complex");
+    return callWrapped(L);
+}
+
+/// The interpreter's `unpack` overflows in counting a huge range, and then writes past its stack.
+S32 unpackCountableRangesOnly(lua_State* L)
+{
+    luaL_checktype(L, 1, LUA_TTABLE);
+    const S64 first = luaL_optint(L, 2, 1);
+    const S64 last = luaL_optint(L, 3, lua_objlen(L, 1));
+    if (last - first >= LUAI_MAXCSTACK)
+        return luaL_error(L, "too many results to unpack");
+    return callWrapped(L);
+}
+
+void wrapFunction(lua_State* L, const char* library, const char* name, lua_CFunction wrapper)
+{
+    lua_getglobal(L, library);
+    lua_getfield(L, -1, name);
+    lua_pushcclosure(L, wrapper, 1);
+    lua_setfield(L, -2, name);
+    lua_pop(L, 1);
+}
+
+/// Drops a first line that starts with "#", but not its line end, so that the line numbers stay true.
+std::string_view skipInterpreterLine(std::string_view source)
+{
+    return source.starts_with('#') ? source.substr(std::min(source.find('\n'), source.size())) : source;
+}
+
+/// Pushes the chunk of a file, or the reason why there is none.
+bool tryCompileFile(lua_State* L, const std::string& path)
+{
+    const std::optional<std::string> source = readFileBytes(path);
+    if (source)
+        return compile(L, skipInterpreterLine(*source), "@" + path) == 0;
+
+    lua_pushfstring(L, "cannot open %s", path.c_str());
+    return false;
+}
+
+/// Pushes what the table at `index` holds for a module, or nothing.
+bool pushModuleFrom(lua_State* L, S32 index, const char* name)
+{
+    lua_getfield(L, index, name);
+    if (!lua_isnil(L, -1))
+        return true;
+
+    lua_pop(L, 1);
+    return false;
+}
+
+S32 requireModule(lua_State* L)
+{
+    constexpr S32 Environment = lua_upvalueindex(1);
+    constexpr S32 LoadedModules = lua_upvalueindex(2);
+    constexpr S32 Libraries = lua_upvalueindex(3);
+    constexpr S32 Folder = lua_upvalueindex(4);
+
+    const char* name = luaL_checkstring(L, 1);
+    if (pushModuleFrom(L, LoadedModules, name) || pushModuleFrom(L, Libraries, name))
+        return 1;
+
+    // Every dot becomes a separator, so no name leads out of the folder.
+    const std::string path = std::string(lua_tostring(L, Folder)) + "/" + replaceString(name, ".", "/") + ".lua";
+    if (!fileExists(path))
+        return luaL_error(L, "module '%s' not found", name);
+    if (!tryCompileFile(L, path))
+        return luaL_error(L, "error loading module '%s':\n\t%s", name, lua_tostring(L, -1));
+
+    lua_pushvalue(L, Environment);
+    lua_setfenv(L, -2);
+    lua_pushstring(L, name);
+    lua_call(L, 1, 1);
+    if (lua_isnil(L, -1))
+        lua_pushboolean(L, true);
+
+    lua_pushvalue(L, -1);
+    lua_setfield(L, LoadedModules, name);
+    return 1;
+}
+
+}  // namespace
+
+S32 callGuarded(lua_State* L, lua_CFunction function)
+{
+    // Only an error handler can still be running while an exception is pending; it may not act on the game.
+    if (!gPendingException) {
+        try {
+            return function(L);
+        } catch (const std::exception& exception) {
+            gPendingException = exception.what();
+        }
+    }
+    return raisePendingException(L);
+}
+
+S32 protectedCall(lua_State* L, S32 argCount, S32 resultCount, S32 errorHandler)
+{
+    const S32 status = lua_pcall(L, argCount, resultCount, errorHandler);
+    if (gPendingException)
+        throw LuaException(*std::exchange(gPendingException, std::nullopt));
+    return status;
+}
+
+void guardStandardLibraries(lua_State* L)
+{
+    wrapFunction(L, "_G", "pcall", catchScriptErrorsOnly);
+    wrapFunction(L, "_G", "xpcall", catchScriptErrorsOnly);
+    wrapFunction(L, LUA_COLIBNAME, "resume", catchScriptErrorsOnly);
+
+    wrapFunction(L, "_G", "unpack", unpackCountableRangesOnly);
+    for (const char* name : {"find", "match", "gmatch", "gfind", "gsub"})
+        wrapFunction(L, LUA_STRLIBNAME, name, matchSimplePatternsOnly);
+}
+
+std::string popErrorText(lua_State* L)
+{
+    std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : LuaBase::stringifyValue(L, -1);
+    lua_pop(L, 1);
+    return text;
+}
+
+S32 compile(lua_State* L, std::string_view source, const std::string& chunkName)
+{
+    const std::size_t start = source.find_first_not_of('\n');
+    if (start != std::string_view::npos && source[start] == LUA_SIGNATURE[0]) {
+        lua_pushliteral(L, "precompiled code is not accepted");
+        return LUA_ERRSYNTAX;
+    }
+    return luaL_loadbuffer(L, source.data(), source.size(), chunkName.c_str());
+}
+
+void compileFile(lua_State* L, const std::string& path)
+{
+    if (!tryCompileFile(L, path))
+        throw LuaException("Error compiling script " + path + "\n" + popErrorText(L));
+}
+
+void installRequire(lua_State* L, S32 index, const std::string& folder)
+{
+    const S32 environment = LuaBase::absoluteIndex(L, index);
+    lua_pushliteral(L, "require");
+    lua_pushvalue(L, environment);
+    lua_newtable(L);
+    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    lua_pushstring(L, folder.c_str());
+    lua_pushcclosure(L, guarded<requireModule>, 4);
+    lua_rawset(L, environment);
+}
+
+S32 raiseTypeError(lua_State* L, S32 index, const char* expected)
+{
+    const char* actual = typeName(L, index);
+    return luaL_argerror(
+        L, index, lua_pushfstring(L, "%s expected, got %s -- did you use '.' instead of ':'?", expected, actual));
+}
+
+const char* typeName(lua_State* L, S32 index)
+{
+    return lua_isvec(L, index) ? "point" : luaL_typename(L, index);
+}
+
+}  // namespace Vorn::LuaHost

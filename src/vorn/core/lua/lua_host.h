@@ -1,0 +1,69 @@
+#pragma once
+
+// The border between C++ and the interpreter.
+//
+// The interpreter's protected call swallows any C++ exception but its own. So a `LuaException` is caught where a
+// bound function returns to the interpreter, kept as pending while a Lua error unwinds the script, and thrown again
+// from `protectedCall`. Nothing here may use `catch (...)`, which would swallow the interpreter's exception in turn.
+
+#include "vorn/core/base/types.h"
+
+#include <lua.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace Vorn::LuaHost {
+
+/// Runs a function that a script has called. Every bound function goes through here.
+S32 callGuarded(lua_State* L, lua_CFunction function);
+
+template <lua_CFunction Function>
+S32 guarded(lua_State* L)
+{
+    return callGuarded(L, Function);
+}
+
+/// As `lua_pcall`, but throws the `LuaException` with which a bound function ended the call.
+S32 protectedCall(lua_State* L, S32 argCount, S32 resultCount, S32 errorHandler = 0);
+
+/// Replaces `pcall`, `xpcall` and `coroutine.resume` by versions that let a pending exception pass, and `unpack`
+/// and the pattern functions by versions that no argument can crash.
+void guardStandardLibraries(lua_State* L);
+
+/// Pops an error value, which need not be a string, and returns its text.
+std::string popErrorText(lua_State* L);
+
+/// As `luaL_loadbuffer`, but refuses precompiled code, which is unchecked and can escape any sandbox.
+S32 compile(lua_State* L, std::string_view source, const std::string& chunkName);
+
+/// Pushes the compiled chunk of a source file, or throws a `LuaException`.
+void compileFile(lua_State* L, const std::string& path);
+
+/// Gives the environment at `index` a `require` of its own. It loads source files of `folder` only, and runs them
+/// in that environment.
+void installRequire(lua_State* L, S32 index, const std::string& folder);
+
+/// Raises the argument error for a value of the wrong type.
+S32 raiseTypeError(lua_State* L, S32 index, const char* expected);
+
+/// The name by which scripts know the type of a value.
+const char* typeName(lua_State* L, S32 index);
+
+/// Restores the height that the stack had when the guard was made. It must not be in scope when a Lua error is
+/// raised, since it would pop the error value.
+class StackGuard
+{
+public:
+    explicit StackGuard(lua_State* L) : mState(L), mTop(lua_gettop(L)) {}
+    ~StackGuard() { lua_settop(mState, mTop); }
+
+    StackGuard(const StackGuard&) = delete;
+    StackGuard& operator=(const StackGuard&) = delete;
+
+private:
+    lua_State* mState;
+    S32 mTop;
+};
+
+}  // namespace Vorn::LuaHost

@@ -1,0 +1,266 @@
+// The environment is the script's own table, on which it can set a metatable. The host therefore reads and writes
+// it raw: a metamethod would run outside any protected call.
+
+#include "vorn/core/lua/lua_script_runner.h"
+
+#include "qor/base/log.h"
+#include "vorn/core/base/string_utils.h"
+#include "vorn/core/lua/lua_base.h"
+#include "vorn/core/lua/lua_host.h"
+
+#include <cstdarg>
+
+namespace Vorn {
+namespace {
+
+using LuaHost::popErrorText;
+using LuaHost::StackGuard;
+
+std::string nextScriptId()
+{
+    static U32 nextNumber = 0;
+    return "script" + intToString(nextNumber++);
+}
+
+}  // namespace
+
+LuaScriptRunner::LuaScriptRunner() : mScriptId(nextScriptId()) {}
+
+LuaScriptRunner::LuaScriptRunner(const LuaScriptRunner& other)
+    : mScriptName(other.mScriptName), mScriptArgs(other.mScriptArgs), mScriptId(nextScriptId()),
+      mScriptType(other.mScriptType)
+{}
+
+LuaScriptRunner::~LuaScriptRunner()
+{
+    deleteScript(mScriptId);
+}
+
+bool LuaScriptRunner::prepareEnvironment()
+{
+    if (!isStarted()) {
+        logError("%s.", "Lua interpreter doesn't exist.  Aborting environment setup");
+        return false;
+    }
+
+    lua_State* L = getL();
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    LuaBase::copyTable(L);
+    LuaHost::installRequire(L, -1, getScriptingDir());
+    lua_setfield(L, LUA_REGISTRYINDEX, mScriptId.c_str());
+
+    pushEnvironment();
+    setSelf("_G");
+    return true;
+}
+
+void LuaScriptRunner::pushEnvironment() const
+{
+    lua_State* L = getL();
+    lua_getfield(L, LUA_REGISTRYINDEX, mScriptId.c_str());
+    QOR_ASSERT(lua_istable(L, -1), "The script's environment has not been prepared");
+}
+
+void LuaScriptRunner::setEnvironment() const
+{
+    pushEnvironment();
+    lua_setfenv(getL(), -2);
+}
+
+void LuaScriptRunner::setSelf(const char* name) const
+{
+    lua_State* L = getL();
+    pushEnvironment();
+    lua_pushstring(L, name);
+    lua_pushvalue(L, -3);
+    lua_rawset(L, -3);
+    lua_pop(L, 2);
+}
+
+void LuaScriptRunner::setLuaArgs(const Vector<std::string>& args) const
+{
+    lua_State* L = getL();
+    lua_createtable(L, args.size(), 1);
+    for (S32 i = 0; i <= args.size(); ++i) {
+        LuaBase::returnString(L, i == 0 ? mScriptName : args[i - 1]);
+        lua_rawseti(L, -2, i);
+    }
+    setSelf("arg");
+}
+
+bool LuaScriptRunner::loadFunction(lua_State* L, const std::string& scriptId, const char* functionName)
+{
+    lua_getfield(L, LUA_REGISTRYINDEX, scriptId.c_str());
+    if (lua_istable(L, -1)) {
+        lua_pushstring(L, functionName);
+        lua_rawget(L, -2);
+        lua_remove(L, -2);
+    }
+    if (lua_isfunction(L, -1))
+        return true;
+
+    lua_pop(L, 1);
+    return false;
+}
+
+bool LuaScriptRunner::hasFunction(const char* function) const
+{
+    if (!isStarted())
+        return false;
+
+    const StackGuard guard(getL());
+    return loadFunction(getL(), mScriptId, function);
+}
+
+void LuaScriptRunner::pushStackTracer() const
+{
+    if (!loadFunction(getL(), mScriptId, "_stackTracer"))
+        throw LuaException("Method _stackTracer() could not be found!\nYour scripting environment appears corrupted.  "
+                           "Consider reinstalling Quarkblitz.");
+}
+
+/// Runs the chunk on top of the stack in the script's environment, and returns the status of the call.
+S32 LuaScriptRunner::runChunk(S32 errorHandler) const
+{
+    // A saved chunk is shared, and may be running for another script further down; that one gets its environment back.
+    struct EnvironmentKeeper
+    {
+        lua_State* L;
+        S32 chunk;
+
+        ~EnvironmentKeeper()
+        {
+            lua_pushvalue(L, chunk + 1);
+            lua_setfenv(L, chunk);
+        }
+    };
+
+    lua_State* L = getL();
+    const S32 chunk = lua_gettop(L);
+    lua_getfenv(L, chunk);
+    const EnvironmentKeeper keeper{L, chunk};
+
+    lua_pushvalue(L, chunk);
+    setEnvironment();
+    return LuaHost::protectedCall(L, 0, 0, errorHandler);
+}
+
+bool LuaScriptRunner::runHelperInEnvironment(const char* key, ScriptContext context)
+{
+    lua_State* L = getL();
+    const StackGuard guard(L);
+    LuaBase::setScriptContext(L, context);
+
+    try {
+        lua_getfield(L, LUA_REGISTRYINDEX, key);
+        QOR_ASSERT(lua_isfunction(L, -1), "No helper chunk is saved under this key");
+        if (runChunk(0) != 0)
+            throw LuaException(popErrorText(L));
+        return true;
+    } catch (const LuaException& exception) {
+        logError("Failed to load startup functions %s: %s", key, exception.what());
+        return false;
+    }
+}
+
+bool LuaScriptRunner::runScript(bool cacheScript)
+{
+    return prepareEnvironment() && loadScript(cacheScript) && runMain();
+}
+
+bool LuaScriptRunner::loadScript(bool cacheScript)
+{
+    if (mScriptName.empty())
+        return true;
+
+    lua_State* L = getL();
+    const StackGuard guard(L);
+    try {
+        pushStackTracer();
+        const S32 tracer = lua_gettop(L);
+        if (cacheScript)
+            pushCachedChunk(mScriptName);
+        else
+            LuaHost::compileFile(L, mScriptName);
+
+        if (runChunk(tracer) != 0)
+            throw LuaException("Error starting script:\n" + popErrorText(L));
+        return true;
+    } catch (const LuaException& exception) {
+        logError("%s", exception.what());
+        return false;
+    }
+}
+
+bool LuaScriptRunner::runString(const std::string& code)
+{
+    lua_State* L = getL();
+    const StackGuard guard(L);
+    try {
+        if (LuaHost::compile(L, code, code) != 0 || runChunk(0) != 0)
+            throw LuaException(popErrorText(L));
+        return true;
+    } catch (const LuaException& exception) {
+        logError("%s", exception.what());
+        return false;
+    }
+}
+
+bool LuaScriptRunner::runMain()
+{
+    return runMain(mScriptArgs);
+}
+
+bool LuaScriptRunner::runMain(const Vector<std::string>& args)
+{
+    setLuaArgs(args);
+    return !runCmd("main", 0, 0);
+}
+
+void LuaScriptRunner::callFunction(const char* function, S32 resultCount, S32 argCount) const
+{
+    lua_State* L = getL();
+    const S32 tracer = lua_gettop(L) - argCount + 1;
+
+    pushStackTracer();
+    if (!loadFunction(L, mScriptId, function))
+        throw LuaException(std::string("Cannot load method") + function + "()!\n");
+
+    lua_insert(L, tracer);
+    lua_insert(L, tracer);
+    if (LuaHost::protectedCall(L, argCount, resultCount, tracer) != 0)
+        throw LuaException(std::string("In method ") + function + "():\n" + popErrorText(L));
+    lua_remove(L, tracer);
+}
+
+bool LuaScriptRunner::runCmd(const char* function, S32 resultCount, S32 argCount)
+{
+    lua_State* L = getL();
+    const S32 base = argCount == WholeStack ? 0 : lua_gettop(L) - argCount;
+
+    try {
+        callFunction(function, resultCount, lua_gettop(L) - base);
+        return false;
+    } catch (const LuaException& exception) {
+        Qor::logMessage(Qor::LogError, "%s\n%s", getErrorMessagePrefix(), exception.what());
+        Qor::logMessage(Qor::LogError, "Dump of Lua/C++ stack:");
+        LuaBase::dumpStack(L);
+        Qor::logMessage(Qor::LogError, "Terminating script");
+    }
+
+    lua_settop(L, base);
+    killScript();
+    return true;
+}
+
+void LuaScriptRunner::logError(const char* format, ...) const
+{
+    va_list args;
+    va_start(args, format);
+    const std::string text = formatStringV(format, args);
+    va_end(args);
+
+    Qor::logMessage(Qor::LogError, "%s %s", getErrorMessagePrefix(), text.c_str());
+}
+
+}  // namespace Vorn

@@ -1,0 +1,188 @@
+#include "support/core/script_test.h"
+
+namespace Vorn::Test {
+namespace {
+
+using namespace LuaBase;
+using enum LuaArgType;
+
+struct Thing : LuaBound<Thing>
+{
+    Thing() { ++count; }
+    Thing(const Thing& other) : LuaBound(other) { ++count; }
+    ~Thing() override { --count; }
+
+    S32 getWeight(lua_State* L) { return returnInt(L, weight); }
+
+    S32 weight = 0;
+    static inline S32 count = 0;
+};
+
+struct Voice : LuaBound<Voice>
+{};
+
+struct Crate : Thing
+{};
+
+/// Has no script class of its own.
+struct SmallCrate : Crate
+{};
+
+struct TalkingCrate : Crate, Voice
+{};
+
+std::unique_ptr<Thing> gAdopted;
+std::weak_ptr<Voice> gLastVoice;
+
+std::unique_ptr<Crate> createCrate(lua_State* L, S32 profile)
+{
+    auto crate = std::make_unique<Crate>();
+    crate->weight = profile == 1 ? getInt(L, 1) : -1;
+    return crate;
+}
+
+std::shared_ptr<Voice> createVoice(lua_State*)
+{
+    auto voice = std::make_shared<Voice>();
+    gLastVoice = voice;
+    return voice;
+}
+
+S32 adopt(Thing&, lua_State* L)
+{
+    gAdopted.reset(bindCheck<Thing>(L, 1));
+    bindHold(*gAdopted);
+    return 0;
+}
+
+S32 countAfterCollecting(Thing&, lua_State* L)
+{
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return returnInt(L, Thing::count);
+}
+
+S32 finishCrate(Crate& crate, lua_State* L)
+{
+    crate.weight += 1000 * lua_gettop(L);
+    return 0;
+}
+
+// The child comes first on purpose: classes register in any order.
+const BoundClass<Crate, Thing> crateClass("Crate", {createCrate, {{}, {INT}}},
+                                          {
+                                              {"kind", [](Crate&, lua_State* L) { return returnString(L, "crate"); }},
+                                              {"__postctor", finishCrate, {{ANY}}},
+                                          });
+
+const BoundClass<Thing> thingClass("Item", refuseConstruction("Too abstract"),
+                                   {
+                                       {"getWeight", &Thing::getWeight},
+                                       {"kind", [](Thing&, lua_State* L) { return returnString(L, "thing"); }},
+                                       {"adopt", adopt, {{ITEM}}},
+                                       {"countAfterCollecting", countAfterCollecting},
+                                   });
+
+const BoundClass<Voice> voiceClass("Voice", {createVoice, {}});
+
+class LuaBindingTest : public ScriptTest
+{
+protected:
+    void TearDown() override
+    {
+        gAdopted.reset();
+        ScriptTest::TearDown();
+        EXPECT_EQ(Thing::count, 0);
+    }
+};
+
+TEST_F(LuaBindingTest, AnObjectIsOneValueOfItsDeepestBoundClass)
+{
+    SmallCrate crate;
+    crate.weight = 7;
+    script.setGlobal("a", &crate);
+    run("a.label = 'mine'; a = nil; collectgarbage()");
+
+    Crate copy(crate);
+    script.setGlobal("a", &crate);
+    script.setGlobal("b", &crate);
+    script.setGlobal("copy", &copy);
+    script.setGlobal<Thing>("none", nullptr);
+
+    expectValues({
+        {"rawequal(a, b), a == copy, none", "true false nil"},
+        {"a:kind(), a:getWeight(), Item.metatable.kind(a)", "crate 7 thing"},
+        {"b.label, copy.label", "mine nil"},
+    });
+}
+
+TEST_F(LuaBindingTest, AnObjectOfTwoFamiliesIsAValueInEach)
+{
+    TalkingCrate crate;
+    script.setGlobal<Thing>("asThing", &crate);
+    script.setGlobal<Voice>("asVoice", &crate);
+
+    expectValues({{"asThing == asVoice, asThing:kind(), asVoice.kind", "false crate nil"}});
+    expectErrors({{"asThing.kind(asVoice)", "Crate expected, got userdata"}});
+}
+
+TEST_F(LuaBindingTest, DeadObjectsAnswerNilAndLeaveNothingToASuccessor)
+{
+    std::optional<Crate> crate(std::in_place);
+    script.setGlobal("old", &*crate);
+    run("old.label = 'mine'");
+
+    crate.emplace();  // at the same address
+    script.setGlobal("new", &*crate);
+    expectValues({{"old:getWeight(), old:kind('unchecked'), old.label", "nil nil nil"},
+                  {"new == old, new.label, new:kind()", "false nil crate"}});
+
+    bindSetDefunct(*crate);
+    expectValues({{"new:kind()", "nil"}});
+}
+
+TEST_F(LuaBindingTest, ScriptsOwnWhatTheyMakeUntilItIsTakenOver)
+{
+    expectValues({{"Crate.new():getWeight(), Crate.new(5):getWeight()", "-1 1005"}});
+    run("kept = Crate.new(); do local given = Crate.new(); given.label = 'given'; kept:adopt(given) end");
+    run("Voice.new(); collectgarbage()");
+    EXPECT_EQ(Thing::count, 2);
+    EXPECT_TRUE(gLastVoice.expired());
+
+    script.setGlobal("again", gAdopted.get());
+    expectValues({{"again.label", "given"}, {"Crate.new():countAfterCollecting()", "3"}});
+
+    run("voice = Voice.new()");
+    const std::shared_ptr<Voice> share = gLastVoice.lock();
+    LuaScriptRunner::shutdown();
+    EXPECT_EQ(Thing::count, 1);
+    EXPECT_EQ(share.use_count(), 1);
+}
+
+TEST_F(LuaBindingTest, WrongReceiversAndArgumentsAreErrors)
+{
+    run("crate = Crate.new()");
+    expectErrors({
+        {"crate.getWeight()", "Item expected, got no value"},
+        {"crate.getWeight(point.one)", "Item expected, got point"},
+        {"crate.getWeight(gcvec.one)", "Item expected, got userdata"},
+        {"crate:adopt(Voice.new())", "function Item::adopt()\nExpected:\n\tItem Object\n"},
+        {"Crate.new({})", "Crate::constructor()\nExpected one of the following:\n\tEmpty parameter list\n\tInteger\n"},
+        {"Item.new()", "exception: Too abstract"},
+        {"crate:__gc()", "a nil value"},
+        {"Crate.metatable.kind = print", "Attempt to modify read-only table"},
+    });
+    expectValues({{"getmetatable(crate), Crate.metatable.__extends, crate:kind()", "false nil crate"}});
+}
+
+TEST_F(LuaBindingTest, RobotHelperForwardsRunnerMethodsToBot)
+{
+    Crate bot;
+    script.setGlobal("bot", &bot);
+    run("qb = { findObjectById = function(self, id) return self == qb, id end }");
+
+    ASSERT_TRUE(script.runHelperInEnvironment(LuaScriptRunner::RobotHelperKey, ScriptContext::Robot));
+    expectValues({{"bot:findObjectById(4)", "true 4"}, {"getName(), main, onTick", "nil nil nil"}});
+}
+
+}  // namespace
+}  // namespace Vorn::Test

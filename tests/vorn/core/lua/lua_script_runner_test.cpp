@@ -1,0 +1,213 @@
+#include "support/core/installation.h"
+#include "support/core/script_test.h"
+#include "vorn/core/base/file_utils.h"
+#include "vorn/core/base/string_utils.h"
+
+namespace Vorn::Test {
+namespace {
+
+using enum LuaArgType;
+
+S32 refuse(lua_State*)
+{
+    throw LuaException("Refused");
+}
+
+/// Runs another script in the middle of the calling one, as adding a robot does.
+S32 runNested(lua_State* L)
+{
+    const bool succeeded = PlainScript(LuaBase::getString(L, 1), {"nested"}).runScript(true);
+    LuaBase::returnBool(L, succeeded);
+    return lua_gettop(L);
+}
+
+const LuaStaticLibrary testFunctions("Host", {{"refuse", refuse}, {"runNested", runNested, {{STR}}}});
+
+class LuaScriptRunnerTest : public ScriptTest
+{
+protected:
+    /// Restarts the interpreter on a copy of the helper scripts, to which a test can add.
+    bool restartInScratchFolder(std::string_view extraName, std::string_view extraSource)
+    {
+        Vector<std::string> names;
+        getFilesFromFolder(installedPath("scripts"), names);
+        for (const std::string& name : names)
+            folder.write("scripts/" + name, readFile(installedPath("scripts/" + name)));
+        folder.write("scripts/" + std::string(extraName), extraSource);
+
+        LuaScriptRunner::shutdown();
+        LuaScriptRunner::setScriptingDir(folder.path("scripts"));
+        return LuaScriptRunner::startLua() && script.prepareEnvironment();
+    }
+
+    std::string bytecode()
+    {
+        lua_State* L = LuaScriptRunner::getL();
+        std::string code;
+        luaL_loadstring(L, "function main() end");
+        lua_dump(
+            L,
+            [](lua_State*, const void* data, std::size_t size, void* out) {
+                static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+                return 0;
+            },
+            &code);
+        lua_pop(L, 1);
+        return code;
+    }
+};
+
+TEST_F(LuaScriptRunnerTest, ScriptsOfOneFileKeepTheirOwnGlobals)
+{
+    const std::string path = folder.write("a.lua", "#!lua\nfunction main() _G.last = arg[#arg] end");
+    PlainScript first(path, {"x", "y"});
+    PlainScript second(path);
+    ASSERT_TRUE(first.runScript(true));
+    ASSERT_TRUE(second.runScript(true));
+
+    EXPECT_EQ(first.run("return last, Timer"), "y " + run("return Timer"));
+    EXPECT_EQ(second.run("return last"), path);
+    EXPECT_EQ(run("return last, main"), "nil nil");
+}
+
+TEST_F(LuaScriptRunnerTest, FailuresAreReportedAndKillOnlyRunningScripts)
+{
+    const struct
+    {
+        std::string source;
+        const char* report;
+        bool isKilled;
+    } cases[] = {
+        {"x = = 1", "SCRIPT Error compiling script ", false},
+        {bytecode(), "precompiled code is not accepted", false},
+        {"#!lua\n" + bytecode(), "precompiled code is not accepted", false},
+        {"error({})", "SCRIPT Error starting script:\ntable: ", false},
+        {"Host.refuse()", "SCRIPT Refused\n", false},
+        {"", "SCRIPT\nCannot load methodmain()!\n", true},
+        {"setmetatable(_G, {__index = error, __newindex = error})", "Cannot load methodmain()!", true},
+        {"_stackTracer = 1; function main() end", "Method _stackTracer() could not be found!", true},
+        {"function main()\n error('ouch') end", "failing.lua:2: ouch\nstack traceback:", true},
+        {"function main() Timer:nap() end", "attempt to call missing or unknown method 'nap' (a nil value)", true},
+        {"function main() math.abs({}) end", "(number expected, got table -- did you use '.' instead of ':'?)", true},
+        {"function main() Host.refuse() end", "SCRIPT\nRefused\nDump of Lua/C++ stack:", true},
+    };
+    for (const auto& row : cases) {
+        const LogCapture report;
+        PlainScript failing(folder.write("failing.lua", row.source));
+        EXPECT_FALSE(failing.runScript(false));
+        EXPECT_TRUE(report.contains(row.report)) << row.report;
+        EXPECT_EQ(failing.wasKilled, row.isKilled) << row.report;
+        EXPECT_EQ(report.contains("Terminating script"), row.isKilled) << row.report;
+    }
+}
+
+TEST_F(LuaScriptRunnerTest, ScriptsCatchTheirOwnErrorsButNoException)
+{
+    expectValues({{"pcall(error, 'mine')", "false mine"}, {"coroutine.resume(coroutine.create(function() return 1 end))", "true 1"}});
+
+    for (const char* attempt :
+         {"pcall(Host.refuse)", "pcall(pcall, Host.refuse)", "xpcall(Host.refuse, function() print('acted') end)",
+          "coroutine.resume(coroutine.create(function() Host.refuse() end))",
+          "pcall(coroutine.wrap(function() Host.refuse() end))"})
+        EXPECT_EQ(run(std::string(attempt) + "; survived = true"), "exception: Refused") << attempt;
+
+    EXPECT_EQ(run("return survived"), "nil");
+    EXPECT_FALSE(log.contains("acted"));
+}
+
+TEST_F(LuaScriptRunnerTest, AScriptCanCauseItsOwnFileToRunAgain)
+{
+    const std::string path = folder.path("twin.lua");
+    folder.write("twin.lua", "if not Timer.seen then Timer.seen = true; kept, ran = Host.runNested('" + path +
+                                 "') end\nfunction main() if arg[1] then Host.refuse() end end");
+    PlainScript outer(path);
+
+    ASSERT_TRUE(outer.runScript(true));
+    EXPECT_EQ(outer.run("return kept, ran"), path + " false");
+}
+
+TEST_F(LuaScriptRunnerTest, TheCacheKeepsSeventeenFiles)
+{
+    const auto loadedValue = [&](S32 file, const char* value) {
+        PlainScript runner(folder.write(intToString(file) + ".lua", std::string("value = ") + value));
+        EXPECT_TRUE(runner.prepareEnvironment() && runner.loadScript(true));
+        return runner.run("return value");
+    };
+
+    for (S32 file = 0; file < 17; ++file)
+        loadedValue(file, "1");
+    EXPECT_EQ(loadedValue(0, "2"), "1");
+
+    loadedValue(17, "1");
+    EXPECT_EQ(loadedValue(1, "2"), "1");
+    EXPECT_EQ(loadedValue(0, "2"), "2");
+
+    LuaScriptRunner::clearScriptCache();
+    EXPECT_EQ(loadedValue(17, "3"), "3");
+}
+
+TEST_F(LuaScriptRunnerTest, ABrokenHelperLeavesNoInterpreter)
+{
+    EXPECT_FALSE(restartInScratchFolder("timer.lua", "error('broken')"));
+    EXPECT_TRUE(log.contains("=====FATAL LUA ERROR=====\nError running "));
+
+    LuaScriptRunner::tickTimer(10);
+    EXPECT_FALSE(script.runScript(false));
+    EXPECT_TRUE(log.contains("SCRIPT Lua interpreter doesn't exist.  Aborting environment setup."));
+}
+
+TEST_F(LuaScriptRunnerTest, EscapeAttemptsFailAndTheNextScriptStillRuns)
+{
+    ASSERT_TRUE(restartInScratchFolder("binary.lua", bytecode()));
+    folder.write("outside.lua", "return 1");
+
+    for (const char* attempt :
+         {"io.open('/etc/passwd')", "os.execute('true')", "os.getenv('HOME')", "os.remove('x')", "debug.getregistry()",
+          "getfenv(0)", "setfenv(1, {})", "package.loadlib('a', 'b')", "module('a')", "dofile('a')", "loadfile('a')",
+          "load(print)", "loadstring('')", "string.dump(main)", "('').dump(main)", "newproxy(true)", "require('io')",
+          "require('debug')", "require('package')", "require('_G')", "require('os').exit()", "require('../outside')",
+          "require('binary')", "require('sandbox')", "getmetatable('').__index = {}",
+          "getmetatable(point.one).__add = print", "getmetatable(gcvec.one).__gc = print", "setmetatable(math, {})",
+          "string.rep('a', 3e5):find(string.rep('a?', 3e5))", "unpack({}, 0, 2^31 - 1)", "select(-2^31)", "local function f() return 1 + coroutine.wrap(f)() end f()"})
+        expectErrors({{attempt, ""}});
+
+    run("_G.tostring = nil; _G.leak = true");
+    PlainScript next(folder.write("next.lua", "function main() print(('ok'):upper(), point.one * 2, leak) end"));
+    EXPECT_TRUE(next.runScript(false));
+    EXPECT_TRUE(log.contains("OK\t(2, 2)\tnil"));
+}
+
+TEST_F(LuaScriptRunnerTest, ModulesRunOnceInTheEnvironmentOfEachScript)
+{
+    ASSERT_TRUE(restartInScratchFolder("lib/tool.lua", "loads = (loads or 0) + 1; return _G"));
+    PlainScript other;
+    other.prepareEnvironment();
+
+    EXPECT_EQ(run("require('lib.tool'); return require('lib.tool') == _G, loads"), "true 1");
+    EXPECT_EQ(other.run("return select(2, pcall(require, 'lib.tool')) == _G, loads"), "true 1");
+}
+
+TEST_F(LuaScriptRunnerTest, TimersRunInOrderAndAFailingOneIsReportedOnce)
+{
+    run(R"(
+        calls = ''
+        local function note(letter) return function() calls = calls .. letter; return #calls < 5 end end
+        Timer:scheduleOnce(note('b'), 150)
+        Timer:scheduleRepeating(note('a'), 100)
+        Timer:scheduleRepeating(function() calls = calls .. '!'; Host.refuse() end, 250)
+        local function again() Timer:scheduleOnce(again, 0) end
+        again()
+    )");
+    for (S32 i = 0; i < 20; ++i)
+        LuaScriptRunner::tickTimer(50);
+    EXPECT_EQ(run("return calls"), "aba!a");
+    EXPECT_TRUE(log.contains("Timer Error: Refused"));
+
+    run("Timer:scheduleOnce(function() calls = 'late' end, 10)");
+    LuaScriptRunner::initializeTimer();
+    LuaScriptRunner::tickTimer(1000);
+    EXPECT_EQ(run("return calls"), "aba!a");
+}
+
+}  // namespace
+}  // namespace Vorn::Test
