@@ -1,0 +1,65 @@
+#pragma once
+
+#include "vorn/media/audio/sound_effect.h"
+#include "vorn/media/audio/sound_profile.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace Vorn {
+
+/// Shares a few OpenAL sources among the effects that want to play: those nearest to the listener win.
+/// An OpenAL context must be current for as long as it lives.
+class EffectMixer
+{
+public:
+    static constexpr S32 SourceCount = 16;
+    static constexpr S32 VoiceSampleRate = 8000;
+
+    /// Loads every sample. Logs a failure and returns null.
+    static std::unique_ptr<EffectMixer> create(bool modernSet, const std::string& sfxDir);
+    ~EffectMixer();
+
+    EffectMixer(const EffectMixer&) = delete;
+    EffectMixer& operator=(const EffectMixer&) = delete;
+
+    /// The effect starts in the next `update`, if it is important enough.
+    void queue(const RefPtr<SoundEffect>& effect);
+    void queueVoice(const RefPtr<SoundEffect>& effect, const RefPtr<Qor::ByteBuffer>& samples);
+    void stop(const RefPtr<SoundEffect>& effect);
+    void updatePosition(const SoundEffect& effect) const;
+    void setListener(const Point& position);
+
+    void update(F32 sfxVolume, F32 voiceVolume);
+
+private:
+    static constexpr S32 VoiceBufferCount = 32;
+
+    using SourceFlags = std::array<bool, SourceCount>;
+
+    explicit EffectMixer(bool modernSet);
+
+    bool load(const std::string& sfxDir);
+    SourceFlags pollSources();
+    void dropFinishedEffects(const SourceFlags& isBusy);
+    void sortByPriority();
+    void evictLeastImportant(SourceFlags& isBusy);
+    void start(SoundEffect& effect);
+    void updateGain(const SoundEffect& effect) const;
+    bool appendVoiceSamples(U32 source, const Qor::ByteBuffer& samples);
+    void reclaimVoiceBuffers(U32 source);
+
+    std::array<SFXProfile, NumSFXBuffers> mProfiles;
+    std::array<U32, SourceCount> mSources{};
+    std::array<U32, NumSFXBuffers> mEffectBuffers{};
+    std::array<U32, VoiceBufferCount> mVoiceBuffers{};
+    Vector<U32> mFreeVoiceBuffers;
+
+    Vector<RefPtr<SoundEffect>> mPlayList;
+    Point mListenerPosition;
+    F32 mSfxVolume = 0;
+    F32 mVoiceVolume = 0;
+};
+
+}  // namespace Vorn

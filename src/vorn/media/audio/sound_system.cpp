@@ -1,0 +1,238 @@
+#include "vorn/media/audio/sound_system.h"
+
+#include "qor/base/log.h"
+#include "vorn/media/audio/effect_mixer.h"
+#include "vorn/media/audio/music_player.h"
+
+#include <AL/alc.h>
+#include <AL/alure.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace Vorn {
+namespace {
+
+constexpr S32 CaptureBufferSamples = 2048;
+
+// The two exist together, exactly while the device is open.
+std::unique_ptr<EffectMixer> gMixer;
+std::unique_ptr<MusicPlayer> gMusic;
+
+ALCdevice* gCaptureDevice = nullptr;
+
+RefPtr<SoundEffect> play(U32 soundId, const RefPtr<Qor::ByteBuffer>& samples, F32 gain, const Point& position,
+                         const Point& velocity)
+{
+    const auto effect = Qor::makeRef<SoundEffect>(soundId, samples, gain, position, velocity);
+    SoundSystem::queueEffect(effect);
+    return effect;
+}
+
+void commandMusic(MusicCommand command)
+{
+    if (gMusic)
+        gMusic->setCommand(command);
+}
+
+}  // namespace
+
+void SoundSystem::init(bool modernSet, const std::string& sfxDir, const std::string& musicDir, F32 musicVolume)
+{
+    shutdown();
+    if (!alureInitDevice(nullptr, nullptr)) {
+        Qor::logMessage(Qor::LogError, "Failed to open OpenAL device: %s\n", alureGetErrorString());
+        return;
+    }
+
+    gMixer = EffectMixer::create(modernSet, sfxDir);
+    if (!gMixer) {
+        alureShutdownDevice();
+        return;
+    }
+    gMusic = std::make_unique<MusicPlayer>(musicDir, musicVolume);
+
+    // ALURE aborts a process that exits while a stream plays. Registered now, this runs before OpenAL's own clean-up.
+    std::atexit(shutdown);
+}
+
+void SoundSystem::shutdown()
+{
+    if (!isInitialized())
+        return;
+
+    stopRecording();
+    gMusic.reset();
+    gMixer.reset();
+    alureShutdownDevice();
+}
+
+bool SoundSystem::isInitialized()
+{
+    return gMixer != nullptr;
+}
+
+void SoundSystem::processAudio(U32 timeDelta, F32 sfxVolume, F32 musicVolume, F32 voiceVolume, MusicLocation location)
+{
+    if (!isInitialized())
+        return;
+
+    gMixer->update(sfxVolume, voiceVolume);
+    gMusic->update(timeDelta, musicVolume, location);
+    alureUpdate();
+}
+
+void SoundSystem::processAudio(F32 sfxVolume)
+{
+    if (!isInitialized())
+        return;
+
+    gMixer->update(sfxVolume, 0);
+    alureUpdate();
+}
+
+RefPtr<SoundEffect> SoundSystem::playSoundEffect(U32 soundId, F32 gain)
+{
+    return play(soundId, nullptr, gain, Point(), Point());
+}
+
+RefPtr<SoundEffect> SoundSystem::playSoundEffectAtPos(U32 soundId, const Point& position)
+{
+    return play(soundId, nullptr, 1, position, Point());
+}
+
+RefPtr<SoundEffect> SoundSystem::playSoundEffectAtPosVel(U32 soundId, const Point& position, const Point& velocity,
+                                                         F32 gain)
+{
+    return play(soundId, nullptr, gain, position, velocity);
+}
+
+RefPtr<SoundEffect> SoundSystem::playRecordedBuffer(const RefPtr<Qor::ByteBuffer>& samples, F32 gain)
+{
+    return play(SFXVoice, samples, gain, Point(), Point());
+}
+
+void SoundSystem::queueEffect(const RefPtr<SoundEffect>& effect)
+{
+    if (gMixer && effect)
+        gMixer->queue(effect);
+}
+
+void SoundSystem::stopSoundEffect(const RefPtr<SoundEffect>& effect)
+{
+    if (gMixer && effect)
+        gMixer->stop(effect);
+}
+
+void SoundSystem::setMovementParams(const RefPtr<SoundEffect>& effect, const Point& position, const Point& velocity)
+{
+    if (!gMixer || !effect)
+        return;
+
+    effect->mPosition = position;
+    effect->mVelocity = velocity;
+    gMixer->updatePosition(*effect);
+}
+
+/// Velocities never reach the mixer: the game has no Doppler effect.
+void SoundSystem::setListenerParams(const Point& position, const Point& /*velocity*/)
+{
+    if (gMixer)
+        gMixer->setListener(position);
+}
+
+void SoundSystem::queueVoiceChatBuffer(const RefPtr<SoundEffect>& effect, const RefPtr<Qor::ByteBuffer>& samples)
+{
+    if (gMixer && effect && samples && samples->getBufferSize() > 0)
+        gMixer->queueVoice(effect, samples);
+}
+
+bool SoundSystem::startRecording()
+{
+    if (!isInitialized())
+        return false;
+
+    stopRecording();
+    gCaptureDevice =
+        alcCaptureOpenDevice(nullptr, EffectMixer::VoiceSampleRate, AL_FORMAT_MONO16, CaptureBufferSamples);
+    if (!gCaptureDevice)
+        return false;
+
+    alcCaptureStart(gCaptureDevice);
+    if (alcGetError(gCaptureDevice) != ALC_NO_ERROR)
+        stopRecording();
+    return gCaptureDevice != nullptr;
+}
+
+void SoundSystem::captureSamples(const RefPtr<Qor::ByteBuffer>& samples)
+{
+    if (!gCaptureDevice)
+        return;
+
+    ALCint count = 0;
+    alcGetIntegerv(gCaptureDevice, ALC_CAPTURE_SAMPLES, 1, &count);
+    if (count <= 0)
+        return;
+
+    std::vector<U8> captured(count * sizeof(S16));
+    alcCaptureSamples(gCaptureDevice, captured.data(), count);
+    samples->appendBuffer(captured.data(), static_cast<U32>(captured.size()));
+}
+
+void SoundSystem::stopRecording()
+{
+    if (!gCaptureDevice)
+        return;
+
+    alcCaptureStop(gCaptureDevice);
+    alcCaptureCloseDevice(gCaptureDevice);
+    gCaptureDevice = nullptr;
+}
+
+bool SoundSystem::playNextTrack()
+{
+    return gMusic && gMusic->skipTracks(1);
+}
+
+void SoundSystem::playPrevTrack()
+{
+    if (gMusic)
+        gMusic->skipTracks(-1);
+}
+
+bool SoundSystem::isMusicPlaying()
+{
+    return gMusic && gMusic->isPlaying();
+}
+
+void SoundSystem::playMusic()
+{
+    commandMusic(MusicCommandPlay);
+}
+
+void SoundSystem::stopMusic()
+{
+    commandMusic(MusicCommandStop);
+}
+
+void SoundSystem::pauseMusic()
+{
+    commandMusic(MusicCommandPause);
+}
+
+void SoundSystem::resumeMusic()
+{
+    commandMusic(MusicCommandPlay);
+}
+
+void SoundSystem::fadeInMusic()
+{
+    commandMusic(MusicCommandFadeIn);
+}
+
+void SoundSystem::fadeOutMusic()
+{
+    commandMusic(MusicCommandFadeOut);
+}
+
+}  // namespace Vorn
