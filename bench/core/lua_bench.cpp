@@ -41,7 +41,8 @@ void millionPointAdditions(benchmark::State& state)
     {
         PlainScript script;
         script.prepareEnvironment();
-        script.run("function add() local sum, step = point.zero, point.one; for i = 1, 1e6 do sum = sum + step end end");
+        script.run(
+            "function add() local sum, step = point.zero, point.one; for i = 1, 1e6 do sum = sum + step end end");
 
         AllocationCounter allocations(LuaScriptRunner::getL());
         for (auto _ : state)

@@ -119,9 +119,10 @@ bool isIntInRange(lua_State* L, S32 position, S32 min, S32 max)
 bool isTeamIndex(lua_State* L, S32 position)
 {
     if (isIntInRange(L, position, 0, 0))
-        Qor::logMessage(Qor::LogError, "WARNING: It appears you have tried to add an item to teamIndex 0; this is almost "
-                            "certainly an error.\nIf you want to add an item to the first team, specify team 1.  "
-                            "Remember that Lua uses 1-based arrays.");
+        Qor::logMessage(Qor::LogError,
+                        "WARNING: It appears you have tried to add an item to teamIndex 0; this is almost "
+                        "certainly an error.\nIf you want to add an item to the first team, specify team 1.  "
+                        "Remember that Lua uses 1-based arrays.");
 
     const S32 teamCount = gTeamCountSource ? gTeamCountSource() : 0;
     return isIntInRange(L, position, 1, teamCount) || isIntInRange(L, position, HostileTeam, NeutralTeam);

@@ -24,11 +24,15 @@
 //
 //     S32 aim(Turret& turret, lua_State* L, S32 profile) { ...; return 0; }
 //
-//     const BoundClass<Turret, EngineeredItem> turretClass("Turret", {create, {{}, {PT}}}, {
-//         {"getAimAngle", getAimAngle},                  // takes no arguments
-//         {"aim", aim, {{NUM}, {PT}}},                   // a number, or a point
-//         {"setPos", &Turret::setPosFromScript, {{PT}}}, // a member `S32 (lua_State*)` will do too
-//     });
+//     const BoundClass<Turret, EngineeredItem> turretClass{
+//         "Turret",
+//         {create, {{}, {PT}}},
+//         {
+//             {"getAimAngle", getAimAngle},                    // takes no arguments
+//             {"aim", aim, {{NUM}, {PT}}},                     // a number, or a point
+//             {"setPos", &Turret::setPosFromScript, {{PT}}},   // a member `S32 (lua_State*)` will do too
+//         },
+//     };
 //
 //     }  // namespace
 //     }  // namespace Vorn

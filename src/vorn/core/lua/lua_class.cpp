@@ -224,7 +224,8 @@ S32 LuaClass::callConstructor(lua_State* L)
     const Constructor& constructor = luaClass.mConstructor;
     const S32 argCount = lua_gettop(L);
 
-    Creation creation = constructor.create(L, LuaBase::validateArgs(L, constructor.argList, luaClass.mName, "constructor"));
+    Creation creation =
+        constructor.create(L, LuaBase::validateArgs(L, constructor.argList, luaClass.mName, "constructor"));
     lua_settop(L, argCount);
     LuaProxy::pushCreation(L, std::move(creation), luaClass);
     callPostconstructor(L);

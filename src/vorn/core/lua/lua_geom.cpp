@@ -74,14 +74,17 @@ S32 intersectSegments(lua_State* L)
     return 2;
 }
 
-const LuaStaticLibrary geomFunctions("Geom", {
-    {"offsetPolygons", offset, {{NUM, TABLE}}},
-    {"polyganize", transform<polyganize>, {{TABLE}}},
-    {"triangulate", transform<triangulate>, {{TABLE}}},
-    {"clipPolygons", clip, {{INT, TABLE, TABLE}, {INT, TABLE, TABLE, BOOL}}},
-    {"clipPolygonsAsTree", clipAsTree, {{INT, TABLE, TABLE}}},
-    {"segmentsIntersect", intersectSegments, {{PT, PT, PT, PT}}},
-});
+const LuaStaticLibrary geomFunctions{
+    "Geom",
+    {
+        {"offsetPolygons", offset, {{NUM, TABLE}}},
+        {"polyganize", transform<polyganize>, {{TABLE}}},
+        {"triangulate", transform<triangulate>, {{TABLE}}},
+        {"clipPolygons", clip, {{INT, TABLE, TABLE}, {INT, TABLE, TABLE, BOOL}}},
+        {"clipPolygonsAsTree", clipAsTree, {{INT, TABLE, TABLE}}},
+        {"segmentsIntersect", intersectSegments, {{PT, PT, PT, PT}}},
+    },
+};
 
 }  // namespace
 }  // namespace Vorn

@@ -115,16 +115,19 @@ S32 writeToFile(lua_State* L)
     return 0;
 }
 
-const LuaStaticLibrary globalFunctions("global", {
-    {"logprint", logArguments<Qor::LuaBotMessage>, {{ANY}}},
-    {"print", logArguments<Qor::LogConsoleMessage>, {{ANY}}},
-    {"getRandomNumber", getRandomNumber, {{ANY}}},
-    {"getMachineTime", getMachineTime, {{ANY}}},
-    {"findFile", findFile, {{STR}}},
-    {"writeToFile", writeToFile, {{STR, STR}, {STR, STR, BOOL}}},
-    {"readFromFile", readFromFile, {{STR}}},
-    {"getVersion", getVersion, {{ANY}}},
-});
+const LuaStaticLibrary globalFunctions{
+    "global",
+    {
+        {"logprint", logArguments<Qor::LuaBotMessage>, {{ANY}}},
+        {"print", logArguments<Qor::LogConsoleMessage>, {{ANY}}},
+        {"getRandomNumber", getRandomNumber, {{ANY}}},
+        {"getMachineTime", getMachineTime, {{ANY}}},
+        {"findFile", findFile, {{STR}}},
+        {"writeToFile", writeToFile, {{STR, STR}, {STR, STR, BOOL}}},
+        {"readFromFile", readFromFile, {{STR}}},
+        {"getVersion", getVersion, {{ANY}}},
+    },
+};
 
 }  // namespace
 

@@ -49,7 +49,8 @@ std::string cacheKey(const std::string& path)
 S32 panic(lua_State* L)
 {
     const std::string message = LuaHost::popErrorText(L);
-    Qor::logMessageAll("Fatal error running Lua code: %s.  Possibly out of memory?  Shutting down Quarkblitz.", message.c_str());
+    Qor::logMessageAll("Fatal error running Lua code: %s.  Possibly out of memory?  Shutting down Quarkblitz.",
+                       message.c_str());
     throw LuaException(message);
 }
 

@@ -97,7 +97,7 @@ TEST_F(LuaArgsTest, TeamsCountFromOneAndNeedAGame)
 
 TEST_F(LuaArgsTest, IntegersRoundToEvenAndSaturate)
 {
-    const std::pair<const char*, S32> cases[] = {{"3.7", 4},       {"2.5", 2},        {"-3.5", -4}, {"'12'", 12},
+    const std::pair<const char*, S32> cases[] = {{"3.7", 4},       {"2.5", 2},       {"-3.5", -4}, {"'12'", 12},
                                                  {"1e30", S32Max}, {"-1/0", S32Min}, {"0/0", 0},   {"{}", 0}};
     for (const auto& [expression, expected] : cases)
         EXPECT_EQ(getInt(pushArguments(expression), 1), expected) << expression;

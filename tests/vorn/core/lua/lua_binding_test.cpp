@@ -68,19 +68,25 @@ S32 finishCrate(Crate& crate, lua_State* L)
 }
 
 // The child comes first on purpose: classes register in any order.
-const BoundClass<Crate, Thing> crateClass("Crate", {createCrate, {{}, {INT}}},
-                                          {
-                                              {"kind", [](Crate&, lua_State* L) { return returnString(L, "crate"); }},
-                                              {"__postctor", finishCrate, {{ANY}}},
-                                          });
+const BoundClass<Crate, Thing> crateClass{
+    "Crate",
+    {createCrate, {{}, {INT}}},
+    {
+        {"kind", [](Crate&, lua_State* L) { return returnString(L, "crate"); }},
+        {"__postctor", finishCrate, {{ANY}}},
+    },
+};
 
-const BoundClass<Thing> thingClass("Item", refuseConstruction("Too abstract"),
-                                   {
-                                       {"getWeight", &Thing::getWeight},
-                                       {"kind", [](Thing&, lua_State* L) { return returnString(L, "thing"); }},
-                                       {"adopt", adopt, {{ITEM}}},
-                                       {"countAfterCollecting", countAfterCollecting},
-                                   });
+const BoundClass<Thing> thingClass{
+    "Item",
+    refuseConstruction("Too abstract"),
+    {
+        {"getWeight", &Thing::getWeight},
+        {"kind", [](Thing&, lua_State* L) { return returnString(L, "thing"); }},
+        {"adopt", adopt, {{ITEM}}},
+        {"countAfterCollecting", countAfterCollecting},
+    },
+};
 
 const BoundClass<Voice> voiceClass("Voice", {createVoice, {}});
 

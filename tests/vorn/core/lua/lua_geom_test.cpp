@@ -40,10 +40,9 @@ TEST_F(LuaGeomTest, OperatesOnPolygonLists)
 TEST_F(LuaGeomTest, FailuresGiveNilAndMalformedListsAnError)
 {
     run(Helpers);
-    for (const char* call :
-         {"offsetPolygons(-100, {square(0, 10)})", "clipPolygons(9, {square(0, 10)}, {})", "triangulate({{}})",
-          "clipPolygonsAsTree(0, {square(0, 1)}, {square(5, 1)})", "triangulate({square(0/0, 1)})",
-          "segmentsIntersect(P(0, 0), P(1, 0), P(0, 1), P(1, 1))"})
+    for (const char* call : {"offsetPolygons(-100, {square(0, 10)})", "clipPolygons(9, {square(0, 10)}, {})",
+                             "triangulate({{}})", "clipPolygonsAsTree(0, {square(0, 1)}, {square(5, 1)})",
+                             "triangulate({square(0/0, 1)})", "segmentsIntersect(P(0, 0), P(1, 0), P(0, 1), P(1, 1))"})
         expectValues({{std::string("Geom.") + call, "nil"}});
 
     expectErrors({

@@ -103,7 +103,8 @@ TEST_F(LuaScriptRunnerTest, FailuresAreReportedAndKillOnlyRunningScripts)
 
 TEST_F(LuaScriptRunnerTest, ScriptsCatchTheirOwnErrorsButNoException)
 {
-    expectValues({{"pcall(error, 'mine')", "false mine"}, {"coroutine.resume(coroutine.create(function() return 1 end))", "true 1"}});
+    expectValues({{"pcall(error, 'mine')", "false mine"},
+                  {"coroutine.resume(coroutine.create(function() return 1 end))", "true 1"}});
 
     for (const char* attempt :
          {"pcall(Host.refuse)", "pcall(pcall, Host.refuse)", "xpcall(Host.refuse, function() print('acted') end)",
@@ -161,14 +162,38 @@ TEST_F(LuaScriptRunnerTest, EscapeAttemptsFailAndTheNextScriptStillRuns)
     ASSERT_TRUE(restartInScratchFolder("binary.lua", bytecode()));
     folder.write("outside.lua", "return 1");
 
-    for (const char* attempt :
-         {"io.open('/etc/passwd')", "os.execute('true')", "os.getenv('HOME')", "os.remove('x')", "debug.getregistry()",
-          "getfenv(0)", "setfenv(1, {})", "package.loadlib('a', 'b')", "module('a')", "dofile('a')", "loadfile('a')",
-          "load(print)", "loadstring('')", "string.dump(main)", "('').dump(main)", "newproxy(true)", "require('io')",
-          "require('debug')", "require('package')", "require('_G')", "require('os').exit()", "require('../outside')",
-          "require('binary')", "require('sandbox')", "getmetatable('').__index = {}",
-          "getmetatable(point.one).__add = print", "getmetatable(gcvec.one).__gc = print", "setmetatable(math, {})",
-          "string.rep('a', 3e5):find(string.rep('a?', 3e5))", "unpack({}, 0, 2^31 - 1)", "select(-2^31)", "local function f() return 1 + coroutine.wrap(f)() end f()"})
+    for (const char* attempt : {"io.open('/etc/passwd')",
+                                "os.execute('true')",
+                                "os.getenv('HOME')",
+                                "os.remove('x')",
+                                "debug.getregistry()",
+                                "getfenv(0)",
+                                "setfenv(1, {})",
+                                "package.loadlib('a', 'b')",
+                                "module('a')",
+                                "dofile('a')",
+                                "loadfile('a')",
+                                "load(print)",
+                                "loadstring('')",
+                                "string.dump(main)",
+                                "('').dump(main)",
+                                "newproxy(true)",
+                                "require('io')",
+                                "require('debug')",
+                                "require('package')",
+                                "require('_G')",
+                                "require('os').exit()",
+                                "require('../outside')",
+                                "require('binary')",
+                                "require('sandbox')",
+                                "getmetatable('').__index = {}",
+                                "getmetatable(point.one).__add = print",
+                                "getmetatable(gcvec.one).__gc = print",
+                                "setmetatable(math, {})",
+                                "string.rep('a', 3e5):find(string.rep('a?', 3e5))",
+                                "unpack({}, 0, 2^31 - 1)",
+                                "select(-2^31)",
+                                "local function f() return 1 + coroutine.wrap(f)() end f()"})
         expectErrors({{attempt, ""}});
 
     run("_G.tostring = nil; _G.leak = true");
