@@ -117,8 +117,8 @@ std::string textAfter(std::string_view text, size_t position)
 
 bool hasExtension(const std::string& name, const std::string& extension)
 {
-    return name.size() > extension.size() + 1 &&
-           stringsEqualNoCase(extractExtension(name), extractExtension(extension));
+    const std::string wanted = extractExtension(extension);
+    return name.size() > wanted.size() + 1 && stringsEqualNoCase(extractExtension(name), wanted);
 }
 
 /// Names that differ only in case still get a fixed order.

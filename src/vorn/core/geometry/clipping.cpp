@@ -85,14 +85,17 @@ public:
     /// Clipper calls it a failure when it was given nothing with an area; for us that is an empty result.
     bool execute(ClipType type, Paths& result)
     {
-        result.clear();
         return !mHasInput || mClipper.Execute(type, result, pftNonZero, pftNonZero);
     }
 
     bool execute(ClipType type, PolyTree& result)
     {
-        result.Clear();
-        return !mHasInput || mClipper.Execute(type, result, pftNonZero, pftNonZero);
+        Paths contours;
+        if (!execute(type, contours))
+            return false;
+
+        result = buildPolyTree(std::move(contours));
+        return true;
     }
 
 private:
@@ -185,9 +188,9 @@ bool clipPolygons(S32 op, const Polygons& subject, const Polygons& clip, Polygon
         return false;
 
     if (!polyTreeHasHoles(tree)) {
-        Paths outlines;
-        PolyTreeToPaths(tree, outlines);
-        out = fromClipperPaths(outlines);
+        out.clear();
+        for (const PolyNode& solid : tree.children)
+            out.push_back(fromClipperPath(solid.contour));
         return true;
     }
 
@@ -199,11 +202,6 @@ bool clipPolygons(S32 op, const Polygons& subject, const Polygons& clip, Polygon
 
     out = std::move(triangles);
     return true;
-}
-
-bool polyTreeHasHoles(const PolyTree& tree)
-{
-    return std::ranges::any_of(tree.Childs, [](const PolyNode* outer) { return outer->ChildCount() > 0; });
 }
 
 void offsetPolygons(const Polygons& in, Polygons& out, F32 amount)

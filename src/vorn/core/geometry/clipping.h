@@ -6,15 +6,9 @@
 /// non-zero fill rule. One that returns false, as for coordinates that are not finite, leaves its output as it was.
 
 #include "vorn/core/base/point.h"
-
-#include <polyclipping/clipper.hpp>
+#include "vorn/core/geometry/poly_tree.h"
 
 namespace Vorn {
-
-/// A result that keeps its nesting: outer polygons under the root, their holes under those, and so on. The root counts
-/// as a hole. Contours are in Clipper's units; see fromClipperPath.
-using ClipperLib::PolyNode;
-using ClipperLib::PolyTree;
 
 /// The operation codes, which scripts pass as numbers. Any other number is refused.
 enum ClipOperation : S32
@@ -41,8 +35,6 @@ bool clipPolygonsAsTree(S32 op, const Vector<Vector<Point>>& subject, const Vect
 /// whose coordinates are rounded to whole numbers.
 bool clipPolygons(S32 op, const Vector<Vector<Point>>& subject, const Vector<Vector<Point>>& clip,
                   Vector<Vector<Point>>& out, bool merge);
-
-bool polyTreeHasHoles(const PolyTree& tree);
 
 /// Grows polygons by the amount (or shrinks them by a negative one), with corners cut square or mitred. Input that
 /// cannot be offset gives an empty result.

@@ -144,7 +144,11 @@ Vector<MergeCandidate> findCandidates(const ConvexMesh& mesh)
     Vector<MergeCandidate> candidates;
     std::unordered_map<U32, S32> slotOfEdge;
     for (S32 slot = 0; slot < mesh.polys.size(); slot++) {
+        // Rounding can turn a sliver over, and merging that would dent its neighbour.
         const Polygon& triangle = mesh.polys[slot];
+        if (triangle.empty() || !isLeftOrOn(mesh.verts[triangle[0]], mesh.verts[triangle[1]], mesh.verts[triangle[2]]))
+            continue;
+
         for (S32 i = 0; i < triangle.size(); i++) {
             const U16 start = triangle[i];
             const U16 end = cornerAt(triangle, i + 1);

@@ -11,12 +11,6 @@ namespace Vorn {
 
 namespace {
 
-/// Ends the program, because a shape was asked for something that its kind does not have.
-[[noreturn]] void reportMisuse(const char* message)
-{
-    Qor::reportAssertFailure(__FILE__, __LINE__, message);
-}
-
 template <class Transform>
 void transformVerts(Geometry& geometry, Transform transform)
 {
@@ -56,7 +50,7 @@ void Geometry::unselectAllVerts()
 
 void Geometry::disableTriangulation()
 {
-    reportMisuse("Not implemented");
+    QOR_FAIL("Not implemented");
 }
 
 void Geometry::packGeom(Qor::GhostConnection*, BitStream* stream) const
@@ -84,7 +78,7 @@ std::string Geometry::geomToLevelCode() const
 
 void Geometry::readGeom(S32, const char**, S32, F32)
 {
-    reportMisuse("Haven't figured this one out yet!");
+    QOR_FAIL("Haven't figured this one out yet!");
 }
 
 void Geometry::reverseWinding()
@@ -139,13 +133,13 @@ void PointGeometry::setGeom(const Vector<Point>& points)
 
 const Vector<Point>* PointGeometry::getOutline() const
 {
-    reportMisuse("Points do not have an inherent outline -- if you need an outline for this object, please implement "
+    QOR_FAIL("Points do not have an inherent outline -- if you need an outline for this object, please implement "
                  "an override for getOutline() in the object itself.");
 }
 
 const Vector<Point>* PointGeometry::getFill() const
 {
-    reportMisuse("Points do not have fill!");
+    QOR_FAIL("Points do not have fill!");
 }
 
 // SimpleLineGeometry
@@ -169,7 +163,7 @@ const Vector<Point>* SimpleLineGeometry::getOutline() const
 
 const Vector<Point>* SimpleLineGeometry::getFill() const
 {
-    reportMisuse("SimpleLines do not have fill!");
+    QOR_FAIL("SimpleLines do not have fill!");
 }
 
 // PolylineGeometry
@@ -232,7 +226,7 @@ void PolylineGeometry::checkIndex(S32 index) const
 
 const Vector<Point>* PolylineGeometry::getFill() const
 {
-    reportMisuse("Polylines don't have fill!");
+    QOR_FAIL("Polylines don't have fill!");
 }
 
 void PolylineGeometry::onPointsChanged()

@@ -65,15 +65,24 @@ void appendTriangle(const DelaunayTriangle& triangle, Vector<Point>& triangles)
             triangles.push_back(corner);
 }
 
-/// Fills the contour except for the children of the node.
-bool triangulateNode(const Path& contour, PolyNode& node, Vector<DelaunayTriangle>& triangles)
+/// Fills the node, except for its children, and then the nodes below it.
+bool triangulateNodes(PolyNode& node, bool skipSolids, bool skipHoles, Vector<DelaunayTriangle>& triangles)
 {
-    Paths holes;
-    for (PolyNode* child : node.Childs) {
-        nudge(child->Contour);
-        holes.push_back(child->Contour);
+    const bool skip = node.isHole ? skipHoles : skipSolids;
+    if (!skip) {
+        Paths holes;
+        for (PolyNode& child : node.children) {
+            nudge(child.contour);
+            holes.push_back(child.contour);
+        }
+        if (!triangulateRegion(node.contour, holes, triangles))
+            return false;
     }
-    return triangulateRegion(contour, holes, triangles);
+
+    for (PolyNode& child : node.children)
+        if (!triangulateNodes(child, skipSolids, skipHoles, triangles))
+            return false;
+    return true;
 }
 
 /// Two edges that meet, each named by the index of its first vertex.
@@ -147,19 +156,13 @@ bool triangulatePolygon(const Vector<Point>& polygon, Vector<Point>& triangles)
 
 bool triangulatePolyTree(Vector<Point>& triangles, const Rect& bounds, PolyTree& tree, bool skipSolids, bool skipHoles)
 {
+    Vector<Point> frame;
+    bounds.toPoly(frame);
+    tree.contour = toClipperPath(frame);
+
     Vector<DelaunayTriangle> found;
-
-    // The root is the hole that everything lies in, with the bounds for its contour.
-    const Path frame =
-        toClipperPath({bounds.min, Point(bounds.min.x, bounds.max.y), bounds.max, Point(bounds.max.x, bounds.min.y)});
-    if (!skipHoles && !triangulateNode(frame, tree, found))
+    if (!triangulateNodes(tree, skipSolids, skipHoles, found))
         return false;
-
-    for (PolyNode* node = tree.GetFirst(); node; node = node->GetNext()) {
-        const bool skip = node->IsHole() ? skipHoles : skipSolids;
-        if (!skip && !triangulateNode(node->Contour, *node, found))
-            return false;
-    }
 
     for (const DelaunayTriangle& triangle : found)
         appendTriangle(triangle, triangles);

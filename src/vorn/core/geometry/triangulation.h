@@ -5,11 +5,10 @@
 
 #include "vorn/core/base/rect.h"
 
-namespace ClipperLib {
-class PolyTree;
-}
-
 namespace Vorn {
+
+struct PolyNode;
+using PolyTree = PolyNode;
 
 /// Replaces triangles with the fill of one simple polygon, by ear clipping. False for fewer than three vertices or when
 /// no ear is left to cut, as in a polygon that crosses itself; the triangles found until then stay.
@@ -18,12 +17,12 @@ bool triangulatePolygon(const Vector<Point>& polygon, Vector<Point>& triangles);
 /// Appends the triangles of a clipping result and tells whether the list holds any. With skipHoles they fill the
 /// polygons; with skipSolids they fill the free space within the bounds and inside holes. The tree's contours are
 /// changed by a thousandth of a unit on the way.
-bool triangulatePolyTree(Vector<Point>& triangles, const Rect& bounds, ClipperLib::PolyTree& tree, bool skipSolids,
+bool triangulatePolyTree(Vector<Point>& triangles, const Rect& bounds, PolyTree& tree, bool skipSolids,
                          bool skipHoles);
 
 /// Replaces out with triangles that fill the polygons of a clipping result. False, with out left alone, when there are
 /// none.
-bool triangulateSolids(ClipperLib::PolyTree& tree, Vector<Vector<Point>>& out);
+bool triangulateSolids(PolyTree& tree, Vector<Vector<Point>>& out);
 
 /// Replaces out with triangles that fill the union of the polygons, which may cross themselves. False, with out left
 /// alone, when there are none.

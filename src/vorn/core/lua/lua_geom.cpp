@@ -20,14 +20,14 @@ S32 returnTreeNode(lua_State* L, const PolyNode& node)
     luaL_checkstack(L, LUA_MINSTACK, "polygons are nested too deeply");
     lua_createtable(L, 0, FieldCount);
 
-    returnBool(L, node.IsHole());
+    returnBool(L, node.isHole);
     lua_setfield(L, -2, "hole");
-    returnPoints(L, fromClipperPath(node.Contour));
+    returnPoints(L, fromClipperPath(node.contour));
     lua_setfield(L, -2, "points");
 
-    lua_createtable(L, node.ChildCount(), 0);
-    for (S32 i = 0; i < node.ChildCount(); ++i) {
-        returnTreeNode(L, *node.Childs[i]);
+    lua_createtable(L, node.children.size(), 0);
+    for (S32 i = 0; i < node.children.size(); ++i) {
+        returnTreeNode(L, node.children[i]);
         lua_rawseti(L, -2, i + 1);
     }
     lua_setfield(L, -2, "children");
@@ -58,9 +58,9 @@ S32 clip(lua_State* L)
 S32 clipAsTree(lua_State* L)
 {
     PolyTree tree;
-    if (!clipPolygonsAsTree(getInt(L, 1), getPolygons(L, 2), getPolygons(L, 3), tree) || tree.Childs.empty())
+    if (!clipPolygonsAsTree(getInt(L, 1), getPolygons(L, 2), getPolygons(L, 3), tree) || tree.children.empty())
         return returnNil(L);
-    return returnTreeNode(L, *tree.Childs.front());
+    return returnTreeNode(L, tree.children.front());
 }
 
 S32 intersectSegments(lua_State* L)
