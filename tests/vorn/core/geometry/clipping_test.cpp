@@ -1,0 +1,120 @@
+#include "vorn/core/geometry/clipping.h"
+
+#include "support/core/shapes.h"
+
+#include <gtest/gtest.h>
+
+namespace Vorn::Test {
+namespace {
+
+const Outline Square = box(0, 0, 10, 10);
+const Outlines Untouched = {{{1, 2}}};
+
+TEST(ClippingTest, EachOperationGivesItsArea)
+{
+    const std::pair<S32, F64> cases[] = {
+        {ClipIntersection, 25}, {ClipUnion, 175}, {ClipDifference, 75}, {ClipXor, 150}};
+    for (const auto& [op, area] : cases) {
+        Outlines result;
+        ASSERT_TRUE(clipPolygons(op, {Square}, {box(5, 5, 15, 15)}, result, false));
+        EXPECT_NEAR(totalArea(result), area, 1e-3) << op;
+        EXPECT_GT(result.front().size(), 3) << "an outline without holes stays whole";
+    }
+}
+
+TEST(ClippingTest, AResultWithAHoleIsCutUp)
+{
+    Outlines triangles;
+    ASSERT_TRUE(clipPolygons(ClipDifference, {Square}, {box(4, 4, 6, 6)}, triangles, false));
+    EXPECT_EQ(triangles.size(), 8);
+    EXPECT_NEAR(totalArea(triangles), 96, 0.02);
+
+    Outlines merged;
+    ASSERT_TRUE(clipPolygons(ClipDifference, {Square}, {box(4, 4, 6, 6)}, merged, true));
+    EXPECT_EQ(merged.size(), 4);
+    EXPECT_EQ(totalArea(merged), 96);
+}
+
+TEST(ClippingTest, ATreeNestsByPositionWhateverTheOrderAndWinding)
+{
+    const Outline island = box(4, 4, 6, 6);
+    const Outline lakeTouchingTheShore = {{5, 0}, {10, 5}, {5, 10}, {0, 5}};
+    const Outline neighbour = box(10, 10, 12, 12);
+    const PolyTree tree = buildPolyTree(
+        {toClipperPath(island), toClipperPath(lakeTouchingTheShore), toClipperPath(Square), toClipperPath(neighbour)});
+
+    ASSERT_EQ(tree.children.size(), 2);
+    ASSERT_EQ(tree.children[0].children.size(), 1);
+    const PolyNode& lake = tree.children[0].children[0];
+    EXPECT_TRUE(lake.isHole);
+    EXPECT_FALSE(ClipperLib::Orientation(lake.contour));
+    ASSERT_EQ(lake.children.size(), 1);
+    EXPECT_FALSE(lake.children[0].isHole);
+    EXPECT_EQ(lake.children[0].contour, toClipperPath(island));
+}
+
+TEST(ClippingTest, CoordinatesAreTruncatedToThousandths)
+{
+    EXPECT_EQ(fromClipperPath(toClipperPath({{0.0019, -0.0019}})), (Outline{{0.001, -0.001}}));
+}
+
+TEST(ClippingTest, NothingUnitesToNothing)
+{
+    for (const Outlines& input : {Outlines(), Outlines{{}, {{1, 1}}, {{0, 0}, {1, 1}, {2, 2}}}}) {
+        Outlines result = Untouched;
+        EXPECT_TRUE(unionPolygons(input, result));
+        EXPECT_TRUE(result.empty());
+
+        PolyTree tree;
+        ASSERT_TRUE(unionPolygonsToTree({Square}, tree));
+        EXPECT_TRUE(unionPolygonsToTree(input, tree));
+        EXPECT_TRUE(tree.children.empty());
+    }
+}
+
+TEST(ClippingTest, BadInputIsRefused)
+{
+    Outlines result = Untouched;
+    for (const S32 op : {-1, 4})
+        EXPECT_FALSE(clipPolygons(op, {Square}, {Square}, result, false));
+
+    for (const F32 bad : {NAN, INFINITY, 1e30f, -1e30f}) {
+        EXPECT_FALSE(clipPolygons(ClipUnion, {box(1, 1, bad, 5)}, {Square}, result, false)) << bad;
+        EXPECT_FALSE(clipPolygons(ClipUnion, {Square}, {box(1, 1, bad, 5)}, result, false)) << bad;
+    }
+    EXPECT_FALSE(unionPolygons({box(1, 1, NAN, 5)}, result));
+    EXPECT_EQ(result, Untouched);
+}
+
+TEST(ClippingTest, AUnionGoesOnWithoutAPolygonThatIsTooLarge)
+{
+    Outlines result;
+    ASSERT_TRUE(unionPolygons({Square, box(1, 1, 1e30, 5)}, result));
+    EXPECT_NEAR(totalArea(result), 100, 1e-3);
+}
+
+TEST(ClippingTest, OffsetCornersAreCutOrMitred)
+{
+    Outline cut;
+    offsetPolygon(Square, cut, 0.5f);
+    EXPECT_EQ(cut.size(), 8);
+    EXPECT_NEAR(Rect(cut).getWidth(), 11, 1e-4);
+
+    Outlines mitred;
+    offsetPolygonsMiter({Square}, mitred, 0.5f);
+    EXPECT_NEAR(totalArea(mitred), 121, 1e-3);
+}
+
+TEST(ClippingTest, WhatCannotBeOffsetGivesAnEmptyOutline)
+{
+    const std::pair<Outline, F32> cases[] = {{Square, -6}, {Square, NAN}, {Square, 1e30f},
+                                             {{}, 5},      {{{1, 1}}, 5}, {box(0, 0, NAN, 5), 5}};
+    for (const auto& [polygon, amount] : cases) {
+        Outline result = Square;
+        offsetPolygon(polygon, result, amount);
+        EXPECT_EQ(result, Outline()) << amount;
+    }
+}
+
+}  // namespace
+}  // namespace Vorn::Test
