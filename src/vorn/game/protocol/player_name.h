@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Vorn {
+
+/// A name from a peer, made fit to show and to log: cut to length, without outer spaces, and with an X for each
+/// unprintable character and double quote. It may come out empty.
+std::string cleanPlayerName(std::string_view name);
+
+}  // namespace Vorn
