@@ -44,9 +44,9 @@ MusicPlayer::~MusicPlayer()
 
 bool MusicPlayer::findMusic()
 {
-    const Vector<std::string> extensions = {".669", ".ABC", ".AMF", ".AMS", ".DBM", ".DMF", ".DSM", ".FAR", ".IT",
-                                            ".MDL", ".Med", ".MID", ".MOD", ".MT2", ".MTM", ".OKT", ".OGG", ".PAT",
-                                            ".PSM", ".PTM", ".S3M", ".STM", ".Ult", ".UMX", ".Wav", ".XM"};
+    const Vector<std::string> extensions = {"669", "ABC", "AMF", "AMS", "DBM", "DMF", "DSM", "FAR", "IT",
+                                            "MDL", "Med", "MID", "MOD", "MT2", "MTM", "OKT", "OGG", "PAT",
+                                            "PSM", "PTM", "S3M", "STM", "Ult", "UMX", "Wav", "XM"};
 
     if (!getFilesFromFolder(mMusicDir, mGameTracks, extensions.data(), extensions.size())) {
         Qor::logMessage(Qor::LogWarning,

@@ -1,0 +1,41 @@
+#include "vorn/media/audio/sound_system.h"
+
+#include "support/core/installation.h"
+#include "support/core/scratch_folder.h"
+#include "support/qor/log_capture.h"
+
+#include <AL/alc.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace Vorn::Test {
+namespace {
+
+TEST(SoundSystemTest, AMissingFileLeavesTheGameSilentAndTheDeviceClosed)
+{
+    const ScratchFolder empty;
+    const LogCapture log;
+    SoundSystem::init(true, empty.path(), empty.path(), 1);
+    EXPECT_TRUE(log.contains("Failure (1) loading sound file '" + empty.path("phaser.wav") + "'"));
+    EXPECT_EQ(alcGetCurrentContext(), nullptr);
+
+    const RefPtr<SoundEffect> effect = SoundSystem::playSoundEffect(SFXShipBoost);
+    SoundSystem::processAudio(10, 1, 1, 1, MusicLocationMenus);
+    EXPECT_FALSE(effect->isPlaying() || SoundSystem::isMusicPlaying() || SoundSystem::startRecording());
+}
+
+TEST(SoundSystemTest, TheProcessCanExitWhileMusicPlays)
+{
+    const auto playAndExit = [] {
+        SoundSystem::init(false, installedPath("sfx"), installedPath("music"), 1);
+        const RefPtr<SoundEffect> effect = SoundSystem::playSoundEffect(SFXShipBoost);
+        SoundSystem::processAudio(10, 1, 1, 1, MusicLocationMenus);
+        std::exit(effect->isPlaying() && SoundSystem::isMusicPlaying() ? 0 : 1);
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(playAndExit(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace Vorn::Test
