@@ -1,0 +1,538 @@
+#pragma once
+
+#include "qor/base/string_table.h"
+#include "qor/ghost/net_object.h"
+#include "vorn/core/base/color.h"
+#include "vorn/core/base/point.h"
+#include "vorn/core/base/timer.h"
+#include "vorn/core/catalog/game_type_info.h"
+#include "vorn/game/rules/badge.h"
+#include "vorn/game/rules/client_role.h"
+#include "vorn/game/rules/game_parameter.h"
+#include "vorn/game/rules/help_item.h"
+#include "vorn/game/rules/scoring_event.h"
+#include "vorn/game/rules/team_constants.h"
+#include "vorn/game/world/dismount_mode.h"
+#include "vorn/game/world/idle_call_path.h"
+
+#include <array>
+#include <map>
+#include <string>
+
+namespace Qor {
+class Address;
+class ByteBuffer;
+}  // namespace Qor
+
+namespace Vorn {
+
+using Qor::GhostConnection, Qor::StringPtr;
+
+class AbstractSpawn;
+class ClientInfo;
+class FlagItem;
+class Game;
+class GameConnection;
+class GoalZone;
+class GridDatabase;
+class LoadoutTracker;
+class MountableItem;
+class MoveItem;
+class QbObject;
+class Robot;
+class Ship;
+struct VersionedGameStats;
+struct WallRec;
+
+/// The rules of one level and the referee of its game. This class is the free-for-all; the other modes derive from it.
+///
+/// The server's object is the scope object of every connection and the first thing ghosted. All that the server and
+/// a client tell each other about the level, its players, teams, scores and chat travels as remote calls on it.
+/// A client's player list keeps the server's order, because some calls name a player by his position in it.
+///
+/// Each group of operations below names the source file that holds it, together with its remote calls.
+class GameType : public Qor::NetObject
+{
+public:
+    QOR_DECLARE_CLASS(GameType);
+
+    static constexpr S32 DefaultWinningScore = 8;
+    static constexpr U32 DefaultGameTimeMs = 10 * 60 * 1000;
+    static constexpr U32 RespawnDelayMs = 1500;
+    static constexpr U32 SwitchTeamsDelayMs = 60 * 1000;
+    static constexpr U32 MaxPing = 999;
+    static constexpr U32 MaxKillStreak = 4095;
+
+    // The wire forms of numbers. The ranges of teams, roles and slots reach one past the last valid value.
+    using WireTeam = Qor::RangedU32<0, MaxTeams>;
+    using WireRole = Qor::RangedU32<0, static_cast<U32>(ClientRole::Count)>;
+    using WireWeaponSlot = Qor::RangedU32<0, 3>;
+    using WireKillStreak = Qor::RangedU32<0, MaxKillStreak>;
+    using WirePing = Qor::RangedU32<0, MaxPing>;
+    using WireRating = Qor::SignedFloat<8>;
+
+    /// Two lines of text; the second may be null.
+    using Instructions = std::array<const char*, 2>;
+    /// Routes by the ids of the navigation zones at their start and their goal.
+    using FlightPlanCache = std::map<std::pair<U16, U16>, Vector<Point>>;
+
+    /// What the in-game menu can offer the local player.
+    enum class TeamSwitchOffer
+    {
+        None,
+        Allowed,
+        MustWait,
+    };
+
+    /// An item that the mode keeps an eye on, and who can see it.
+    struct ItemOfInterest
+    {
+        SafePtr<MoveItem> item;
+        U32 teamVisibilityMask = 0;
+    };
+
+    explicit GameType(S32 winningScore = DefaultWinningScore);
+    ~GameType() override;
+
+    // What mode this is (game_type.cpp)
+
+    virtual GameTypeId getGameTypeId() const { return GameTypeId::Quarkmatch; }
+    virtual const char* getShortName() const { return "QM"; }
+    virtual Instructions getInstructionString() const { return {"Blast as many ships", "as you can!"}; }
+    virtual HelpItem getGameStartInlineHelpItem() const;
+    virtual bool isTeamGame() const;
+    virtual bool canBeTeamGame() const { return true; }
+    virtual bool canBeIndividualGame() const { return true; }
+    virtual bool isFlagGame() const { return false; }
+    virtual bool loadoutChangesOnRespawn() const { return false; }
+
+    const char* getGameTypeName() const { return getGameTypeName(getGameTypeId()); }
+    static const char* getGameTypeName(GameTypeId id);
+    static Vector<std::string> getGameTypeNames();
+    /// The class of the mode that players know by exactly this name.
+    static const char* getGameTypeClassName(const std::string& gameTypeName);
+    /// The class that a level's word stands for. An unknown word means the free-for-all.
+    static const char* validateGameType(const char* name);
+
+    // Life in a game (game_type.cpp)
+
+    virtual void addToGame(Game* game, GridDatabase* database);
+    Game* getGame() const { return mGame; }
+    /// Takes stock of the level, once its objects exist.
+    void onLevelLoaded();
+    virtual void idle(IdleCallPath path, U32 timeDelta);
+
+    bool levelHasLoadoutZone() const { return mLevelHasLoadoutZone; }
+    bool levelHasFlags() const { return mLevelHasFlags; }
+    bool levelHasFlagSpawns() const { return mLevelHasFlagSpawns; }
+
+    bool didBotZoneCreationFail() const { return mBotZoneCreationFailed; }
+    void setBotZoneCreationFailed(bool failed) { mBotZoneCreationFailed = failed; }
+    FlightPlanCache& getCachedBotFlightPlans() { return mCachedBotFlightPlans; }
+
+    bool onGhostAdd(GhostConnection* connection) override;
+    void onGhostRemove() override;
+    F32 getUpdatePriority(GhostConnection* connection, U32 updateMask, S32 updateSkips) override;
+    U32 packUpdate(GhostConnection* connection, U32 updateMask, BitStream* stream) override;
+    void unpackUpdate(GhostConnection* connection, BitStream* stream) override;
+
+    // Flags and zones (game_type.cpp)
+
+    virtual void addFlag(FlagItem* /*flag*/) {}
+    virtual S32 getFlagCount() const;
+    virtual void shipTouchFlag(Ship* /*ship*/, FlagItem* /*flag*/) {}
+    virtual void shipTouchZone(Ship* /*ship*/, GoalZone* /*zone*/) {}
+    virtual void releaseFlag(const Point& /*pos*/, const Point& /*vel*/, S32 /*count*/) {}
+    virtual void itemDropped(Ship* ship, MountableItem* item, DismountMode dismountMode);
+    virtual bool isCarryingItems(const Ship* ship) const;
+
+    virtual bool teamHasFlag(S32 /*team*/) const { return false; }
+    virtual void setTeamHasFlag(S32 /*team*/, bool /*hasFlag*/) {}
+    /// The answer to `teamHasFlag` in modes that keep track of it.
+    bool doTeamHasFlag(S32 team) const;
+    /// Looks who carries flags, and tells the clients.
+    void updateWhichTeamsHaveFlags();
+
+    QOR_DECLARE_RPC(s2cSendFlagPossessionStatus, (U16 teamMask));
+
+    // What the level's designer sets (game_type_parameters.cpp)
+
+    /// Reads the words after the class name in the level's first line.
+    virtual bool processArguments(S32 argc, const char** argv, Game* game);
+    virtual std::string toLevelCode() const;
+    /// False for a word that is no special.
+    virtual bool processSpecialsParam(const char* word);
+    virtual std::string getSpecialsLine() const;
+
+    /// In the order in which the editor lists them.
+    virtual Vector<GameParameter> getGameParameters() const;
+    /// Stores the value of one. False for a key that the mode does not have.
+    virtual bool saveGameParameter(const GameParameter& parameter);
+
+    const std::string& getLevelName() const { return mLevelName; }
+    void setLevelName(const StringTableEntry& name) { mLevelName = name.getString(); }
+    const std::string& getLevelDescription() const { return mLevelDescription; }
+    void setLevelDescription(const std::string& description) { mLevelDescription = description; }
+    std::string getLevelCredits() const { return mLevelCredits.getString(); }
+    void setLevelCredits(const StringTableEntry& credits) { mLevelCredits = credits; }
+
+    /// The level generator: its name, then its arguments.
+    void setScript(const Vector<std::string>& words);
+    const std::string& getScriptName() const { return mScriptName; }
+    const Vector<std::string>& getScriptArgs() const { return mScriptArgs; }
+    std::string getScriptLine() const;
+
+    S32 getMinRecPlayers() const { return mMinRecPlayers; }
+    void setMinRecPlayers(S32 count) { mMinRecPlayers = count; }
+    S32 getMaxRecPlayers() const { return mMaxRecPlayers; }
+    void setMaxRecPlayers(S32 count) { mMaxRecPlayers = count; }
+
+    bool isEngineerEnabled() const { return mEngineerEnabled; }
+    void setEngineerEnabled(bool enabled) { mEngineerEnabled = enabled; }
+    bool isEngineerUnrestrictedEnabled() const { return mEngineerUnrestricted; }
+    void setEngineerUnrestrictedEnabled(bool enabled) { mEngineerUnrestricted = enabled; }
+    bool areBotsAllowed() const { return mBotsAllowed; }
+    void setBotsAllowed(bool allowed) { mBotsAllowed = allowed; }
+
+    // The rules of all weapons and modes, as text (rules_report.cpp)
+
+    static std::string getRulesReport();
+    static void printRules();
+
+    // The clock, in milliseconds unless the name says otherwise (game_type_clock.cpp)
+
+    U32 getElapsedGameTime() const { return mElapsedGameTime; }
+    /// 0 in a game without a time limit.
+    U32 getTotalGameTime() const { return mTotalGameTime; }
+    U32 getTotalGameTimeInSeconds() const { return mTotalGameTime / 1000; }
+    bool isTimeUnlimited() const { return mTotalGameTime == 0; }
+    U32 getRemainingGameTimeInMs() const;
+    /// In whole seconds.
+    U32 getRemainingGameTime() const { return getRemainingGameTimeInMs() / 1000; }
+
+    /// Clients learn of these two changes only through `broadcastGameTime`.
+    virtual void setTimeRemaining(U32 ms, bool unlimited);
+    void extendGameTime(S32 ms);
+    /// Sets the total, on a client or in the editor.
+    virtual void setGameTime(U32 totalMs);
+    void broadcastGameTime();
+    /// Has the clients' clocks set by the server's.
+    void markTimeForUpdate();
+    /// Asks the server for more time.
+    void addTime(U32 ms) { c2sAddTime(ms); }
+
+    /// Despite its name this carries the total, or 0 for no limit.
+    QOR_DECLARE_RPC(s2cSetNewTimeRemaining, (U32 totalMs));
+    QOR_DECLARE_RPC(c2sAddTime, (U32 ms));
+    QOR_DECLARE_RPC(c2sSetTime, (U32 remainingMs));
+
+    // Damage, kills and scores (game_type_scoring.cpp)
+
+    virtual bool objectCanDamageObject(QbObject* damager, QbObject* victim) const;
+    virtual void onShipKilled(ClientInfo* killed, Ship* killedShip, QbObject* damager);
+
+    /// The points that the event is worth, or `NotScored`.
+    virtual S32 getEventScore(ScoringGroup group, ScoringEvent event, S32 data) const;
+    /// The one place where points are given. The player may be null.
+    virtual void updateScore(ClientInfo* player, S32 team, ScoringEvent event, S32 data);
+    void updateScore(Ship* ship, ScoringEvent event, S32 data = 0);
+    void updateScore(ClientInfo* player, ScoringEvent event, S32 data = 0);
+    void updateScore(S32 team, ScoringEvent event, S32 data = 0);
+    /// A team has done something that makes its zones glow.
+    virtual void onMajorScore(S32 /*team*/) {}
+    /// Sets every player's and every team's score to 0, and tells the clients.
+    void resetScores();
+
+    S32 getWinningScore() const { return mWinningScore; }
+    void setWinningScore(S32 score) { mWinningScore = score; }
+
+    // The leaders are positions in the game's lists as they were at the last update, or -1.
+    void updateLeadingTeamAndScore();
+    void updateLeadingPlayerAndScore();
+    S32 getLeadingTeam() const { return mLeadingTeam.index; }
+    S32 getLeadingScore() const { return mLeadingTeam.score; }
+    S32 getLeadingPlayer() const { return mLeadingPlayer.index; }
+    S32 getLeadingPlayerScore() const;
+    S32 getSecondLeadingPlayer() const { return mSecondLeadingPlayer.index; }
+    S32 getSecondLeadingPlayerScore() const { return mSecondLeadingPlayer.score; }
+    /// Best first: the members of the team, or outside team games everybody.
+    Vector<ClientInfo*> getSortedPlayerScores(S32 team) const;
+
+    void updateClientScoreboard(GameConnection* destination);
+    void showKillStreakMessage(const ClientInfo* killer) const;
+
+    QOR_DECLARE_RPC(s2cSetTeamScore, (WireTeam team, U32 score));
+    QOR_DECLARE_RPC(s2cSetPlayerScore, (U16 index, S32 score));
+    QOR_DECLARE_RPC(s2cChangeScoreToWin, (U32 score, StringTableEntry changerName));
+    QOR_DECLARE_RPC(s2cKillMessage, (StringTableEntry victim, StringTableEntry killer, StringTableEntry description));
+    QOR_DECLARE_RPC(c2sRequestScoreboardUpdates, (bool wanted));
+    QOR_DECLARE_RPC(s2cScoreboardUpdate, (const Vector<WirePing>& pings, const Vector<WireRating>& ratings));
+
+    // The end of the game, badges and statistics (game_type_game_over.cpp)
+
+    bool isGameOver() const { return mGameOver; }
+    /// Ends the game, if it is still on. From then on nothing scores and nothing is broadcast.
+    void endGame();
+    /// Announces the outcome.
+    virtual void onGameOver();
+
+    /// Reports an earned badge. True when the player could be given it.
+    bool achievementAchieved(U8 badge, const StringTableEntry& playerName);
+
+    void startNewGameStatistics();
+    VersionedGameStats getGameStats() const;
+    void saveGameStats();
+
+    QOR_DECLARE_RPC(s2cSetGameOver, (bool gameOver));
+    QOR_DECLARE_RPC(s2cAchievementMessage, (U32 badge, StringTableEntry playerName));
+
+    // Players and their teams (game_type_players.cpp)
+
+    /// Gives a participant who is already in the game's list a team and a ship, and announces him.
+    void addClient(ClientInfo* clientInfo);
+    /// Also takes him off the game's list.
+    void removeClient(ClientInfo* clientInfo);
+    /// A negative team means the next one.
+    virtual void changeClientTeam(ClientInfo* clientInfo, S32 team);
+    void announceNameChange(ClientInfo* clientInfo, const StringTableEntry& newName);
+    /// True when the level had no team, so that one had to be made up.
+    bool makeSureTeamExists();
+
+    TeamSwitchOffer getTeamSwitchOffer() const;
+    /// Whether there is another team to move a player to.
+    bool hasTeamsToChooseFrom() const;
+
+    QOR_DECLARE_RPC(s2cAddClient, (StringTableEntry name, bool authenticated, Qor::Int<32> badges, U16 gamesPlayed,
+                                   WireKillStreak killStreak, bool isOwnPlayer, WireRole role, bool isRobot,
+                                   bool spawnDelayed, bool busy, bool playAlert, bool showMessage));
+    QOR_DECLARE_RPC(s2cRemoveClient, (StringTableEntry name));
+    QOR_DECLARE_RPC(s2cRenameClient, (StringTableEntry oldName, StringTableEntry newName));
+    QOR_DECLARE_RPC(s2cClientJoinedTeam, (StringTableEntry name, WireTeam team, bool showMessage));
+    QOR_DECLARE_RPC(s2cClientChangedRoles, (StringTableEntry name, WireRole role));
+    QOR_DECLARE_RPC(s2cSetIsSpawnDelayed, (StringTableEntry name, bool delayed));
+    QOR_DECLARE_RPC(s2cSetPlayerEngineeringTeleporter, (StringTableEntry name, bool engineering));
+    QOR_DECLARE_RPC(c2sChangeTeams, (S32 team));
+    QOR_DECLARE_RPC(s2cCanSwitchTeams, (bool allowed));
+
+    // Ships: where they start, what they carry, and their players' requests (game_type_ships.cpp)
+
+    /// False when the player is sitting out, or has just been made to.
+    virtual bool spawnShip(ClientInfo* clientInfo);
+    virtual void spawnRobot(Robot* robot);
+    /// The spawn objects of one type that the team, or `AnyTeam`, may use.
+    Vector<AbstractSpawn*> getSpawnPoints(U8 typeNumber, S32 team = AnyTeam) const;
+    /// One of the team's ship spawns at random, or the origin.
+    Point getSpawnPoint(S32 team) const;
+
+    /// Gives the ship its player's on-deck loadout.
+    void updateShipLoadout(Ship* ship);
+    /// The player has a new on-deck loadout, which he gets at once if his ship is in a friendly loadout zone.
+    void clientRequestLoadout(ClientInfo* clientInfo);
+
+    QOR_DECLARE_RPC(c2sChooseNextWeapon, ());
+    QOR_DECLARE_RPC(c2sChoosePrevWeapon, ());
+    QOR_DECLARE_RPC(c2sSelectWeapon, (WireWeaponSlot slot));
+    QOR_DECLARE_RPC(c2sDropItem, ());
+
+    // Telling a joining client about the level (game_type_sync.cpp)
+
+    void onGhostAvailable(GhostConnection* connection) override;
+    /// Builds the wall, and keeps its record for the clients, who build their own.
+    void addWall(const WallRec& wall, Game* game);
+    /// How many objects the server said that the level has, for the client's progress bar.
+    S32 getObjectsExpected() const { return mObjectsExpected; }
+
+    QOR_DECLARE_RPC(s2cSetLevelInfo, (StringTableEntry name, StringPtr description, StringPtr musicName,
+                                      S32 winningScore, StringTableEntry credits, S32 objectsExpected,
+                                      bool hasLoadoutZone, bool engineer, bool engineerUnrestricted, U32 databaseId));
+    QOR_DECLARE_RPC(s2cAddTeam, (StringTableEntry name, F32 red, F32 green, F32 blue, U32 score, bool isFirst));
+    /// An empty list removes all walls.
+    QOR_DECLARE_RPC(s2cAddWalls, (const Vector<F32>& coordinates, F32 width, bool solid));
+    QOR_DECLARE_RPC(s2cSyncMessagesComplete, (U32 sequence));
+    QOR_DECLARE_RPC(c2sSyncMessagesComplete, (U32 sequence));
+
+    // Which objects each client is sent (game_type_scope.cpp)
+
+    void performScopeQuery(GhostConnection* connection) override;
+    /// What the player sees because of his ship, which may be a wreck.
+    virtual void scopeObjectsForClient(QbObject* controlObject, ClientInfo* clientInfo);
+    bool isShowingAllBots() const { return mShowAllBots; }
+
+    void addItemOfInterest(MoveItem* item);
+    void updateItemsOfInterest();
+    const Vector<ItemOfInterest>& getItemsOfInterest() const { return mItemsOfInterest; }
+
+    QOR_DECLARE_RPC(c2sResendItemStatus, (U16 itemId));
+
+    // Messages, chat and voice (game_type_chat.cpp)
+
+    /// To every player and the recording, until the game is over. The format's %e0, %e1... stand for the arguments.
+    void broadcastMessage(U32 color, U32 sound, const StringTableEntry& message);
+    void broadcastMessage(U32 color, U32 sound, const StringTableEntry& format,
+                          const Vector<StringTableEntry>& arguments);
+
+    /// To everybody or to one team. A script's line has no sender.
+    void sendChat(const StringTableEntry& senderName, ClientInfo* sender, const std::string& message, bool global,
+                  S32 team);
+    void sendPrivateChat(const StringTableEntry& senderName, const StringTableEntry& recipientName,
+                         const std::string& message);
+    void sendAnnouncement(const std::string& message);
+
+    QOR_DECLARE_RPC(c2sSendChat, (bool global, StringPtr message));
+    QOR_DECLARE_RPC(c2sSendChatSTE, (bool global, StringTableEntry message));
+    QOR_DECLARE_RPC(s2cDisplayChatMessage, (bool global, StringTableEntry senderName, StringPtr message));
+    QOR_DECLARE_RPC(c2sSendChatPM, (StringTableEntry recipientName, StringPtr message));
+    QOR_DECLARE_RPC(s2cDisplayChatPM, (StringTableEntry senderName, StringTableEntry recipientName, StringPtr message));
+    QOR_DECLARE_RPC(c2sSendAnnouncement, (const std::string& message));
+    QOR_DECLARE_RPC(s2cDisplayAnnouncement, (const std::string& message));
+    QOR_DECLARE_RPC(c2sVoiceChat, (bool echo, RefPtr<Qor::ByteBuffer> voiceData));
+    QOR_DECLARE_RPC(s2cVoiceChat, (StringTableEntry speakerName, RefPtr<Qor::ByteBuffer> voiceData));
+
+    // Running the server. Each handler checks its caller's role, whatever his menus allow (game_type_admin.cpp)
+
+    /// A slash command that the client does not know itself.
+    QOR_DECLARE_RPC(c2sSendCommand, (StringTableEntry command, const Vector<StringPtr>& words));
+    QOR_DECLARE_RPC(c2sSetWinningScore, (U32 score));
+    QOR_DECLARE_RPC(c2sResetScore, ());
+    QOR_DECLARE_RPC(c2sClearScriptCache, ());
+
+    /// The words are a team index, a script's file name and its arguments.
+    QOR_DECLARE_RPC(c2sAddBot, (const Vector<StringTableEntry>& words));
+    QOR_DECLARE_RPC(c2sAddBots, (U32 count, const Vector<StringTableEntry>& words));
+    QOR_DECLARE_RPC(c2sKickBot, ());
+    QOR_DECLARE_RPC(c2sKickBots, ());
+    QOR_DECLARE_RPC(c2sShowBots, ());
+    QOR_DECLARE_RPC(c2sSetMaxBots, (S32 count));
+
+    QOR_DECLARE_RPC(c2sKickPlayer, (StringTableEntry name));
+    QOR_DECLARE_RPC(c2sBanPlayer, (StringTableEntry name, U32 minutes));
+    QOR_DECLARE_RPC(c2sBanIp, (StringTableEntry addressText, U32 minutes));
+    QOR_DECLARE_RPC(c2sRenamePlayer, (StringTableEntry oldName, StringTableEntry newName));
+    QOR_DECLARE_RPC(c2sGlobalMutePlayer, (StringTableEntry name));
+    QOR_DECLARE_RPC(c2sTriggerTeamChange, (StringTableEntry name, S32 team));
+
+    // Drawing, on a client (game_type_render.cpp)
+
+    virtual void renderInterfaceOverlay(S32 canvasWidth, S32 canvasHeight) const;
+    /// The emblem beside a team's score.
+    virtual void renderScoreboardOrnament(S32 team, S32 x, S32 y) const;
+    /// A mode's addition to the clock. Returns its height, and only measures it unless `render` is set.
+    virtual S32 renderTimeLeftSpecial(S32 /*right*/, S32 /*bottom*/, bool /*render*/) const { return 0; }
+
+    const Color& getTeamColor(S32 team) const;
+    virtual Color getTeamColorOfObject(const QbObject* object) const;
+
+    /// Points the local ship at something: in the object's own colour, unless one is given.
+    void renderObjectiveArrow(const QbObject* object, S32 canvasWidth, S32 canvasHeight) const;
+    void renderObjectiveArrow(const QbObject* object, const Color& color, S32 canvasWidth, S32 canvasHeight,
+                              F32 alpha = 1) const;
+    void renderObjectiveArrow(const Point& point, const Color& color, S32 canvasWidth, S32 canvasHeight,
+                              F32 alpha = 1) const;
+
+    /// Makes the team's zones glow for a moment.
+    void startZoneGlow(S32 team);
+    const Timer& getZoneGlowTimer() const { return mZoneGlowTimer; }
+    S32 getGlowingZoneTeam() const { return mGlowingZoneTeam; }
+
+protected:
+    /// The game time as a level line gives it, in minutes.
+    void readGameTime(const char* word);
+    std::string getGameTimeLevelCode() const;
+
+    /// The player whose call is being handled, and his connection.
+    static ClientInfo& getCaller();
+    static GameConnection& getCallerConnection();
+
+private:
+    static constexpr U32 ScoreboardIntervalMs = 3000;
+    static constexpr U32 ClockSyncIntervalMs = 30000;
+    static constexpr U32 ZoneGlowMs = 800;
+
+    struct Leader
+    {
+        S32 index = -1;
+        S32 score = 0;
+    };
+
+    void idleServer(U32 timeDelta);
+    void idlePlayer(ClientInfo& player, GameConnection& connection, U32 timeDelta, bool scoreboardIsDue);
+    /// The recorder's connection, or null.
+    GameConnection* getRecorder() const;
+    /// Whether the player may make a change to the game only through a vote.
+    bool needsVote(const ClientInfo& player) const;
+
+    void changeGameTime(U32 ms, bool unlimited, bool evenIfUnlimited, bool addToRemaining);
+
+    void creditKill(ClientInfo& killer, ClientInfo& killed);
+    void scoreDeathWithoutKiller(ClientInfo& killed, const Ship* killedShip, QbObject* damager);
+    void addPlayerScore(ClientInfo& player, S32 points);
+    void addTeamScore(S32 team, S32 points, ClientInfo* scorer);
+
+    S32 chooseTeam(const ClientInfo& clientInfo) const;
+    /// A newcomer is announced with a sound and a message.
+    void sendClientRecord(const ClientInfo& clientInfo, bool isOwnPlayer, bool isNewcomer);
+    void tellCanSwitchTeams(GameConnection& connection, bool allowed);
+
+    bool spawnPlayerShip(ClientInfo& player, const Point& pos);
+    void equipNewShip(ClientInfo& player, Ship& ship);
+
+    void sendTeams();
+    void sendPlayers(const GhostConnection* destination);
+    void sendWalls();
+
+    void scopeSpyBugViews(GameConnection& connection, const ClientInfo& player);
+    MoveItem* findItemById(U16 itemId);
+
+    void relayPlayerChat(bool global, const std::string& message);
+
+    void processServerCommand(ClientInfo& caller, const std::string& command);
+    void reloadSettings();
+    bool addBotFromClient(const Vector<StringTableEntry>& words);
+    bool checkLevelAllowsBots() const;
+    bool checkRoomForBot() const;
+    void addMoreBots();
+    void recordBan(const Qor::Address& address, U32 minutes, bool nonAuthenticatedOnly);
+
+    Game* mGame = nullptr;
+
+    std::string mLevelName;
+    std::string mLevelDescription;
+    StringTableEntry mLevelCredits;
+    std::string mScriptName;
+    Vector<std::string> mScriptArgs;
+    S32 mMinRecPlayers = 0;
+    S32 mMaxRecPlayers = 0;
+    bool mEngineerEnabled = false;
+    bool mEngineerUnrestricted = false;
+    bool mBotsAllowed = true;
+    bool mLevelHasLoadoutZone = false;
+
+    U32 mElapsedGameTime = 0;
+    U32 mTotalGameTime = DefaultGameTimeMs;
+    S32 mWinningScore;
+    Leader mLeadingTeam;
+    Leader mLeadingPlayer;
+    Leader mSecondLeadingPlayer;
+    bool mGameOver = false;
+
+    // On the server
+    bool mLevelHasFlags = false;
+    bool mLevelHasFlagSpawns = false;
+    bool mShowAllBots = false;
+    bool mBotZoneCreationFailed = false;
+    Vector<WallRec> mWalls;
+    Vector<ItemOfInterest> mItemsOfInterest;
+    Vector<SafePtr<MoveItem>> mItemCache;  ///< For finding items by id; empty until first needed.
+    FlightPlanCache mCachedBotFlightPlans;
+    Timer mScoreboardTimer{ScoreboardIntervalMs};
+    Timer mClockSyncTimer{ClockSyncIntervalMs};
+
+    // On a client
+    bool mWaiting = true;  ///< The level is still arriving, or its game has ended.
+    bool mCanSwitchTeams = true;
+    S32 mObjectsExpected = 0;
+    Timer mZoneGlowTimer;
+    S32 mGlowingZoneTeam = -1;
+};
+
+}  // namespace Vorn
