@@ -24,7 +24,11 @@ std::vector<Field> header(U32 type, U32 sequence, U32 highestAck, U32 ackBytes =
 class BareConnectionTest : public NetworkTest
 {
 protected:
-    BareConnectionTest() { mBare->setInterface(&mClientNet); }
+    BareConnectionTest()
+    {
+        mBare->setNetAddress(mServerNet.getAddress());
+        mBare->setInterface(&mClientNet);
+    }
 
     Bytes write(NetConnection::NetPacketType type)
     {
@@ -86,6 +90,17 @@ TEST_F(BareConnectionTest, BadHeadersReportNothing)
 
     givePacket(*mBare, lossReport);
     EXPECT_EQ(mBare->getDroppedCount(), 1u);
+}
+
+TEST_F(BareConnectionTest, AdaptiveReceiverAcknowledgesWhateverNumberThePeerStartsAt)
+{
+    const U32 start = 0x90000000;
+    mBare->setIsAdaptive();
+    mBare->setInitialRecvSequence(start);
+    receive(start + 1);
+    mBare->checkPacketSend(false, mClock.now());
+
+    EXPECT_EQ(mBare->getSendPacketCount(), 1u);
 }
 
 using ConnectionTest = NetworkTest;

@@ -134,6 +134,22 @@ TEST_F(EventTest, OversizedEventIsDroppedWithoutAGap)
     EXPECT_EQ(mClient->texts, Texts{});
 }
 
+TEST_F(EventTest, LostEventThatOnlyJustFitWaitsForAShortHeader)
+{
+    exchange();
+    mServer->s2rText("", "", makeBytes(537));
+    ASSERT_GT(takePacket(*mServer).size(), 550u);
+    mServer->s2rOrdered(1);
+    exchange();
+
+    mServer->setFixedRateParameters(50, 50, 8000, 8000);  // Announcing these lengthens the next header.
+    exchange();
+    EXPECT_EQ(mClient->texts, Texts{});
+    exchange();
+    EXPECT_EQ(mClient->texts, Texts{": ..."});
+    EXPECT_EQ(mClient->ordered, Numbers{1});
+}
+
 TEST_F(EventTest, EventTakenBackLeavesNoTraceInLaterStrings)
 {
     startGhosting();
