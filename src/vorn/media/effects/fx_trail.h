@@ -23,7 +23,8 @@ public:
     explicit FxTrail(S32 dropFrequency = 32, S32 length = 15);
     ~FxTrail();
 
-    FxTrail(const FxTrail&) = delete;
+    /// A copy starts empty.
+    FxTrail(const FxTrail& other) : FxTrail(other.mDropFrequency, other.mLength) {}
     FxTrail& operator=(const FxTrail&) = delete;
 
     /// Brings the head of the trail to the carrier's position.

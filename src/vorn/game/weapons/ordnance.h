@@ -1,0 +1,52 @@
+#pragma once
+
+#include "vorn/core/catalog/weapon_info.h"
+#include "vorn/game/world/move_item.h"
+
+namespace Vorn {
+
+/// What a weapon fires that moves under the common physics and ends in a blast: bursts, mines, spy bugs and
+/// seekers. The server decides every explosion, and clients learn of it from a flag in the object's update.
+class Ordnance : public MoveItem
+{
+public:
+    WeaponType getWeapon() const { return mWeaponType; }
+    QbObject* getShooter() const { return mShooter; }
+    bool hasExploded() const { return mExploded; }
+
+    bool canAddToEditor() const override { return false; }
+
+protected:
+    struct Blast
+    {
+        S32 innerRadius;
+        S32 outerRadius;
+        F32 force;
+    };
+
+    /// Takes the side of its shooter, and without one is hostile to all.
+    Ordnance(WeaponType weapon, const Point& pos, F32 radius, QbObject* shooter);
+
+    U32 getAge() const;
+    /// Burns the fuse for one tick. True when it has run out.
+    bool burnFuse();
+    /// Ends the object, with damage if there is a blast. Only the first call counts.
+    void detonate(const Point& pos, const Blast* blast);
+    /// For a hit that does not set the object off.
+    void bePushedBy(const DamageInfo& info);
+
+    /// Whether the object has exploded, and whether it has just been launched.
+    void packFlightFlags(U32 updateMask, BitStream* stream) const;
+    void showExplosion(const Point& pos, U32 size) const;
+
+    SafePtr<QbObject> mShooter;
+    S32 mFuseMs = 0;
+    bool mExploded = false;
+
+private:
+    void dealBlastDamage(const Point& pos, const Blast& blast);
+
+    WeaponType mWeaponType;
+};
+
+}  // namespace Vorn
