@@ -1,0 +1,150 @@
+#pragma once
+
+#include "vorn/core/base/timer.h"
+#include "vorn/game/items/engineerable.h"
+#include "vorn/game/world/simple_line.h"
+
+namespace Vorn {
+
+class Ship;
+
+/// Moves the ships at its entrance to one of its destinations, and then rests. The server decides every teleport;
+/// clients only show it. One that a player has built can be shot down.
+///
+/// Vertex 0 is the entrance. Vertex 1 is the first destination, by which the editor moves that.
+class Teleporter : public SimpleLine, public Engineerable
+{
+public:
+    QOR_DECLARE_CLASS(Teleporter);
+
+    static constexpr F32 Radius = 75;
+    /// A ship sets the teleporter off when its centre comes this near the entrance.
+    static constexpr F32 TriggerRadius = 51;
+    static constexpr U32 DefaultDelayMs = 1500;
+
+    /// It starts without destinations: `end` only places vertex 1.
+    explicit Teleporter(const Point& entrance = {}, const Point& end = {}, Ship* engineeringShip = nullptr);
+    Teleporter* clone() const override;
+
+    // Destinations. A server tells its clients of each change.
+
+    const Vector<Point>& getDestList() const { return mDestinations; }
+    S32 getDestCount() const { return mDestinations.size(); }
+    bool hasAnyDests() const { return !mDestinations.empty(); }
+    /// The entrance, when there are none.
+    Point getDest(S32 index) const;
+    void addDest(const Point& destination);
+    void delDest(S32 index);
+    void clearDests();
+    /// Adds a destination and moves vertex 1 there.
+    void setEndpoint(const Point& destination);
+
+    // Teleporting
+
+    /// The rest after each use, in milliseconds.
+    U32 getDelay() const { return mDelay; }
+    bool isReady() const { return mCooldownTimer.getCurrent() == 0; }
+    /// Teleports whoever is at the entrance. Does nothing outside a server's game.
+    void doTeleport();
+    /// Lets the teleporters around an object that was put there, and did not fly there, take it.
+    static void checkTeleportersNear(QbObject* object);
+
+    void onAddedToGame(Game* game) override;
+    void idle(IdleCallPath path) override;
+    bool collide(QbObject* other) override;
+
+    bool hasTeam() const override { return false; }
+    bool canBeHostile() const override { return false; }
+    bool canBeNeutral() const override { return false; }
+
+    // Shape
+
+    /// Empty except on a client.
+    const Vector<Point>* getOutline() const override { return &mOutline; }
+    bool getCollisionCircle(U32 stateIndex, Point& centre, F32& radius) const override;
+    Rect calcExtents() const override;
+    void onGeomChanging() override { onPointsChanged(); }
+    void onPointsChanged() override;
+
+    // Engineered teleporters
+
+    /// Whether the ship may build an entrance or an exit there.
+    static bool checkDeploymentPosition(const Point& pos, const GridDatabase* database, const Ship* ship);
+    void computeExtent() override { setExtent(Rect(getPos(), Radius)); }
+    void onDeployed() override {}
+
+    F32 getHealth() const override { return mHealth; }
+    bool isDestroyed() const override { return mHasExploded; }
+    void damageObject(DamageInfo* info) override;
+    /// Server only. Blows the teleporter up and gives its resource item back.
+    void onDestroyed();
+
+    // Level files and scripts
+
+    /// On a server, a line with the entrance of an earlier one gives that teleporter one more destination, and this
+    /// object deletes itself.
+    bool processArguments(S32 argc, const char** argv, Game* game) override;
+    std::string toLevelCode() const override;
+    /// The entrance, and optionally the destinations.
+    void setGeomFromLua(lua_State* L, S32 index) override;
+    void setEngineeredFromScript(bool engineered);
+
+    // Replication
+
+    U32 packUpdate(GhostConnection* connection, U32 updateMask, BitStream* stream) override;
+    void unpackUpdate(GhostConnection* connection, BitStream* stream) override;
+    QOR_DECLARE_RPC(s2cAddDestination, (Point destination));
+    QOR_DECLARE_RPC(s2cClearDestinations, ());
+
+    // Drawing and the editor
+
+    /// The size of the swirl, which collapses after each use and flares up when it is destroyed; 1 at rest.
+    F32 getSizeFraction() const;
+    void render() override;
+
+    void renderEditor(F32 currentScale, bool snappingToWallCorners) override;
+    Color getEditorRenderColor() const override { return Colors::Green; }
+    const Vector<Point>* getEditorHitPoly() const override { return SimpleLine::getOutline(); }
+    QbObject* newObjectFromDock(F32 gridSize) override;
+    const char* getOnScreenName() const override { return "Teleporter"; }
+    const char* getPrettyNamePlural() const override { return "Teleporters"; }
+    const char* getOnDockName() const override { return "Teleporter"; }
+    const char* getEditorHelpString() const override { return "Teleports ships from one place to another. [T]"; }
+
+private:
+    static constexpr U32 InitMask = 0x4;
+    static constexpr U32 TeleportMask = 0x8;
+    static constexpr U32 HealthMask = 0x10;
+    static constexpr U32 DestroyedMask = 0x20;
+
+    static void triggerReadyTeleporters(const QbObject& searcher, const Rect& area);
+
+    bool isOnServer() const;
+    S32 getRandomDest() const;
+    void carry(Ship& ship, const Point& destination);
+    void tellBuilderOfLoss();
+
+    void packSettings(BitStream* stream) const;
+    void unpackSettings(BitStream* stream);
+    void packPlaces(BitStream* stream) const;
+    void unpackPlaces(BitStream* stream);
+    void showTeleport();
+    void startExplosion();
+
+    void renderSwirl(F32 sizeFraction) const;
+    void renderExits() const;
+    void doExplosion();
+
+    Vector<Point> mDestinations;
+    Vector<Point> mOutline;
+    U32 mDelay = DefaultDelayMs;
+    Timer mCooldownTimer;
+    Timer mExplosionTimer;
+    S32 mLastDestIndex = 0;
+    F32 mHealth = 1;
+    bool mHasExploded = false;
+    bool mFinalExplosionDone = false;
+    SafePtr<Ship> mEngineeringShip;
+};
+
+}  // namespace Vorn
