@@ -1,0 +1,51 @@
+// Rules that several game modes have in common.
+#pragma once
+
+#include "vorn/game/rules/game.h"
+#include "vorn/game/rules/game_type.h"
+
+namespace Vorn {
+
+/// One row of a scoring table.
+constexpr S32 pointsFor(ScoringGroup group, S32 individualPoints, S32 teamPoints)
+{
+    return group == ScoringGroup::Individual ? individualPoints : teamPoints;
+}
+
+/// Kills and deaths in a mode that is about something else: they count for the player, but not for his team.
+/// Any other event is `NotScored`.
+S32 getCombatScore(ScoringGroup group, ScoringEvent event);
+bool isCombatEvent(ScoringEvent event);
+
+/// Gives the player the badge for a feat, provided that he is authenticated, does not have it yet, and did it in front
+/// of enough real opponents.
+void awardBadge(GameType& gameType, const ClientInfo& player, Badge badge);
+
+/// Null without a game, and for a game of another mode.
+template <typename Mode>
+Mode* findMode(const Game* game)
+{
+    return game ? dynamic_cast<Mode*>(game->getGameType()) : nullptr;
+}
+
+/// How often a held flag earns a point. Designers give it in points per minute.
+class PointRate
+{
+public:
+    static constexpr S32 DefaultPerMinute = 12;
+    static constexpr const char* ParameterKey = "Point Earn Rate";
+
+    U32 getIntervalMs() const { return mIntervalMs; }
+    S32 getPerMinute() const { return MinuteMs / mIntervalMs; }
+    /// Keeps the rate between a point a minute and a point a millisecond.
+    void setPerMinute(S32 rate);
+
+    GameParameter toParameter(const char* help) const;
+
+private:
+    static constexpr S32 MinuteMs = 60000;
+
+    S32 mIntervalMs = MinuteMs / DefaultPerMinute;
+};
+
+}  // namespace Vorn

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "vorn/core/base/timer.h"
+#include "vorn/game/world/move_item.h"
+
+namespace Vorn {
+
+class GoalZone;
+class Ship;
+
+/// The ball. It remembers who touched it last; after a goal it rolls out, and then goes back to a flag spawn point.
+class SoccerBallItem : public MoveItem
+{
+public:
+    QOR_DECLARE_CLASS(SoccerBallItem);
+
+    SoccerBallItem();
+    ~SoccerBallItem() override;
+    SoccerBallItem* clone() const override;
+
+    /// For a ball that no level line made: it is at home where it lies, and brings its spawn point into the game.
+    void markAsScriptBall();
+    void onAddedToGame(Game* game) override;
+    void idle(IdleCallPath path) override;
+
+    bool collide(QbObject* other) override;
+    void damageObject(DamageInfo* info) override;
+    /// Server only. With no flag spawn point left, the ball goes where it last started.
+    void sendHome();
+
+    bool hasTeam() const override { return false; }
+    bool canBeHostile() const override { return false; }
+    bool canBeNeutral() const override { return false; }
+    bool processArguments(S32 argc, const char** argv, Game* game) override;
+
+    void renderItem(const Point& pos) override;
+    void renderEditor(F32 currentScale, bool snappingToWallCorners) override;
+    void renderDock() override;
+
+    const char* getOnScreenName() const override { return "Soccer Ball"; }
+    const char* getPrettyNamePlural() const override { return "Soccer Balls"; }
+    const char* getOnDockName() const override { return "Ball"; }
+    const char* getEditorHelpString() const override { return "Soccer ball, can only be used in Soccer games."; }
+
+private:
+    bool isRollingOut() const { return mSendHomeTimer.getCurrent() > 0; }
+    void addSpawnPoint(Game* game) const;
+    void enterGoal(const GoalZone& goal);
+    void recordPlayerTouch(Ship& ship, S32 team);
+    void resetPlayerTouch();
+
+    Point mInitialPos;
+    Timer mSendHomeTimer;
+    bool mLuaBall = false;
+
+    // The name and the team outlive the ship.
+    SafePtr<Ship> mLastPlayerTouch;
+    StringTableEntry mLastPlayerTouchName;
+    S32 mLastPlayerTouchTeam = NoTeam;
+};
+
+}  // namespace Vorn
