@@ -1,0 +1,167 @@
+#include "vorn/client/widgets/line_editor.h"
+
+#include "qor/base/platform.h"
+#include "vorn/core/base/string_utils.h"
+#include "vorn/core/config/input_code_manager.h"
+#include "vorn/media/gfx/draw_text.h"
+#include "vorn/media/gfx/shapes.h"
+
+namespace Vorn {
+namespace {
+
+constexpr U32 ScrollStep = 10;
+constexpr U32 BlinkMs = 500;
+constexpr S32 CursorWidth = 2;
+constexpr S32 CursorDescent = 3;
+constexpr F32 CursorAlpha = 0.3f;
+
+constexpr std::string_view UnsafeInPaths = "\\/:*?\"<>|";
+
+}  // namespace
+
+LineEditor::LineEditor(U32 maxLength, std::string value, U32 visibleChars)
+    : mText(std::move(value)), mMaxLength(maxLength), mVisibleChars(visibleChars), mCursor(length())
+{}
+
+void LineEditor::setString(const std::string& text)
+{
+    mText = text.substr(0, mMaxLength);
+    mCursor = length();
+}
+
+void LineEditor::clear()
+{
+    setString("");
+    endCompletion();
+}
+
+bool LineEditor::accepts(char c) const
+{
+    // Only the first byte of a longer character would arrive, and that garbles the rest of the line.
+    if (static_cast<S8>(c) <= 0)
+        return false;
+
+    switch (mFilter) {
+    case FilterDigits:
+        return isDigit(c);
+    case FilterDecimal:
+        return isDigit(c) || c == '-' || c == '.';
+    case FilterPathSafe:
+        return UnsafeInPaths.find(c) == std::string_view::npos;
+    case FilterPlayerName:
+        return c != '"' && c != '%' && !(c == ' ' && isEmpty());
+    case FilterAny:
+        break;
+    }
+    return true;
+}
+
+bool LineEditor::addChar(char c)
+{
+    if (!accepts(c))
+        return false;
+
+    if (length() < mMaxLength)
+        mText.insert(mCursor++, 1, c);
+    endCompletion();
+    return true;
+}
+
+void LineEditor::deleteBeforeCursor()
+{
+    if (mCursor == 0)
+        return;
+    --mCursor;
+    deleteAtCursor();
+}
+
+void LineEditor::deleteAtCursor()
+{
+    if (mCursor == length())
+        return;
+    mText.erase(mCursor, 1);
+    endCompletion();
+}
+
+void LineEditor::deleteWordBeforeCursor()
+{
+    // A blank right before the cursor goes with the word in front of it.
+    const size_t blank = mCursor > 1 ? mText.rfind(' ', mCursor - 2) : std::string::npos;
+    const U32 wordStart = blank == std::string::npos ? 0 : static_cast<U32>(blank) + 1;
+    setString(mText.substr(0, wordStart) + mText.substr(mCursor));
+    mCursor = std::min(wordStart, length());
+}
+
+bool LineEditor::handleKey(InputCode code)
+{
+    const bool ctrl = InputCodeManager::checkModifier(InputCode::Ctrl);
+
+    if (code == InputCode::U && ctrl) {
+        setString(mText.substr(mCursor));
+        mCursor = 0;
+    } else if (code == InputCode::W && ctrl) {
+        deleteWordBeforeCursor();
+    } else if (code == InputCode::Home) {
+        mCursor = 0;
+    } else if (code == InputCode::End) {
+        mCursor = length();
+    } else if (code == InputCode::Left) {
+        mCursor -= mCursor > 0;
+    } else if (code == InputCode::Right) {
+        mCursor += mCursor < length();
+    } else if (code == InputCode::Delete) {
+        deleteAtCursor();
+    } else if (code == InputCode::Backspace) {
+        deleteBeforeCursor();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void LineEditor::collectMatches(const Vector<std::string>& candidates, const std::string& partial)
+{
+    mMatches = candidates;
+    mMatches.eraseIf([&partial](const std::string& candidate) { return !startsWithNoCase(candidate, partial); });
+}
+
+void LineEditor::completeWord(const Vector<std::string>& candidates, const std::string& partial, U32 replacePos,
+                              const std::string& prefix)
+{
+    if (mMatchPos < 0)
+        collectMatches(candidates, partial);
+    if (candidates.empty() || mMatches.empty())
+        return;
+
+    mMatchPos = (mMatchPos + 1) % mMatches.size();
+    const std::string& match = mMatches[mMatchPos];
+    const bool needsQuotes = match.find(' ') != std::string::npos && accepts('"');
+    setString(mText.substr(0, replacePos) + prefix + (needsQuotes ? '"' + match + '"' : match));
+}
+
+U32 LineEditor::getWindowStart() const
+{
+    if (mCursor < mVisibleChars)
+        return 0;
+    return std::min(mCursor, ((mCursor - mVisibleChars) / ScrollStep + 1) * ScrollStep);
+}
+
+std::string LineEditor::getVisibleText() const
+{
+    const U32 start = getWindowStart();
+    return mMasked ? std::string(length() - start, '*') : mText.substr(start, mVisibleChars);
+}
+
+void LineEditor::drawCursor(S32 x, S32 y, S32 fontSize) const
+{
+    drawCursorAt(x, y, fontSize, getStringWidth(fontSize, getVisibleText().substr(0, mCursor - getWindowStart())));
+}
+
+void LineEditor::drawCursorAt(S32 x, S32 y, S32 fontSize, S32 offset)
+{
+    if (Qor::getRealMilliseconds() / BlinkMs % 2 == 0)
+        drawFilledRect(x + offset, y, x + offset + CursorWidth, y + fontSize + CursorDescent, Colors::White,
+                       CursorAlpha);
+}
+
+}  // namespace Vorn
