@@ -1,0 +1,336 @@
+#include "vorn/game/world/grid_database.h"
+
+#include "vorn/core/base/math_utils.h"
+#include "vorn/core/geometry/intersections.h"
+#include "vorn/game/terrain/wall_segment_manager.h"
+#include "vorn/game/world/qb_object.h"
+
+namespace Vorn {
+namespace {
+
+constexpr S32 CellSizeShift = 8;
+
+/// Shared by all databases, so that a search can continue one made in another.
+U64 gQueryId = 0;
+
+/// The cells of a rectangle's corners as they are stored, even when max lies below min.
+struct CellRange
+{
+    explicit CellRange(const Rect& extent)
+        : minX(cellOf(extent.min.x)), minY(cellOf(extent.min.y)), maxX(cellOf(extent.max.x)), maxY(cellOf(extent.max.y))
+    {}
+
+    static S32 cellOf(F32 coordinate) { return saturatingCast<S32>(coordinate) >> CellSizeShift; }
+    bool operator==(const CellRange&) const = default;
+
+    S32 minX, minY, maxX, maxY;
+};
+
+/// Where the ray enters the object, as a fraction of its length, with the surface's unnormalised normal.
+bool intersectRay(const DatabaseObject& object, U32 stateIndex, bool closed, const Point& start, const Point& end,
+                  F32& time, Point& normal)
+{
+    if (const Vector<Point>* polygon = object.getCollisionPoly())
+        return polygonLineIntersect(polygon->data(), polygon->size(), closed, start, end, time, normal);
+
+    Point centre;
+    F32 radius = 0;
+    if (!object.getCollisionCircle(stateIndex, centre, radius) ||
+        !circleSegmentIntersect(centre, radius, start, end, time))
+        return false;
+
+    normal = start + (end - start) * time - centre;
+    return true;
+}
+
+template <typename Filter>
+DatabaseObject* findFirstOnRay(const GridDatabase& database, Filter filter, U32 stateIndex, bool closed,
+                               const Point& start, const Point& end, F32& collisionTime, Point& surfaceNormal)
+{
+    // Nothing below searches again, so one list serves every call.
+    static GridDatabase::ObjectList candidates;
+    candidates.clear();
+    database.findObjects(filter, candidates, Rect(start, end));
+
+    DatabaseObject* first = nullptr;
+    collisionTime = 1;
+    for (DatabaseObject* candidate : candidates) {
+        F32 time = 0;
+        Point normal;
+        if (candidate->isCollisionEnabled() && intersectRay(*candidate, stateIndex, closed, start, end, time, normal) &&
+            time < collisionTime) {
+            first = candidate;
+            collisionTime = time;
+            surfaceNormal = normal;
+        }
+    }
+
+    if (first)
+        surfaceNormal.normalize();
+    return first;
+}
+
+/// Large shapes first, so that they do not hide small ones, and walls over everything.
+bool isDrawnBefore(const DatabaseObject* a, const DatabaseObject* b)
+{
+    const bool aIsWall = isWallType(a->getObjectTypeNumber());
+    const bool bIsWall = isWallType(b->getObjectTypeNumber());
+    if (aIsWall || bIsWall)
+        return !aIsWall;
+    return a->getGeomType() > b->getGeomType();
+}
+
+}  // namespace
+
+GridDatabase::GridDatabase(bool withWallSegmentManager)
+    : mWallSegmentManager(withWallSegmentManager ? std::make_unique<WallSegmentManager>() : nullptr)
+{}
+
+GridDatabase::~GridDatabase()
+{
+    removeEverythingFromDatabase();
+}
+
+S32 GridDatabase::keptListIndex(U8 typeNumber)
+{
+    const auto* found = std::ranges::find(KeptTypes, typeNumber);
+    return found == KeptTypes.end() ? -1 : static_cast<S32>(found - KeptTypes.begin());
+}
+
+template <typename Visit>
+void GridDatabase::forEachBucket(const Rect& extent, Visit visit)
+{
+    // As an unsigned number an inverted span is huge too, and so covers the whole axis.
+    const auto lastCell = [](S32 min, S32 max) {
+        return static_cast<U32>(max - min) >= BucketsPerAxis ? min + BucketsPerAxis - 1 : max;
+    };
+    constexpr S32 BucketMask = BucketsPerAxis - 1;
+
+    const CellRange cells(extent);
+    const S32 lastX = lastCell(cells.minX, cells.maxX);
+    const S32 lastY = lastCell(cells.minY, cells.maxY);
+    for (S32 x = cells.minX; x <= lastX; ++x)
+        for (S32 y = cells.minY; y <= lastY; ++y)
+            visit((x & BucketMask) * BucketsPerAxis + (y & BucketMask));
+}
+
+void GridDatabase::linkBuckets(DatabaseObject* object, const Rect& extent)
+{
+    forEachBucket(extent, [&](S32 bucket) { mBuckets[bucket].push_back(object); });
+}
+
+void GridDatabase::unlinkBuckets(DatabaseObject* object)
+{
+    forEachBucket(object->mExtent, [&](S32 bucket) { mBuckets[bucket].remove(object); });
+}
+
+void GridDatabase::moveBuckets(DatabaseObject* object, const Rect& newExtent)
+{
+    if (CellRange(object->mExtent) == CellRange(newExtent))
+        return;
+    unlinkBuckets(object);
+    linkBuckets(object, newExtent);
+}
+
+void GridDatabase::addToDatabase(DatabaseObject* object)
+{
+    QOR_ASSERT(object->mDatabase != this, "Already added to database, trying to add to same database again!");
+    QOR_ASSERT(!object->mDatabase, "Already added to database, trying to add to different database!");
+    QOR_ASSERT(object->mExtentSet, "Object extents were never set!");
+
+    object->mDatabase = this;
+    object->mTypeWhenAdded = object->getObjectTypeNumber();
+    linkBuckets(object, object->mExtent);
+    mAllObjects.push_back(object);
+    if (const S32 kept = keptListIndex(object->mTypeWhenAdded); kept >= 0)
+        mKeptLists[kept].push_back(object);
+}
+
+void GridDatabase::addToDatabase(const ObjectList& objects)
+{
+    for (DatabaseObject* object : objects)
+        addToDatabase(object);
+}
+
+void GridDatabase::removeFromDatabase(DatabaseObject* object, bool deleteObject)
+{
+    if (!object->mDatabase)
+        return;
+    QOR_ASSERT(object->mDatabase == this, "Trying to remove Object from wrong database");
+
+    object->mDatabase = nullptr;
+    unlinkBuckets(object);
+    mAllObjects.remove(object);
+    if (const S32 kept = keptListIndex(object->mTypeWhenAdded); kept >= 0)
+        mKeptLists[kept].eraseFast(mKeptLists[kept].indexOf(object));
+
+    if (deleteObject)
+        delete object;
+}
+
+void GridDatabase::removeEverythingFromDatabase()
+{
+    // A destructor may search this database, add to it (a dying ship drops what it carries) or delete another of
+    // its objects, so everything leaves first and game objects are watched until their turn comes.
+    while (!mAllObjects.empty()) {
+        Vector<SafePtr<QbObject>> gameObjects;
+        Vector<std::unique_ptr<DatabaseObject>> others;
+        for (DatabaseObject* object : std::exchange(mAllObjects, {})) {
+            object->mDatabase = nullptr;
+            if (auto* gameObject = dynamic_cast<QbObject*>(object))
+                gameObjects.push_back(gameObject);
+            else
+                others.emplace_back(object);
+        }
+        for (ObjectList& bucket : mBuckets)
+            bucket.clear();
+        for (ObjectList& kept : mKeptLists)
+            kept.clear();
+
+        for (const SafePtr<QbObject>& gameObject : gameObjects)
+            if (gameObject && gameObject->getRefCount() == 0)  // a ghost is its connection's to release
+                delete gameObject.get();
+    }
+
+    if (mWallSegmentManager)
+        mWallSegmentManager->clear();
+}
+
+void GridDatabase::copyObjects(const GridDatabase& source)
+{
+    mAllObjects.reserve(mAllObjects.size() + source.mAllObjects.size());
+    for (const DatabaseObject* object : source.mAllObjects)
+        addToDatabase(object->clone());
+    mAllObjects.sort(isDrawnBefore);
+}
+
+const GridDatabase::ObjectList* GridDatabase::findObjects_fast(U8 typeNumber) const
+{
+    const S32 kept = keptListIndex(typeNumber);
+    QOR_ASSERT(kept >= 0, "This type not currently supported!  Sorry dude!");
+    return &mKeptLists[kept];
+}
+
+void GridDatabase::findObjects(U8 typeNumber, ObjectList& fillVector) const
+{
+    const S32 kept = keptListIndex(typeNumber);
+    for (DatabaseObject* object : kept >= 0 ? mKeptLists[kept] : mAllObjects)
+        if (object->getObjectTypeNumber() == typeNumber)
+            fillVector.push_back(object);
+}
+
+void GridDatabase::findObjects(TestFunc test, ObjectList& fillVector) const
+{
+    for (DatabaseObject* object : mAllObjects)
+        if (test(object->getObjectTypeNumber()))
+            fillVector.push_back(object);
+}
+
+void GridDatabase::findObjects(const Vector<U8>& types, ObjectList& fillVector) const
+{
+    for (DatabaseObject* object : mAllObjects)
+        if (types.contains(object->getObjectTypeNumber()))
+            fillVector.push_back(object);
+}
+
+template <typename Test>
+void GridDatabase::collectInArea(Test test, ObjectList& fillVector, const Rect& extent, bool sameQuery) const
+{
+    if (!sameQuery)
+        ++gQueryId;
+
+    forEachBucket(extent, [&](S32 bucket) {
+        const ObjectList& objects = mBuckets[bucket];
+        for (auto* entry = objects.end(); entry != objects.begin();) {
+            DatabaseObject* object = *--entry;
+            if (object->mLastQueryId != gQueryId && object->mExtent.intersects(extent) &&
+                test(object->getObjectTypeNumber())) {
+                object->mLastQueryId = gQueryId;
+                fillVector.push_back(object);
+            }
+        }
+    });
+}
+
+void GridDatabase::findObjects(U8 typeNumber, ObjectList& fillVector, const Rect& extent) const
+{
+    collectInArea([typeNumber](U8 type) { return type == typeNumber; }, fillVector, extent, false);
+}
+
+void GridDatabase::findObjects(const Vector<U8>& types, ObjectList& fillVector, const Rect& extent) const
+{
+    collectInArea([&types](U8 type) { return types.contains(type); }, fillVector, extent, false);
+}
+
+void GridDatabase::findObjects(TestFunc test, ObjectList& fillVector, const Rect& extent, bool sameQuery) const
+{
+    collectInArea(test, fillVector, extent, sameQuery);
+}
+
+DatabaseObject* GridDatabase::findObjectLOS(U8 typeNumber, U32 stateIndex, bool format, const Point& rayStart,
+                                            const Point& rayEnd, F32& collisionTime, Point& surfaceNormal) const
+{
+    return findFirstOnRay(*this, typeNumber, stateIndex, format, rayStart, rayEnd, collisionTime, surfaceNormal);
+}
+
+DatabaseObject* GridDatabase::findObjectLOS(TestFunc test, U32 stateIndex, bool format, const Point& rayStart,
+                                            const Point& rayEnd, F32& collisionTime, Point& surfaceNormal) const
+{
+    return findFirstOnRay(*this, test, stateIndex, format, rayStart, rayEnd, collisionTime, surfaceNormal);
+}
+
+bool GridDatabase::pointCanSeePoint(const Point& a, const Point& b) const
+{
+    F32 time = 0;
+    Point normal;
+    return !findObjectLOS(isWallType, ActualState, a, b, time, normal);
+}
+
+Rect GridDatabase::getExtents() const
+{
+    if (mAllObjects.empty())
+        return {};
+
+    Rect extents = mAllObjects.front()->getExtent();
+    for (const DatabaseObject* object : mAllObjects)
+        extents.unionRect(object->getExtent());
+    return extents;
+}
+
+void GridDatabase::computeSelectionMinMax(Point& min, Point& max) const
+{
+    Rect box;
+    box.min.set(F32Max, F32Max);
+    box.max.set(-F32Max, -F32Max);
+
+    for (const DatabaseObject* object : mAllObjects)
+        if (static_cast<const QbObject*>(object)->isSelected())
+            for (S32 i = 0; i < object->getVertCount(); ++i)
+                box.unionPoint(object->getVert(i));
+
+    min = box.min;
+    max = box.max;
+}
+
+S32 GridDatabase::getObjectCount(U8 typeNumber) const
+{
+    const S32 kept = keptListIndex(typeNumber);
+    QOR_ASSERT(kept >= 0, "Unsupported type!");
+    return mKeptLists[kept].size();
+}
+
+bool GridDatabase::hasObjectOfType(U8 typeNumber) const
+{
+    if (const S32 kept = keptListIndex(typeNumber); kept >= 0)
+        return !mKeptLists[kept].empty();
+    return std::ranges::any_of(mAllObjects, [typeNumber](const DatabaseObject* object) {
+        return object->getObjectTypeNumber() == typeNumber;
+    });
+}
+
+DatabaseObject* GridDatabase::getObjectByIndex(S32 index) const
+{
+    return mAllObjects.isValidIndex(index) ? mAllObjects[index] : nullptr;
+}
+
+}  // namespace Vorn
