@@ -15,7 +15,10 @@ class NetInterface;
 
 namespace Vorn {
 
+namespace UI {
 class FxManager;
+}
+
 class GameConnection;
 class LoadoutTracker;
 
@@ -153,7 +156,7 @@ public:
     virtual void queueVoiceChatBuffer(const RefPtr<SoundEffect>& effect, const RefPtr<Qor::ByteBuffer>& samples);
 
     /// Where sparks, blasts, debris and floating texts go.
-    virtual FxManager& getFxManager() = 0;
+    virtual UI::FxManager& getFxManager() = 0;
     void emitShipExplosion(const Point& pos);
 
     // The game screen
