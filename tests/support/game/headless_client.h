@@ -156,7 +156,7 @@ public:
     RefPtr<SoundEffect> playSoundEffect(U32 soundId, F32 gain = 1) override;
     RefPtr<SoundEffect> playSoundEffectAtPosVel(U32 soundId, const Point& position, const Point& velocity,
                                                 F32 gain = 1) override;
-    FxManager& getFxManager() override { return mEffects; }
+    UI::FxManager& getFxManager() override { return mEffects; }
 
     void onGameOver() override { ++gameOverCount; }
     void setSpawnDelayed(bool delayed) override { shownAsSpawnDelayed = delayed; }
@@ -198,7 +198,7 @@ protected:
     void showMessage(const Color& color, const std::string& text) override;
 
 private:
-    FxManager mEffects;
+    UI::FxManager mEffects;
     bool mSynchronised = false;
 };
 
