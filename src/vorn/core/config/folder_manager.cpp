@@ -58,13 +58,6 @@ std::string firstExisting(std::initializer_list<std::string> paths)
     return {};
 }
 
-bool staysInsideFolder(const std::string& name)
-{
-    const std::string path = replaceString(name, "\\", "/");
-    return !path.starts_with('/') && ("/" + path + "/").find("/../") == std::string::npos &&
-           path.find('\0') == std::string::npos;
-}
-
 std::string findInsideFolders(const std::string& name, const Vector<std::string>& folders,
                               const Vector<std::string>& extensions)
 {
@@ -72,6 +65,13 @@ std::string findInsideFolders(const std::string& name, const Vector<std::string>
 }
 
 }  // namespace
+
+bool staysInsideFolder(const std::string& name)
+{
+    const std::string path = replaceString(name, "\\", "/");
+    return !path.starts_with('/') && ("/" + path + "/").find("/../") == std::string::npos &&
+           path.find('\0') == std::string::npos;
+}
 
 void FolderManager::resolveDirs(const GameSettings* settings)
 {

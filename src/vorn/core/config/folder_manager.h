@@ -57,6 +57,9 @@ struct FolderManager
                                          const Vector<std::string>& extensions);
 };
 
+/// False for a name that is absolute or climbs out through "..".
+bool staysInsideFolder(const std::string& name);
+
 /// The names of the folder's level files, sorted without regard to case. Logs a folder that cannot be read.
 Vector<std::string> findAllLevelFilesInFolder(const std::string& folder);
 

@@ -5,11 +5,13 @@
 #include "vorn/core/base/timer.h"
 #include "vorn/game/protocol/chat_check.h"
 #include "vorn/game/protocol/control_object_connection.h"
+#include "vorn/game/protocol/file_transfer.h"
 #include "vorn/game/protocol/message_color.h"
 #include "vorn/game/rules/client_role.h"
 #include "vorn/game/rules/level_source.h"
 
 #include <ctime>
+#include <optional>
 #include <string>
 
 namespace Vorn {
@@ -60,7 +62,7 @@ public:
     using WireSound = Qor::RangedU32<0, NumSFXBuffers>;
     using WireRole = Qor::RangedU32<0, U32(ClientRole::Count)>;
     using WireParamType = Qor::RangedU32<0, U32(ParamType::ParamTypeCount)>;
-    using WireGameType = Qor::RangedU32<0, 10>;
+    using WireGameType = Qor::RangedU32<0, U32(GameTypeId::Count)>;
     using WireBuildObject = Qor::RangedU32<0, 4>;
 
     /// What a server offers a player.
@@ -257,6 +259,49 @@ protected:
     bool mFullShipUpdates = false;
 
 private:
+    void onEstablishedAsClient();
+    void onEstablishedAsServer();
+    void tellClientOfEnd(TerminationReason reason, const char* text, bool wasEstablished);
+    std::string getPlayerName() const;
+    std::string describePeer() const;
+
+    std::string chooseConnectPassword() const;
+    bool isServerPassword(const std::string& hash) const;
+    void readPlayer(BitStream* stream);
+    std::optional<TerminationReason> checkAdmission();
+    void watchAuthenticationClaim();
+
+    ClientRole findRoleForPassword(const std::string& hash) const;
+    void grantRole(ClientRole role);
+    void refusePassword();
+
+    void applyParam(const std::string& value, ParamType type);
+    void saveParam(const char* reply);
+    void setLevelChangePassword(const std::string& password);
+    void setHostName(const std::string& name);
+    void setHostDescr(const std::string& description);
+    void setLevelFolder(const std::string& folder);
+    void addCurrentLevelToSkipList();
+    void undeleteMostRecentlyDeletedLevel();
+
+    void displayMessage(U32 color, U32 sound, const std::string& text);
+    void displayMessageE(U32 color, U32 sound, const StringTableEntry& format, const Vector<StringTableEntry>& entries);
+
+    bool isLevelChangePutToVote(S32 index);
+
+    bool refuseWhileSending();
+    void sendParts(U8 kind, std::string_view bytes);
+    S32 countUndeliveredParts() const;
+    bool acceptsPart(U8 kind) const;
+    void finishTransfer(U8 kind);
+    /// Tells the player, from whichever end this is.
+    void reportTransferError(const char* onServer, const char* onClient);
+    void receivedLevelFile(const std::string& level, const std::optional<std::string>& levelgen);
+    bool saveReceivedLevel(LevelInfo& info, const std::string& level, const std::optional<std::string>& levelgen);
+    Vector<std::string> listRecordings() const;
+    void sendRecordedGameplayFile(const std::string& path);
+    void receivedRecordedGameplay(const std::string& bytes);
+
     GameClient* mClientGame = nullptr;
     ServerGame* mServerGame = nullptr;
     std::shared_ptr<GameSettings> mSettings;
@@ -274,6 +319,7 @@ private:
     StringTableEntry mRequestedName;
     Timer mAuthenticationTimer;
     U32 mAuthenticationCounter = 0;
+    bool mAdmittedOnClaim = false;  ///< The bans were tested as if the player were authenticated.
     U32 mWrongPasswordCount = 0;
     Vote mVote = Vote::None;
     U32 mVoteTime = 0;
@@ -281,10 +327,20 @@ private:
     U16 mSwitchedTeamCount = 0;
 
     // On the client
+    std::string mConnectPassword;
     std::string mLastEnteredPassword;
     bool mWaitingForPermissionsReply = false;
     bool mGotPermissionsReply = false;
     Vector<LevelInfo> mLevelList;
+    U32 mLevelsRequested = 0;
+    U32 mRecordingsRequested = 0;
+    std::string mRecordingFileName;
+
+    // The transfer under way
+    IncomingFiles mIncoming;
+    U32 mTransferFileSize = 0;
+    /// Each part belongs to the call that carries it, and goes once that has been delivered.
+    Vector<SafePtr<Qor::ByteBuffer>> mOutgoingParts;
 };
 
 }  // namespace Vorn

@@ -123,6 +123,9 @@ void GameClient::advanceWorld(U32 timeDelta)
 
 void GameClient::beginJoining(ClientRole role)
 {
+    if (mConnectionToServer)
+        closeConnectionToGameServer();
+
     useOwnTeamManager();
     mClientInfo->setRole(role);
     onJoiningGame();
@@ -259,8 +262,7 @@ void GameClient::onEndGhosting()
 void GameClient::onConnectionTerminated(const Qor::Address&, TerminationReason, const std::string&, bool)
 {
     clearClientList();
-    if (mConnectionToServer)
-        mConnectionToServer->s2rSetSuspendGame(false);
+    setGameSuspended(false);
 }
 
 void GameClient::onLevelInfoReceived(bool)

@@ -75,6 +75,8 @@ public:
 
     GameConnection* getConnectionToServer() const { return mConnectionToServer; }
     void setConnectionToServer(GameConnection* connection);
+    /// A connection that ends makes room at once, whoever still holds it, so that the player can join again.
+    void forgetConnectionToServer() { mConnectionToServer = SafePtr<GameConnection>(); }
     bool isConnectedToServer() const;
     /// Null unless this client has joined the server of its own process.
     ServerGame* getServerGame() const;
