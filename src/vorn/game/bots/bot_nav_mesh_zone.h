@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vorn/core/lua/lua_object.h"
 #include "vorn/game/world/database_object.h"
 
 namespace Vorn {
@@ -17,7 +18,7 @@ struct NeighboringZone
 
 /// One convex piece of the space that a ship can fly in. The server cuts each level into these, and robots plan
 /// their way from one to the next. Zones belong to the server's zone database, and never reach a client.
-class BotNavMeshZone : public DatabaseObject
+class BotNavMeshZone : public DatabaseObject, public LuaBound<BotNavMeshZone>
 {
 public:
     static constexpr S32 MaxZones = 10000;

@@ -9,6 +9,9 @@
 
 namespace Vorn {
 
+class FullClientInfo;
+enum class ClientClass : S32;
+
 /// A ship that a script flies. At every bot tick the script fills in the ship's move, which the server then applies
 /// as it would a human's. Clients see an ordinary ship.
 ///
@@ -27,14 +30,18 @@ public:
     bool processArguments(S32 argc, const char** argv, Game* game) override;
     /// Reads "team script arguments...", which may all be left out.
     bool parseLevelArguments(S32 argc, const char** argv, Game* game, std::string& errorText);
-    /// Names a script of the robots folder. False when there is no such file.
-    bool setScript(const std::string& fileName, const Vector<std::string>& args, const Game& game);
+    /// Names a script of the robots folder. False, with the error text set, when there is no such file.
+    bool setScript(const std::string& fileName, const Vector<std::string>& args, const Game& game,
+                   std::string& errorText);
 
     void onAddedToGame(Game* game) override;
     void removeForScript() override;
+    /// Says who added the robot, once it is in a game.
+    void setClientClass(ClientClass kind);
 
     /// Brings the robot to life there. After a failure it must be deleted.
     bool spawn(const Point& spawnPoint);
+    using Ship::kill;
     void kill() override;
 
     void idle(IdleCallPath path) override;
@@ -59,8 +66,8 @@ public:
     void setThrust(F32 speed, F32 angle);
     void setAim(F32 angle);
     /// Each is false when the ship does not carry it.
-    bool fireWeapon(WeaponType weapon);
-    bool fireModule(ShipModule module);
+    bool requestFire(WeaponType weapon);
+    bool requestModule(ShipModule module);
 
     // Finding the way. These need a robot that is in a server's game.
 
@@ -89,6 +96,7 @@ public:
     QOR_DECLARE_CLASS(Robot);
 
 private:
+    void createPlayerRecord();
     bool start();
     std::string retrieveName();
     void leaveGame();
@@ -97,6 +105,7 @@ private:
     std::optional<Point> followFlightPlan(const Point& destination);
     std::optional<Point> planFlight(const Point& destination, S32 targetZone);
 
+    RefPtr<FullClientInfo> mClientInfo;  ///< The game's list shares it from a successful start on.
     RobotPlayerInfo mPlayerInfo{this};
     bool mHasJoined = false;  ///< The game type has been told of this player.
 

@@ -61,8 +61,8 @@ public:
     static S32 getMaxBots(const GameSettings* settings, bool isAdmin);
 
 private:
-    S32 countTeamMembers(S32 team) const;
-    S32 countFixedMembers(S32 team) const;
+    void addBalancingBots(S32 count, S32 team);
+    Vector<S32> getTeamSizes() const;
     S32 keepCurrentTeamSize();
 
     ServerGame* mGame;

@@ -1,0 +1,171 @@
+// Cuts the space between a level's obstacles into convex zones, and links those that a ship can pass between.
+
+#include "vorn/game/bots/bot_nav_mesh_zone.h"
+
+#include "qor/base/log.h"
+#include "qor/base/platform.h"
+#include "vorn/core/geometry/clipping.h"
+#include "vorn/core/geometry/convex_mesh.h"
+#include "vorn/core/geometry/triangulation.h"
+#include "vorn/game/items/engineered_item.h"
+#include "vorn/game/terrain/barrier.h"
+#include "vorn/game/terrain/teleporter.h"
+
+#include <unordered_map>
+
+namespace Vorn {
+namespace {
+
+using Zones = Vector<BotNavMeshZone*>;
+
+/// How far the mesh reaches beyond the outermost objects.
+constexpr F32 LevelMargin = 50;
+/// Zones keep a ship's radius away from obstacles.
+constexpr F32 ObstacleBuffer = 24;
+constexpr S32 MaxZoneCorners = 6;
+/// How far from a zone a teleporter's end may lie and still count as in it.
+constexpr F32 TeleporterReach = 51;
+
+template <typename Obstacle>
+void addBuffers(const Vector<Obstacle*>& obstacles, Vector<Vector<Point>>& buffers)
+{
+    for (const Obstacle* obstacle : obstacles) {
+        Vector<Point>& buffer = buffers.emplace_back();
+        obstacle->getBufferForBotZone(ObstacleBuffer, buffer);
+        for (Point& corner : buffer)
+            corner.set(std::floor(corner.x), std::floor(corner.y));
+    }
+}
+
+bool mergeBotZoneBuffers(const GridDatabase& objects, const Rect& area, PolyTree& obstacles)
+{
+    Vector<Vector<Point>> buffers;
+    addBuffers(objects.query<Barrier>(BarrierTypeNumber, area), buffers);
+    addBuffers(objects.query<EngineeredItem>(TurretTypeNumber, area), buffers);
+    addBuffers(objects.query<EngineeredItem>(ForceFieldProjectorTypeNumber, area), buffers);
+    return unionPolygonsToTree(buffers, obstacles);
+}
+
+/// Returns the zone of each of the mesh's slots, which is null for an empty slot and for those beyond the limit.
+Zones createZones(const ConvexMesh& mesh, bool triangulate, GridDatabase& zoneDatabase, Zones& zones)
+{
+    Zones zoneOfSlot;
+    for (const ConvexMesh::Polygon& corners : mesh.polys) {
+        if (corners.empty() || zones.size() == BotNavMeshZone::MaxZones) {
+            zoneOfSlot.push_back(nullptr);
+            continue;
+        }
+
+        Vector<Point> outline;
+        for (const U16 corner : corners)
+            outline.push_back(mesh.getPoint(corner));
+
+        auto* zone = new BotNavMeshZone(static_cast<U16>(zones.size()), outline, triangulate);
+        zone->addToDatabase(&zoneDatabase);
+        zones.push_back(zone);
+        zoneOfSlot.push_back(zone);
+    }
+    return zoneOfSlot;
+}
+
+void linkAcrossBorder(BotNavMeshZone& a, BotNavMeshZone& b, const Point& start, const Point& end)
+{
+    NeighboringZone link;
+    link.borderStart = start;
+    link.borderEnd = end;
+    link.borderCenter = (start + end) * 0.5f;
+
+    link.zoneId = b.getZoneId();
+    a.addNeighbor(link);
+    link.zoneId = a.getZoneId();
+    b.addNeighbor(link);
+}
+
+/// All polygons wind the same way, so two neighbours run along their shared edge in opposite directions.
+void linkBotNavMeshZones(const ConvexMesh& mesh, const Zones& zoneOfSlot)
+{
+    const auto edgeKey = [](U16 from, U16 to) { return U32{from} << 16 | to; };
+    std::unordered_map<U32, BotNavMeshZone*> unmatchedEdges;
+
+    for (S32 slot = 0; slot < mesh.polys.size(); ++slot) {
+        BotNavMeshZone* zone = zoneOfSlot[slot];
+        const ConvexMesh::Polygon& corners = mesh.polys[slot];
+
+        for (S32 i = 0; zone && i < corners.size(); ++i) {
+            const U16 from = corners[i];
+            const U16 to = corners[(i + 1) % corners.size()];
+
+            if (const auto twin = unmatchedEdges.extract(edgeKey(to, from)))
+                linkAcrossBorder(*twin.mapped(), *zone, mesh.getPoint(std::min(from, to)),
+                                 mesh.getPoint(std::max(from, to)));
+            else
+                unmatchedEdges.emplace(edgeKey(from, to), zone);
+        }
+    }
+}
+
+void linkTeleporterBotNavMeshZones(const GridDatabase& zoneDatabase, const GridDatabase& objects)
+{
+    for (const Teleporter* teleporter : objects.query<Teleporter>(TeleporterTypeNumber)) {
+        const Point entry = teleporter->getPos();
+        BotNavMeshZone* origin = findZoneContaining(zoneDatabase, entry, TeleporterReach);
+        if (!origin)
+            continue;
+
+        for (const Point& exit : teleporter->getDestList()) {
+            const BotNavMeshZone* destination = findZoneContaining(zoneDatabase, exit, TeleporterReach);
+            if (destination && destination != origin)
+                origin->addNeighbor({.borderStart = entry,
+                                     .borderEnd = exit,
+                                     .zoneId = destination->getZoneId(),
+                                     .borderCenter = entry,
+                                     .center = entry});
+        }
+    }
+}
+
+}  // namespace
+
+bool BotNavMeshZone::buildBotMeshZones(GridDatabase& zoneDatabase, Zones& zones, const GridDatabase& gameObjects,
+                                       const Rect& worldExtents, bool triangulateZones)
+{
+    const U32 startTime = Qor::getRealMilliseconds();
+    zones.clear();
+    zoneDatabase.removeEverythingFromDatabase();
+
+    Rect bounds = worldExtents;
+    bounds.expandToInt(Point(LevelMargin, LevelMargin));
+    ConvexMesh mesh;
+    if (!bounds.min.isFinite() || !bounds.max.isFinite() || !mesh.setBounds(bounds)) {
+        Qor::logMessage(Qor::LogLevelError, "Level too big for zone generation! (max allowed dimension is %d)",
+                        ConvexMesh::MaxExtent);
+        return false;
+    }
+
+    PolyTree obstacles;
+    if (!mergeBotZoneBuffers(gameObjects, bounds, obstacles))
+        return false;
+    const U32 unitedTime = Qor::getRealMilliseconds();
+
+    Vector<Point> freeSpace;
+    if (!triangulatePolyTree(freeSpace, bounds, obstacles, true, false))
+        return false;
+    const U32 triangulatedTime = Qor::getRealMilliseconds();
+
+    if (!mergeTriangles(freeSpace, mesh, MaxZoneCorners)) {
+        Qor::logMessage(Qor::LogLevelError,
+                        "There were problems with bot nav zone creation -- please report this level to the devs!");
+        return false;
+    }
+
+    const Zones zoneOfSlot = createZones(mesh, triangulateZones, zoneDatabase, zones);
+    Qor::logMessageAll("Built %d navigation zones!", zones.size());
+    linkBotNavMeshZones(mesh, zoneOfSlot);
+    linkTeleporterBotNavMeshZones(zoneDatabase, gameObjects);
+
+    Qor::logMessageAll("Timings: %u %u %u", unitedTime - startTime, triangulatedTime - unitedTime,
+                       Qor::getRealMilliseconds() - triangulatedTime);
+    return true;
+}
+
+}  // namespace Vorn

@@ -1,0 +1,163 @@
+#include "vorn/game/scripting/game_script_runner.h"
+
+#include "qor/base/log.h"
+#include "vorn/game/rules/game.h"
+#include "vorn/game/scripting/event_manager.h"
+#include "vorn/game/scripting/game_info.h"
+#include "vorn/game/scripting/object_search.h"
+#include "vorn/game/server/server_game.h"
+#include "vorn/game/world/object_binding.h"
+
+namespace Vorn {
+
+GameScriptRunner::~GameScriptRunner()
+{
+    unsubscribeFromAllEvents();
+}
+
+void GameScriptRunner::unsubscribeFromAllEvents()
+{
+    for (S32 event = 0; event < EventTypeCount; ++event)
+        EventManager::get()->unsubscribeImmediate(this, static_cast<EventType>(event));
+}
+
+bool GameScriptRunner::prepareEnvironment()
+{
+    if (!LuaScriptRunner::prepareEnvironment())
+        return false;
+
+    bindPush<GameScriptRunner>(getL(), this);
+    setSelf("qb");
+    return true;
+}
+
+Game& GameScriptRunner::getLuaGame() const
+{
+    if (!mLuaGame)
+        throw LuaException("Game must not be NULL!");
+    return *mLuaGame;
+}
+
+GridDatabase& GameScriptRunner::getLuaGridDatabase() const
+{
+    if (!mLuaGridDatabase)
+        throw LuaException("Grid Database must not be NULL!");
+    return *mLuaGridDatabase;
+}
+
+void GameScriptRunner::handleEventFiringError(EventType event, const char* message)
+{
+    Qor::logMessage(Qor::LogError, "Error firing event %s: %s", getEventName(event), message);
+}
+
+namespace {
+
+using namespace LuaBase;
+using enum LuaArgType;
+
+S32 pointCanSeePoint(GameScriptRunner& script, lua_State* L)
+{
+    return returnBool(L, script.getLuaGridDatabase().pointCanSeePoint(getPointOrXY(L, 1), getPointOrXY(L, 2)));
+}
+
+S32 findObjectById(GameScriptRunner& script, lua_State* L)
+{
+    const S32 id = getInt(L, 1);
+    for (DatabaseObject* entry : *script.getLuaGridDatabase().findObjects_fast()) {
+        if (auto* object = static_cast<QbObject*>(entry); object->getId() == id)
+            return returnObject(L, object);
+    }
+    return returnNil(L);
+}
+
+S32 findAllObjects(GameScriptRunner& script, lua_State* L)
+{
+    const ObjectSearch search(L);
+    if (!search.hasTypes())
+        return ObjectSearch::returnObjects(L, *script.getLuaGridDatabase().findObjects_fast());
+    return ObjectSearch::returnObjects(L, search.find(script, std::nullopt));
+}
+
+S32 findAllObjectsInArea(GameScriptRunner& script, lua_State* L)
+{
+    const ObjectSearch search(L);
+    const S32 lastCorner = lua_gettop(L);
+    const Rect area(getPointOrXY(L, lastCorner - 1), getPointOrXY(L, lastCorner));
+    return ObjectSearch::returnObjects(L, search.find(script, area));
+}
+
+S32 addItem(GameScriptRunner& script, lua_State* L)
+{
+    Game& game = script.getLuaGame();
+    GridDatabase* database = &script.getLuaGridDatabase();
+
+    QbObject* object = bindToObject<QbObject>(L, 1);
+    if (!object || (!game.isServer() && !object->canAddToEditor()))
+        return 0;
+    if (object->getGame() || object->isInDatabase())
+        throw LuaException("The object given to addItem() is already in a game!");
+
+    bindHold<QbObject>(*object);
+    if (object->getObjectTypeNumber() == PolyWallTypeNumber)
+        game.addPolyWall(object, database);
+    else if (object->getObjectTypeNumber() == WallItemTypeNumber)
+        game.addWallItem(object, database);
+    else
+        object->addToGame(&game, database);
+    return 0;
+}
+
+S32 getGameInfo(GameScriptRunner& script, lua_State* L)
+{
+    if (ServerGame* server = script.getLuaGame().asServer())
+        return returnObject(L, server->getLuaGameInfo());
+
+    Qor::logMessage(Qor::LuaBotMessage, "'getGameInfo' can only be called in-game");
+    return returnNil(L);
+}
+
+S32 getPlayerCount(GameScriptRunner& script, lua_State* L)
+{
+    return returnInt(L, script.getLuaGame().getPlayerCount());
+}
+
+EventType getEvent(lua_State* L, S32 index)
+{
+    return static_cast<EventType>(getInt(L, index));
+}
+
+S32 subscribe(GameScriptRunner& script, lua_State* L)
+{
+    if (script.getScriptType() == ScriptType::Robot)
+        EventManager::get()->subscribe(&script, getEvent(L, 1), ScriptContext::Robot);
+    else if (script.getScriptType() == ScriptType::Levelgen)
+        EventManager::get()->subscribe(&script, getEvent(L, 1), ScriptContext::Levelgen);
+    else
+        Qor::logMessage(Qor::LuaBotMessage, "Calling 'subscribe()' only allowed in-game.  Not subscribing..");
+    return 0;
+}
+
+S32 unsubscribe(GameScriptRunner& script, lua_State* L)
+{
+    EventManager::get()->unsubscribe(&script, getEvent(L, 1));
+    return 0;
+}
+
+const BoundClass<GameScriptRunner> runnerClass{
+    "LuaScriptRunner",
+    refuseConstruction("Illegal attempt to instantiate abstract class!"),
+    {
+        {"pointCanSeePoint", pointCanSeePoint, {{PT, PT}}},
+        {"findObjectById", findObjectById, {{INT}}},
+        {"findAllObjects", findAllObjects, {{TABLE, INTS_OPT}, {INTS_OPT}, {}}},
+        {"findAllObjectsInArea", findAllObjectsInArea, {{TABLE, PT, PT, INTS}, {PT, PT, INTS}}},
+        {"addItem", addItem, {{OBJECT}}},
+        {"getGameInfo", getGameInfo},
+        {"getPlayerCount", getPlayerCount},
+        {"subscribe", subscribe, {{EVENT}}},
+        {"unsubscribe", unsubscribe, {{EVENT}}},
+    },
+};
+
+}  // namespace
+}  // namespace Vorn
