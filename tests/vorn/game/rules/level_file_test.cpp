@@ -1,0 +1,118 @@
+#include "support/game/game_fixture.h"
+#include "vorn/core/base/string_utils.h"
+#include "vorn/game/items/test_item.h"
+#include "vorn/game/rules/level_source.h"
+
+namespace Vorn {
+namespace {
+
+using Words = Vector<std::string>;
+
+TEST(LevelWordsTest, QuotesHoldWordsTogether)
+{
+    const std::pair<const char*, Words> cases[] = {
+        {" a\tb  c\r", {"a", "b", "c"}},
+        {R"(a "b  c" d)", {"a", "b  c", "d"}},
+        {R"(a "" b)", {"a", "", "b"}},
+        {R"(a"b c)", {"a\"b", "c"}},
+        {R"("runs to the end)", {"runs to the end"}},
+        {R"(" alone "x)", {"", "alone", "x"}},
+    };
+    for (const auto& [line, words] : cases)
+        EXPECT_EQ(splitLevelWords(line), words) << line;
+}
+
+TEST(LevelWordsTest, EveryWrittenWordReadsBack)
+{
+    for (const std::string word : {"", "plain", "two words", " padded ", "say \"hi\"", "\"", "\"\" \"", "#1", " \"a"})
+        EXPECT_EQ(splitLevelWords("x " + quoteForLevelFile(word) + " y"), (Words{"x", word, "y"})) << word;
+}
+
+using LevelFileTest = Test::GameTest;
+
+TEST_F(LevelFileTest, BadLinesAreLoggedAndSkipped)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"GridSize 10", "GridSize can no longer be used in level files"},
+        {"LevelDatabaseId x", "Invalid LevelDatabaseId specified"},
+        {"CTFGameType 1 1", "Duplicate GameType is not allowed"},
+        {"Specials Lasers", "Invalid specials parameter: Lasers"},
+        {"#note", "Unknown object type \"#note\""},
+        {"testitem 1 1", "Unknown object type \"testitem\""},
+        {"GameConnection", "Unknown object type \"GameConnection\""},
+        {"TestItem 1", "Invalid arguments in object \"TestItem\""},
+        {"Zone 5 5 5 5 5 5", "Invalid arguments in object \"Zone\""},
+    };
+    std::string level = Vorn::Test::OpenArena;
+    for (const auto& [line, complaint] : cases)
+        level += std::string(line) + "\n";
+
+    host(level + "# a comment\nTestItem 7 8");
+
+    for (const auto& [line, complaint] : cases)
+        EXPECT_TRUE(log().contains(complaint)) << line;
+    EXPECT_EQ(objects<TestItem>().size(), 1);
+    EXPECT_EQ(gameType().getGameTypeId(), GameTypeId::Quarkmatch);
+}
+
+TEST_F(LevelFileTest, OldFormatScalesByItsGridSize)
+{
+    hostSource(std::make_shared<StringLevelSource>("GameType\nTestItem 1 2\nGridSize 10\nGameType\nTestItem 1 2"));
+
+    EXPECT_EQ(object<TestItem>(0).getPos(), Point(255, 510));
+    EXPECT_EQ(object<TestItem>(1).getPos(), Point(10, 20));
+}
+
+TEST_F(LevelFileTest, HeaderIsWrittenAsItWasRead)
+{
+    const std::string header = "LevelFormat 2\nCTFGameType 1.5 3\nLevelName \"The \"\"Big\"\" One\"\n"
+                               "LevelDescription \"\"\nLevelCredits Ann\nLevelDatabaseId 12\nTeam Blue 0 0 1\n"
+                               "Team \"Dark Red\" 0.5 0 0\nSpecials Engineer NoBots\nMinPlayers 2\nMaxPlayers\n";
+
+    EXPECT_EQ(host(header).toLevelCode(), header);
+    EXPECT_EQ(server().getTeamIndex("dark red"), 1);
+    EXPECT_EQ(server().getTeamIndex("HOSTILE"), TeamHostile);
+}
+
+TEST_F(LevelFileTest, TakenNamesGetANumberWithinTheLengthLimit)
+{
+    const std::string longName(32, 'x');
+    host();
+    join(longName);
+
+    EXPECT_EQ(server().makeUniqueName(longName), std::string(30, 'x') + ".0");
+    EXPECT_EQ(server().makeUniqueName("X"), "X");
+    EXPECT_EQ(server().makeUniqueName(""), "VovorIzivar");
+}
+
+TEST(LevelSourceTest, HeadersAreScannedAndUnreadableLevelsDropped)
+{
+    const Vorn::Test::ScratchFolder folder;
+    folder.write("a.level", "soccergametype 1\nHuntersGameType 5\nLevelName " + std::string(300, 'n') +
+                                "\nMinPlayers 3\nmaxplayers 9\nScript maze 4\n");
+    folder.write("b.level", std::string(4096, '\n') + "LevelName Late\n");
+    FolderLevelSource source({"a.level", "missing", "b"}, folder.path());
+
+    EXPECT_TRUE(source.loadAllLevelHeaders());
+
+    ASSERT_EQ(source.getLevelCount(), 2);
+    const LevelInfo& first = source.getLevelInfo(0);
+    EXPECT_EQ(first.levelType, GameTypeId::Nexus);
+    EXPECT_EQ(source.getLevelName(0).size(), 255u);
+    EXPECT_EQ(std::tie(first.minRecPlayers, first.maxRecPlayers, first.scriptFileName), std::tuple(3, 0, "maze"));
+    EXPECT_EQ(source.getLevelName(1), "b");
+    EXPECT_EQ(source.addLevel({std::string("b"), folder.path()}), std::pair(1, false));
+}
+
+TEST(LevelSourceTest, PlaylistKeepsTheNamesThatExist)
+{
+    const Vorn::Test::ScratchFolder folder;
+    folder.write("one.level", "x");
+    folder.write("two words.level", "x");
+    const std::string playlist = folder.write("list", "one#remark gone\n#only\n\"two words.level\"\n");
+
+    EXPECT_EQ(LevelSource::readPlaylistFile(playlist, folder.path()), (Words{"one", "two words.level"}));
+}
+
+}  // namespace
+}  // namespace Vorn

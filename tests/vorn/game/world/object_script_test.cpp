@@ -1,0 +1,58 @@
+#include "support/core/script_test.h"
+#include "support/game/game_fixture.h"
+#include "vorn/game/items/test_item.h"
+#include "vorn/game/world/zone.h"
+
+namespace Vorn {
+namespace {
+
+class ObjectScriptTest : public Test::GameTest
+{
+protected:
+    void SetUp() override
+    {
+        host(std::string(Vorn::Test::OpenArena) + "TestItem!7 500 0\nZone 0 0 100 0 100 100 0 100");
+        join("Ann");
+        script.emplace();
+        ASSERT_TRUE(script->prepareEnvironment());
+        script->setGlobal<QbObject>("item", &object<TestItem>());
+        script->setGlobal<QbObject>("zone", &object<Zone>());
+    }
+
+    std::string run(const std::string& code) { return script->run(code); }
+
+    std::optional<Vorn::Test::PlainScript> script;
+};
+
+TEST_F(ObjectScriptTest, PolygonIsPlacedByItsCentre)
+{
+    run("zone:setLoc(point.new(1000, 1000))");
+
+    EXPECT_TRUE(log().contains("'setLoc()' is deprecated"));
+    EXPECT_EQ(run("return zone:getPos().x, zone:containsPoint(point.new(1040, 960)), item:getId()"), "1000 true 7");
+    EXPECT_EQ(server().getGameObjDatabase()->query(ZoneTypeNumber, Rect({1000, 1000}, 1)).size(), 1);
+}
+
+TEST_F(ObjectScriptTest, PointsThatAreNotFiniteChangeNothing)
+{
+    for (const std::string method : {"setPos", "setVel", "setGeom"})
+        EXPECT_NE(run("item:" + method + "(point.new(1, 1) / 0)").find("finite"), std::string::npos) << method;
+
+    EXPECT_EQ(object<TestItem>().getPos(), Point(500, 0));
+    EXPECT_EQ(object<TestItem>().getVel(), Point());
+}
+
+TEST_F(ObjectScriptTest, RemovedObjectIsDeadAtOnceButFreedLater)
+{
+    const SafePtr<TestItem> item = &object<TestItem>();
+
+    EXPECT_EQ(run("item:removeFromGame() return item:getPos()"), "nil");
+    EXPECT_TRUE(objects<TestItem>().empty());
+    EXPECT_TRUE(item.isValid());
+
+    tick();
+    EXPECT_TRUE(item.isNull());
+}
+
+}  // namespace
+}  // namespace Vorn
