@@ -193,6 +193,8 @@ public:
     void levelNotInDatabase() override { isLevelUnknownToDatabase = true; }
 
 protected:
+    RefPtr<AbstractTeam> createTeam() const override { return Qor::makeRef<Team>(); }
+    bool addWallFromLevelLine(S32, const char**, const std::string&, GridDatabase*, S32) override { return false; }
     Move getCurrentMove() override { return controls; }
     void onJoiningGame() override { termination.reset(); }
     void showMessage(const Color& color, const std::string& text) override;

@@ -18,7 +18,7 @@ constexpr F32 MuzzleDistance = 1.2f;
 S32 findZoneAt(const ServerGame& game, const Point& point)
 {
     const U16 zone = game.getBotZoneAt(point);
-    return zone == ServerGame::NoBotZone ? -1 : zone;
+    return zone == BotNavMeshZone::NoZone ? -1 : zone;
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ public:
     };
 
     /// The server's end.
-    DataConnection() = default;
+    DataConnection();
     /// The end that asks. The folders outlive it.
     DataConnection(Action action, const FolderManager& folders, const std::string& password, std::string filename,
                    ResourceType type);
@@ -104,6 +104,7 @@ private:
     void serveFetch(ServerGame& game, const std::string& name, ResourceType type);
     void serveUpload(ServerGame& game, const std::string& name, ResourceType type);
     void startSending(DataSender& sender, const std::string& path, const std::string& name);
+    bool expectFile(const std::string& path, const char* refusalText);
     void refuseTarget(const std::string& path, const char* text);
     void fail(const std::string& message);
 
@@ -114,7 +115,7 @@ private:
     ResourceType mResourceType = ResourceType::LevelGen;
     DataSender mDataSender;
 
-    bool mHasRequest = false;
+    bool mHasStarted = false;                ///< A connection serves one request, and sends one file.
     std::optional<std::string> mTargetPath;  ///< Set while a file is expected.
     std::string mReceivedText;
     bool mSucceeded = false;

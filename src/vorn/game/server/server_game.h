@@ -43,7 +43,6 @@ class ServerGame : public Game
 public:
     /// From the end of a game to the next level.
     static constexpr U32 LevelSwitchTime = 5000;
-    static constexpr U16 NoBotZone = 0xFFFF;
 
     ServerGame(const Qor::Address& bindAddress, GameSettingsPtr settings, LevelSourcePtr levelSource, bool testServer,
                bool dedicated);
@@ -106,8 +105,6 @@ public:
     void resetLevelSwitchTimer() { mLevelSwitchTimer.reset(); }
 
     void runLevelGenerator(const std::string& scriptName);
-    /// Takes effect in the next tick.
-    void deleteLevelGen(LuaLevelGenerator* levelGen);
     LuaGameInfo* getLuaGameInfo();
 
     /// A wall always goes to the game's own database.
@@ -121,7 +118,7 @@ public:
     S32 getBotCount() const;
     Robot* findBot(const char* scriptId) const;
     /// The arguments are those of a "Robot" level line. Answers what went wrong, or "".
-    std::string addBot(const Vector<std::string>& args, ClientClass clientClass);
+    std::string addBot(const Vector<StringTableEntry>& args, ClientClass clientClass);
     void addToBotList(Robot* robot);
     void removeFromBotList(Robot* robot);
     void deleteBot(S32 index);
@@ -136,7 +133,7 @@ public:
     GridDatabase* getBotZoneDatabase() const override { return mBotZoneDatabase.get(); }
     /// By id.
     const Vector<BotNavMeshZone*>& getBotZones() const { return mBotZones; }
-    /// `NoBotZone` for a point that no robot can reach.
+    /// `BotNavMeshZone::NoZone` for a point that no robot can reach.
     U16 getBotZoneAt(const Point& point) const;
 
     // Suspension. A player is active unless he sits out.
@@ -192,7 +189,7 @@ private:
     static constexpr U32 MasterUpdateTime = 20000;
     static constexpr U32 BotTickTime = 33;
 
-    struct Vote
+    struct RunningVote
     {
         VoteType type;
         S32 number;
@@ -211,7 +208,8 @@ private:
     };
 
     std::optional<U32> runStutterTimers(U32 timeDelta);
-    void serveNetwork(U32 timeDelta);
+    void receivePackets();
+    void runHousekeeping(U32 timeDelta);
     void advanceWorld(U32 timeDelta);
     void runScripts(U32 timeDelta);
     void tickBots(U32 timeDelta);
@@ -220,7 +218,7 @@ private:
     void announceSuspension(bool suspended);
 
     S32 getDefaultLevelChoice() const;
-    S32 findNextLevel(S32 firstCandidate) const;
+    S32 findSuitableLevel(S32 first, S32 candidateCount) const;
     S32 drawRandomLevel() const;
     bool levelSuitsPlayerCount(S32 index) const;
     Vector<RefPtr<GameConnection>> getLevelChangerConnections() const;
@@ -234,12 +232,13 @@ private:
     void giveUpHosting();
     void buildBotZones();
     void clearClientTeams();
+    void sortClientsForTeams();
     void returnClientsToGame();
 
     void processVoting(U32 timeDelta);
     bool remindVoters();
     void finishVote();
-    void applyVote(const Vote& vote);
+    void applyVote(const RunningVote& vote);
 
     const bool mTestServer;
     const bool mDedicated;
@@ -266,12 +265,11 @@ private:
     Timer mMasterUpdateTimer{MasterUpdateTime};
     std::optional<ReportedStatus> mReportedStatus;
 
-    std::optional<Vote> mVote;
+    std::optional<RunningVote> mVote;
     RefPtr<GameRecorderServer> mGameRecorder;
     std::unique_ptr<DataSender> mDataSender;
 
     Vector<std::unique_ptr<LuaLevelGenerator>> mLevelGens;
-    Vector<LuaLevelGenerator*> mLevelGenDeleteList;
     std::unique_ptr<LuaGameInfo> mLuaGameInfo;
 
     std::unique_ptr<RobotManager> mRobotManager;

@@ -124,6 +124,7 @@ public:
     void setHealth(F32 health);
     bool isDestroyed() const override { return mDestroyed; }
     bool isSpawnShieldUp() const { return mSpawnGuardTimer.getCurrent() > 0; }
+    void endSpawnShield();
 
     void damageObject(DamageInfo* info) override;
     /// A death that counts: the rules and the scripts hear of it.
@@ -233,7 +234,6 @@ private:
     void processWeaponFire();
     void fireWeapon(WeaponType weapon);
     void storeActiveWeaponIndex(U32 index);
-    void endSpawnShield();
     void updateModuleStates();
     void switchOnRequestedModules();
     S32 runPrimaryModules();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "vorn/core/base/types.h"
+
+#include <optional>
+
+namespace Vorn {
+
+class Frontend;
+
+/// Ticks the games of the process as often as the frame rate allows. A slow frame is followed by one long tick, never
+/// by several short ones.
+class MainLoop
+{
+public:
+    explicit MainLoop(Frontend& frontend) : mFrontend(frontend) {}
+
+    /// Runs until the program is asked to end or has no game left, and answers the exit code.
+    int runMainLoop();
+
+private:
+    std::optional<int> runMainLoopOnce();
+    /// Nothing while it is too early for another tick.
+    std::optional<U32> takeTickTime();
+
+    Frontend& mFrontend;
+    U32 mLastTickTime = 0;
+};
+
+}  // namespace Vorn

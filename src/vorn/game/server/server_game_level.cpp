@@ -1,0 +1,289 @@
+// ServerGame: ending one level and loading the next.
+
+#include "qor/base/log.h"
+#include "vorn/core/base/string_utils.h"
+#include "vorn/core/config/game_settings.h"
+#include "vorn/game/bots/bot_nav_mesh_zone.h"
+#include "vorn/game/bots/robot_manager.h"
+#include "vorn/game/rules/game_type.h"
+#include "vorn/game/scripting/event_manager.h"
+#include "vorn/game/scripting/level_generator.h"
+#include "vorn/game/scripting/player_info.h"
+#include "vorn/game/server/game_recorder.h"
+#include "vorn/game/server/server_game.h"
+#include "vorn/game/terrain/poly_wall.h"
+#include "vorn/game/terrain/wall_item.h"
+
+namespace Vorn {
+namespace {
+
+/// Who gets a team first when a level starts, so that the teams come out even among those who count most.
+enum class PlacingOrder
+{
+    OtherRobot,
+    IdleHuman,
+    ActiveHuman,
+    RobotWithTeam,  ///< Placed first.
+};
+
+PlacingOrder getPlacingOrder(const ClientInfo& clientInfo)
+{
+    if (clientInfo.isRobot())
+        return clientInfo.getClientClass() == ClientClass::RobotWithTeam ? PlacingOrder::RobotWithTeam
+                                                                         : PlacingOrder::OtherRobot;
+
+    const GameConnection* connection = clientInfo.getConnection();
+    return connection && connection->getActivityFlag() ? PlacingOrder::ActiveHuman : PlacingOrder::IdleHuman;
+}
+
+bool compareClientsForTeams(const ClientInfo* a, const ClientInfo* b)
+{
+    return std::pair(getPlacingOrder(*a), a->getCalculatedRating()) <
+           std::pair(getPlacingOrder(*b), b->getCalculatedRating());
+}
+
+}  // namespace
+
+void ServerGame::switchLevelAfterGame()
+{
+    for (GameConnection* connection : getPlayerConnections())
+        if (!connection->getActivityFlag() && !connection->isLocalConnection())
+            connection->disconnect(TerminationReason::ReasonIdle, "");
+
+    getGameType()->startNewGameStatistics();
+    cycleLevel(std::exchange(mNextLevelChoice, getDefaultLevelChoice()));
+}
+
+void ServerGame::switchLevelIfDeserted()
+{
+    if (std::exchange(mDeserted, false) && getPlayerCount() == 0)
+        cycleLevel(getDefaultLevelChoice());
+}
+
+void ServerGame::cycleLevel(S32 levelChoice)
+{
+    endLevel();
+    if (!loadFirstWorkingLevel(levelChoice))
+        return giveUpHosting();
+
+    computeWorldObjectExtents();
+    if (getSettings()->getIniSettings()->gameRecording && !mShuttingDown)
+        mGameRecorder = Qor::makeRef<GameRecorderServer>(this);
+    buildBotZones();
+
+    returnClientsToGame();
+    mRobotManager->onLevelChanged();
+    suspendIfNoActivePlayers();
+}
+
+void ServerGame::endLevel()
+{
+    mGameRecorder = nullptr;
+    cleanUp();
+    mLevelSwitchTimer.clear();
+    mDeserted = false;
+
+    for (GameConnection* connection : getPlayerConnections()) {
+        connection->resetGhosting();
+        connection->resetSwitchedTeamCount();
+        connection->getClientInfo()->setScore(0);
+        connection->getClientInfo()->clearKillStreakCount();
+    }
+}
+
+void ServerGame::cleanUp()
+{
+    // Scripts go first, so that none of them is told of a level that is half gone.
+    mLevelGens.clear();
+    LuaScriptRunner::initializeTimer();
+    while (getBotCount() > 0)
+        deleteBot(getBotCount() - 1);
+
+    mBotZones.clear();
+    mBotZoneDatabase->removeEverythingFromDatabase();
+    Game::cleanUp();
+}
+
+/// Drops each level that fails, down to the last.
+bool ServerGame::loadFirstWorkingLevel(S32 levelChoice)
+{
+    mCurrentLevelIndex = getAbsoluteLevelIndex(levelChoice);
+
+    while (getLevelCount() > 0) {
+        Qor::logMessage(Qor::ServerFilter, "Loading %s [%s]... \\", getCurrentLevelName().getString(),
+                        mLevelSource->getLevelFileDescriptor(mCurrentLevelIndex).c_str());
+        if (loadLevel()) {
+            Qor::logMessage(Qor::ServerFilter, "Done. [%s]", Qor::getLogTimestamp().c_str());
+            return true;
+        }
+
+        Qor::logMessage(Qor::ServerFilter, "FAILED!");
+        if (getLevelCount() == 1)
+            break;
+
+        // The entry that takes the failed one's place has not been tried yet.
+        removeLevel(mCurrentLevelIndex);
+        mCurrentLevelIndex = levelChoice == NEXT_LEVEL ? findSuitableLevel(mCurrentLevelIndex, getLevelCount())
+                                                       : getAbsoluteLevelIndex(levelChoice);
+    }
+    return false;
+}
+
+bool ServerGame::loadLevel()
+{
+    const std::string descriptor = mLevelSource->getLevelFileDescriptor(mCurrentLevelIndex);
+
+    resetLevelInfo();
+    setLevelDatabaseId(0);
+    mLevelFileHash = mLevelSource->loadLevel(mCurrentLevelIndex, this, getGameObjDatabase());
+    if (mLevelFileHash.empty()) {
+        Qor::logMessage(Qor::LogError, "Error: Cannot load %s", descriptor.c_str());
+        return false;
+    }
+
+    if (!getGameType()) {
+        Qor::logMessage(Qor::LogWarning, "Warning: Missing GameType parameter in %s (defaulting to Quarkmatch)",
+                        descriptor.c_str());
+        addDefaultGameType();
+    }
+
+    Vector<std::string> scripts{getGameType()->getScriptName()};
+    Vector<std::string> globalScripts;
+    splitString(getSettings()->getIniSettings()->globalLevelScript, globalScripts, '|');
+    scripts.append(globalScripts);
+    for (const std::string& script : scripts)
+        runLevelGenerator(script);
+    EventManager::get()->update();
+
+    if (getGameType()->makeSureTeamExists())
+        Qor::logMessage(Qor::LogLevelError, "Warning: Missing Team in %s", descriptor.c_str());
+    getGameType()->onLevelLoaded();
+    return true;
+}
+
+void ServerGame::addDefaultGameType()
+{
+    std::make_unique<GameType>().release()->addToGame(this, getGameObjDatabase());
+}
+
+/// Leaves a bare game for the one tick that the server still has to live.
+void ServerGame::giveUpHosting()
+{
+    Qor::logMessage(Qor::LogError, "All the levels I was asked to load are corrupt.  Exiting!");
+    mShuttingDown = true;
+    mShutdownTimer.resetTo(1);
+    mShutdownReason =
+        "All the levels I was asked to load are corrupt or missing; Sorry dude -- hosting mode shutting down.";
+
+    if (!getGameType())
+        addDefaultGameType();
+    getGameType()->makeSureTeamExists();
+    clearClientTeams();
+}
+
+void ServerGame::runLevelGenerator(const std::string& scriptName)
+{
+    if (scriptName.empty())
+        return;
+
+    const std::string path = getSettings()->getFolderManager()->findLevelGenScript(scriptName);
+    if (path.empty()) {
+        Qor::logMessage(Qor::LuaLevelGenerator | Qor::LogWarning, "Warning: Could not find levelgen script \"%s\"",
+                        scriptName.c_str());
+        return;
+    }
+
+    // The author of a level under test changes its script between runs.
+    const bool cacheScript = !mTestServer;
+    auto levelGen = std::make_unique<LuaLevelGenerator>(this, path, getGameType()->getScriptArgs());
+    if (levelGen->runScript(cacheScript))
+        mLevelGens.push_back(std::move(levelGen));
+}
+
+void ServerGame::buildBotZones()
+{
+    const bool mayBeDrawn = !mDedicated;
+    const bool built = BotNavMeshZone::buildBotMeshZones(*mBotZoneDatabase, mBotZones, *getGameObjDatabase(),
+                                                         getWorldExtents(), mayBeDrawn);
+    getGameType()->setBotZoneCreationFailed(!built);
+}
+
+// The players
+
+void ServerGame::clearClientTeams()
+{
+    for (ClientInfo* clientInfo : getClientInfos())
+        clientInfo->setTeamIndex(NoTeam);
+}
+
+void ServerGame::sortClientsForTeams()
+{
+    Vector<RefPtr<ClientInfo>> clients = getClientInfos();
+    clients.sort(compareClientsForTeams);
+
+    clearClientList();
+    for (ClientInfo* clientInfo : clients)
+        addToClientList(clientInfo);
+}
+
+void ServerGame::returnClientsToGame()
+{
+    clearClientTeams();
+    for (ClientInfo* clientInfo : getClientInfos())
+        clientInfo->resetLoadout(levelHasLoadoutZone());
+    sortClientsForTeams();
+
+    // Scripts run along the way, and may add and remove robots.
+    const Vector<RefPtr<ClientInfo>> clients = getClientInfos();
+    const auto isStillHere = [this](ClientInfo* clientInfo) { return getClientInfos().contains(clientInfo); };
+
+    for (S32 i = clients.size() - 1; i >= 0; --i) {
+        if (isStillHere(clients[i]))
+            getGameType()->addClient(clients[i]);
+        if (GameConnection* connection = clients[i]->getConnection()) {
+            connection->setActivityFlag(false);
+            connection->activateGhosting();
+        }
+    }
+
+    for (ClientInfo* clientInfo : clients)
+        if (isStillHere(clientInfo))
+            EventManager::get()->fireEvent(nullptr, EventType::PlayerJoined, clientInfo->getPlayerInfo());
+}
+
+// Level lines
+
+RefPtr<AbstractTeam> ServerGame::createTeam() const
+{
+    return Qor::makeRef<Team>();
+}
+
+/// A wall's object only serves to read its line. What stays is the record and the barriers that it adds.
+bool ServerGame::addWallFromLevelLine(S32 argc, const char** argv, const std::string&, GridDatabase* database, S32)
+{
+    if (stringsEqualNoCase(argv[0], "BarrierMaker")) {
+        if (WallItem wall; wall.processArguments(argc, argv, this))
+            addWallItem(&wall, database);
+        return true;
+    }
+
+    if (stringsEqualNoCase(argv[0], "BarrierMakerS") || stringsEqualNoCase(argv[0], "PolyWall")) {
+        if (PolyWall wall; wall.processArguments(argc, argv, this))
+            addPolyWall(&wall, database);
+        return true;
+    }
+
+    return false;
+}
+
+void ServerGame::addPolyWall(QbObject* wall, GridDatabase*)
+{
+    Game::addPolyWall(wall, getGameObjDatabase());
+}
+
+void ServerGame::addWallItem(QbObject* wall, GridDatabase*)
+{
+    Game::addWallItem(wall, getGameObjDatabase());
+}
+
+}  // namespace Vorn
