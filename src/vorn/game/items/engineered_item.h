@@ -2,11 +2,11 @@
 
 #include "vorn/core/base/timer.h"
 #include "vorn/game/items/engineerable.h"
+#include "vorn/game/terrain/wall_segment.h"
 #include "vorn/game/world/item.h"
 
 namespace Vorn {
 
-class WallSegment;
 class WallSegmentManager;
 
 /// A device on a wall. Damage disables it, repair and healing bring it back, and whoever repairs a neutral one
@@ -126,7 +126,7 @@ private:
     Timer mHealTimer;
 
     bool mSnapped = false;
-    WallSegment* mMountSeg = nullptr;
+    SafePtr<WallSegment> mMountSeg;
 };
 
 }  // namespace Vorn

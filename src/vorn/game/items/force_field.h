@@ -98,7 +98,7 @@ private:
     SafePtr<ForceField> mField;
 
     // Only the editor keeps these.
-    WallSegment* mEndSegment = nullptr;
+    SafePtr<WallSegment> mEndSegment;
     Point mForceFieldEndPoint;
 };
 

@@ -37,6 +37,13 @@ const char* EditorObject::getInstructionMsg(S32 attributeCount) const
 
 void EditorObject::fillAttributesVectors(Vector<std::string>&, Vector<std::string>&) const {}
 
+std::string EditorObject::describeSeconds(S32 seconds, const char* textForZero)
+{
+    if (seconds == 0)
+        return textForZero;
+    return std::to_string(seconds) + (seconds == 1 ? " sec" : " secs");
+}
+
 S32 EditorObject::getDockRadius() const
 {
     return DefaultRadius;

@@ -47,6 +47,10 @@ public:
     /// Selection and highlight, as the renderers take them.
     EditorHighlight getEditorHighlight() const;
 
+protected:
+    /// An attribute's value such as "1 sec" or "20 secs".
+    static std::string describeSeconds(S32 seconds, const char* textForZero);
+
 private:
     U32 mSelectedTime = 0;
     S32 mHighlightedVertex = 0;

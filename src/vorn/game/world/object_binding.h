@@ -24,6 +24,16 @@ std::unique_ptr<T> createAtPoint(lua_State* L)
     return object;
 }
 
+/// The same where a team may follow the position.
+template <typename T>
+std::unique_ptr<T> createForTeam(lua_State* L)
+{
+    auto object = createAtPoint<T>(L);
+    if (lua_gettop(L) > 1)
+        object->setTeam(LuaBase::getTeamIndex(L, 2));
+    return object;
+}
+
 /// The `new` of a class whose arguments, if there are any, begin with its vertices.
 template <typename T>
 std::unique_ptr<T> createWithShape(lua_State* L)
