@@ -28,6 +28,7 @@ public:
 
     void render() override;
     void renderEditor(F32 currentScale, bool snappingToWallCorners) override;
+    void renderDock() override { render(); }
     const char* getOnScreenName() const override { return "Inertia"; }
     const char* getPrettyNamePlural() const override { return "Inertia zones"; }
     const char* getOnDockName() const override { return "Inertia"; }

@@ -19,6 +19,21 @@ PointObject::PointObject(F32 radius)
     setNewGeometry(GeomPoint, radius);
 }
 
+bool PointObject::readPos(S32 argc, const char** argv, const Game* game)
+{
+    if (argc < 2)
+        return false;
+
+    Point pos;
+    pos.setFromArgs(argv);
+    pos *= game->getLegacyGridSize();
+    if (!pos.isFinite())
+        return false;
+
+    setPos(pos);
+    return true;
+}
+
 void PointObject::prepareForDock(Game* game, const Point& pos, S32 team)
 {
     setPos(pos);
@@ -57,17 +72,7 @@ bool Item::getCollisionCircle(U32, Point& centre, F32& radius) const
 
 bool Item::processArguments(S32 argc, const char** argv, Game* game)
 {
-    if (argc < 2)
-        return false;
-
-    Point pos;
-    pos.setFromArgs(argv);
-    pos *= game->getLegacyGridSize();
-    if (!pos.isFinite())
-        return false;
-
-    setPos(pos);
-    return true;
+    return readPos(argc, argv, game);
 }
 
 std::string Item::toLevelCode() const

@@ -11,6 +11,10 @@ public:
     explicit PointObject(F32 radius);
 
     void prepareForDock(Game* game, const Point& pos, S32 team) override;
+
+protected:
+    /// Takes the position from the first two words of a level line. False when there are fewer, or it is not finite.
+    bool readPos(S32 argc, const char** argv, const Game* game);
 };
 
 /// A round thing in the world, fixed or moving, with an id that the server shares with its clients.

@@ -1,5 +1,6 @@
 #include "vorn/game/world/simple_line.h"
 
+#include "vorn/game/rules/game.h"
 #include "vorn/media/art/editor_art.h"
 #include "vorn/media/gfx/shapes.h"
 
@@ -14,6 +15,35 @@ constexpr F32 DockIconHalfSize = 5;
 SimpleLine::SimpleLine()
 {
     setNewGeometry(GeomSimpleLine);
+}
+
+bool SimpleLine::readEnds(const char** coordinates, const Game* game)
+{
+    for (const S32 index : {0, 1}) {
+        Point end;
+        end.setFromArgs(coordinates + 2 * index);
+        setVert(end * game->getLegacyGridSize(), index);
+    }
+    return getVert(0).isFinite() && getVert(1).isFinite();
+}
+
+void SimpleLine::packEnds(BitStream* stream) const
+{
+    getVert(0).write(stream);
+    getVert(1).write(stream);
+}
+
+void SimpleLine::unpackEnds(BitStream* stream)
+{
+    setVert(readExactPoint(stream), 0);
+    setVert(readExactPoint(stream), 1);
+}
+
+Point SimpleLine::readExactPoint(BitStream* stream)
+{
+    Point point;
+    point.read(stream);
+    return point.isFinite() ? point : Point();
 }
 
 void SimpleLine::renderEditor(F32, bool)

@@ -10,7 +10,6 @@ namespace Vorn {
 namespace {
 
 constexpr S32 MinCoordinates = 6;
-constexpr S32 MaxCoordinates = Geometry::MaxVerts * 2 + 1;
 
 }  // namespace
 
@@ -33,7 +32,7 @@ bool Zone::containsPoint(const Point& point) const
 
 bool Zone::processArguments(S32 argc, const char** argv, Game* game)
 {
-    LevelWords words(argc, argv, MaxCoordinates);
+    LevelWords words(argc, argv, MaxLevelNumbers);
     if (words.numbers.size() < MinCoordinates)
         return false;
 

@@ -33,6 +33,10 @@ public:
     const char* getOnDockName() const override { return "Zone"; }
     const char* getPrettyNamePlural() const override { return "Zones"; }
     const char* getEditorHelpString() const override;
+
+protected:
+    /// The numbers of a level line that count: the largest polygon, and one number before it.
+    static constexpr S32 MaxLevelNumbers = Geometry::MaxVerts * 2 + 1;
 };
 
 /// A zone that clients see: the base of the goal, loadout, Nexus and slip zones.

@@ -1,0 +1,140 @@
+#include "vorn/game/terrain/teleporter.h"
+
+#include "qor/rpc/rpc_implement.h"
+#include "vorn/core/base/math_utils.h"
+#include "vorn/core/geometry/polygon.h"
+#include "vorn/game/rules/game_client.h"
+#include "vorn/media/art/teleporter_art.h"
+#include "vorn/media/effects/fx_manager.h"
+
+namespace Vorn {
+namespace {
+
+constexpr U8 DestCountBits = 16;
+constexpr U8 HealthBits = 6;
+/// An update must fit in one packet. Clients only use the destinations for effects, so they can do without the rest.
+constexpr S32 MaxPackedDests = 160;
+
+constexpr S32 OutlineCorners = 10;
+constexpr U32 ExplosionMs = 1000;
+
+}  // namespace
+
+U32 Teleporter::packUpdate(GhostConnection*, U32 updateMask, BitStream* stream)
+{
+    if (stream->writeFlag(updateMask & InitMask))
+        packSettings(stream);
+    else if (stream->writeFlag(updateMask & TeleportMask))
+        stream->writeS32(mLastDestIndex);
+
+    if (stream->writeFlag(updateMask & (GeomMask | InitMask)))
+        packPlaces(stream);
+
+    if (!stream->writeFlag(mHasExploded) && stream->writeFlag(updateMask & HealthMask))
+        stream->writeFloat(mHealth, HealthBits);
+    return 0;
+}
+
+void Teleporter::unpackUpdate(GhostConnection*, BitStream* stream)
+{
+    if (stream->readFlag()) {
+        unpackSettings(stream);
+    } else if (stream->readFlag()) {
+        stream->readS32(&mLastDestIndex);
+        showTeleport();
+    }
+
+    if (stream->readFlag())
+        unpackPlaces(stream);
+
+    if (stream->readFlag())
+        startExplosion();
+    else if (stream->readFlag())
+        mHealth = stream->readFloat(HealthBits);
+}
+
+void Teleporter::packSettings(BitStream* stream) const
+{
+    stream->writeFlag(mEngineered);
+    if (stream->writeFlag(mDelay != DefaultDelayMs))
+        stream->writeU32(mDelay);
+    if (mDelay != 0 && stream->writeFlag(!isReady()))
+        stream->writeU32(mCooldownTimer.getCurrent());
+}
+
+void Teleporter::unpackSettings(BitStream* stream)
+{
+    mEngineered = stream->readFlag();
+    if (stream->readFlag())
+        stream->readU32(&mDelay);
+    if (mDelay != 0 && stream->readFlag()) {
+        U32 cooldown = 0;
+        stream->readU32(&cooldown);
+        mCooldownTimer.resetTo(cooldown);
+    }
+}
+
+void Teleporter::packPlaces(BitStream* stream) const
+{
+    getPos().write(stream);
+
+    const S32 count = std::min(getDestCount(), MaxPackedDests);
+    stream->writeInt(count, DestCountBits);
+    for (S32 i = 0; i < count; ++i)
+        mDestinations[i].write(stream);
+}
+
+void Teleporter::unpackPlaces(BitStream* stream)
+{
+    const Point entrance = readExactPoint(stream);
+    setVert(entrance, 0);
+    setVert(entrance, 1);
+
+    const S32 count = static_cast<S32>(stream->readInt(DestCountBits));
+    mDestinations.clear();
+    while (getDestCount() < count && stream->isValid())
+        mDestinations.push_back(readExactPoint(stream));
+
+    computeExtent();
+    mOutline = makePointsOnCircle(entrance, Radius, OutlineCorners, FloatHalfPi);
+}
+
+void Teleporter::showTeleport()
+{
+    GameClient& client = getGame()->client();
+
+    // The destinations travel apart from this update, so the one that was used may not have arrived.
+    if (mDestinations.isValidIndex(mLastDestIndex)) {
+        const Point& destination = mDestinations[mLastDestIndex];
+        client.getFxManager().emitTeleportInEffect(destination, TeleporterSchemeStandard);
+        client.playSoundEffectAtPos(SFXTeleportIn, destination);
+    }
+
+    client.playSoundEffectAtPos(SFXTeleportOut, getPos());
+    mCooldownTimer.resetTo(mDelay);
+}
+
+void Teleporter::startExplosion()
+{
+    if (mHasExploded)
+        return;
+
+    mHasExploded = true;
+    mFinalExplosionDone = false;
+    disableCollision();
+    mExplosionTimer.resetTo(ExplosionMs);
+    getGame()->client().playSoundEffectAtPos(SFXTeleportExplode, getPos());
+}
+
+QOR_IMPLEMENT_RPC(Teleporter, s2cAddDestination, (Point destination), (destination), Guaranteed, RPCToGhost)
+{
+    if (destination.isFinite())
+        addDest(destination);
+}
+
+QOR_IMPLEMENT_RPC(Teleporter, s2cClearDestinations, (), (), Guaranteed, RPCToGhost)
+{
+    clearDests();
+}
+
+}  // namespace Vorn
