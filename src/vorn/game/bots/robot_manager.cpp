@@ -143,14 +143,22 @@ void RobotManager::onLevelChanged()
     balanceTeams();
 }
 
-S32 RobotManager::moreBots()
+S32 RobotManager::getMoreBotsCount() const
 {
     const Vector<S32> sizes = getTeamSizes();
     if (sizes.empty())
-        return mTargetPlayerCount;
+        return 0;
 
     const S32 missing = std::ranges::max(sizes) * sizes.size() - std::accumulate(sizes.begin(), sizes.end(), 0);
-    addBalancingBots(missing > 0 ? missing : sizes.size(), NoTeam);
+    return missing > 0 ? missing : sizes.size();
+}
+
+S32 RobotManager::moreBots()
+{
+    if (mGame->getTeamCount() == 0)
+        return mTargetPlayerCount;
+
+    addBalancingBots(getMoreBotsCount(), NoTeam);
     return keepCurrentTeamSize();
 }
 

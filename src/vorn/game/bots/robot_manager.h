@@ -49,6 +49,8 @@ public:
     /// Each returns the new number of players that balancing aims for; `fewerBots` -1 when there is no robot.
     S32 moreBots();
     S32 fewerBots();
+    /// How many robots `moreBots` would add.
+    S32 getMoreBotsCount() const;
 
     bool isAutoBalancing() const { return mAutoBalancing; }
     void setAutoBalancing(bool enabled) { mAutoBalancing = enabled; }

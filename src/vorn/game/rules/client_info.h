@@ -20,6 +20,7 @@ namespace Vorn {
 
 class Game;
 class GameConnection;
+class LuaPlayerInfo;
 class PlayerInfo;
 class Ship;
 class SoundEffect;
@@ -71,7 +72,7 @@ public:
     void setPing(U32 ping) { mPing = ping; }
 
     /// The player as scripts see him.
-    PlayerInfo* getPlayerInfo();
+    LuaPlayerInfo* getPlayerInfo();
 
     // Rights and standing
 

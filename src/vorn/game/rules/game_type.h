@@ -20,7 +20,6 @@
 #include <string>
 
 namespace Qor {
-class Address;
 class ByteBuffer;
 }  // namespace Qor
 
@@ -288,9 +287,9 @@ public:
 
     // Players and their teams (game_type_players.cpp)
 
-    /// Gives a participant who is already in the game's list a team and a ship, and announces him.
+    /// Gives a participant a team and a ship, and announces him. Putting him on the game's list is left to the caller.
     void addClient(ClientInfo* clientInfo);
-    /// Also takes him off the game's list.
+    /// This does take him off the game's list.
     void removeClient(ClientInfo* clientInfo);
     /// A negative team means the next one.
     virtual void changeClientTeam(ClientInfo* clientInfo, S32 team);
@@ -458,14 +457,19 @@ private:
     void idlePlayer(ClientInfo& player, GameConnection& connection, U32 timeDelta, bool scoreboardIsDue);
     /// The recorder's connection, or null.
     GameConnection* getRecorder() const;
+    /// The players' connections and the recorder.
+    Vector<RefPtr<GameConnection>> getAudience() const;
+    /// Broadcasts what the caller has done; %e0 is his name.
+    void announceDeed(const StringTableEntry& format);
     /// Whether the player may make a change to the game only through a vote.
     bool needsVote(const ClientInfo& player) const;
 
-    void changeGameTime(U32 ms, bool unlimited, bool evenIfUnlimited, bool addToRemaining);
+    void changeGameTime(U32 ms, bool addToRemaining);
 
     void creditKill(ClientInfo& killer, ClientInfo& killed);
     void scoreDeathWithoutKiller(ClientInfo& killed, const Ship* killedShip, QbObject* damager);
     void addPlayerScore(ClientInfo& player, S32 points);
+    void scoreForTeam(S32 team, ScoringEvent event, S32 points, ClientInfo* scorer);
     void addTeamScore(S32 team, S32 points, ClientInfo* scorer);
 
     S32 chooseTeam(const ClientInfo& clientInfo) const;
@@ -473,7 +477,8 @@ private:
     void sendClientRecord(const ClientInfo& clientInfo, bool isOwnPlayer, bool isNewcomer);
     void tellCanSwitchTeams(GameConnection& connection, bool allowed);
 
-    bool spawnPlayerShip(ClientInfo& player, const Point& pos);
+    Ship* createShip(ClientInfo& player);
+    Ship* reviveRobot(ClientInfo& clientInfo);
     void equipNewShip(ClientInfo& player, Ship& ship);
 
     void sendTeams();
@@ -488,10 +493,11 @@ private:
     void processServerCommand(ClientInfo& caller, const std::string& command);
     void reloadSettings();
     bool addBotFromClient(const Vector<StringTableEntry>& words);
-    bool checkLevelAllowsBots() const;
-    bool checkRoomForBot() const;
     void addMoreBots();
-    void recordBan(const Qor::Address& address, U32 minutes, bool nonAuthenticatedOnly);
+    // Each of these tells the caller when it fails.
+    bool checkLevelAllowsBots() const;
+    bool checkRoomForBots(S32 count) const;
+    bool checkBotsCanBeKicked() const;
 
     Game* mGame = nullptr;
 

@@ -1,0 +1,166 @@
+// GameType: the server's messages to the players, and what the players say to each other.
+
+#include "qor/rpc/rpc_implement.h"
+#include "vorn/core/config/game_settings.h"
+#include "vorn/game/protocol/game_connection.h"
+#include "vorn/game/rules/client_info.h"
+#include "vorn/game/rules/game_client.h"
+#include "vorn/game/rules/game_type.h"
+#include "vorn/game/scripting/event_manager.h"
+#include "vorn/game/server/server_game.h"
+
+namespace Vorn {
+namespace {
+
+/// The announcement calls are younger than the rest.
+constexpr S32 AnnouncementVersion = 1;
+
+}  // namespace
+
+Vector<RefPtr<GameConnection>> GameType::getAudience() const
+{
+    Vector<RefPtr<GameConnection>> audience = mGame->server().getPlayerConnections();
+    if (GameConnection* recorder = getRecorder())
+        audience.push_back(recorder);
+    return audience;
+}
+
+void GameType::broadcastMessage(U32 color, U32 sound, const StringTableEntry& message)
+{
+    if (mGameOver)
+        return;
+
+    for (GameConnection* connection : getAudience())
+        connection->s2cDisplayMessage(color, sound, message);
+}
+
+void GameType::broadcastMessage(U32 color, U32 sound, const StringTableEntry& format,
+                                const Vector<StringTableEntry>& arguments)
+{
+    if (mGameOver)
+        return;
+
+    for (GameConnection* connection : getAudience())
+        connection->s2cDisplayMessageE(color, sound, format, arguments);
+}
+
+void GameType::sendChat(const StringTableEntry& senderName, ClientInfo* sender, const std::string& message, bool global,
+                        S32 team)
+{
+    const RefPtr<Qor::NetEvent> line = s2cDisplayChatMessage_construct(global, senderName, message);
+    for (GameConnection* connection : getAudience()) {
+        // The recorder has no player, and hears every team.
+        const ClientInfo* listener = connection->getClientInfo();
+        if (global || !listener || listener->getTeamIndex() == team)
+            connection->postNetEvent(line);
+    }
+
+    if (sender && !sender->isRobot()) {
+        EventManager::get()->fireEvent(nullptr, EventType::MsgReceived, message.c_str(), sender->getPlayerInfo(),
+                                       global);
+    }
+}
+
+void GameType::relayPlayerChat(bool global, const std::string& message)
+{
+    ClientInfo& caller = getCaller();
+    if (getCallerConnection().checkMessage(message, global ? ChatKind::Global : ChatKind::Team))
+        sendChat(caller.getName(), &caller, message, global, caller.getTeamIndex());
+}
+
+QOR_IMPLEMENT_RPC(GameType, c2sSendChat, (bool global, StringPtr message), (global, message), GuaranteedOrdered,
+                  RPCToGhostParent)
+{
+    relayPlayerChat(global, message.getString());
+}
+
+QOR_IMPLEMENT_RPC(GameType, c2sSendChatSTE, (bool global, StringTableEntry message), (global, message),
+                  GuaranteedOrdered, RPCToGhostParent)
+{
+    relayPlayerChat(global, message.getString());
+}
+
+QOR_IMPLEMENT_RPC(GameType, s2cDisplayChatMessage, (bool global, StringTableEntry senderName, StringPtr message),
+                  (global, senderName, message), GuaranteedOrdered, RPCToGhost)
+{
+    mGame->client().gotChatMessage(senderName, message.getString(), global);
+}
+
+void GameType::sendPrivateChat(const StringTableEntry& senderName, const StringTableEntry& recipientName,
+                               const std::string& message)
+{
+    const ClientInfo* recipient = mGame->findClientInfo(recipientName);
+    if (recipient && recipient->getConnection())
+        recipient->getConnection()->postNetEvent(s2cDisplayChatPM_construct(senderName, recipientName, message));
+}
+
+QOR_IMPLEMENT_RPC(GameType, c2sSendChatPM, (StringTableEntry recipientName, StringPtr message),
+                  (recipientName, message), GuaranteedOrdered, RPCToGhostParent)
+{
+    GameConnection& connection = getCallerConnection();
+    const ClientInfo* recipient = mGame->findClientInfo(recipientName);
+
+    if (!recipient) {
+        connection.s2cDisplayErrorMessage("!!! Player not found");
+    } else if (!recipient->getConnection()) {
+        connection.s2cDisplayErrorMessage("!!! Don't PM bots... they don't read their mail");
+    } else if (recipient != &getCaller() && connection.checkMessage(message.getString(), ChatKind::Private)) {
+        const RefPtr<Qor::NetEvent> line = s2cDisplayChatPM_construct(getCaller().getName(), recipientName, message);
+        recipient->getConnection()->postNetEvent(line);
+        connection.postNetEvent(line);
+    }
+}
+
+QOR_IMPLEMENT_RPC(GameType, s2cDisplayChatPM,
+                  (StringTableEntry senderName, StringTableEntry recipientName, StringPtr message),
+                  (senderName, recipientName, message), GuaranteedOrdered, RPCToGhost)
+{
+    mGame->client().gotChatPM(senderName, recipientName, message.getString());
+}
+
+void GameType::sendAnnouncement(const std::string& message)
+{
+    const RefPtr<Qor::NetEvent> announcement = s2cDisplayAnnouncement_construct(message);
+    for (GameConnection* connection : mGame->server().getPlayerConnections())
+        connection->postNetEvent(announcement);
+}
+
+QOR_IMPLEMENT_RPC(GameType, c2sSendAnnouncement, (const std::string& message), (message), GuaranteedOrdered,
+                  RPCToGhostParent, AnnouncementVersion)
+{
+    if (getCaller().isAdmin())
+        s2cDisplayAnnouncement(message);
+}
+
+QOR_IMPLEMENT_RPC(GameType, s2cDisplayAnnouncement, (const std::string& message), (message), GuaranteedOrdered,
+                  RPCToGhost, AnnouncementVersion)
+{
+    mGame->client().gotAnnouncement(message);
+}
+
+QOR_IMPLEMENT_RPC(GameType, c2sVoiceChat, (bool echo, RefPtr<Qor::ByteBuffer> voiceData), (echo, voiceData),
+                  Unguaranteed, RPCToGhostParent)
+{
+    const ClientInfo& speaker = getCaller();
+    if (getCallerConnection().isChatMuted() || !mGame->getSettings()->getIniSettings()->enableServerVoiceChat)
+        return;
+
+    const RefPtr<Qor::NetEvent> voice = s2cVoiceChat_construct(speaker.getName(), voiceData);
+    for (const ClientInfo* listener : mGame->getClientInfos()) {
+        GameConnection* connection = listener->getConnection();
+        const bool isAddressed = listener == &speaker ? echo : listener->getTeamIndex() == speaker.getTeamIndex();
+        if (isAddressed && connection && connection->isVoiceChatEnabled())
+            connection->postNetEvent(voice);
+    }
+
+    if (GameConnection* recorder = getRecorder())
+        recorder->postNetEvent(voice);
+}
+
+QOR_IMPLEMENT_RPC(GameType, s2cVoiceChat, (StringTableEntry speakerName, RefPtr<Qor::ByteBuffer> voiceData),
+                  (speakerName, voiceData), Unguaranteed, RPCToGhost)
+{
+    mGame->client().gotVoiceChat(speakerName, voiceData);
+}
+
+}  // namespace Vorn

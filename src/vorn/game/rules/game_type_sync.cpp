@@ -1,0 +1,137 @@
+// GameType: everything about a level that no ghost carries, sent to each client once it has the rules.
+// The client echoes the sequence number at the end, and is sent no other object until it has.
+
+#include "qor/base/log.h"
+#include "qor/rpc/rpc_implement.h"
+#include "vorn/game/protocol/game_connection.h"
+#include "vorn/game/rules/client_info.h"
+#include "vorn/game/rules/game_client.h"
+#include "vorn/game/rules/game_type.h"
+#include "vorn/game/terrain/wall_rec.h"
+
+namespace Vorn {
+
+void GameType::addWall(const WallRec& wall, Game* game)
+{
+    // Neither could be sent: to a client, a wall without points means that all walls are gone.
+    if (wall.coordinates.empty() || wall.coordinates.size() > Qor::MaxVectorCount) {
+        logMessage(Qor::LogLevelError, "Ignoring a wall of %d points", wall.coordinates.size() / 2);
+        return;
+    }
+
+    mWalls.push_back(wall);
+    wall.constructBarriers(game);
+}
+
+void GameType::onGhostAvailable(GhostConnection* connection)
+{
+    const Qor::RPCDestinationScope onlyTo(connection);
+
+    s2cSetLevelInfo(mLevelName, mLevelDescription, "music name here", mWinningScore, mLevelCredits,
+                    mGame->getObjectsAdded(), mLevelHasLoadoutZone, mEngineerEnabled, mEngineerUnrestricted,
+                    mGame->getLevelDatabaseId());
+    sendTeams();
+    updateWhichTeamsHaveFlags();
+    sendPlayers(connection);
+    sendWalls();
+    broadcastGameTime();
+    s2cSetGameOver(mGameOver);
+    s2cSyncMessagesComplete(connection->getGhostingSequence());
+}
+
+void GameType::sendTeams()
+{
+    for (S32 i = 0; i < mGame->getTeamCount(); ++i) {
+        const Team& team = *mGame->getPlayingTeam(i);
+        const Color& color = team.getColor();
+        s2cAddTeam(team.getName(), color.r, color.g, color.b, team.getScore(), i == 0);
+    }
+}
+
+void GameType::sendPlayers(const GhostConnection* destination)
+{
+    for (const ClientInfo* clientInfo : mGame->getClientInfos()) {
+        sendClientRecord(*clientInfo, clientInfo->getConnection() == destination, false);
+        if (mGame->isValidTeam(clientInfo->getTeamIndex()))
+            s2cClientJoinedTeam(clientInfo->getName(), clientInfo->getTeamIndex(), false);
+    }
+
+    if (isTeamGame())
+        return;
+
+    for (S32 i = 0; i < mGame->getClientCount(); ++i) {
+        if (const S32 score = mGame->getClientInfo(i)->getScore(); score != 0)
+            s2cSetPlayerScore(static_cast<U16>(i), score);
+    }
+}
+
+void GameType::sendWalls()
+{
+    s2cAddWalls({}, 0, false);
+    for (const WallRec& wall : mWalls)
+        s2cAddWalls(wall.coordinates, wall.width, wall.solid);
+}
+
+QOR_IMPLEMENT_RPC(GameType, s2cSetLevelInfo,
+                  (StringTableEntry name, StringPtr description, [[maybe_unused]] StringPtr musicName, S32 winningScore,
+                   StringTableEntry credits, S32 objectsExpected, bool hasLoadoutZone, bool engineer,
+                   bool engineerUnrestricted, U32 databaseId),
+                  (name, description, musicName, winningScore, credits, objectsExpected, hasLoadoutZone, engineer,
+                   engineerUnrestricted, databaseId),
+                  GuaranteedOrdered, RPCToGhost)
+{
+    mLevelName = name.getString();
+    mLevelDescription = description.getString();
+    mLevelCredits = credits;
+    mWinningScore = winningScore;
+    mObjectsExpected = objectsExpected;
+    mEngineerEnabled = engineer;
+    mEngineerUnrestricted = engineerUnrestricted;
+    mLevelHasLoadoutZone = hasLoadoutZone;
+
+    mGame->client().onLevelInfoReceived(engineer);
+    mGame->setLevelDatabaseId(databaseId);
+}
+
+QOR_IMPLEMENT_RPC(GameType, s2cAddTeam, (StringTableEntry name, F32 red, F32 green, F32 blue, U32 score, bool isFirst),
+                  (name, red, green, blue, score, isFirst), GuaranteedOrdered, RPCToGhost)
+{
+    if (isFirst)
+        mGame->clearTeams();
+    if (mGame->getTeamCount() >= MaxTeams)
+        return;
+
+    const auto team = Qor::makeRef<Team>();
+    team->setName(name);
+    team->setColor({red, green, blue});
+    team->setScore(static_cast<S32>(score));
+    mGame->addTeam(team);
+    updateLeadingTeamAndScore();
+}
+
+QOR_IMPLEMENT_RPC(GameType, s2cAddWalls, (const Vector<F32>& coordinates, F32 width, bool solid),
+                  (coordinates, width, solid), BigData, RPCToGhost)
+{
+    if (coordinates.empty())
+        mGame->deleteObjects(isWallType);
+    else
+        WallRec(width, solid, coordinates).constructBarriers(mGame);
+}
+
+QOR_IMPLEMENT_RPC(GameType, s2cSyncMessagesComplete, (U32 sequence), (sequence), GuaranteedOrdered, RPCToGhost)
+{
+    mWaiting = mGameOver;
+    c2sSyncMessagesComplete(sequence);
+    mGame->client().onSyncMessagesComplete();
+    updateLeadingPlayerAndScore();
+}
+
+QOR_IMPLEMENT_RPC(GameType, c2sSyncMessagesComplete, (U32 sequence), (sequence), GuaranteedOrdered, RPCToGhostParent)
+{
+    // Any other number answers an earlier level.
+    GameConnection& connection = getCallerConnection();
+    if (sequence == connection.getGhostingSequence())
+        connection.setReadyForRegularGhosts(true);
+}
+
+}  // namespace Vorn
