@@ -200,6 +200,9 @@ private:
     static constexpr U32 IdleBonusDelayMs = 2000;
     static constexpr U32 ArrivalEffectMs = 500;
 
+    static constexpr std::array<ShipModule, ModuleCount> AllModules{
+        ModuleShield, ModuleTurbo, ModuleSensor, ModuleRepair, ModuleEngineer, ModuleCloak, ModuleArmor};
+
     using ZoneList = Vector<SafePtr<Zone>>;
 
     /// What a ghost has learnt from the update that it is reading.
@@ -249,6 +252,8 @@ private:
     // ship_damage.cpp
     bool isProtectedFrom(QbObject* damager);
     void countDamageTaken(const QbObject& damager);
+
+    // ship_equipment.cpp
     void stopEngineering();
 
     // ship_network.cpp

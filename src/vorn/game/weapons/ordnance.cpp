@@ -1,0 +1,94 @@
+#include "vorn/game/weapons/ordnance.h"
+
+#include "qor/stream/bit_stream.h"
+#include "vorn/game/rules/client_info.h"
+#include "vorn/game/rules/game_client.h"
+#include "vorn/media/effects/fx_manager.h"
+
+namespace Vorn {
+namespace {
+
+constexpr F32 OrdnanceMass = 1;
+constexpr U32 DeleteDelayMs = 100;        // lets the explosion reach the clients
+constexpr U32 LaunchSoundWindowMs = 500;  // those who see it later don't hear the launch
+
+}  // namespace
+
+Ordnance::Ordnance(WeaponType weapon, const Point& pos, F32 radius, QbObject* shooter)
+    : MoveItem(pos, true, radius, OrdnanceMass), mShooter(shooter),
+      mFuseMs(WeaponInfo::getWeaponInfo(weapon).projectileLifeTime), mWeaponType(weapon)
+{
+    setNetFlags(Ghostable);
+    updateExtentInDatabase();
+
+    setTeam(shooter ? shooter->getTeam() : TeamHostile);
+    if (shooter) {
+        setOwner(shooter->getOwner());
+        mKillString = shooter->getKillString();
+    }
+}
+
+U32 Ordnance::getAge() const
+{
+    return getGame()->getCurrentTime() - getCreationTime();
+}
+
+bool Ordnance::burnFuse()
+{
+    mFuseMs = std::max(mFuseMs - static_cast<S32>(mCurrentMove.time), 0);
+    return mFuseMs == 0;
+}
+
+void Ordnance::detonate(const Point& pos, const Blast* blast)
+{
+    if (mExploded || isGhost())
+        return;
+
+    mExploded = true;
+    setMaskBits(ExplodedMask);
+    if (blast)
+        dealBlastDamage(pos, *blast);
+
+    disableCollision();
+    deleteObject(DeleteDelayMs);
+}
+
+void Ordnance::dealBlastDamage(const Point& pos, const Blast& blast)
+{
+    const WeaponInfo& weapon = WeaponInfo::getWeaponInfo(mWeaponType);
+    DamageInfo info{
+        .collisionPoint = pos,
+        .impulseVector = {},
+        .damageAmount = weapon.damage,
+        .damageSelfMultiplier = weapon.selfDamageFactor,
+        .damageType = DamageType::Area,
+        .damagingObject = this,
+    };
+    const S32 shipsHit = damageObjectsInRadius(pos, blast.innerRadius, blast.outerRadius, isRadiusDamageAffectableType,
+                                               &info, blast.force);
+
+    if (ClientInfo* owner = getOwner())
+        for (S32 i = 0; i < shipsHit; ++i)
+            owner->getStatistics()->countHit(mWeaponType);
+}
+
+void Ordnance::bePushedBy(const DamageInfo& info)
+{
+    applyDamageImpulse(&info);
+    markPositionDirty();
+}
+
+void Ordnance::packFlightFlags(U32 updateMask, BitStream* stream) const
+{
+    stream->writeFlag(mExploded);
+    stream->writeFlag((updateMask & InitialMask) && getAge() < LaunchSoundWindowMs);
+}
+
+void Ordnance::showExplosion(const Point& pos, U32 size) const
+{
+    GameClient& client = getGame()->client();
+    client.getFxManager().emitBlast(pos, size);
+    client.playSoundEffectAtPos(SFXMineExplode, pos);
+}
+
+}  // namespace Vorn

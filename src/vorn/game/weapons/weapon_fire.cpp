@@ -1,0 +1,75 @@
+#include "vorn/game/weapons/weapon_fire.h"
+
+#include "vorn/game/rules/game.h"
+#include "vorn/game/weapons/mine.h"
+#include "vorn/game/weapons/projectile.h"
+#include "vorn/game/weapons/seeker.h"
+#include "vorn/game/weapons/spy_bug.h"
+
+namespace Vorn {
+namespace {
+
+constexpr F32 TripleSpreadSpeed = 40;
+constexpr F32 LaunchRadiusShare = 0.9f;  // bursts and seekers start a little inside their shooter
+
+}  // namespace
+
+void createWeaponProjectiles(WeaponType weapon, const Point& aimDirection, const Point& shooterPos,
+                             const Point& shooterVel, S32 timeOffsetMs, F32 shooterRadius, QbObject* shooter)
+{
+    if (weapon < 0 || weapon >= WeaponCount)
+        return;
+
+    // A shot inherits only the shooter's motion along the aim, so that it flies where it was pointed.
+    const F32 speed = static_cast<F32>(WeaponInfo::getWeaponInfo(weapon).projectileVelocity);
+    const Point vel = aimDirection * speed + aimDirection * shooterVel.dot(aimDirection);
+    const Point muzzlePos = shooterPos + aimDirection * shooterRadius + vel * static_cast<F32>(timeOffsetMs) / 1000;
+    const Point launchPos = shooterPos + aimDirection * shooterRadius * LaunchRadiusShare;
+
+    Game* game = shooter->getGame();
+    const auto add = [game](QbObject* shot) { shot->addToGame(game, game->getGameObjDatabase()); };
+
+    switch (weapon) {
+    case WeaponTriple: {
+        Point spread(vel.y, -vel.x);
+        spread.normalize(TripleSpreadSpeed);
+        for (const Point& shotVel : {vel, vel + spread, vel - spread})
+            add(new Projectile(weapon, muzzlePos, shotVel, shooter));
+        break;
+    }
+    case WeaponBurst:
+        add(new Burst(launchPos, vel, shooter, Burst::Radius));
+        break;
+    case WeaponSeeker:
+        add(new Seeker(launchPos, vel, aimDirection.ATAN2(), shooter));
+        break;
+    case WeaponMine:
+        add(new Mine(muzzlePos, shooter));
+        break;
+    case WeaponSpyBug:
+        add(new SpyBug(muzzlePos, shooter));
+        break;
+    default:
+        add(new Projectile(weapon, muzzlePos, vel, shooter));
+    }
+}
+
+WeaponType getWeaponType(const QbObject* object)
+{
+    if (const auto* projectile = dynamic_cast<const Projectile*>(object))
+        return projectile->getWeapon();
+    if (const auto* ordnance = dynamic_cast<const Ordnance*>(object))
+        return ordnance->getWeapon();
+    return WeaponNone;
+}
+
+QbObject* getShooter(const QbObject* object)
+{
+    if (const auto* projectile = dynamic_cast<const Projectile*>(object))
+        return projectile->getShooter();
+    if (const auto* ordnance = dynamic_cast<const Ordnance*>(object))
+        return ordnance->getShooter();
+    return nullptr;
+}
+
+}  // namespace Vorn
