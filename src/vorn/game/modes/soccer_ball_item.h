@@ -18,8 +18,7 @@ public:
     ~SoccerBallItem() override;
     SoccerBallItem* clone() const override;
 
-    /// For a ball that no level line made: it is at home where it lies, and brings its spawn point into the game.
-    void markAsScriptBall();
+    /// On the server, the place where the ball enters the game becomes a flag spawn point.
     void onAddedToGame(Game* game) override;
     void idle(IdleCallPath path) override;
 
@@ -44,14 +43,12 @@ public:
 
 private:
     bool isRollingOut() const { return mSendHomeTimer.getCurrent() > 0; }
-    void addSpawnPoint(Game* game) const;
     void enterGoal(const GoalZone& goal);
     void recordPlayerTouch(Ship& ship, S32 team);
     void resetPlayerTouch();
 
     Point mInitialPos;
     Timer mSendHomeTimer;
-    bool mLuaBall = false;
 
     // The name and the team outlive the ship.
     SafePtr<Ship> mLastPlayerTouch;

@@ -1,0 +1,104 @@
+#include "vorn/game/modes/nexus_flag_item.h"
+
+#include "qor/stream/bit_stream.h"
+#include "vorn/game/rules/client_info.h"
+#include "vorn/game/rules/game.h"
+#include "vorn/game/rules/game_type.h"
+#include "vorn/game/ship/ship.h"
+#include "vorn/media/art/zone_art.h"
+#include "vorn/media/gfx/draw_text.h"
+
+namespace Vorn {
+namespace {
+
+constexpr U8 FlagCountBits = 32;
+constexpr U32 MaxItemsPerDrop = 200;
+
+constexpr Point CountOffset(10, -46);
+constexpr F32 CountSize = 12;
+
+const Color& getCountColor(U32 count)
+{
+    if (count >= 40)
+        return Colors::PaleRed;
+    if (count >= 20)
+        return Colors::Yellow;
+    return count >= 10 ? Colors::Green : Colors::White;
+}
+
+}  // namespace
+
+QOR_IMPLEMENT_CLASS(NexusFlagItem, Qor::NetClassGroupGameMask, Qor::NetClassTypeObject, 0);
+
+NexusFlagItem::NexusFlagItem(const Point& pos, const Point& vel, U32 count, bool useDropDelay)
+    : FlagItem(pos, vel, useDropDelay), mFlagCount(count)
+{}
+
+void NexusFlagItem::changeFlagCount(U32 count)
+{
+    mFlagCount = count;
+    setMaskBits(FlagCountMask);
+}
+
+void NexusFlagItem::dismount(DismountMode dismountMode)
+{
+    if (isGhost() || !isInDatabase() || !mMount)
+        return;
+
+    if (dismountMode == DismountMode::MountWasKilled)
+        return dieWithShip();
+
+    getGame()->itemDropped(mMount, this, dismountMode);
+    dropFlags(mFlagCount);
+}
+
+void NexusFlagItem::dieWithShip()
+{
+    const U32 withShipsOwnFlag = mFlagCount + 1;
+    if (ClientInfo* player = mMount->getClientInfo())
+        player->getStatistics()->mFlagDrop += withShipsOwnFlag;
+    dropFlags(withShipsOwnFlag);
+
+    mMount->detachCarriedItem(this);
+    mMount = nullptr;
+    removeFromDatabase(false);
+    deleteObject();
+}
+
+/// A great many flags are shared out among a limited number of items.
+void NexusFlagItem::dropFlags(U32 count)
+{
+    GameType* gameType = getGame()->getGameType();
+    for (U32 items = std::min(count, MaxItemsPerDrop); gameType && items > 0; --items) {
+        const U32 share = count / items;
+        gameType->releaseFlag(mMount->getActualPos(), mMount->getActualVel(), static_cast<S32>(share));
+        count -= share;
+    }
+    changeFlagCount(0);
+}
+
+U32 NexusFlagItem::packUpdate(GhostConnection* connection, U32 updateMask, BitStream* stream)
+{
+    if (stream->writeFlag(updateMask & FlagCountMask))
+        stream->writeInt(mFlagCount, FlagCountBits);
+    return FlagItem::packUpdate(connection, updateMask, stream);
+}
+
+void NexusFlagItem::unpackUpdate(GhostConnection* connection, BitStream* stream)
+{
+    if (stream->readFlag())
+        mFlagCount = stream->readInt(FlagCountBits);
+    FlagItem::unpackUpdate(connection, stream);
+}
+
+void NexusFlagItem::renderItemAlpha(const Point& pos, F32 alpha)
+{
+    FlagItem::renderItemAlpha(pos, alpha);
+    if (!mIsMounted || mFlagCount == 0)
+        return;
+
+    setGLColor(getCountColor(mFlagCount), alpha);
+    drawStringf(pos.x + CountOffset.x, pos.y + CountOffset.y, CountSize, "%u", mFlagCount);
+}
+
+}  // namespace Vorn
