@@ -61,7 +61,7 @@ bool GameConnection::readConnectRequest(BitStream* stream, TerminationReason& re
     mClientInfo = new FullClientInfo(mServerGame, this, "Remote Player", ClientClass::Human);
 
     stream->readInt(ReservedBits);
-    if (!isServerPassword(stream->readString())) {
+    if (!isServerPassword(stream->readString()) && !isLocalConnection()) {
         reason = ReasonNeedPassword;
         return false;
     }

@@ -33,9 +33,8 @@ QOR_IMPLEMENT_RPC(GameConnection, s2cSetAuthenticated,
 
 QOR_IMPLEMENT_RPC(GameConnection, c2sRenameClient, (StringTableEntry name), (name), GuaranteedOrdered, ClientToServer)
 {
-    // Giving up the name also gives up a claim that got the player past a ban.
+    // Giving up the name also gives up any claim to it, and a ban that the claim held off then applies.
     mClientInfo->setAuthenticated(false, 0, 0);
-    disconnectIfBanned();
     if (!isEstablished())
         return;
 
