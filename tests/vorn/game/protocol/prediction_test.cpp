@@ -101,6 +101,11 @@ TEST_F(PredictionTest, ControlObjectThatIsNoShipIsNotTreatedAsOne)
 {
     addLevelLine("TestItem -150 150");
     settle();
+
+    // Our own rules would not do this, so they no longer decide what Ann sees.
+    Qor::NetObject emptyScope;
+    connection(*ann).setScopeObject(&emptyScope);
+    connection(*ann).objectLocalScopeAlways(&object<TestItem>());
     connection(*ann).setControlObject(&object<TestItem>());
     ASSERT_TRUE(stepUntil([&] { return dynamic_cast<TestItem*>(link->getControlObject()); }));
 
