@@ -23,7 +23,7 @@ static_assert(Move::MaxTime == LongTime + (1 << LongTimeBits) - 1);
 
 void writeThrust(BitStream* stream, F32 thrust)
 {
-    stream->writeFloat(std::abs(thrust), ThrustBits);
+    stream->writeFloat(std::min(std::abs(thrust), 1.0f), ThrustBits);  // a robot may ask for more
     stream->writeFlag(thrust < 0);
 }
 
