@@ -127,7 +127,7 @@ void Ship::unpackIdentity(GhostConnection* connection, BitStream* stream)
 
 void Ship::lookUpOwnerRecord()
 {
-    if (mPlayerRecord || mOwnerName == StringTableEntry())
+    if (mPlayerRecord || mOwnerName.isEmpty())
         return;
 
     mPlayerRecord = getGame()->findClientInfo(mOwnerName);

@@ -1,0 +1,321 @@
+#include "support/core/script_test.h"
+#include "support/core/shapes.h"
+#include "support/game/game_fixture.h"
+#include "support/qor/hex.h"
+#include "vorn/game/items/test_item.h"
+#include "vorn/game/weapons/mine.h"
+#include "vorn/game/weapons/projectile.h"
+#include "vorn/game/weapons/seeker.h"
+#include "vorn/game/weapons/spy_bug.h"
+#include "vorn/game/weapons/weapon_fire.h"
+
+namespace Vorn {
+namespace {
+
+using Test::HeadlessClient;
+
+/// Ann, of the blue team, stands at the origin. Bob, of the red team, starts far away.
+class WeaponsTest : public Test::GameTest
+{
+protected:
+    void start(const std::string& objects = "")
+    {
+        host("GameType 10 8\nTeam Blue 0 0 1\nTeam Red 1 0 0\nSpawn 0 0 0\nSpawn 1 0 -3000\n" + objects);
+        ann = &join("Ann", 0);
+        bob = &join("Bob", 1);
+    }
+
+    /// A shot of Ann's, from wherever the test needs it.
+    void shoot(WeaponType weapon, const Point& from = {}, const Point& aim = {1, 0}, const Point& shooterVel = {})
+    {
+        createWeaponProjectiles(weapon, aim, from, shooterVel, 0, 22, &ship(*ann));
+    }
+
+    void raiseShield(HeadlessClient& player)
+    {
+        player.controls.modulePrimary[1] = true;
+        step(200);
+    }
+
+    F32 healthOf(const HeadlessClient* player) const { return ship(*player).getHealth(); }
+
+    HeadlessClient* ann = nullptr;
+    HeadlessClient* bob = nullptr;
+};
+
+// Projectiles
+
+TEST_F(WeaponsTest, ShotsInheritOnlyTheMotionAlongTheAim)
+{
+    start();
+    shoot(WeaponPhaser, {}, {1, 0}, {-300, 200});
+    shoot(WeaponTriple);
+
+    Vector<Point> velocities;
+    for (const Projectile* shot : objects<Projectile>()) {
+        EXPECT_EQ(shot->getPos(), Point(22, 0));
+        EXPECT_EQ(getShooter(shot), &ship(*ann));
+        velocities.push_back(shot->getVel());
+    }
+    EXPECT_EQ(velocities, (Vector<Point>{{300, 0}, {550, 0}, {550, -40}, {550, 40}}));
+}
+
+TEST_F(WeaponsTest, MissEndsWithItsFlightTime)
+{
+    start();
+    shoot(WeaponPhaser, {-300, 100});
+    const SafePtr<Projectile> shot = &object<Projectile>();
+
+    step(990);
+    EXPECT_TRUE(shot->isVisible());
+    EXPECT_TRUE(ann->heard(SFXPhaserProjectile));
+    EXPECT_NEAR(ann->objects<Projectile>()[0]->getPos().x, shot->getPos().x, 40);
+
+    step(200);
+    EXPECT_NEAR(shot->getPos().x, -300 + 22 + 600, 0.1);
+    step(400);
+    EXPECT_TRUE(shot.isNull());
+    EXPECT_TRUE(ann->objects<Projectile>().empty());
+}
+
+TEST_F(WeaponsTest, ThinWallStopsAShotAtAnyTickLength)
+{
+    start("BarrierMaker 1 300 -100 300 100");
+    touch(*bob, {400, 0});
+
+    for (const U32 tickMs : {1u, 33u, 900u}) {
+        shoot(WeaponPhaser);
+        while (!objects<Projectile>().empty())
+            tick(tickMs);
+
+        EXPECT_EQ(healthOf(bob), 1) << tickMs;
+    }
+    EXPECT_TRUE(ann->heard(SFXPhaserImpact));
+}
+
+TEST_F(WeaponsTest, BouncerComesBackToHurtItsShooter)
+{
+    start("BarrierMaker 10 100 -100 100 100");
+    shoot(WeaponBouncer);
+    step(400);
+
+    EXPECT_NEAR(healthOf(ann), 1 - 0.06, 1e-5);
+}
+
+TEST_F(WeaponsTest, BouncesLengthenALifeOnlySixTimes)
+{
+    start("BarrierMaker 10 100 200 100 400\nBarrierMaker 10 -100 200 -100 400");
+    shoot(WeaponBouncer, {0, 300});
+
+    step(2980);
+    EXPECT_EQ(objects<Projectile>().size(), 1);
+    step(30);
+    EXPECT_TRUE(objects<Projectile>().empty());
+}
+
+TEST_F(WeaponsTest, ShieldTurnsShotsAndSeekersBack)
+{
+    start();
+    touch(*bob, {200, 100});
+    raiseShield(*bob);
+
+    shoot(WeaponPhaser, {0, 100});
+    step(300);
+    EXPECT_NEAR(object<Projectile>().getVel().x, -600, 1);
+
+    shoot(WeaponSeeker, {0, 100});
+    step(300);
+    EXPECT_LT(object<Seeker>().getVel().x, 0);
+    EXPECT_NEAR(object<Seeker>().getVel().len(), 600, 1);
+    EXPECT_EQ(healthOf(bob), 1);
+}
+
+// Bursts
+
+TEST_F(WeaponsTest, BurstExplodesOnAnEnemyOrAtTheEndOfItsFuse)
+{
+    start();
+    shoot(WeaponBurst);
+    step(990);
+    EXPECT_NEAR(object<Burst>().getPos().x, 335, 5);
+    step(20);
+    EXPECT_TRUE(objects<Burst>().empty());
+    settle();
+    EXPECT_TRUE(ann->heard(SFXGrenadeProjectile) && ann->heard(SFXMineExplode));
+
+    touch(*bob, {300, 300});
+    shoot(WeaponBurst, {200, 300});
+    step(200);
+    EXPECT_EQ(healthOf(bob), 0.5f);
+    EXPECT_EQ(info(*ann).getStatistics()->getHits(WeaponBurst), 1u);
+}
+
+TEST_F(WeaponsTest, BurstSetsOffOtherBurstsButOnlyTheNearestMines)
+{
+    start("Mine 1040 0\nMine 2060 0");
+    for (const F32 x : {1000, 2000, 3000, 3200})
+        (new Burst({x, 0}, {0, 300}, nullptr, Burst::Radius))->addToGame(&server(), server().getGameObjDatabase());
+
+    for (const S32 index : {4, 3, 2})
+        object<Burst>(index).explode(object<Burst>(index).getPos());
+
+    ASSERT_EQ(objects<Burst>().size(), 1);
+    EXPECT_EQ(object<Mine>().getPos(), Point(2060, 0));
+}
+
+// Mines
+
+TEST_F(WeaponsTest, MineArmsOnceItsShipHasLeftAndCatchesTheNext)
+{
+    start();
+    shoot(WeaponMine);
+    settle();
+    EXPECT_FALSE(object<Mine>().isArmed());
+    EXPECT_TRUE(ann->heard(SFXMineDeploy));
+
+    touch(*ann, {-400, 0});
+    touch(*bob, {22, 80});
+    ASSERT_TRUE(object<Mine>().isArmed());
+    EXPECT_TRUE(ann->heard(SFXMineArm));
+    EXPECT_TRUE(ann->objects<Mine>()[0]->isOwnedByLocalClient());
+    EXPECT_FALSE(bob->objects<Mine>()[0]->isOwnedByLocalClient());
+
+    touch(*bob, {22, 70});
+    EXPECT_TRUE(objects<Mine>().empty());
+    EXPECT_EQ(healthOf(bob), 0.5f);
+}
+
+TEST_F(WeaponsTest, ShotMineTakesItsNeighboursWithIt)
+{
+    start("Mine 400 0\nMine 600 0\nMine 800 0\nMine 1100 0");
+    shoot(WeaponPhaser);
+
+    ASSERT_TRUE(stepUntil([&] { return objects<Mine>().size() < 4; }));
+    for (const S32 left : {3, 2, 1, 1}) {
+        EXPECT_EQ(objects<Mine>().size(), left);
+        step(110);
+    }
+    EXPECT_EQ(object<Mine>().toLevelCode(), "Mine 1100 0");
+}
+
+TEST_F(WeaponsTest, UpdatesHaveTheirKnownForm)
+{
+    start();
+    shoot(WeaponMine);
+    shoot(WeaponSpyBug);
+    shoot(WeaponSeeker, {}, {0, 1});
+    shoot(WeaponTriple);
+    const auto firstUpdateOf = [&](QbObject& shot) {
+        if (auto* item = dynamic_cast<Item*>(&shot))
+            item->setItemId(0);
+        BitStream stream;
+        shot.packUpdate(&connection(*bob), Item::InitialMask, &stream);
+        stream.zeroToByteBoundary();
+        return Vorn::Test::hexOf(stream);
+    };
+
+    EXPECT_EQ(firstUpdateOf(object<Mine>()), "01002800");
+    EXPECT_EQ(firstUpdateOf(object<SpyBug>()), "01005800");
+    EXPECT_EQ(firstUpdateOf(object<Seeker>()), "010008");
+    EXPECT_EQ(firstUpdateOf(object<Projectile>()), "4a");
+}
+
+// Spy bugs
+
+TEST_F(WeaponsTest, SpyBugShowsItsSurroundingsToItsTeamUntilShot)
+{
+    start("TestItem 5200 0");
+    EXPECT_TRUE(ann->objects<TestItem>().empty());
+
+    shoot(WeaponSpyBug, {5000, 0});
+    settle();
+    EXPECT_EQ(ann->objects<TestItem>().size(), 1);
+    EXPECT_TRUE(bob->objects<TestItem>().empty());
+
+    shoot(WeaponPhaser, {4900, 0});
+    step(1000);
+    EXPECT_TRUE(objects<SpyBug>().empty());
+    EXPECT_TRUE(ann->objects<TestItem>().empty());
+}
+
+TEST_F(WeaponsTest, SensorDropsSpyBugsWhileItCanPay)
+{
+    start("SpyBug -1 900 50\nSpyBug 900 50");
+    EXPECT_EQ(object<SpyBug>().toLevelCode(), "SpyBug -1 900 50");
+    equip(*ann, "Sensor,Shield,Phaser,Mine,Burst");
+    ship(*ann).setEnergy(ShipEnergyCapacity);
+
+    ann->controls.modulePrimary[0] = true;
+    step(700);
+    EXPECT_EQ(objects<SpyBug>().size(), 1 + 1);
+    EXPECT_NEAR(ann->getLocalPlayerShip()->getEnergy(), ship(*ann).getEnergy(), 2000);
+
+    step(1800);
+    EXPECT_EQ(info(*ann).getStatistics()->getShots(WeaponSpyBug), 3u);
+    EXPECT_LT(ship(*ann).getEnergy(), 35000);
+}
+
+// Seekers
+
+TEST_F(WeaponsTest, SeekerFindsOnlyAnEnemyInPlainSightAhead)
+{
+    struct Case
+    {
+        Point target;
+        bool found;
+    };
+
+    start("BarrierMaker 10 -200 -100 900 -100");
+    for (const Case& row : {Case{{320, 200}, true}, {{-150, 60}, false}, {{320, -200}, false}, {{600, 450}, false}}) {
+        ship(*bob).setHealth(1);
+        touch(*bob, row.target);
+        shoot(WeaponSeeker);
+        const SafePtr<Seeker> seeker = objects<Seeker>().back();
+        step(1500);
+
+        EXPECT_NEAR(healthOf(bob), row.found ? 0.79 : 1, 1e-5) << row.target.toString();
+        EXPECT_TRUE(row.found ? seeker.isNull() : seeker->getVel() == Point(600, 0)) << row.target.toString();
+    }
+    EXPECT_TRUE(ann->heard(SFXSeekerFire) && ann->heard(SFXMineExplode));
+}
+
+TEST_F(WeaponsTest, SeekerOutOfFuelDoesNoHarm)
+{
+    start();
+    shoot(WeaponSeeker);
+    step(7990);
+    place(*bob, object<Seeker>().getPos() + Point(-60, 0));
+    step(20);
+
+    EXPECT_TRUE(objects<Seeker>().empty());
+    EXPECT_EQ(healthOf(bob), 1);
+}
+
+TEST_F(WeaponsTest, SeekersDieHeadOnAndToBullets)
+{
+    start();
+    shoot(WeaponSeeker, {1000, 0}, {1, 0});
+    shoot(WeaponSeeker, {1200, 0}, {-1, 0});
+    shoot(WeaponSeeker, {1000, 1000}, {1, 0});
+    shoot(WeaponPhaser, {1200, 1000}, {-1, 0});
+    step(300);
+
+    EXPECT_TRUE(objects<Seeker>().empty());
+}
+
+TEST_F(WeaponsTest, ScriptsMakeEveryKind)
+{
+    start();
+    Vorn::Test::PlainScript script;
+    ASSERT_TRUE(script.prepareEnvironment());
+
+    EXPECT_EQ(script.run("return Projectile.new(9):getWeapon(), Projectile.new(12):getWeapon()"), "9 7");
+    EXPECT_EQ(script.run("local p = Projectile.new() p:setVel(point.new(3, 4)) return p:getVel().y, p:getRad()"),
+              "4 10");
+    EXPECT_EQ(script.run("return Burst.new():getWeapon(), Seeker.new():getWeapon()"), "10 11");
+    EXPECT_EQ(script.run("local m = Mine.new(point.new(5, 6)) return m:getWeapon(), m:getPos().y"), "12 6");
+    EXPECT_EQ(script.run("return SpyBug.new(point.new(5, 6), 2):getTeamIndex(), SpyBug.new():getTeamIndex()"), "2 -1");
+}
+
+}  // namespace
+}  // namespace Vorn
