@@ -120,7 +120,7 @@ QOR_IMPLEMENT_RPC(GameType, s2cAddWalls, (const Vector<F32>& coordinates, F32 wi
 
 QOR_IMPLEMENT_RPC(GameType, s2cSyncMessagesComplete, (U32 sequence), (sequence), GuaranteedOrdered, RPCToGhost)
 {
-    mWaiting = mGameOver;
+    mWaiting = false;
     c2sSyncMessagesComplete(sequence);
     mGame->client().onSyncMessagesComplete();
     updateLeadingPlayerAndScore();

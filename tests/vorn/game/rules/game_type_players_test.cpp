@@ -1,0 +1,224 @@
+#include "support/game/game_fixture.h"
+#include "vorn/game/items/engineer_deployer.h"
+#include "vorn/game/items/resource_item.h"
+#include "vorn/game/items/test_item.h"
+
+namespace Vorn {
+namespace {
+
+using Test::HeadlessClient;
+using Offer = GameType::TeamSwitchOffer;
+
+const std::string TwoTeams = "GameType 10 8\nTeam Blue 0 0 1\nTeam Red 1 0 0\nSpawn 0 -200 0\nSpawn 1 200 0\n";
+
+class PlayersTest : public Test::GameTest
+{};
+
+TEST_F(PlayersTest, NewcomersJoinTheSmallerTeamAndThenTheWeaker)
+{
+    host(TwoTeams);
+    HeadlessClient& ann = join("Ann");
+    HeadlessClient& bob = join("Bob");
+    EXPECT_EQ(ship(ann).getActualPos().x, -200);
+    EXPECT_EQ(ship(bob).getActualPos().x, 200);
+
+    kill(bob, ann);
+    HeadlessClient& cy = join("Cy");
+
+    EXPECT_EQ(info(cy).getTeamIndex(), 1);
+    EXPECT_TRUE(ann.wasTold("Cy joined team Red.")) << ann.transcript();
+    EXPECT_EQ(cy.findClientInfo("Bob")->getTeamIndex(), 1);
+
+    leave(bob);
+    EXPECT_TRUE(ann.wasTold("Bob left the game."));
+    EXPECT_EQ(cy.getClientCount(), 2);
+}
+
+TEST_F(PlayersTest, ChangingTeamsAgainMeansAMinutesWait)
+{
+    host(TwoTeams);
+    HeadlessClient& ann = join("Ann");
+    HeadlessClient& bob = join("Bob");
+    const auto askForNextTeam = [&] {
+        bob.getGameType()->c2sChangeTeams(-1);
+        settle();
+    };
+
+    askForNextTeam();
+    EXPECT_TRUE(bob.wasTold("You have joined team Blue.")) << bob.transcript();
+    EXPECT_EQ(ship(bob).getTeam(), 0);
+    EXPECT_EQ(info(bob).getScore(), 0);
+    EXPECT_EQ(bob.getGameType()->getTeamSwitchOffer(), Offer::MustWait);
+    EXPECT_EQ(ann.getGameType()->getTeamSwitchOffer(), Offer::Allowed);
+
+    askForNextTeam();
+    EXPECT_EQ(info(bob).getTeamIndex(), 0);
+
+    gameType().idle(IdleCallPath::ServerMainLoop, GameType::SwitchTeamsDelayMs);
+    stir(bob);
+    EXPECT_EQ(bob.getGameType()->getTeamSwitchOffer(), Offer::Allowed);
+    askForNextTeam();
+    EXPECT_EQ(info(bob).getTeamIndex(), 1);
+}
+
+TEST_F(PlayersTest, IdlePlayerSitsOutRatherThanRespawn)
+{
+    host();
+    HeadlessClient& ann = join("Ann");
+    HeadlessClient& bob = join("Bob");
+    connection(bob).addIdleTime(20000);
+
+    kill(bob, ann);
+    step(2000);
+
+    EXPECT_EQ(info(bob).getShip(), nullptr);
+    EXPECT_TRUE(bob.shownAsSpawnDelayed);
+    EXPECT_TRUE(ann.findClientInfo("Bob")->isSpawnDelayed());
+}
+
+TEST_F(PlayersTest, RobotBeforeTheFirstTeamIsPlacedOnceTheLevelHasLoaded)
+{
+    folder().write("robots/still.bot", "function main() end function getName() return 'Still' end");
+    host("GameType 10 8\nRobot -3 still.bot\nTeam Blue 0 0 1\nSpawn 0 300 0\n");
+
+    const ClientInfo* robot = join("Ann").findClientInfo("Still");
+
+    ASSERT_NE(robot, nullptr) << log().text();
+    EXPECT_EQ(robot->getTeamIndex(), 0);
+}
+
+TEST_F(PlayersTest, ScriptMayRemoveAShipAsItSpawns)
+{
+    folder().write("levels/void.levelgen", "function main() qb:subscribe(Event.ShipSpawned) end\n"
+                                           "function onShipSpawned(ship) ship:removeFromGame() end");
+    host(TwoTeams + "Script void\nLoadoutZone -1 -300 -100 300 -100 300 100 -300 100\n");
+    gameType().idle(IdleCallPath::ServerMainLoop, 0);
+
+    ASSERT_TRUE(connect(addClient("Ann")));
+    settle();
+
+    EXPECT_TRUE(objects<Ship>().empty()) << log().text();
+}
+
+TEST_F(PlayersTest, LoadoutWaitsForAFriendlyZoneAndIsKeptThroughDeath)
+{
+    host(TwoTeams + "LoadoutZone 0 -100 400 100 400 100 600 -100 600\nLoadoutZone 1 -100 -400 100 -400 0 -600\n");
+    HeadlessClient& ann = join("Ann", 0);
+    EXPECT_EQ(ship(ann).getLoadout(), LoadoutTracker("Turbo,Shield,Phaser,Mine,Burst"));
+    const LoadoutTracker wish("Cloak,Sensor,Triple,Seeker,Bouncer");
+
+    touch(ann, {0, -450});
+    info(ann).requestLoadout(wish);
+    settle();
+    EXPECT_NE(ship(ann).getLoadout(), wish);
+
+    touch(ann, {0, 300});
+    ASSERT_TRUE(flyTo(ann, {0, 500}));
+    EXPECT_EQ(ship(ann).getLoadout(), wish);
+    EXPECT_EQ(info(ann).getStatistics()->getLoadouts().back(), 0x00160024u);
+
+    for (const char* forbidden : {"Engineer,Shield,Phaser,Mine,Burst", "Turbo,Shield,Turret,Mine,Burst"}) {
+        info(ann).requestLoadout(LoadoutTracker(forbidden));
+        EXPECT_EQ(ship(ann).getLoadout(), wish) << forbidden;
+    }
+
+    kill(ann, ann);
+    ASSERT_TRUE(waitForShip(ann));
+    EXPECT_EQ(ship(ann).getLoadout(), wish);
+}
+
+TEST_F(PlayersTest, OthersSeeATeleporterBeingBuiltAndGivenUp)
+{
+    host(TwoTeams + "Specials Engineer\nResourceItem 0 400\n");
+    HeadlessClient& ann = join("Ann", 0);
+    HeadlessClient& bob = join("Bob", 1);
+    equip(ann, "Engineer,Shield,Phaser,Mine,Burst");
+
+    info(ann).engineerInterrupted(EngineeredTeleporterExit);
+    EXPECT_FALSE(info(ann).deployEngineeredObject(EngineeredTeleporterEntrance));
+
+    object<ResourceItem>().mountToShip(&ship(ann));
+    ASSERT_TRUE(info(ann).deployEngineeredObject(EngineeredTeleporterEntrance));
+    EXPECT_LT(ship(ann).getEnergy(), ShipEnergyCapacity);
+    settle();
+    EXPECT_TRUE(bob.wasTold("Ann has engineered a teleport entrance.")) << bob.transcript();
+    EXPECT_TRUE(bob.findClientInfo("Ann")->isEngineeringTeleporter());
+
+    info(ann).engineerInterrupted(EngineeredTeleporterExit);
+    settle();
+    EXPECT_FALSE(bob.findClientInfo("Ann")->isEngineeringTeleporter());
+    EXPECT_FALSE(info(ann).areSystemsSuspended());
+}
+
+TEST_F(PlayersTest, PlayerIsSentWhatHisShipHisSpyBugsAndOnTheMapHisTeamCanSee)
+{
+    host(TwoTeams + "TestItem 700 0\nTestItem 0 3000\nTestItem 0 -3000\nTestItem 6000 0\n");
+    HeadlessClient& ann = join("Ann", 0);
+    const auto countItems = [&] {
+        settle();
+        return ann.objects<TestItem>().size();
+    };
+    EXPECT_EQ(countItems(), 0);
+
+    equip(ann, "Sensor,Shield,Phaser,Mine,Burst");
+    EXPECT_EQ(countItems(), 1);
+
+    touch(join("Al", 0), {200, 3000});
+    touch(join("Bob", 1), {200, -3000});
+    EXPECT_EQ(countItems(), 1);
+    ann.getConnectionToServer()->c2sRequestCommanderMap();
+    EXPECT_EQ(countItems(), 2);
+
+    addLevelLine("SpyBug 1 6200 0");
+    EXPECT_EQ(countItems(), 2);
+    addLevelLine("SpyBug 0 5800 0");
+    EXPECT_EQ(countItems(), 3);
+}
+
+TEST_F(PlayersTest, ItemsOfInterestKnowWhoSeesThemAndMayVanish)
+{
+    host(TwoTeams + "TestItem 0 3000\n");
+    gameType().addItemOfInterest(&object<TestItem>());
+    touch(join("Ann", 0), {790, 3590});
+    touch(join("Bob", 1), {599, 3449});
+    EXPECT_EQ(gameType().getItemsOfInterest()[0].teamVisibilityMask, 0b10u);
+
+    object<TestItem>().removeForScript();
+    settle();
+    EXPECT_TRUE(gameType().getItemsOfInterest().empty());
+}
+
+TEST_F(PlayersTest, ChatAndVoiceReachOnlyThoseAddressed)
+{
+    host(TwoTeams);
+    HeadlessClient& ann = join("Ann", 0);
+    HeadlessClient& al = join("Al", 0);
+    HeadlessClient& bob = join("Bob", 1);
+    const auto heardBy = [](const HeadlessClient& listener) {
+        std::string texts;
+        for (const HeadlessClient::ChatLine& line : listener.chat)
+            texts += line.text + ";";
+        return texts;
+    };
+
+    ann.getGameType()->c2sSendChat(true, "all");
+    ann.getGameType()->c2sSendChatSTE(false, "team");
+    ann.getGameType()->c2sSendChatPM("Bob", "secret");
+    ann.getGameType()->c2sSendChatPM("Nobody", "lost");
+    ann.getGameType()->c2sVoiceChat(false, Qor::makeRef<Qor::ByteBuffer>(33));
+    settle();
+
+    EXPECT_EQ(heardBy(ann), "all;team;secret;");
+    EXPECT_EQ(heardBy(al), "all;team;");
+    EXPECT_EQ(heardBy(bob), "all;secret;");
+    EXPECT_TRUE(ann.wasTold("!!! Player not found"));
+    EXPECT_EQ(al.voiceSpeakers, Vector<std::string>{"Ann"});
+    EXPECT_TRUE(ann.voiceSpeakers.empty() && bob.voiceSpeakers.empty());
+
+    gameType().sendAnnouncement(std::string(1000, 'x'));
+    settle();
+    EXPECT_EQ(bob.announcements, Vector<std::string>{std::string(255, 'x')});
+}
+
+}  // namespace
+}  // namespace Vorn
