@@ -139,7 +139,7 @@ TEST_F(ShippedLevelsTest, TheGeneratorBuildsAnotherPlayableMazeEachTime)
     EXPECT_EQ(mazes.size(), Rounds) << log().text();
 
     HeadlessClient& ann = join("Ann");
-    for (const Point& place : {Point(0, 0), Point(380, 0), Point(0, 0)})
+    for (const Point& place : {Point(0, 0), Point(300, 0), Point(0, 0)})
         touch(ann, place);
     ASSERT_EQ(ann.chat.size(), 1) << log().text();
     EXPECT_EQ(ann.chat[0].text, "Ann is the first to reach the heart of the maze.");

@@ -80,8 +80,7 @@ void AbstractSpawn::fillAttributesVectors(Vector<std::string>& keys, Vector<std:
         return;
 
     keys.push_back("Spawn time:");
-    values.push_back(mSpawnTime > 0 ? intToString(mSpawnTime) + (mSpawnTime == 1 ? " sec" : " secs")
-                                    : "Will not spawn");
+    values.push_back(describeSeconds(std::max(mSpawnTime, 0), "Will not spawn"));
 }
 
 // Spawn

@@ -91,7 +91,7 @@ const PrivilegedCall PrivilegedCalls[] = {
     {"ShowBotsOnARealServer", Nobody, [](GameType& rules) { rules.c2sShowBots(); }},
 };
 
-class PrivilegedCallTest : public AdminTest, public ::testing::WithParamInterface<PrivilegedCall>
+class PrivilegedGameTypeCallTest : public AdminTest, public ::testing::WithParamInterface<PrivilegedCall>
 {
 protected:
     /// All that one of the calls could change.
@@ -111,7 +111,7 @@ protected:
     }
 };
 
-TEST_P(PrivilegedCallTest, ChangesNothingWithoutItsRole)
+TEST_P(PrivilegedGameTypeCallTest, ChangesNothingWithoutItsRole)
 {
     start(Player);
     setRole(join("Max"), Admin);
@@ -134,7 +134,7 @@ TEST_P(PrivilegedCallTest, ChangesNothingWithoutItsRole)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, PrivilegedCallTest, ::testing::ValuesIn(PrivilegedCalls),
+INSTANTIATE_TEST_SUITE_P(, PrivilegedGameTypeCallTest, ::testing::ValuesIn(PrivilegedCalls),
                          ::testing::PrintToStringParamName());
 
 TEST_F(AdminTest, KickedPlayerStaysOutForAWhile)
