@@ -36,7 +36,7 @@ bool SlipZone::processArguments(S32 argc, const char** argv, Game* game)
         mSlipAmount = stringToFloat(words.numbers.front());
         words.numbers.erase(0);
     }
-    return std::isfinite(mSlipAmount) && Zone::processArguments(words.numbers.size(), words.numbers.data(), game);
+    return Zone::processArguments(words.numbers.size(), words.numbers.data(), game);
 }
 
 std::string SlipZone::toLevelCode() const

@@ -220,9 +220,6 @@ bool SpeedZone::processArguments(S32 argc, const char** argv, Game* game)
 
     for (const std::string_view option : words.options)
         readOption(option);
-    if (!std::isfinite(mRotateSpeed))
-        return false;
-
     if (words.numbers.size() > CoordinateCount)
         setSpeed(static_cast<U16>(stringToInt(words.numbers[CoordinateCount])));
 

@@ -8,6 +8,51 @@
 namespace Vorn {
 namespace {
 
+/// Takes in all that touches an area. It is no round number, so that corners on the grid don't fall on the border.
+constexpr Point AreaMargin(1.37f, 1.71f);
+
+/// Where edges cross the border of an area, and where each ends beyond it.
+class BorderCrossings
+{
+public:
+    explicit BorderCrossings(const Rect& area) : mArea(area) {}
+
+    /// Notes the end `end` of an edge that reaches into the area.
+    void add(const Point& end, const Point& otherEnd)
+    {
+        if (!mArea.contains(end)) {
+            mCrossings.push_back(findCrossing(end, otherEnd));
+            mOuterEnds.push_back(end);
+        }
+    }
+
+    /// Continues an edge that leaves the area at `end` as far as the noted edge that leaves it there.
+    Point follow(const Point& end, const Point& otherEnd) const
+    {
+        constexpr F32 Tolerance = 0.25f;
+        if (mArea.contains(end))
+            return end;
+
+        const Point crossing = findCrossing(end, otherEnd);
+        const S32 nearest = findClosestPoint(crossing, mCrossings);
+        return nearest >= 0 && mCrossings[nearest].distanceTo(crossing) < Tolerance ? mOuterEnds[nearest] : crossing;
+    }
+
+private:
+    Point findCrossing(const Point& outside, const Point& towards) const
+    {
+        const auto shareOutside = [](F32 from, F32 to, F32 min, F32 max) {
+            return from == to ? 0 : (std::clamp(from, min, max) - from) / (to - from);
+        };
+        return outside + (towards - outside) * std::max(shareOutside(outside.x, towards.x, mArea.min.x, mArea.max.x),
+                                                        shareOutside(outside.y, towards.y, mArea.min.y, mArea.max.y));
+    }
+
+    Rect mArea;
+    Vector<Point> mCrossings;
+    Vector<Point> mOuterEnds;
+};
+
 WallSegment* asSegment(DatabaseObject* object)
 {
     return static_cast<WallSegment*>(object);
@@ -42,7 +87,7 @@ void WallSegmentManager::onWallGeomChanged(GridDatabase* database, QbObject* wal
 
 void WallSegmentManager::updateMountedItems(GridDatabase* database, S32 serial)
 {
-    rebuildEdges();
+    rebuildChangedEdges();
 
     for (EngineeredItem* item : database->query<EngineeredItem>(isEngineeredType)) {
         if (!item->getMountSegment() || belongsTo(item->getMountSegment(), serial))
@@ -56,7 +101,7 @@ void WallSegmentManager::updateMountedItems(GridDatabase* database, S32 serial)
 
 void WallSegmentManager::finishedChangingWalls(GridDatabase* database)
 {
-    rebuildEdges();
+    rebuildChangedEdges();
     snapAllEngineeredItems(database);
     rebuildSelectedOutline();
 }
@@ -70,6 +115,7 @@ void WallSegmentManager::recomputeAllWallGeometry(GridDatabase* database)
 
 void WallSegmentManager::buildAllWallSegmentEdgesAndPoints(GridDatabase* database)
 {
+    noteChange(mSegments.getExtents());
     mSegments.removeEverythingFromDatabase();
     for (QbObject* wall : database->query(isWallType))
         createSegments(wall);
@@ -94,7 +140,8 @@ void WallSegmentManager::rebuildWallSegments(GridDatabase* database, QbObject* w
 void WallSegmentManager::createSegments(QbObject* wall)
 {
     if (wall->getObjectTypeNumber() == PolyWallTypeNumber) {
-        new WallSegment(&mSegments, *wall->getOutline(), wall->getSerialNumber());
+        const auto* segment = new WallSegment(&mSegments, *wall->getOutline(), wall->getSerialNumber());
+        noteChange(segment->getExtent());
         return;
     }
 
@@ -112,10 +159,52 @@ void WallSegmentManager::createSegments(QbObject* wall)
             extent.unionRect(segment->getExtent());
     }
     wall->setExtent(extent);
+    noteChange(extent);
+}
+
+void WallSegmentManager::noteChange(const Rect& area)
+{
+    if (mChangedArea)
+        mChangedArea->unionRect(area);
+    else
+        mChangedArea = area;
+}
+
+/// Gives the outline that `rebuildEdges` would, but fast enough for every frame of a drag in a large level: only the
+/// segments in the changed area are united, and their edges are spliced to the old outline at its border.
+void WallSegmentManager::rebuildChangedEdges()
+{
+    if (!mChangedArea)
+        return;
+    Rect area = *std::exchange(mChangedArea, std::nullopt);
+    area.expand(AreaMargin);
+
+    BorderCrossings oldOutline(area);
+    for (WallEdge* edge : mEdges.query<WallEdge>(WallEdgeTypeNumber, area)) {
+        if (area.intersects(edge->getStart(), edge->getEnd())) {
+            oldOutline.add(edge->getStart(), edge->getEnd());
+            oldOutline.add(edge->getEnd(), edge->getStart());
+            edge->removeFromDatabase(true);
+        }
+    }
+
+    Vector<Point> local;
+    clipAllWallEdges(mSegments.query<DatabaseObject>(WallSegmentTypeNumber, area), local);
+    for (S32 i = 0; i + 1 < local.size(); i += 2) {
+        const Point& start = local[i];
+        const Point& end = local[i + 1];
+        if (area.intersects(start, end))
+            mEdges.addToDatabase(new WallEdge(oldOutline.follow(start, end), oldOutline.follow(end, start)));
+    }
+
+    mWallEdgePoints.clear();
+    for (const DatabaseObject* edge : *mEdges.findObjects_fast())
+        mWallEdgePoints.append(*edge->getCollisionPoly());
 }
 
 void WallSegmentManager::rebuildEdges()
 {
+    mChangedArea.reset();
     clipAllWallEdges(*mSegments.findObjects_fast(), mWallEdgePoints);
 
     mEdges.removeEverythingFromDatabase();
@@ -145,8 +234,10 @@ Vector<WallSegment*> WallSegmentManager::getSegmentsOf(S32 serial) const
 
 void WallSegmentManager::deleteSegments(S32 serial)
 {
-    for (WallSegment* segment : getSegmentsOf(serial))
+    for (WallSegment* segment : getSegmentsOf(serial)) {
+        noteChange(segment->getExtent());
         segment->removeFromDatabase(true);
+    }
 }
 
 void WallSegmentManager::clear()
@@ -154,6 +245,7 @@ void WallSegmentManager::clear()
     mEdges.removeEverythingFromDatabase();
     mSegments.removeEverythingFromDatabase();
     mWallEdgePoints.clear();
+    mChangedArea.reset();
 }
 
 void WallSegmentManager::setSelected(S32 serial, bool selected)

@@ -3,6 +3,8 @@
 #include "vorn/game/terrain/wall_segment.h"
 #include "vorn/game/world/grid_database.h"
 
+#include <optional>
+
 namespace Vorn {
 
 class EngineeredItem;
@@ -50,6 +52,8 @@ public:
 private:
     Vector<WallSegment*> getSegmentsOf(S32 serial) const;
     void createSegments(QbObject* wall);
+    void noteChange(const Rect& area);
+    void rebuildChangedEdges();
     void remount(EngineeredItem* item);
 
     static inline bool sBatchUpdating = false;
@@ -58,6 +62,8 @@ private:
     GridDatabase mEdges{false};
     Vector<Point> mWallEdgePoints;
     Vector<Point> mSelectedWallEdgePoints;
+    /// Around all segments that came or went since the edges were last built.
+    std::optional<Rect> mChangedArea;
 };
 
 }  // namespace Vorn

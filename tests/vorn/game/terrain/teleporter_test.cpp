@@ -1,0 +1,197 @@
+#include "vorn/game/terrain/teleporter.h"
+
+#include "support/core/shapes.h"
+#include "support/game/game_fixture.h"
+#include "support/qor/hex.h"
+#include "vorn/game/items/resource_item.h"
+
+namespace Vorn::Test {
+namespace {
+
+constexpr Point Entrance(500, 0);
+constexpr Point Exit(2000, 1000);
+
+class TeleporterTest : public GameTest
+{
+protected:
+    Teleporter& hostWith(const std::string& lines = "")
+    {
+        host(OpenArena + ("Teleporter 500 0 2000 1000\n" + lines));
+        return object<Teleporter>();
+    }
+
+    static void hit(Teleporter& teleporter, F32 amount)
+    {
+        DamageInfo damage;
+        damage.damageAmount = amount;
+        teleporter.damageObject(&damage);
+    }
+};
+
+TEST_F(TeleporterTest, LinesWithOneEntranceMakeOneTeleporterOnServerAndClient)
+{
+    const Teleporter& teleporter = hostWith("Teleporter 500.5 0 -900 0 Delay=9\n");
+    HeadlessClient& ann = join("Ann");
+
+    const Vector<Point> both{Exit, {-900, 0}};
+    EXPECT_EQ(objects<Teleporter>().size(), 1);
+    EXPECT_EQ(teleporter.getDestList(), both);
+    EXPECT_EQ(teleporter.getDelay(), Teleporter::DefaultDelayMs);
+    EXPECT_EQ(ann.objects<Teleporter>()[0]->getDestList(), both);
+
+    object<Teleporter>().delDest(0);
+    settle();
+    EXPECT_EQ(ann.objects<Teleporter>()[0]->getDestList(), (Vector<Point>{{-900, 0}}));
+}
+
+TEST_F(TeleporterTest, TakesTheNearShipsAlongAtTheirOffsets)
+{
+    Teleporter& teleporter = hostWith();
+    HeadlessClient& ann = join("Ann");
+    HeadlessClient& bob = join("Bob");
+    HeadlessClient& cat = join("Cat");
+    touch(bob, Entrance + Point(0, 60));
+    touch(cat, Entrance + Point(0, -90));
+    EXPECT_TRUE(teleporter.isReady());
+
+    place(ann, Entrance + Point(-40, 0));
+    Teleporter::checkTeleportersNear(&ship(ann));
+    settle();
+
+    EXPECT_EQ(ship(ann).getActualPos(), Exit + Point(-40, 0));
+    EXPECT_EQ(ship(bob).getActualPos(), Exit + Point(0, 60));
+    EXPECT_EQ(ship(cat).getActualPos(), Entrance + Point(0, -90));
+    EXPECT_EQ(info(bob).getStatistics()->mTeleport, 1);
+    EXPECT_TRUE(cat.heard(SFXTeleportOut));
+    EXPECT_FALSE(cat.objects<Teleporter>()[0]->isReady());
+}
+
+TEST_F(TeleporterTest, ChainsOnAndTakesAWaitingShipWhenItIsReadyAgain)
+{
+    Teleporter& teleporter = hostWith("Teleporter 2000 1000 -3000 0\n");
+    HeadlessClient& ann = join("Ann");
+
+    place(ann, Entrance);
+    teleporter.doTeleport();
+    EXPECT_EQ(ship(ann).getActualPos(), Point(-3000, 0));
+
+    place(ann, Entrance);
+    step(Teleporter::DefaultDelayMs - TickMs);
+    EXPECT_EQ(ship(ann).getActualPos(), Entrance);
+    step(2 * TickMs);
+    EXPECT_EQ(ship(ann).getActualPos(), Point(-3000, 0));
+}
+
+TEST_F(TeleporterTest, SwirlCollapsesAndGrowsBackJustInTime)
+{
+    Teleporter& teleporter = hostWith();
+    place(join("Ann"), Entrance);
+    teleporter.doTeleport();
+
+    for (const auto& [ms, size] : {std::pair{0, 1.0f}, {120, 0.2f}, {30, 0.0f}, {540, 0.4f}, {810, 1.0f}}) {
+        step(ms);
+        EXPECT_NEAR(teleporter.getSizeFraction(), size, 0.001f);
+    }
+}
+
+TEST_F(TeleporterTest, OnlyEngineeredOnesTakeDamageAndTheyLeaveTheirResource)
+{
+    Teleporter& teleporter = hostWith("ResourceItem -900 0\n");
+    HeadlessClient& ann = join("Ann");
+    const Teleporter& ghost = *ann.objects<Teleporter>()[0];
+    fireAt(ann, Entrance);
+    step(1500);
+    hit(teleporter, 1);
+    EXPECT_EQ(teleporter.getHealth(), 1);
+
+    teleporter.setEngineered(true);
+    teleporter.setResource(&object<ResourceItem>());
+    EXPECT_TRUE(objects<ResourceItem>().empty());
+    fireAt(ann, Entrance);
+    step(1500);
+    EXPECT_LT(teleporter.getHealth(), 1);
+
+    hit(teleporter, -3);
+    hit(teleporter, 0.4f);
+    settle();
+    EXPECT_NEAR(ghost.getHealth(), 0.8f, 0.01f);
+
+    hit(teleporter, 2);
+    teleporter.onDestroyed();
+    EXPECT_EQ(object<ResourceItem>().getPos(), Entrance);
+    settle();
+    EXPECT_TRUE(ghost.isDestroyed());
+    EXPECT_GT(ghost.getSizeFraction(), 1);
+    EXPECT_TRUE(ann.heard(SFXTeleportExplode));
+    EXPECT_FALSE(ann.wasTold("Your teleporter got destroyed"));
+
+    step(1500);
+    EXPECT_TRUE(ann.objects<Teleporter>().empty());
+}
+
+TEST_F(TeleporterTest, BuilderHearsOfALossBeforeTheExitIsPlaced)
+{
+    host();
+    HeadlessClient& ann = join("Ann");
+    auto* teleporter = new Teleporter(Entrance, Entrance, &ship(ann));
+    teleporter->addToGame(&server(), server().getGameObjDatabase());
+    ship(ann).setPendingTeleporter(teleporter);
+
+    teleporter->onDestroyed();
+    settle();
+
+    EXPECT_TRUE(ann.wasTold("Your teleporter got destroyed"));
+    EXPECT_EQ(ship(ann).getEngineeredTeleporter(), nullptr);
+}
+
+TEST_F(TeleporterTest, HeldResourceGoesWithItsHolder)
+{
+    Teleporter& teleporter = hostWith("ResourceItem -900 0\n");
+    const SafePtr<ResourceItem> resource = &object<ResourceItem>();
+    teleporter.setResource(resource);
+
+    delete teleporter.clone();
+    EXPECT_TRUE(resource.isValid());
+    teleporter.removeFromGame(true);
+    EXPECT_TRUE(resource.isNull());
+}
+
+TEST_F(TeleporterTest, CannotBeBuiltNearAWall)
+{
+    host(std::string(OpenArena) + "BarrierMaker 20 300 -500 300 500\n");
+    const Ship& builder = ship(join("Ann"));
+
+    EXPECT_TRUE(Teleporter::checkDeploymentPosition({210, 0}, server().getGameObjDatabase(), &builder));
+    EXPECT_FALSE(Teleporter::checkDeploymentPosition({220, 0}, server().getGameObjDatabase(), &builder));
+}
+
+TEST_F(TeleporterTest, FirstUpdateHasKnownBytes)
+{
+    Teleporter teleporter({1, 0}, {});
+    teleporter.addDest({0, 2});
+    BitStream stream;
+    teleporter.packUpdate(nullptr, U32Max, &stream);
+
+    EXPECT_EQ(stream.getBitPosition(), 157);
+    stream.zeroToByteBoundary();
+    EXPECT_EQ(hexOf(stream), "110000f00700000020000000000000000000c81f");
+}
+
+TEST_F(TeleporterTest, NegativeDestinationIndexFromAServerPlaysNoArrival)
+{
+    hostWith();
+    HeadlessClient& ann = join("Ann");
+    ann.forget();
+
+    BitStream stream;
+    stream.writeInt(0b10, 2);
+    stream.writeS32(-1);
+    stream.writeInt(0, 3);
+    BitStream update(stream.getBuffer(), stream.getBytePosition());
+    ann.objects<Teleporter>()[0]->unpackUpdate(nullptr, &update);
+
+    EXPECT_EQ(ann.sounds, Vector<U32>{SFXTeleportOut});
+}
+
+}  // namespace
+}  // namespace Vorn::Test

@@ -1,0 +1,99 @@
+#include "support/core/shapes.h"
+#include "support/game/game_fixture.h"
+#include "vorn/game/items/asteroid.h"
+#include "vorn/game/scripting/level_generator.h"
+#include "vorn/game/terrain/barrier.h"
+#include "vorn/game/terrain/line_item.h"
+#include "vorn/game/terrain/teleporter.h"
+
+namespace Vorn::Test {
+namespace {
+
+class TerrainScriptTest : public GameTest
+{
+protected:
+    void SetUp() override
+    {
+        host();
+        folder().write("levels/test.levelgen", "p = point.new function main() end");
+        script = std::make_unique<LuaLevelGenerator>(&server(), folder().path("levels/test.levelgen"));
+        ASSERT_TRUE(script->runScript(false)) << log().text();
+    }
+
+    testing::AssertionResult run(const std::string& code)
+    {
+        log().clear();
+        if (script->runString(code))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << code << "\n" << log().text();
+    }
+
+    std::unique_ptr<LuaLevelGenerator> script;
+};
+
+TEST_F(TerrainScriptTest, ConstructorsAndMethodsKeepWhatTheyAreGiven)
+{
+    for (const char* code : {
+             "o = WallItem.new(p(0,0), p(9,0), 9999) assert(o:getWidth() == 2500 and #o:getGeom() == 2)",
+             "o = PolyWall.new({p(0,0), p(9,0), p(9,9)}) assert(#o:getGeom() == 3)",
+             "o = Spawn.new(p(1,2), 1) assert(o:getPos() == p(1,2) and o:getTeamIndex() == 1)",
+             "o = FlagSpawn.new(p(1,2), -2, 7) assert(o:getTeamIndex() == -2 and o:getSpawnTime() == 7)",
+             "o = AsteroidSpawn.new(p(1,2)) o:setSpawnTime(2.7) assert(o:getSpawnTime() == 3)",
+             "o = GoalZone.new(p(0,0), p(9,0), p(9,9), 1) assert(o:getTeamIndex() == 1 and not o:hasFlag())",
+             "o = LoadoutZone.new({p(0,0), p(9,0), p(9,9)}, -2) assert(o:getTeamIndex() == -2)",
+             "o = SlipZone.new(p(0,0), p(90,0), p(90,90)) assert(o:containsPoint(p(80,10)))",
+             "o = SpeedZone.new(p(0,0), p(0,9), 70000) assert(o:getSpeed() == 5000 and o:getDir() == p(0,1))",
+             "o:setSpeed(70000) o:setDir(p(-5,0)) assert(o:getSpeed() == 65535 and o:getDir() == p(-1,0))",
+             "o = TextItem.new(p(0,0), p(90,0), 'hi') assert(o:getText() == 'hi')",
+             "o = LineItem.new(p(0,0), p(9,0), 1) assert(o:getTeamIndex() == 1 and o:getGlobal())",
+             "o = Teleporter.new(p(0,0), p(1,1), p(2,2)) o:delDest(1) assert(o:getDest(1) == p(2,2))",
+             "o:setGeom(p(5,5)) assert(o:getGeom()[1] == p(5,5) and o:getGeom()[2] == p(2,2))",
+         })
+        EXPECT_TRUE(run(code));
+}
+
+TEST_F(TerrainScriptTest, MisuseIsAScriptError)
+{
+    ASSERT_TRUE(run("wall = WallItem.new(p(0,99), p(90,99), 10) qb:addItem(wall)"
+                    "poly = PolyWall.new(p(200,0), p(290,0), p(290,90)) qb:addItem(poly)"
+                    "qb:addItem(WallItem.new()) qb:addItem(PolyWall.new())"));
+    EXPECT_EQ(objects<Barrier>().size(), 2);
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"wall:setWidth(5)", "Can't modify a wall that's already been added to a game!"},
+        {"wall:setPos(p(1,1))", "Can't modify a wall"},
+        {"poly:setGeom(p(0,0), p(1,0), p(1,1))", "Can't modify a PolyWall"},
+        {"ItemSpawn.new()", "Illegal attempt to instantiate abstract class!"},
+        {"AsteroidSpawn.new():spawnNow()", "Cannot spawn item before spawn has been added to game!"},
+        {"Teleporter.new(p(0,0), p(1,1), p(2,2)):getDest(3)", "Index out of range (requested 2)"},
+        {"Teleporter.new():delDest(1)", "Teleporter:delDest()"},
+        {"Teleporter.new():addDest(p(0/0, 0))", "finite"},
+    };
+    for (const auto& [code, message] : cases) {
+        EXPECT_FALSE(run(code)) << code;
+        EXPECT_TRUE(log().contains(message)) << log().text();
+    }
+}
+
+TEST_F(TerrainScriptTest, ChangesTakeEffectAndReachClients)
+{
+    ASSERT_TRUE(run("line = LineItem.new(p(0,0), p(10,0)) qb:addItem(line)"
+                    "gate = Teleporter.new(p(900,0), p(0,900)) qb:addItem(gate)"
+                    "rocks = AsteroidSpawn.new(p(-5000,0)) qb:addItem(rocks) rocks:spawnNow()"));
+    EXPECT_EQ(objects<Asteroid>().size(), 1);
+    HeadlessClient& ann = join("Ann");
+    settle();
+
+    ASSERT_TRUE(run("line:setGeom(p(0,0), p(20,0), p(20,20)) gate:setGeom(p(0,0), p(700,700))"));
+    settle();
+    EXPECT_EQ(ann.objects<LineItem>()[0]->getExtent(), Rect(0, 0, 20, 20));
+    EXPECT_EQ(ann.objects<Teleporter>()[0]->getDestList(), (Vector<Point>{{700, 700}}));
+    EXPECT_EQ(ship(ann).getActualPos(), Point(700, 700));
+
+    ASSERT_TRUE(run("line:setPos(p(500,500))"));
+    settle();
+    EXPECT_EQ(*ann.objects<LineItem>()[0]->getOutline(), *object<LineItem>().getOutline());
+}
+
+}  // namespace
+}  // namespace Vorn::Test

@@ -1,0 +1,156 @@
+#include "support/core/shapes.h"
+#include "support/game/game_fixture.h"
+#include "support/qor/hex.h"
+#include "vorn/core/base/math_utils.h"
+#include "vorn/game/terrain/goal_zone.h"
+#include "vorn/game/terrain/speed_zone.h"
+
+namespace Vorn::Test {
+namespace {
+
+class ZonesTest : public GameTest
+{
+protected:
+    HeadlessClient& joinArenaWith(const std::string& lines)
+    {
+        host(OpenArena + lines);
+        return join("Ann");
+    }
+
+    /// The velocity with which the speed zone lets go of a ship that meets it.
+    Point push(HeadlessClient& player, const Point& pos, const Point& velocity)
+    {
+        place(player, pos);
+        ship(player).setActualVel(velocity);
+        object<SpeedZone>().collided(&ship(player), ActualState);
+        return ship(player).getActualVel();
+    }
+};
+
+TEST_F(ZonesTest, SpeedZonePushesOnceAndIsHeard)
+{
+    HeadlessClient& ann = joinArenaWith("SpeedZone 500 0 501 0 1000\n");
+    const Rect arrow(*object<SpeedZone>().getCollisionPoly());
+    EXPECT_EQ(arrow.min, Point(503, -19));
+    EXPECT_NEAR(arrow.max.x, 592.33f, 0.01f);
+
+    EXPECT_EQ(push(ann, {500, 900}, {900, 100}), Point(900, 100));
+    settle();
+    EXPECT_FALSE(ann.heard(SFXGoFastOutside));
+
+    EXPECT_EQ(push(ann, {500, 900}, {0, 100}), Point(1500, 100));
+    settle();
+    EXPECT_TRUE(ann.heard(SFXGoFastInside));
+    EXPECT_TRUE(ann.heard(SFXGoFastOutside));
+}
+
+TEST_F(ZonesTest, SnappingCentresTheShipUnlessAWallIsInTheWay)
+{
+    HeadlessClient& ann = joinArenaWith("SpeedZone 500 0 600 0 1000 SnapEnabled\nBarrierMaker 2 400 -12 700 -12\n");
+
+    EXPECT_EQ(push(ann, {520, -40}, {0, 100}), Point(0, 100));
+    EXPECT_EQ(ship(ann).getActualPos(), Point(520, -40));
+
+    joinArenaWith("SpeedZone 500 0 600 0 1000 SnapEnabled\n");
+    HeadlessClient& bob = join("Bob");
+    EXPECT_EQ(push(bob, {520, -40}, {0, 100}), Point(1500, 0));
+    EXPECT_EQ(ship(bob).getActualPos(), Point(521, 0));
+}
+
+TEST_F(ZonesTest, SpeedZoneTurnsWithTheGameClock)
+{
+    HeadlessClient& ann = joinArenaWith("SpeedZone 500 0 600 0 Rotate=0.5\n");
+    const F32 before = push(ann, {500, 900}, {}).ATAN2();
+    step(2000);
+    const F32 after = push(ann, {500, 900}, {}).ATAN2();
+
+    EXPECT_NEAR(std::remainder(after - before, Float2Pi), 1, 0.001f);
+    const Point tip = (*object<SpeedZone>().getCollisionPoly())[2];
+    EXPECT_NEAR(Point(500, 0).angleTo(tip), after, 0.01f);
+}
+
+TEST_F(ZonesTest, SpeedZoneUpdateHasKnownBytes)
+{
+    host(std::string(OpenArena) + "SpeedZone 1 0 0 2 1500 SnapEnabled Rotate=0.5\n");
+    BitStream stream;
+    object<SpeedZone>().packUpdate(nullptr, U32Max, &stream);
+
+    EXPECT_EQ(stream.getBitPosition(), 179);
+    stream.zeroToByteBoundary();
+    EXPECT_EQ(hexOf(stream), "0100007f000000000000000000000080b80b020000fc00");
+}
+
+TEST_F(ZonesTest, SlipZoneScalesAccelerationWhileTheCentreIsInside)
+{
+    HeadlessClient& ann = joinArenaWith("SlipZone 0.25 1000 -500 2000 -500 2000 500 1000 500\n");
+    const auto accelerationAt = [&](const Point& pos) {
+        step(5000);
+        touch(ann, pos);
+        ann.controls.y = 1;
+        stepUntil([&] { return ship(ann).getActualVel().y > 0; });
+        const F32 start = ship(ann).getActualVel().y;
+        const F32 startY = ship(ann).getActualPos().y;
+        stepUntil([&] { return ship(ann).getActualPos().y > startY + 10; });
+        ann.controls.y = 0;
+        const F32 speed = ship(ann).getActualVel().y;
+        return (speed * speed - start * start) / (2 * (ship(ann).getActualPos().y - startY));
+    };
+
+    const F32 outside = accelerationAt({990, 0});
+    EXPECT_NEAR(accelerationAt({1010, 0}) / outside, 0.25f, 0.06f);
+}
+
+TEST_F(ZonesTest, PredictedShipEndsWhereTheServersDoes)
+{
+    for (const auto& [loss, lagMs] : {std::pair{0.0f, 0U}, {0.1f, 200U}}) {
+        HeadlessClient& ann = joinArenaWith("SpeedZone 150 5 250 5 800\n"
+                                            "SlipZone 0.3 400 -300 900 -300 900 300 400 300\n"
+                                            "Teleporter 1300 0 0 3000\n"
+                                            "SpeedZone 200 3010 300 3010 600 SnapEnabled\n");
+        setLink(ann, loss, lagMs);
+
+        fly(ann, {1, 0}, 4000);
+        step(3000);
+
+        const Point end = ship(ann).getActualPos();
+        EXPECT_EQ(info(ann).getStatistics()->mTeleport, 1);
+        EXPECT_TRUE(ann.heard(SFXGoFastInside));
+        EXPECT_GT(end.x, 400);
+        EXPECT_NEAR(end.y, 3010, 0.01f);
+        EXPECT_EQ(ann.getLocalPlayerShip()->getActualPos(), end);
+    }
+}
+
+TEST_F(ZonesTest, GoalZoneFlashesOnlyForACaptureThatTheClientWitnesses)
+{
+    HeadlessClient& ann = joinArenaWith("GoalZone 0 500 0 600 0 600 100\n");
+    const GoalZone& ghost = *ann.objects<GoalZone>()[0];
+    const auto flashesAfterGoingTo = [&](S32 team) {
+        object<GoalZone>().setTeam(team);
+        stepUntil([&] { return ghost.getTeam() == team; });
+        return ghost.isFlashing();
+    };
+    EXPECT_FALSE(ghost.isFlashing());
+    EXPECT_FALSE(flashesAfterGoingTo(TeamNeutral));
+    EXPECT_TRUE(flashesAfterGoingTo(0));
+
+    step(2400);
+    EXPECT_TRUE(ghost.getFlashBit());
+    step(100);
+    EXPECT_FALSE(ghost.isFlashing());
+}
+
+TEST_F(ZonesTest, LoadoutZoneServesItsTeamOrEverybodyWhenNeutral)
+{
+    for (const auto& [team, serves] : {std::pair{"0", true}, {"-1", true}, {"1", false}, {"-2", false}}) {
+        HeadlessClient& ann = joinArenaWith("LoadoutZone " + std::string(team) + " 100 -99 400 -99 400 99 100 99\n");
+        info(ann).requestLoadout(LoadoutTracker("Cloak,Armor,Phaser,Mine,Burst"));
+
+        flyTo(ann, {250, 0});
+
+        EXPECT_EQ(ship(ann).hasModule(ModuleCloak), serves) << "team " << team;
+    }
+}
+
+}  // namespace
+}  // namespace Vorn::Test
