@@ -2,6 +2,7 @@
 
 #include "qor/base/platform.h"
 #include "qor/crypto/random.h"
+#include "vorn/core/base/random_range.h"
 #include "vorn/core/base/math_utils.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/game/modes/core_item.h"
@@ -28,11 +29,6 @@ constexpr F32 MaxBlastOffset = 0.70710677f * PanelGeom::Radius;  // on each axis
 constexpr F32 MaxChunkLength = 10;
 constexpr S32 DockSize = 10;
 constexpr F32 EditorMargin = 5;
-
-F32 randomBetween(F32 low, F32 high)
-{
-    return low + (high - low) * Random::readF();
-}
 
 /// The directions out of a core through one of its panels and along that panel, both as long as the ring's radius.
 struct PanelAxes

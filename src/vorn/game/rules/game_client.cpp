@@ -1,7 +1,7 @@
 #include "vorn/game/rules/game_client.h"
 
 #include "qor/base/log.h"
-#include "qor/crypto/random.h"
+#include "vorn/core/base/random_range.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/config/game_settings.h"
 #include "vorn/game/protocol/game_connection.h"
@@ -35,11 +35,6 @@ constexpr Color ShipExplosionColors[] = {
     Colors::Red, {0.9, 0.5, 0}, Colors::White, Colors::Yellow, Colors::Red,   {0.8, 1, 0},
     {1, 0.5, 0}, Colors::White, Colors::Red,   {0.9, 0.5, 0},  Colors::White, Colors::Yellow,
 };
-
-F32 randomBetween(F32 low, F32 high)
-{
-    return low + (high - low) * Qor::Random::readF();
-}
 
 }  // namespace
 

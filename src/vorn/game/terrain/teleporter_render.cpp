@@ -1,6 +1,6 @@
 #include "vorn/game/terrain/teleporter.h"
 
-#include "qor/crypto/random.h"
+#include "vorn/core/base/random_range.h"
 #include "vorn/game/rules/game_client.h"
 #include "vorn/media/art/teleporter_art.h"
 #include "vorn/media/effects/fx_manager.h"
@@ -26,11 +26,6 @@ constexpr Color SkyBlue(0, 0.8f, 1);
 constexpr Color ExplosionColors[] = {Colors::Green, Mint,    Colors::White, Colors::Yellow,
                                      Colors::Green, SkyBlue, Mint,          Colors::White,
                                      Colors::Green, Mint,    Colors::White, Colors::Yellow};
-
-F32 randomBetween(F32 low, F32 high)
-{
-    return low + Qor::Random::readF() * (high - low);
-}
 
 /// Up to twice the size in the first half, and down to nothing in the second.
 F32 explosionSize(const Timer& timer)

@@ -1,5 +1,4 @@
-#include "support/game/game_fixture.h"
-#include "support/media/canvas_test.h"
+#include "support/game/world_picture.h"
 #include "support/media/shipped_fonts.h"
 #include "vorn/game/terrain/barrier.h"
 #include "vorn/game/terrain/wall_item.h"
@@ -7,8 +6,7 @@
 namespace Vorn::Test {
 namespace {
 
-/// The window comes second, so that its screen replaces the windowless one of the game.
-class TerrainRenderTest : public GameFixture, public CanvasTest
+class TerrainRenderTest : public GamePictureTest
 {
 protected:
     /// Each object has a cell of its own on the canvas.
