@@ -26,8 +26,9 @@ public:
         }
     }
 
-    /// Continues an edge that leaves the area at `end` as far as the noted edge that leaves it there.
-    Point follow(const Point& end, const Point& otherEnd) const
+    /// Continues an edge that leaves the area at `end` as far as the noted edge that leaves it there, and uses
+    /// that one up.
+    Point follow(const Point& end, const Point& otherEnd)
     {
         constexpr F32 Tolerance = 0.25f;
         if (mArea.contains(end))
@@ -35,7 +36,21 @@ public:
 
         const Point crossing = findCrossing(end, otherEnd);
         const S32 nearest = findClosestPoint(crossing, mCrossings);
-        return nearest >= 0 && mCrossings[nearest].distanceTo(crossing) < Tolerance ? mOuterEnds[nearest] : crossing;
+        if (nearest < 0 || mCrossings[nearest].distanceTo(crossing) > Tolerance)
+            return crossing;
+
+        const Point outerEnd = mOuterEnds[nearest];
+        mCrossings.eraseFast(nearest);
+        mOuterEnds.eraseFast(nearest);
+        return outerEnd;
+    }
+
+    /// Adds the outer parts of the edges that nothing continued. Clipping leaves such edges between walls that abut,
+    /// and further on they may be part of the true outline.
+    void addRemainders(GridDatabase& edges) const
+    {
+        for (S32 i = 0; i < mCrossings.size(); ++i)
+            edges.addToDatabase(new WallEdge(mOuterEnds[i], mCrossings[i]));
     }
 
 private:
@@ -196,6 +211,7 @@ void WallSegmentManager::rebuildChangedEdges()
         if (area.intersects(start, end))
             mEdges.addToDatabase(new WallEdge(oldOutline.follow(start, end), oldOutline.follow(end, start)));
     }
+    oldOutline.addRemainders(mEdges);
 
     mWallEdgePoints.clear();
     for (const DatabaseObject* edge : *mEdges.findObjects_fast())
