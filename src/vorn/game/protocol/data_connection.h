@@ -95,6 +95,8 @@ public:
     QOR_DECLARE_RPC(s2rCommandComplete, (WireStatus status));
 
 protected:
+    /// The receiver keeps sending packets, or the sender would wait for acknowledgements that only a ping brings.
+    bool isDataToTransmit() override { return mTargetPath || EventConnection::isDataToTransmit(); }
     void onConnectionEstablished() override;
     void onConnectionTerminated(Qor::TerminationReason reason, const char* text) override;
 
