@@ -86,6 +86,10 @@ public:
     /// Ends a connection or an attempt from this side.
     void disconnect(NetConnection* connection, TerminationReason reason, const char* text);
 
+protected:
+    /// This end of a connection that a peer asks for, or null to ignore the request.
+    virtual RefPtr<NetConnection> createConnection(const std::string& className);
+
 private:
     friend class NetConnection;
 

@@ -183,8 +183,13 @@ void NetInterface::handleConnectRequest(const Address& from, BitStream* stream)
 
     logMessage(LogNetInterface, "Received Connect Request %8x", params.mClientIdentity);
     replaceConnectionAt(from, "NewConnection");
-    if (const RefPtr<NetConnection> connection = NetConnection::createByName(request.className.c_str()))
+    if (const RefPtr<NetConnection> connection = createConnection(request.className))
         answerConnectRequest(connection, request, stream);
+}
+
+RefPtr<NetConnection> NetInterface::createConnection(const std::string& className)
+{
+    return NetConnection::createByName(className.c_str());
 }
 
 /// Whether the request has earned a new connection. One that has not may still get an answer.

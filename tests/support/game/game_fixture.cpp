@@ -231,10 +231,15 @@ Ship& GameFixture::ship(const HeadlessClient& player) const
 
 void GameFixture::tick(U32 ms)
 {
+    beginTick(ms);
+    GameManager::idle(ms);
+}
+
+void GameFixture::beginTick(U32 ms)
+{
     mClock.advance(ms);
     for (const auto& action : mTickActions)
         action();
-    GameManager::idle(ms);
 }
 
 void GameFixture::step(U32 ms)

@@ -116,6 +116,8 @@ public:
 
     /// One tick of the server and then of every client.
     void tick(U32 ms = TickMs);
+    /// All of a tick but the games, for a caller that advances those itself.
+    void beginTick(U32 ms);
     void step(U32 ms);
     /// Long enough for a call to travel and for its answer to come back, on a clean link.
     void settle() { step(300); }
