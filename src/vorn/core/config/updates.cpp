@@ -21,19 +21,18 @@ namespace {
 
 std::string describeLaunchError(int error, const std::string& folder, const std::string& program)
 {
-    const std::string tried = "tried " + program + ").";
     switch (error) {
     case ENOENT:
-        return isFolder(folder) ? "The specified file was not found (" + tried
-                                : "The specified path was not found (" + tried;
+        return isFolder(folder) ? "The specified file was not found (tried " + program + ")."
+                                : "The specified path was not found (tried " + program + ").";
     case EACCES:
-        return "The operating system denied access to the specified file (" + tried;
+        return "The operating system denied access to the specified file (tried " + program + ").";
     case EAGAIN:
         return "The operating system is out of memory or resources.";
     case ENOMEM:
         return "There was not enough memory to complete the operation.";
     case ENOEXEC:
-        return "The .exe file is invalid (non-Win32 .exe or error in .exe image --> " + tried;
+        return "The .exe file is invalid (non-Win32 .exe or error in .exe image --> tried " + program + ").";
     case ETXTBSY:
         return "A sharing violation occurred.";
     default:

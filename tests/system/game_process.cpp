@@ -1,0 +1,87 @@
+#include "system/game_process.h"
+
+#include "qor/base/platform.h"
+#include "support/core/installation.h"
+#include "vorn/core/base/file_utils.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace Vorn::Test {
+namespace {
+
+// Counted in polls, because a test may have stopped the clock.
+constexpr U32 PollMs = 10;
+constexpr S32 MaxPolls = 6000;
+
+}  // namespace
+
+GameProcess::GameProcess(const std::string& dataFolder, const Vector<std::string>& args)
+    : mOutputPath(joinDir(dataFolder, "output.txt"))
+{
+    Vector<std::string> words = {installedPath("quarkblitz")};
+    words.append({"-rootdatadir", dataFolder, "-scriptsdir", installedPath("scripts"), "-master", "IP:127.0.0.1:9"});
+    words.append(args);
+
+    Vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, mOutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+
+    setenv("ALSOFT_DRIVERS", "null", true);
+    const int error = posix_spawn(&mId, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        throw std::runtime_error("Could not start " + words[0]);
+}
+
+GameProcess::~GameProcess()
+{
+    if (!hasEnded()) {
+        sendSignal(SIGKILL);
+        waitpid(mId, nullptr, 0);
+    }
+}
+
+std::string GameProcess::output() const
+{
+    return readFile(mOutputPath);
+}
+
+bool GameProcess::waitForOutput(const std::string& text)
+{
+    for (S32 poll = 0; poll < MaxPolls && !hasPrinted(text) && !hasEnded(); ++poll)
+        Qor::sleepMilliseconds(PollMs);
+    return hasPrinted(text);
+}
+
+std::optional<int> GameProcess::waitForExit()
+{
+    for (S32 poll = 0; poll < MaxPolls && !hasEnded(); ++poll)
+        Qor::sleepMilliseconds(PollMs);
+    return mExitCode;
+}
+
+void GameProcess::sendSignal(int signal) const
+{
+    if (!mExitCode)
+        ::kill(mId, signal);
+}
+
+bool GameProcess::hasEnded()
+{
+    if (int status = 0; !mExitCode && waitpid(mId, &status, WNOHANG) == mId)
+        mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    return mExitCode.has_value();
+}
+
+}  // namespace Vorn::Test

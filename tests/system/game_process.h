@@ -1,0 +1,39 @@
+#pragma once
+
+#include "vorn/core/base/types.h"
+
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace Vorn::Test {
+
+/// The real executable, running on a data folder of the test's and with a master address that leads nowhere.
+/// It is killed, if need be, when this object goes.
+class GameProcess
+{
+public:
+    GameProcess(const std::string& dataFolder, const Vector<std::string>& args);
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    /// What it has printed so far.
+    std::string output() const;
+    bool hasPrinted(const std::string& text) const { return output().find(text) != std::string::npos; }
+    /// False when it ends, or takes too long, without printing the text.
+    bool waitForOutput(const std::string& text);
+
+    /// The exit code; minus the signal that killed it; or nothing when it takes too long.
+    std::optional<int> waitForExit();
+    void sendSignal(int signal) const;
+
+private:
+    bool hasEnded();
+
+    std::string mOutputPath;
+    pid_t mId = 0;
+    std::optional<int> mExitCode;
+};
+
+}  // namespace Vorn::Test
