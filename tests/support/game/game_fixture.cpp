@@ -207,7 +207,7 @@ void GameFixture::setLink(HeadlessClient& player, F32 loss, U32 lagMs)
     require(player.getConnectionToServer(), "The player is not connected").setSimulatedNetParams(loss, lagMs);
 }
 
-GameConnection& GameFixture::connection(const HeadlessClient& player) const
+GameConnection& GameFixture::connection(const GameClient& player) const
 {
     const GameConnection& ownEnd = require(player.getConnectionToServer(), "The player is not connected");
     Qor::NetConnection* otherEnd =
@@ -217,12 +217,12 @@ GameConnection& GameFixture::connection(const HeadlessClient& player) const
     return require(dynamic_cast<GameConnection*>(otherEnd), "The server has no connection to the player");
 }
 
-ClientInfo& GameFixture::info(const HeadlessClient& player) const
+ClientInfo& GameFixture::info(const GameClient& player) const
 {
     return *connection(player).getClientInfo();
 }
 
-Ship& GameFixture::ship(const HeadlessClient& player) const
+Ship& GameFixture::ship(const GameClient& player) const
 {
     return require(info(player).getShip(), "The player has no ship");
 }
@@ -265,13 +265,13 @@ void GameFixture::onEachTick(std::function<void()> action)
 
 // Play
 
-void GameFixture::place(const HeadlessClient& player, const Point& position)
+void GameFixture::place(const GameClient& player, const Point& position)
 {
     ship(player).placeAt(position, true);
     ship(player).setActualVel({});
 }
 
-void GameFixture::touch(const HeadlessClient& player, const Point& position)
+void GameFixture::touch(const GameClient& player, const Point& position)
 {
     place(player, position);
     settle();
@@ -313,20 +313,20 @@ void GameFixture::stir(HeadlessClient& player)
     settle();
 }
 
-void GameFixture::kill(const HeadlessClient& victim, const HeadlessClient& killer)
+void GameFixture::kill(const GameClient& victim, const GameClient& killer)
 {
     Projectile shot(WeaponPhaser, ship(victim).getActualPos(), {}, &ship(killer));
     DamageInfo hit{.collisionPoint = shot.getPos(), .impulseVector = {}, .damageAmount = 1, .damagingObject = &shot};
     ship(victim).kill(&hit);
 }
 
-void GameFixture::equip(const HeadlessClient& player, const std::string& loadout)
+void GameFixture::equip(const GameClient& player, const std::string& loadout)
 {
     ship(player).applyLoadout(LoadoutTracker(loadout));
     settle();
 }
 
-void GameFixture::setRole(const HeadlessClient& player, ClientRole role)
+void GameFixture::setRole(const GameClient& player, ClientRole role)
 {
     info(player).setRole(role);
     connection(player).s2cSetRole(static_cast<U32>(role), false);

@@ -108,9 +108,9 @@ public:
 
     // What the server has of a player. His own views are `getConnectionToServer`, `getLocalPlayerShip` and so on.
 
-    GameConnection& connection(const HeadlessClient& player) const;
-    ClientInfo& info(const HeadlessClient& player) const;
-    Ship& ship(const HeadlessClient& player) const;
+    GameConnection& connection(const GameClient& player) const;
+    ClientInfo& info(const GameClient& player) const;
+    Ship& ship(const GameClient& player) const;
 
     // Time
 
@@ -129,9 +129,9 @@ public:
     // Play
 
     /// Puts the ship there, at rest. Zones and items notice it in the ticks that follow.
-    void place(const HeadlessClient& player, const Point& position);
+    void place(const GameClient& player, const Point& position);
     /// Places the ship, and steps until all have heard of the consequences.
-    void touch(const HeadlessClient& player, const Point& position);
+    void touch(const GameClient& player, const Point& position);
     /// Thrusts that way for a while, and lets go.
     void fly(HeadlessClient& player, const Point& direction, U32 ms);
     /// Steers straight for the point. False when the ship does not get there.
@@ -141,11 +141,11 @@ public:
     /// Turns the ship a little, so that the player counts as present.
     void stir(HeadlessClient& player);
     /// Destroys the victim's ship as a shot of the killer would, whatever shields it.
-    void kill(const HeadlessClient& victim, const HeadlessClient& killer);
+    void kill(const GameClient& victim, const GameClient& killer);
     /// Gives the ship a loadout at once, such as "Turbo,Shield,Phaser,Mine,Burst".
-    void equip(const HeadlessClient& player, const std::string& loadout);
+    void equip(const GameClient& player, const std::string& loadout);
     /// As a password would.
-    void setRole(const HeadlessClient& player, ClientRole role);
+    void setRole(const GameClient& player, ClientRole role);
 
 private:
     template <typename T>

@@ -82,6 +82,8 @@ public:
                                const Color& border);
     static void dimUnderlyingUI(F32 alpha = 0.75f);
     static void drawMenuItemHighlight(S32 x1, S32 y1, S32 x2, S32 y2, bool disabled = false);
+    /// Over the whole window, bands included. The screens that have the console draw it last.
+    static void renderConsole();
     /// The keys and joystick buttons that are held, when the settings ask for that.
     void renderDiagnosticKeysOverlay() const;
 
