@@ -49,8 +49,8 @@ Vector<FlagItem*> FlagGameType::getCarriedFlags(const Ship& ship)
 {
     Vector<FlagItem*> flags;
     for (S32 i = 0; i < ship.getMountedItemCount(); ++i)
-        if (auto* flag = dynamic_cast<FlagItem*>(ship.getMountedItem(i)))
-            flags.push_back(flag);
+        if (MountableItem* item = ship.getMountedItem(i); item && item->getObjectTypeNumber() == FlagTypeNumber)
+            flags.push_back(static_cast<FlagItem*>(item));
     return flags;
 }
 
