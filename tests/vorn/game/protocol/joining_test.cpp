@@ -1,4 +1,5 @@
 #include "support/game/game_fixture.h"
+#include "support/game/test_master.h"
 #include "vorn/core/config/ban_list.h"
 #include "vorn/game/protocol/game_net_interface.h"
 #include "vorn/game/protocol/player_name.h"
@@ -62,6 +63,30 @@ TEST_F(JoiningTest, ClaimToBeAuthenticatedPassesNoBanWithoutAMaster)
     bans().addToBanList(addressOf(bob), 10, true);
 
     expectRefused(bob, "", ReasonBanned);
+}
+
+TEST_F(JoiningTest, BanAppliesOnceAClaimCanNoLongerComeTrue)
+{
+    TestMaster& master = TestMaster::start(*this);
+    host();
+    master.waitFor(server());
+    join("Ann");
+    HeadlessClient& bob = addClient("Bob");
+    bans().addToBanList(addressOf(bob), 10, true);
+
+    const std::function<void()> disappointments[] = {
+        [] {},  // The master does not know him.
+        [&] { bob.getConnectionToServer()->c2sRenameClient("Rob"); },
+        [&] { server().getConnectionToMaster()->disconnect(ReasonSelfDisconnect, ""); },
+    };
+    for (const auto& disappoint : disappointments) {
+        bob.getLocalClientInfo()->setAuthenticated(true, 0, 0);
+        ASSERT_TRUE(connect(bob));
+
+        disappoint();
+        ASSERT_TRUE(stepUntil([&] { return bob.termination.has_value(); }, 30000));
+        EXPECT_EQ(bob.termination->reason, ReasonBanned);
+    }
 }
 
 TEST_F(JoiningTest, PasswordThatWorkedIsRememberedWithTheServer)
