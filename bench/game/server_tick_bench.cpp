@@ -1,9 +1,7 @@
-#include "support/game/game_fixture.h"
+#include "support/game/tick_timing.h"
 #include "vorn/core/base/string_utils.h"
-#include "vorn/game/rules/game_manager.h"
 
 #include <benchmark/benchmark.h>
-#include <ctime>
 
 namespace Vorn::Test {
 namespace {
@@ -24,13 +22,6 @@ std::string makeArena(S32 playerCount)
         for (S32 y = RoomSize / 2; y < side; y += RoomSize)
             level += formatString("BarrierMaker 80 %d %d %d %d\nSpawn 0 %d %d\n", x, y, x + 80, y, x - 150, y - 150);
     return level;
-}
-
-F64 threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return F64(now.tv_sec) + F64(now.tv_nsec) * 1e-9;
 }
 
 /// The server's share of a tick, packets included, with every player flying and firing. It is in the column "Time".
@@ -56,13 +47,8 @@ void serverTick(benchmark::State& state)
     });
     game.step(WarmUpMs);
 
-    for (auto _ : state) {
-        game.beginTick(GameFixture::TickMs);
-        const F64 start = threadSeconds();
-        GameManager::idleServerGame(GameFixture::TickMs);
-        state.SetIterationTime(threadSeconds() - start);
-        GameManager::idleClientGames(GameFixture::TickMs);
-    }
+    for (auto _ : state)
+        state.SetIterationTime(timeServerTick(game));
 
     state.counters["players"] = game.server().getPlayerCount();
     state.counters["objects"] = game.server().getGameObjDatabase()->getObjectCount();

@@ -8,4 +8,7 @@ namespace Vorn::Test {
 /// Tests only read there.
 std::string installedPath(const std::string& relativePath);
 
+/// The path of a file of the source tree.
+std::string sourcePath(const std::string& relativePath);
+
 }  // namespace Vorn::Test

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "support/game/game_fixture.h"
+
+namespace Vorn::Test {
+
+/// Runs one tick, and returns the seconds of processor time that the server took for its share, packets included.
+F64 timeServerTick(GameFixture& game);
+
+}  // namespace Vorn::Test

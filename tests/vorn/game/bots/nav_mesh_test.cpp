@@ -1,0 +1,122 @@
+#include "support/core/shapes.h"
+#include "support/game/robot_match.h"
+#include "vorn/core/base/string_utils.h"
+#include "vorn/game/bots/a_star.h"
+#include "vorn/game/bots/bot_nav_mesh_zone.h"
+
+namespace Vorn::Test {
+namespace {
+
+/// A closed room around the origin, and an item that stretches the level well beyond it.
+const std::string Cell = std::string(OpenArena) + "TestItem 1200 0\n"
+                                                  "BarrierMaker 50 -300 -300 300 -300 300 300 -300 300 -300 -300\n";
+
+class NavMeshTest : public GameTest
+{
+protected:
+    Vector<Point> findPath(const Point& from, const Point& to) const
+    {
+        constexpr F32 Reach = 30;
+        const BotNavMeshZone* start = findZoneContaining(*server().getBotZoneDatabase(), from, Reach);
+        const BotNavMeshZone* target = findZoneContaining(*server().getBotZoneDatabase(), to, Reach);
+        if (!start || !target)
+            return {};
+        return AStar::findPath(server().getBotZones(), start->getZoneId(), target->getZoneId(), to);
+    }
+
+    bool isInAZone(const Point& point) const { return server().getBotZoneAt(point) != BotNavMeshZone::NoZone; }
+};
+
+TEST_F(NavMeshTest, OpenSpaceIsOneZone)
+{
+    host();
+
+    EXPECT_TRUE(log().contains("Built 1 navigation zones!"));
+    const Point centre = server().getBotZones()[0]->getCenter();
+    EXPECT_EQ(findPath({0, 0}, {5, 5}), (Vector<Point>{{5, 5}, centre, centre}));
+    EXPECT_FALSE(server().getBotZones()[0]->getFill()->empty());
+}
+
+TEST_F(NavMeshTest, ZonesKeepAShipsRadiusFromWalls)
+{
+    host(Cell);
+
+    EXPECT_TRUE(isInAZone({0, 248}));
+    EXPECT_FALSE(isInAZone({0, 254}));
+    EXPECT_FALSE(isInAZone({346, 0}));
+    EXPECT_TRUE(isInAZone({352, 0}));
+}
+
+TEST_F(NavMeshTest, PathLeadsAroundWalls)
+{
+    host(Cell + "TestItem -1200 0");
+
+    const Vector<Point> path = findPath({-1000, 0}, {1000, 0});
+
+    ASSERT_GT(path.size(), 3);
+    EXPECT_EQ(path.front(), Point(1000, 0));
+    EXPECT_EQ(path.back(), path[path.size() - 2]);
+    for (S32 i = 1; i < path.size(); ++i)
+        EXPECT_TRUE(server().getGameObjDatabase()->pointCanSeePoint(path[i - 1], path[i])) << i;
+}
+
+TEST_F(NavMeshTest, TeleporterLinksOneWay)
+{
+    host(Cell);
+    EXPECT_TRUE(findPath({0, 0}, {1000, 0}).empty());
+
+    host(Cell + "Teleporter 150 150 800 0");
+    EXPECT_TRUE(findPath({0, 0}, {1000, 0}).contains(Point(150, 150)));
+    EXPECT_TRUE(findPath({1000, 0}, {0, 0}).empty());
+}
+
+TEST_F(NavMeshTest, HugeLevelGetsNoZones)
+{
+    host(std::string(OpenArena) + "TestItem 65500 0");
+
+    EXPECT_TRUE(log().contains("Level too big for zone generation! (max allowed dimension is 65535)"));
+    EXPECT_TRUE(gameType().didBotZoneCreationFail());
+    EXPECT_TRUE(server().getBotZones().empty());
+}
+
+TEST_F(NavMeshTest, ZonesBeyondTheLimitAreLinkedToNothing)
+{
+    // Each closed cell of the grid is one zone, and a pillar cuts some of them into several.
+    constexpr S32 CellSize = 400;
+    constexpr S32 GridSize = 100 * CellSize;
+    std::string level = OpenArena;
+    for (S32 at = 0; at <= GridSize; at += CellSize) {
+        level += formatString("BarrierMaker 20 0 %d %d %d\nBarrierMaker 20 %d 0 %d %d\n", at, GridSize, at, at, at,
+                              GridSize);
+        if (at < GridSize)
+            level += formatString("BarrierMaker 20 %d %d %d %d\n", at + 190, at + 200, at + 210, at + 200);
+    }
+    host(level, true);
+
+    const Vector<BotNavMeshZone*>& zones = server().getBotZones();
+    ASSERT_EQ(zones.size(), BotNavMeshZone::MaxZones);
+    for (const BotNavMeshZone* zone : zones) {
+        for (const NeighboringZone& link : zone->getNeighbors()) {
+            ASSERT_NE(link.zoneId, zone->getZoneId());
+            ASSERT_TRUE(zone->getExtent().intersectsOrBorders(zones[link.zoneId]->getExtent()));
+        }
+    }
+}
+
+TEST_F(NavMeshTest, EveryShippedSpawnHasAWayToEveryObjective)
+{
+    const Vector<U8> objectives{FlagTypeNumber, FlagSpawnTypeNumber,      GoalZoneTypeNumber,  NexusTypeNumber,
+                                CoreTypeNumber, SoccerBallItemTypeNumber, ShipSpawnTypeNumber, RepairItemTypeNumber};
+
+    for (const std::string& level : getShippedLevelNames()) {
+        const GridDatabase& world = *hostShippedLevel(*this, level).getGameObjDatabase();
+        for (const QbObject* spawn : world.query(ShipSpawnTypeNumber)) {
+            for (const QbObject* objective : world.query(objectives))
+                EXPECT_FALSE(findPath(spawn->getPos(), objective->getScriptPos()).empty())
+                    << level << ": from " << spawn->getPos().toString() << " to " << objective->toLevelCode();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Vorn::Test

@@ -1,0 +1,199 @@
+#include "support/core/shapes.h"
+#include "support/game/scripted_game_test.h"
+
+namespace Vorn::Test {
+namespace {
+
+class RobotTest : public ScriptedGameTest
+{
+protected:
+    static std::string nameOf(const Robot& robot) { return robot.getClientInfo()->getName().getString(); }
+
+    Robot& addRobotAt(const Point& pos, S32 team)
+    {
+        Robot& robot = addRobot("p = point.new", team);
+        robot.placeAt(pos, false);
+        robot.updateExtentInDatabase();
+        return robot;
+    }
+};
+
+TEST_F(RobotTest, TakesItsNameFromTheScriptOrFromTheList)
+{
+    host();
+    const auto named = [&](const std::string& value) {
+        return nameOf(addRobot("function getName() return " + value + " end"));
+    };
+
+    EXPECT_EQ(named("'X'"), "X");
+    EXPECT_EQ(named("'X'"), "X.0");
+    EXPECT_EQ(named("42"), "42");
+
+    const std::string builtIn = nameOf(addRobot());
+    EXPECT_NE(named("''"), builtIn);
+    EXPECT_FALSE(log().contains("Robot error retrieving name"));
+    const std::string substitute = named("{}");
+    EXPECT_TRUE(log().contains("(returned value was not a string).  Using \"" + substitute + "\"."));
+}
+
+TEST_F(RobotTest, LevelLinesAddRobotsOrSayWhyNot)
+{
+    folder().write("robots/echo.bot", "function main() logprint('args', #arg, arg[1], arg[2]) end");
+    host(std::string("GameType 10 8\nRobot 5\nTeam Blue 0 0 1\nTeam Red 1 0 0\nSpawn 0 0 0\n") +
+         "Robot 1 echo.bot a b\nRobot 7 echo.bot\nRobot 0 missing.bot");
+
+    ASSERT_EQ(robots().getBotCount(), 2);
+    EXPECT_TRUE(std::string(robots().getBot(0)->getScriptName()).ends_with("s_bot.bot"));
+    EXPECT_FALSE(robots().getBot(0)->isDestroyed());
+    EXPECT_EQ(robots().getBot(1)->getTeam(), 1);
+    EXPECT_TRUE(log().contains("args\t2\ta\tb"));
+    EXPECT_TRUE(log().contains("line \"7 echo.bot\":\n\tInvalid team specified"));
+    EXPECT_TRUE(log().contains("Could not find bot file missing.bot"));
+}
+
+TEST_F(RobotTest, ClientsSeeItFlyDieReturnAndLeave)
+{
+    host(TwoTeamArena);
+    HeadlessClient& ann = join("Ann", 0);
+    Robot& robot =
+        addRobot("function getName() return 'Rex' end function onTick() bot:setThrust(0.2, math.pi / 2) end", 1);
+
+    step(1000);
+    ASSERT_EQ(ann.objects<Robot>().size(), 1);
+    EXPECT_NEAR(ann.objects<Robot>()[0]->getPos().y, 85, 20);
+
+    robot.setHealth(0);
+    settle();
+    EXPECT_TRUE(robot.isDestroyed());
+    step(GameType::RespawnDelayMs);
+    EXPECT_TRUE(robot.isCollisionEnabled());
+    ASSERT_EQ(ann.objects<Robot>().size(), 1);
+    EXPECT_FALSE(ann.objects<Robot>()[0]->isDestroyed());
+
+    run(robot, "bot:removeFromGame()");
+    step(500);
+    EXPECT_EQ(ann.getClientCount(), 1);
+    EXPECT_EQ(server().getClientCount(), 1);
+}
+
+TEST_F(RobotTest, OneThatFailsToStartIsReportedAndNeverAnnounced)
+{
+    host();
+    HeadlessClient& ann = join("Robot");
+    ann.forget();
+
+    EXPECT_TRUE(tryRobot("function main() error('oops') end").starts_with("!!! "));
+    EXPECT_TRUE(tryRobot("this is no Lua").starts_with("!!! "));
+    settle();
+
+    EXPECT_EQ(robots().getBotCount(), 0);
+    EXPECT_EQ(ann.getClientCount(), 1);
+    EXPECT_EQ(ann.transcript(), "");
+}
+
+TEST_F(RobotTest, CloneSharesNothingWithTheOriginal)
+{
+    host();
+    Robot& robot = addRobot("function onTick() end");
+
+    std::unique_ptr<Robot> copy(robot.clone());
+    EXPECT_NE(copy->getScriptId(), robot.getScriptId());
+    EXPECT_EQ(copy->getPlayerInfo()->getShip(), copy.get());
+    EXPECT_EQ(copy->getClientInfo(), nullptr);
+    copy.reset();
+
+    EXPECT_EQ(server().getClientCount(), 1);
+    EXPECT_EQ(ask(robot, "bot:getPlayerInfo():getShip() == bot"), "true");
+}
+
+TEST_F(RobotTest, OneThatIsInNoGameRefusesWhatNeedsOne)
+{
+    host();
+    LuaLevelGenerator& script = addGenerator("r = Robot.new() origin = point.zero");
+
+    for (const char* call : {"getWaypoint(origin)", "canSeePoint(origin)", "findClosestEnemy()", "globalMsg('x')",
+                             "findVisibleObjects({}, 1)", "getFiringSolution(r)", "privateMsg('x', 'y')",
+                             "engineerDeployObject(0)", "setLoadoutWeapon(1, Weapon.Triple)"})
+        expectComplaints(script, {{std::string("r:") + call, "has not been added to a game"}});
+
+    EXPECT_EQ(run(script, "r:removeFromGame() qb:addItem(r)"), "");
+    EXPECT_EQ(robots().getBotCount(), 1);
+}
+
+TEST_F(RobotTest, ControlsFillInTheMove)
+{
+    host();
+    Robot& robot = addRobotAt({0, 0}, 0);
+    const Move& move = robot.getCurrentMove();
+    robot.setCurrentMoveTime(10);
+
+    run(robot,
+        "bot:setThrustToPt(p(5, 0)) bot:setAngle(p(0, 9)) bot:fireWeapon(Weapon.Burst) bot:fireModule(Module.Shield)");
+    EXPECT_FLOAT_EQ(move.x, 0.5f);
+    EXPECT_FLOAT_EQ(move.angle, FloatHalfPi);
+    EXPECT_TRUE(move.fire && move.modulePrimary[1]);
+    EXPECT_EQ(robot.activeWeaponType(), WeaponBurst);
+
+    robots().clearMoves();
+    EXPECT_TRUE(move.isEqual(Move(0, 0, FloatHalfPi)));
+
+    robot.setCurrentMoveTime(0);
+    for (const char* nonsense : {"bot:setAngle(0/0)", "bot:setThrust(1/0, 1)", "bot:setThrust(1, p(0/0, 0))",
+                                 "bot:setThrustToPt(bot:getPos())"}) {
+        run(robot, nonsense);
+        EXPECT_TRUE(move.isEqual(Move())) << nonsense;
+    }
+
+    expectComplaints(robot, {{"bot:fireWeapon(Weapon.Seeker)", "bot:fireWeapon(weapon) is not equipped!"},
+                             {"bot:fireModule(Module.Cloak)", "bot:fireModule(module) is not equipped!"},
+                             {"bot:setLoadoutModule(3, Module.Cloak)", "Ship::setLoadoutModule()"}});
+    run(robot, "bot:setLoadoutWeapon(2, Weapon.Seeker)");
+    EXPECT_EQ(robot.getClientInfo()->getOnDeckLoadout().getWeapon(1), WeaponSeeker);
+}
+
+TEST_F(RobotTest, SeesOnlyLivingShipsOnItsScreen)
+{
+    host(TwoTeamArena);
+    Robot& robot = addRobotAt({0, 0}, 0);
+    addRobotAt({100, 0}, 0);
+    Robot& near = addRobotAt({300, 0}, 1);
+    addRobotAt({2000, 0}, 1);
+
+    expectAnswers(robot, {{"bot:findClosestEnemy():getPos().x, bot:findClosestEnemy(200)", "300 nil"},
+                          {"#bot:findVisibleObjects({}, ObjType.Robot)", "2"}});
+    near.kill();
+    expectAnswers(robot, {{"bot:findClosestEnemy(), bot:findClosestEnemy(-1):getPos().x", "nil 2000"},
+                          {"#bot:findVisibleObjects({}, ObjType.Robot)", "1"}});
+}
+
+TEST_F(RobotTest, LeadsItsShots)
+{
+    host(std::string(TwoTeamArena) + "BarrierMaker 20 -200 -100 -200 100");
+    Robot& robot = addRobotAt({0, 0}, 0);
+    Robot& target = addRobotAt({300, 0}, 1);
+
+    target.setActualVel({0, 300});
+    EXPECT_NEAR(robot.calcInterceptCourse(&target, 600, 1000).value(), FloatPi / 6, 0.001);
+    EXPECT_EQ(robot.calcInterceptCourse(&target, 600, 400), std::nullopt);
+    EXPECT_EQ(ask(robot, "bot:getInterceptCourse(bot:findClosestEnemy())"), "nil");
+
+    target.placeAt({-300, 0}, false);
+    EXPECT_EQ(robot.calcInterceptCourse(&target, 600, 1000), std::nullopt);
+}
+
+TEST_F(RobotTest, WaypointsLeadThroughAMaze)
+{
+    host(std::string(OpenArena) + "BarrierMaker 40 -200 -500 1400 -500 1400 500 -200 500 -200 -500\n"
+                                  "BarrierMaker 40 300 -500 300 300\nBarrierMaker 40 700 500 900 -300");
+    Robot& robot = addRobot("function onTick() bot:setThrustToPt(bot:getWaypoint(point.new(1200, 0))) end");
+
+    EXPECT_EQ(robot.getWaypoint({100, 100}), Point(100, 100));
+    EXPECT_EQ(robot.getWaypoint({1460, 0}), std::nullopt);
+    EXPECT_FALSE(robot.canSeePoint({600, 620}, true));
+
+    play(10000);
+    EXPECT_LT(robot.getPos().distanceTo({1200, 0}), 50) << robot.getPos().toString();
+}
+
+}  // namespace
+}  // namespace Vorn::Test
