@@ -1,0 +1,39 @@
+#pragma once
+
+#include "vorn/core/base/types.h"
+
+#include <array>
+
+namespace Vorn {
+
+class GameConnection;
+
+/// A table of the connection's packet counters, and a graph of its traffic over the last half minute.
+class ConnectionStatsOverlay
+{
+public:
+    /// Forgets the traffic so far.
+    void reset();
+    /// Steps through: nothing, the table, the graph, both.
+    void toggleVisibility();
+
+    /// The connection may be null.
+    void idle(U32 timeDelta, const GameConnection* connection);
+    void render(const GameConnection* connection) const;
+
+private:
+    static constexpr size_t SampleCount = 32;
+    /// A byte counter as it stood at each of the last seconds, oldest first.
+    using History = std::array<U32, SampleCount>;
+
+    void renderTable(const GameConnection& connection) const;
+    void renderGraph(F32 top) const;
+
+    bool mShowTable = false;
+    bool mShowGraph = false;
+    History mBytesSent{};
+    History mBytesReceived{};
+    U32 mTimeSinceSample = 0;
+};
+
+}  // namespace Vorn
