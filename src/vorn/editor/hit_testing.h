@@ -1,0 +1,45 @@
+/// What lies under the mouse in the level, and where a point that is placed with the mouse comes to rest.
+#pragma once
+
+#include "vorn/editor/edit_operations.h"
+#include "vorn/editor/editor_view.h"
+
+namespace Vorn {
+
+class GridDatabase;
+
+struct EditorHit
+{
+    SafePtr<QbObject> object;
+    S32 vertex = -1;
+    /// Edge i runs from vertex i to the next one.
+    S32 edge = -1;
+};
+
+/// Vertices and edges come first, those of selected objects before the others; then the bodies of walls; then the
+/// insides of polygons.
+EditorHit findObjectUnderMouse(const GridDatabase& level, const EditorView& view, const Point& canvasPos);
+
+/// The vertex by which a drag holds the selection: the one nearest the mouse when that is over a selected object,
+/// and otherwise the first selected vertex.
+VertexRef chooseDragVertex(const GridDatabase& level, const EditorHit& hit, const Point& mouseInLevel);
+
+enum class SnapMode
+{
+    Full,
+    NoGrid,
+    None,
+};
+
+struct Snapper
+{
+    const EditorView& view;
+    U32 gridSize;
+    SnapMode mode;
+
+    Point snapPointToGrid(const Point& p) const;
+    /// To the grid, to a vertex of an object that is not selected, or to a corner of the walls' outline.
+    Point snapLevelPoint(const GridDatabase& level, const Point& p, bool toWallCorners) const;
+};
+
+}  // namespace Vorn
