@@ -5,14 +5,6 @@
 
 namespace Vorn {
 
-enum class ChatType
-{
-    GlobalChat,
-    TeamChat,
-    CmdChat,
-    NoChat,  ///< Before the first opening.
-};
-
 /// The line at the bottom of the game screen in which the player types a message or a command. Tab completes
 /// commands, their arguments and the names of players.
 class ChatHelper : public HelperMenu
@@ -34,8 +26,10 @@ public:
     bool processInputCode(InputCode code) override;
     void onTextInput(char character) override;
     void exitHelper() override;
-    void activateHelp(UIManager* uiManager) override;
     void render() override;
+
+protected:
+    S32 getHelpPage() const override;
 
 private:
     static constexpr U32 MaxLineLength = 200;

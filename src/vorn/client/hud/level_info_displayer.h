@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vorn/client/helpers/slide_out_widget.h"
+#include "vorn/client/widgets/slide_out_widget.h"
 #include "vorn/core/base/timer.h"
 
 namespace Vorn {
