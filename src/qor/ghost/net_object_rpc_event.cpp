@@ -5,6 +5,11 @@
 
 namespace Qor {
 
+std::string NetObjectRPCEvent::makeClassName(const char* call)
+{
+    return std::string("RPCEV_") + call;
+}
+
 void NetObjectRPCEvent::pack(EventConnection* connection, BitStream* stream)
 {
     const auto* ghosting = dynamic_cast<GhostConnection*>(connection);

@@ -16,6 +16,9 @@ enum class ObjectDirection : U32
 class NetObjectRPCEvent : public RPCEvent
 {
 public:
+    /// The name under which the event of a call is registered.
+    static std::string makeClassName(const char* call);
+
     NetObjectRPCEvent(NetObject* target, GuaranteeType guarantee, ObjectDirection direction)
         : RPCEvent(guarantee, EventDirection::EitherDirection), mTarget(target), mObjectDirection(direction)
     {}

@@ -42,7 +42,6 @@ public:
         : NetObjectRPCEvent(object, options.guarantee, options.direction)
     {}
 
-    static std::string makeClassName(const char* call) { return std::string("RPCEV_") + call; }
     static void send(NetObject* object, const RefPtr<NetEvent>& call) { object->postNetEvent(call); }
 };
 

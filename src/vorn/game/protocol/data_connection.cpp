@@ -106,7 +106,7 @@ DataSender::Status DataSender::initialize(DataConnection* connection, const std:
 
     // The pieces travel as texts, which a zero byte would cut short.
     std::string text = readFileBytes(path).value_or("");
-    if (text.empty() || text.find('\0') != std::string::npos)
+    if (text.empty() || std::ranges::count(text, '\0') > 0)
         return Status::CouldNotOpen;
 
     mConnection = connection;
