@@ -32,6 +32,8 @@ public:
     void setListener(const Point& position);
 
     void update(F32 sfxVolume, F32 voiceVolume);
+    /// Whether no effect is playing or waiting to.
+    bool isSilent() const { return mPlayList.empty(); }
 
 private:
     static constexpr S32 VoiceBufferCount = 32;

@@ -5,6 +5,7 @@
 #include "vorn/media/audio/music_player.h"
 
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <AL/alure.h>
 
 #include <cstdlib>
@@ -20,6 +21,20 @@ std::unique_ptr<EffectMixer> gMixer;
 std::unique_ptr<MusicPlayer> gMusic;
 
 ALCdevice* gCaptureDevice = nullptr;
+bool gIsDevicePaused = false;
+
+void setDevicePaused(bool paused)
+{
+    if (std::exchange(gIsDevicePaused, paused) == paused)
+        return;
+
+    ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+    if (!alcIsExtensionPresent(device, "ALC_SOFT_pause_device"))
+        return;
+
+    void* function = alcGetProcAddress(device, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT");
+    reinterpret_cast<LPALCDEVICEPAUSESOFT>(function)(device);
+}
 
 RefPtr<SoundEffect> play(U32 soundId, const RefPtr<Qor::ByteBuffer>& samples, F32 gain, const Point& position,
                          const Point& velocity)
@@ -64,6 +79,7 @@ void SoundSystem::shutdown()
     stopRecording();
     gMusic.reset();
     gMixer.reset();
+    gIsDevicePaused = false;
     alureShutdownDevice();
 }
 
@@ -85,6 +101,11 @@ void SoundSystem::processAudio(U32 timeDelta, F32 sfxVolume, F32 musicVolume, F3
 void SoundSystem::processAudio(F32 sfxVolume)
 {
     if (!isInitialized())
+        return;
+
+    // Mixing silence would cost an empty server more than all else that it does.
+    setDevicePaused(gMixer->isSilent());
+    if (gIsDevicePaused)
         return;
 
     gMixer->update(sfxVolume, 0);

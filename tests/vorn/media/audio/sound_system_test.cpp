@@ -1,5 +1,6 @@
 #include "vorn/media/audio/sound_system.h"
 
+#include "qor/base/platform.h"
 #include "support/core/installation.h"
 #include "support/core/scratch_folder.h"
 #include "support/qor/log_capture.h"
@@ -35,6 +36,23 @@ TEST(SoundSystemTest, TheProcessCanExitWhileMusicPlays)
     };
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(playAndExit(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(SoundSystemTest, ADedicatedServersAlertWakesTheRestingDevice)
+{
+    SoundSystem::init(true, installedPath("sfx"), installedPath("music"), 1);
+    SoundSystem::processAudio(1);
+
+    const RefPtr<SoundEffect> alert = SoundSystem::playSoundEffect(SFXPlayerJoined);
+    SoundSystem::processAudio(1);
+    ASSERT_TRUE(alert->isPlaying());
+
+    for (S32 i = 0; i < 1000 && alert->isPlaying(); ++i) {
+        Qor::sleepMilliseconds(10);
+        SoundSystem::processAudio(1);
+    }
+    EXPECT_FALSE(alert->isPlaying());
+    SoundSystem::shutdown();
 }
 
 }  // namespace
