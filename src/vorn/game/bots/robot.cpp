@@ -174,8 +174,8 @@ void Robot::setClientClass(ClientClass kind)
 
 bool Robot::start()
 {
-    if (!isStarted())
-        return prepareEnvironment();
+    if (!LuaScriptRunner::isStarted())
+        return prepareEnvironment();  // which fails, and says why
 
     Game& game = *getGame();
     if (mScriptName.empty())
@@ -317,6 +317,10 @@ void Robot::clearMove()
 
 void Robot::setThrust(F32 speed, F32 angle)
 {
+    // One that is merely enormous would still overflow in the ship's arithmetic.
+    if (!std::isfinite(speed * speed))
+        speed = 0;
+
     mCurrentMove.x = finiteOrZero(std::cos(angle) * speed);
     mCurrentMove.y = finiteOrZero(std::sin(angle) * speed);
 }

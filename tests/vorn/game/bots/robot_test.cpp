@@ -151,6 +151,21 @@ TEST_F(RobotTest, ControlsFillInTheMove)
     EXPECT_EQ(robot.getClientInfo()->getOnDeckLoadout().getWeapon(1), WeaponSeeker);
 }
 
+TEST_F(RobotTest, OutlandishControlsHarmNeitherPhysicsNorClients)
+{
+    host(TwoTeamArena);
+    HeadlessClient& ann = join("Ann", 0);
+    Robot& robot = addRobot("function onTick() bot:setThrust(power, 1) bot:setAngle(-power) end", 1);
+
+    for (const std::string power : {"5", "1e25", "3e38"}) {
+        run(robot, "power = " + power);
+        step(200);
+        EXPECT_LT(robot.getVel().len(), 451) << power;
+        EXPECT_TRUE(robot.getPos().isFinite()) << power;
+    }
+    EXPECT_TRUE(ann.isInGame());
+}
+
 TEST_F(RobotTest, SeesOnlyLivingShipsOnItsScreen)
 {
     host(TwoTeamArena);
