@@ -4,6 +4,7 @@
 #include "qor/base/class_registry.h"
 #include "vorn/app/dedicated_frontend.h"
 #include "vorn/app/main_loop.h"
+#include "vorn/app/window_frontend.h"
 #include "vorn/core/base/file_utils.h"
 #include "vorn/core/config/cmd_line.h"
 #include "vorn/core/config/installation.h"
@@ -116,9 +117,7 @@ std::unique_ptr<Frontend> Application::createFrontend()
 {
     if (mSettings->isDedicated())
         return std::make_unique<DedicatedFrontend>(mSettings);
-
-    std::printf("This build can only host; start it with -dedicated.\n");
-    exitProgram(EXIT_FAILURE);
+    return std::make_unique<WindowFrontend>(mSettings, mLog);
 }
 
 void Application::shutdownAndExit(int exitCode)

@@ -22,6 +22,8 @@
 #include "vorn/client/screens/ui_manager.h"
 #include "vorn/client/session/client_game.h"
 
+union SDL_Event;
+
 namespace Vorn::Test {
 
 class ClientFixture : public GameFixture
@@ -75,6 +77,7 @@ public:
 
     // Keys. A mouse button or a controller's button is a key too, and a key that types sends its character.
 
+    void send(const SDL_Event& event);
     void keyDown(InputCode code);
     void keyUp(InputCode code);
     void press(InputCode code);

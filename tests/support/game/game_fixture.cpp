@@ -55,14 +55,20 @@ GameFixture::GameFixture() : mLog(Qor::LogAll & ~NetworkChatter)
 
 GameFixture::~GameFixture()
 {
-    GameManager::deleteClientGames();
-    GameManager::deleteServerGame();
+    endGames();
     Master::InsertStatsToDatabaseThread::waitForUnfinishedWrites();
 
     EventManager::shutdown();
     LuaScriptRunner::shutdown();
     FontManager::cleanup();
     DisplayManager::cleanup();
+}
+
+void GameFixture::endGames()
+{
+    mClients.clear();
+    GameManager::deleteClientGames();
+    GameManager::deleteServerGame();
 }
 
 // The server
@@ -189,11 +195,14 @@ HeadlessClient& GameFixture::finishJoining(HeadlessClient& player, S32 team)
 
 bool GameFixture::waitForShip(HeadlessClient& player)
 {
-    return stepUntil([&] {
-        const Ship* seen = player.isInGame() ? player.getLocalPlayerShip() : nullptr;
-        const Ship* real = seen ? info(player).getShip() : nullptr;
-        return real && !real->isDestroyed() && connection(player).getGhostIndex(real) == seen->getNetIndex();
-    });
+    return stepUntil([&] { return player.isInGame() && isFlying(player); });
+}
+
+bool GameFixture::isFlying(const GameClient& player) const
+{
+    const Ship* seen = player.getLocalPlayerShip();
+    const Ship* real = seen ? info(player).getShip() : nullptr;
+    return real && !real->isDestroyed() && connection(player).getGhostIndex(real) == seen->getNetIndex();
 }
 
 void GameFixture::leave(HeadlessClient& player)

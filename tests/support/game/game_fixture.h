@@ -147,6 +147,13 @@ public:
     /// As a password would.
     void setRole(const GameClient& player, ClientRole role);
 
+protected:
+    const GameSettingsPtr& sharedSettings() const { return mSettings; }
+    /// Deletes every client and the server.
+    void endGames();
+    /// Whether the ship that a connected player sees is the one that the server has for him now.
+    bool isFlying(const GameClient& player) const;
+
 private:
     template <typename T>
     static T& require(T* pointer, const char* problem)

@@ -27,7 +27,7 @@ private:
 
     Vector<CreditsInfo> mCredits;
     bool mWaitForMusic = false;
-    S32 mHoldTime;
+    S32 mHoldTime;  ///< What is left of the hold when there is no music to wait for.
 };
 
 /// The splash screen and then the credits. Any key leaves both.

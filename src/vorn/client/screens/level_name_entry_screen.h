@@ -15,6 +15,7 @@ public:
     void render() override;
     void onActivate() override;
     bool onKeyDown(InputCode code) override;
+    void onTextInput(char character) override;
 
 protected:
     void onAccept(const std::string& text) override;
@@ -23,6 +24,7 @@ protected:
 private:
     /// Selects the level that the line names, or else the one after it. Returns whether there is one of that name.
     bool selectTypedLevel();
+    bool handleKey(InputCode code);
     void completeLevelName();
     void cycleLevels(S32 direction);
 

@@ -9,8 +9,9 @@
 namespace Vorn {
 
 namespace UI {
+class ConsoleFont;
 class TextConsole;
-}
+}  // namespace UI
 
 /// The drop-down panel that shows the log and runs the Lua that the player types, in an environment of its own.
 /// The process has one. Without its window it shows nothing and takes no key.
@@ -53,12 +54,17 @@ private:
     Console();
     ~Console() override;
 
+    /// Runs the action on the window, under its lock. Without a window the result is false or empty.
+    template <typename Action>
+    auto withWindow(Action action) const;
+
     void runLine(const std::string& line);
     void runCompiledInput();
 
     /// Guards the window against log lines of other threads. Never held while typed code runs or anything is logged.
     mutable std::mutex mWindowMutex;
     std::unique_ptr<UI::TextConsole> mWindow;
+    std::unique_ptr<UI::ConsoleFont> mFont;
     std::string mPendingInput;  ///< The lines of a statement that is not yet complete.
 };
 

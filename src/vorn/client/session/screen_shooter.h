@@ -22,10 +22,6 @@ public:
 
     /// The rows come top first, with three bytes to the pixel.
     static bool writePngFile(const std::string& path, std::span<U8*> rows, S32 width);
-
-private:
-    static void resizeViewportToCanvas();
-    static void restoreViewport(GameSettings* settings);
 };
 
 }  // namespace Vorn

@@ -70,12 +70,11 @@ void renderLogoAsText(const Point& pos, F32 size, F32 angle)
 
 void renderLogoAndVersion()
 {
-    constexpr S32 LogoY = 73;
     constexpr S32 VersionY = 120;
     constexpr S32 VersionSize = 10;
 
     setGLColor(Colors::Green);
-    renderLogo(LogoY, 1);
+    renderLogo(MenuLogoY, 1);
 
     const FontContextScope font(ReleaseVersionContext);
     drawCenteredStringf(VersionY, VersionSize, "Release %s", ReleaseName);

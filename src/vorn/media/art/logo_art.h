@@ -8,6 +8,8 @@ namespace Vorn {
 inline constexpr U32 LogoAllLetters = 0x3FF;
 /// The "Q".
 inline constexpr U32 LogoFirstLetter = 1 << 8;
+/// Where the menus have the middle of the logo.
+inline constexpr S32 MenuLogoY = 73;
 
 /// In the logo's own units, 3609 by 594, and in the current colour.
 void renderLogoLetters(U32 mask);

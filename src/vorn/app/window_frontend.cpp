@@ -1,0 +1,71 @@
+#include "vorn/app/window_frontend.h"
+
+#include "qor/base/platform.h"
+#include "vorn/client/screens/ui_manager.h"
+#include "vorn/client/session/client_game.h"
+#include "vorn/client/session/client_startup.h"
+#include "vorn/client/session/console.h"
+#include "vorn/client/session/event.h"
+#include "vorn/core/config/program_log.h"
+#include "vorn/media/gfx/video_system.h"
+
+#include <SDL.h>
+
+namespace Vorn {
+namespace {
+
+bool showAlert(Qor::AlertButtons kind, const char* title, const char* text)
+{
+    constexpr int Accepted = 1;
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, Accepted, kind == Qor::AlertButtons::RetryCancel ? "Retry" : "OK"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
+    };
+    const int buttonCount = kind == Qor::AlertButtons::Ok ? 1 : 2;
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR, nullptr, title, text, buttonCount, buttons, nullptr};
+
+    int chosen = 0;
+    return SDL_ShowMessageBox(&box, &chosen) == 0 && chosen == Accepted;
+}
+
+}  // namespace
+
+bool WindowFrontend::start()
+{
+    if (!openClientWindow(mSettings.get()))
+        return false;
+
+    Qor::setAlertHandler(showAlert);
+    mLog.setConsoleOutput([](const char* line) { Console::get().output("%s", line); });
+
+    const U16 port = mSettings->getIniSettings()->clientPortNumber;
+    mGame = &startClientGame(mSettings, Qor::Address(Qor::TransportIP, Qor::Address::Any, port));
+    return true;
+}
+
+void WindowFrontend::renderFrame()
+{
+    VideoSystem::clearFrame();
+    mGame->getUIManager()->renderCurrentUI();
+    VideoSystem::swapBuffers();
+}
+
+bool WindowFrontend::handleEvents()
+{
+    for (SDL_Event event; SDL_PollEvent(&event);) {
+        if (event.type == SDL_QUIT)
+            return false;
+        Event::onEvent(mGame, &event);
+    }
+    return true;
+}
+
+void WindowFrontend::shutDown()
+{
+    mGame = nullptr;
+    Qor::setAlertHandler(nullptr);
+    closeClientWindow(mSettings.get());
+    SDL_Quit();
+}
+
+}  // namespace Vorn
