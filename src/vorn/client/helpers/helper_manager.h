@@ -79,6 +79,7 @@ public:
 private:
     HelperMenu* getHelper(HelperType type) const;
     bool isOpen(HelperType type) const { return mHelperStack.contains(getHelper(type)); }
+    void dropOffDeckHelper();
     void redrawShuffle();
 
     ClientGame* mGame;

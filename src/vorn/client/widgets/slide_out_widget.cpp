@@ -60,6 +60,13 @@ void SlideOutWidget::onDeactivated()
     mActivated = false;
 }
 
+void SlideOutWidget::closeAtOnce()
+{
+    mAnimationTimer.clear();
+    mStartingWidth = 0;
+    mActivated = false;
+}
+
 void SlideOutWidget::setWidth(S32 width)
 {
     mWidth = width;

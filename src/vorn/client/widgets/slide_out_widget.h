@@ -18,6 +18,8 @@ public:
     virtual void onActivated();
     /// Starts to close.
     virtual void onDeactivated();
+    /// Skips the slide, and so does not call `onWidgetClosed`.
+    void closeAtOnce();
     /// These two tell that the slide has ended.
     virtual void onWidgetOpened() {}
     virtual void onWidgetClosed() {}
