@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vorn/client/session/chat_room.h"
 #include "vorn/core/config/input_code.h"
 #include "vorn/game/rules/game_client.h"
 
@@ -28,6 +29,7 @@ public:
 
     UIManager* getUIManager() const { return mUIManager.get(); }
     GameUserInterface* getGameScreen() const;
+    ChatRoom& getLobby() { return mLobby; }
     InputMode getInputMode() const;
     JoystickAxes& getJoystickAxes() { return mJoystickAxes; }
 
@@ -210,6 +212,7 @@ private:
     void askForName();
     void askForServerPassword(const Qor::Address& serverAddress);
 
+    ChatRoom mLobby;
     std::unique_ptr<UIManager> mUIManager;
     JoystickAxes mJoystickAxes{};
     std::set<std::string> mMuteList;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "vorn/client/screens/abstract_chat.h"
+#include "vorn/client/screens/user_interface.h"
+
+namespace Vorn {
+
+/// The lobby chat on a screen of its own, which can be opened from anywhere. Opening it enters the master server's
+/// lobby.
+class ChatUserInterface : public UserInterface, public AbstractChat
+{
+public:
+    explicit ChatUserInterface(ClientGame* game);
+
+    /// Every activation switches this on.
+    void setDrawScreenBelow(bool draw) { mDrawScreenBelow = draw; }
+
+    void render() override;
+    void onActivate() override;
+    bool onKeyDown(InputCode code) override;
+    void onTextInput(char character) override;
+
+private:
+    void leaveChatScreen();
+    void renderScreenBelow() const;
+    void renderHeader() const;
+    static void renderNoMasterWarning();
+
+    bool mDrawScreenBelow = false;
+};
+
+}  // namespace Vorn
