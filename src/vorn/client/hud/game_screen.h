@@ -64,8 +64,6 @@ public:
 
     /// Opens a slide-out menu, with a sound.
     void activateHelper(HelperType type, bool insertBelowTop = false);
-    void setHelpItemsEnabled(bool enabled);
-    bool areHelpItemsEnabled() const;
     /// Tells the player for that long which input mode is in force.
     void setInputModeNoticeTime(U32 ms) { mInputModeNoticeTimer.resetTo(ms); }
 
@@ -95,11 +93,17 @@ public:
 private:
     bool isCurrent() const;
     bool isPlayingBack() const;
+    bool isLevelInfoShowing() const;
     bool hasLevelUpMessage() const;
     bool mayShowHelpItems() const;
+    void idleCamera(U32 timeDelta);
+    void openLevelInfo();
     void queueGameStartHelpItems();
     /// The player has done what the item would teach.
     void markLearned(HelpItem item);
+
+    Point getKeyboardThrust() const;
+    void aimAtMouse();
 
     bool wakeUpOn(InputCode code);
     bool handleScreenKey(InputCode code);
@@ -114,6 +118,7 @@ private:
 
     void showHelp();
     void showMission();
+    void hideMission();
     void onEscape();
     void loadPreset(S32 index);
     void savePreset(S32 index);
@@ -124,6 +129,7 @@ private:
     void dropItem();
 
     void renderWorld();
+    void renderPlayerNotices() const;
     void renderSyncProgress() const;
     void renderLevelInfo();
 

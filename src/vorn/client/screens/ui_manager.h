@@ -27,6 +27,13 @@ public:
         return static_cast<T*>(findUI(typeid(T)));
     }
 
+    /// Null while that screen has not been needed.
+    template <typename T>
+    T* findUI() const
+    {
+        return static_cast<T*>(findUI(typeid(T)));
+    }
+
     template <typename T>
     bool isCurrentUI() const
     {

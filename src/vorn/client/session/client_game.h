@@ -98,6 +98,8 @@ public:
     /// Whether the name is a player's exactly, or in any letter case that of just one player; it is then given the
     /// spelling of that player.
     bool checkName(std::string& name) const;
+    /// Not the name that the player chose, if another had it already.
+    const StringTableEntry& getNameOnServer() const;
 
     /// Hides a player's global and team chat, but not his private messages.
     void addToMuteList(const std::string& name) { mMuteList.insert(name); }
@@ -130,6 +132,8 @@ public:
 
     // The menus (client_game_menus.cpp)
 
+    /// Goes back to the editor if the game was its test game, and otherwise to the main menu.
+    void returnToMenus();
     /// Switches at once when there is just one other team, and otherwise lets the player choose.
     void changeOwnTeam();
     /// Lets an admin choose the player whose team is to change.
@@ -203,12 +207,13 @@ protected:
 
 private:
     void offerHelpOnNearbyObjects();
+    bool isLocalPlayer(const StringTableEntry& name) const { return name == getNameOnServer(); }
     void showPermissionsReply(const char* text);
     /// Asks the master, if it is there and the ratings are still wanted.
     void requestLevelRating();
 
-    // The screens that explain a lost connection are opened over these.
-    void returnToMenus();
+    /// False unless the editor is among the screens below the current one.
+    bool returnToEditor();
     void askForName();
     void askForServerPassword(const Qor::Address& serverAddress);
 

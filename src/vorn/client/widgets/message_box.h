@@ -13,6 +13,8 @@ public:
     void setInstruction(std::string_view text, const InputCodeManager* inputCodeManager);
     /// Wraps the text. When that gives more than `maxLines`, the last one shown ends in "...".
     void setMessage(std::string_view text, const InputCodeManager* inputCodeManager, S32 maxLines = S32Max);
+    /// In place of a message, for lines of another size.
+    void setLines(Vector<SymbolString> lines) { mLines = std::move(lines); }
     S32 getLineCount() const { return mLines.size(); }
 
     /// The box is solid red, or with `translucent` a dark pane through which the game shows.

@@ -83,6 +83,8 @@ public:
     /// The hosting player can only leave, and is told so when anyone tries to throw them out.
     void disconnect(TerminationReason reason, const char* text);
     virtual bool isContactLost() const;
+    /// Whether the packets come from a recording.
+    virtual bool isPlayback() const { return false; }
 
     U32 getNetClassGroup() const override;
     static const char* getConnectionStateString(Qor::NetConnectionState state);

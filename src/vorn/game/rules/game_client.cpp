@@ -6,6 +6,7 @@
 #include "vorn/core/config/game_settings.h"
 #include "vorn/game/protocol/game_connection.h"
 #include "vorn/game/protocol/game_net_interface.h"
+#include "vorn/game/protocol/master_refusal.h"
 #include "vorn/game/protocol/master_server_connection.h"
 #include "vorn/game/rules/client_info.h"
 #include "vorn/game/rules/game_manager.h"
@@ -23,9 +24,6 @@ using Qor::TerminationReason;
 
 constexpr size_t MaxMessageLength = 2047;
 constexpr size_t MaxStatusMessageLength = 255;
-
-/// The master's reason for refusing an id that another player has.
-constexpr auto ReasonDuplicateId = static_cast<TerminationReason>(9);
 
 /// The exit of a teleporter, which is paid for with its entrance.
 constexpr U32 EngineeredTeleporterExit = 3;

@@ -1,0 +1,102 @@
+#include "vorn/client/hud/chat_message_displayer.h"
+
+#include "vorn/media/gfx/draw_text.h"
+#include "vorn/media/gfx/gl_utils.h"
+#include "vorn/media/gfx/scissor_helper.h"
+#include "vorn/media/gfx/screen_info.h"
+#include "vorn/media/text/font_manager.h"
+
+namespace Vorn {
+namespace {
+
+constexpr U32 SlideMs = 100;
+constexpr U32 ExpiryMs = 5000;
+constexpr F32 Left = 15;
+constexpr const char* ContinuationIndent = "      ";
+
+}  // namespace
+
+void ChatMessageDisplayer::clear()
+{
+    mLines.clear();
+    mLeavingLine.reset();
+}
+
+void ChatMessageDisplayer::onChatMessageReceived(const Color& color, const std::string& text)
+{
+    const FontContextScope font(ChatMessageContext);
+    for (std::string& line : wrapString(text, mStyle.wrapWidth, mStyle.fontSize, ContinuationIndent)) {
+        if (mLines.size() == mStyle.lineCount)
+            dropOldestLine();
+        mLines.push_back({color, std::move(line), mNextGroupId});
+    }
+
+    ++mNextGroupId;
+    mExpiryTimer.resetTo(ExpiryMs);
+    if (!mStyle.growsDown)
+        mSlideTimer.resetTo(SlideMs);
+}
+
+void ChatMessageDisplayer::idle(U32 timeDelta)
+{
+    if (mSlideTimer.update(timeDelta))
+        mLeavingLine.reset();
+
+    if (mStyle.expires && mExpiryTimer.update(timeDelta) && !mLines.empty()) {
+        mExpiryTimer.reset();
+        dropOldestMessage();
+    }
+}
+
+void ChatMessageDisplayer::dropOldestLine()
+{
+    mLeavingLine = std::move(mLines.front());
+    mLines.erase(0);
+}
+
+void ChatMessageDisplayer::dropOldestMessage()
+{
+    const U32 groupId = mLines.front().groupId;
+    while (!mLines.empty() && mLines.front().groupId == groupId)
+        dropOldestLine();
+
+    // Only a list that hangs from its oldest line has a gap to close.
+    if (mStyle.growsDown)
+        mSlideTimer.resetTo(SlideMs);
+    else
+        mLeavingLine.reset();
+}
+
+void ChatMessageDisplayer::render(S32 anchorY, bool announcementShowing, DisplayMode mode) const
+{
+    const bool sliding = mSlideTimer.getCurrent() > 0;
+    const S32 lineHeight = mStyle.fontSize + mStyle.lineGap;
+    const S32 areaHeight = mStyle.lineCount * lineHeight;
+    const S32 areaTop = mStyle.growsDown ? anchorY : anchorY + lineHeight - areaHeight;
+
+    S32 y = anchorY + S32(mSlideTimer.getFraction() * F32(lineHeight));
+    if (mStyle.growsDown)
+        y += (mLines.size() - 1) * lineHeight;
+
+    // The leaving line counts as the one before the first.
+    S32 oldest = sliding && mLeavingLine ? -1 : 0;
+    if (announcementShowing) {
+        y -= lineHeight;
+        if (mLines.size() == mStyle.lineCount)
+            ++oldest;
+    }
+
+    ScissorHelper scissor;
+    scissor.enable(sliding, mode, 0, F32(areaTop), F32(getCanvasWidth()), F32(areaHeight));
+
+    const FontContextScope font(ChatMessageContext);
+    for (S32 i = mLines.size() - 1; i >= oldest; --i, y -= lineHeight) {
+        const ColorString& line = i >= 0 ? mLines[i] : *mLeavingLine;
+        setGLColor(line.color);
+        drawString(Left, F32(y), F32(mStyle.fontSize), line.text);
+    }
+
+    scissor.disable();
+}
+
+}  // namespace Vorn

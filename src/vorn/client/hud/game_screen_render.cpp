@@ -1,0 +1,156 @@
+// GameUserInterface: the order in which a frame is drawn.
+
+#include "vorn/client/helpers/help_item_manager.h"
+#include "vorn/client/helpers/helper_manager.h"
+#include "vorn/client/helpers/loadout_indicator.h"
+#include "vorn/client/hud/connection_stats_overlay.h"
+#include "vorn/client/hud/fps_renderer.h"
+#include "vorn/client/hud/game_screen.h"
+#include "vorn/client/hud/hud_art.h"
+#include "vorn/client/hud/level_info_displayer.h"
+#include "vorn/client/hud/scoreboard.h"
+#include "vorn/client/hud/time_left_renderer.h"
+#include "vorn/client/hud/voice_recorder.h"
+#include "vorn/client/session/client_game.h"
+#include "vorn/game/protocol/game_connection.h"
+#include "vorn/game/rules/client_info.h"
+#include "vorn/game/rules/game_type.h"
+#include "vorn/game/scripting/event_manager.h"
+#include "vorn/game/ship/ship.h"
+#include "vorn/media/gfx/screen_info.h"
+
+namespace Vorn {
+namespace {
+
+/// Below the middle of the canvas, clear of the ship.
+constexpr S32 HelpMessageOffset = 40;
+constexpr F32 DimmestUnderHelper = 0.2f;
+constexpr S32 LostContactOffset = -30;
+
+}  // namespace
+
+void GameUserInterface::render()
+{
+    ClientGame* game = getGame();
+    const GameConnection* connection = game->getConnectionToServer();
+    if (!game->isConnectedToServer()) {
+        renderConnectingNotice(connection ? GameConnection::getConnectionStateString(connection->getConnectionState())
+                                          : nullptr);
+        return;
+    }
+
+    renderWorld();
+    renderPlayerNotices();
+
+    mMessages.render();
+    mLoadoutIndicator->render(game);
+    mLevelLoadList.render();
+    renderSyncProgress();
+    mVoiceRecorder->render();
+    mFpsRenderer->render(getCanvasWidth());
+    mConnectionStats->render(connection);
+    mHelperManager->render();
+
+    if (const GameType* gameType = game->getGameType())
+        gameType->renderInterfaceOverlay(getCanvasWidth(), getCanvasHeight());
+    renderLevelInfo();
+
+    if (connection->isContactLost())
+        renderMessageBox("SERVER CONNECTION PROBLEMS", "",
+                         "We have lost contact with the server; You can't play until the connection has been "
+                         "re-established.\n\nTrying to reconnect... [[SPINNER]]",
+                         LostContactOffset);
+    mShutdownNotice.render(*this);
+    renderConsole();
+}
+
+void GameUserInterface::renderWorld()
+{
+    if (mWaitingForSync)
+        return;
+
+    mView.render(*mHelperManager, *mHelpItemManager, getBackgroundDimFactor());
+    if (const Ship* ship = getGame()->getLocalPlayerShip())
+        renderEnergyBar(ship->getEnergy());
+}
+
+/// What is in the middle of the canvas, where the player looks.
+void GameUserInterface::renderPlayerNotices() const
+{
+    const ClientGame* game = getGame();
+
+    if (hasLevelUpMessage())
+        renderLevelUpNotice(game->getLocalClientInfo()->getShowLevelUpMessage());
+    else if (game->isSpawnDelayed())
+        renderRespawnNotice(game->getReturnToGameTime());
+
+    mHelpItemManager->renderMessages(game, F32(getCanvasHeight() / 2 + HelpMessageOffset), getBackgroundDimFactor());
+
+    if (game->getInputMode() == InputMode::Keyboard && isCurrent() && !isPlayingBack())
+        renderReticle(mMousePos);
+    if (mJoystickWarningTimer.getCurrent() > 0)
+        renderJoystickWarning(mJoystickWarningTimer.getCurrent());
+}
+
+void GameUserInterface::renderSyncProgress() const
+{
+    const GameType* gameType = getGame()->getGameType();
+    if (!gameType || gameType->getObjectsExpected() <= 0)
+        return;
+
+    if (mWaitingForSync)
+        renderSyncProgressBar(F32(getGame()->getObjectsAdded()) / F32(gameType->getObjectsExpected()), 1);
+    else if (mProgressFadeTimer.getCurrent() > 0)
+        renderSyncProgressBar(1, mProgressFadeTimer.getFraction());
+}
+
+void GameUserInterface::renderLevelInfo()
+{
+    if (!getGame()->getGameType() || !isLevelInfoShowing())
+        return;
+
+    mLevelInfoDisplayer->render();
+    // The two would overlap.
+    mInputModeNoticeTimer.clear();
+}
+
+void GameUserInterface::renderBasicInterfaceOverlay()
+{
+    const ClientGame& game = *getGame();
+
+    if (GameConnection* connection = game.getConnectionToServer(); connection && connection->getFileProgress() != 0)
+        renderFileTransferBar(connection->getFileProgress());
+    if (mInputModeNoticeTimer.getCurrent() > 0)
+        renderInputModeNotice(mInputModeNoticeTimer.getCurrent(),
+                              game.getInputMode() == InputMode::Joystick ? "Joystick" : "Keyboard");
+
+    if (game.getGameType()) {
+        if (isScoreboardVisible())
+            renderScoreboard(game);
+        TimeLeftRenderer(game).render(isScoreboardVisible(), true);
+    }
+
+    renderTalkingPlayers(game);
+    if (EventManager::get()->isPaused())
+        renderScriptsPausedNotice();
+}
+
+bool GameUserInterface::isScoreboardVisible() const
+{
+    const GameType* gameType = getGame()->getGameType();
+    return mScoreboardKeyDown || (gameType && gameType->isGameOver());
+}
+
+Point GameUserInterface::getClockBoxSize() const
+{
+    return getGame()->getGameType() ? TimeLeftRenderer(*getGame()).render(isScoreboardVisible(), false) : Point();
+}
+
+F32 GameUserInterface::getBackgroundDimFactor() const
+{
+    if (mScoreboardKeyDown)
+        return 0;
+    return std::min(std::max(mHelperManager->getFraction(), DimmestUnderHelper), mLevelInfoDisplayer->getFraction());
+}
+
+}  // namespace Vorn

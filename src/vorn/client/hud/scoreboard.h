@@ -1,0 +1,17 @@
+/// The table of all players that the game screen shows on request and at the end of a game: one section for each
+/// team, two to a row, or without teams a single one.
+#pragma once
+
+#include "vorn/core/base/types.h"
+
+namespace Vorn {
+
+class Game;
+
+/// The game must have a level.
+void renderScoreboard(const Game& game);
+
+/// The bits of the badges that the scoreboard shows of those in the set.
+U32 getShownBadges(U32 badges);
+
+}  // namespace Vorn
