@@ -3,7 +3,9 @@
 #include "vorn/client/screens/credits_screen.h"
 #include "vorn/client/screens/high_scores_screen.h"
 #include "vorn/client/screens/host_menu_screen.h"
+#include "vorn/client/screens/instructions_screen.h"
 #include "vorn/client/screens/options_menu_screen.h"
+#include "vorn/client/screens/query_servers_screen.h"
 #include "vorn/client/screens/ui_manager.h"
 #include "vorn/client/session/client_game.h"
 #include "vorn/client/session/client_startup.h"
@@ -39,11 +41,12 @@ MenuItem::Callback opens(const UserInterface* from)
 MainMenuUserInterface::MainMenuUserInterface(ClientGame* game) : MenuUserInterfaceWithIntroductoryAnimation(game)
 {
     using enum InputCode;
+    addItem("JOIN LAN/INTERNET GAME", opens<QueryServersUserInterface>(this), "", J);
     addItem("HOST GAME", opens<HostMenuUserInterface>(this), "", H);
+    addItem("SUPER SECRET", opens<InstructionsUserInterface>(this), "", I, getInputCode(BindingName::Help));
     addItem("OPTIONS", opens<OptionsMenuUserInterface>(this), "", O);
     addItem("HIGH SCORES", opens<HighScoresUserInterface>(this), "", S);
-    addItem(
-        "LEVEL EDITOR", [this] { openEditor(); }, "", L, E);
+    addItem("LEVEL EDITOR", [this] { openEditor(); }, "", L, E);
     addItem("CREDITS", opens<CreditsUserInterface>(this), "", C);
     addItem("QUIT", requestShutdown, "", Q);
 }

@@ -1,6 +1,7 @@
 // The members of the screen framework that name particular screens.
 
 #include "vorn/client/hud/game_screen.h"
+#include "vorn/client/screens/chat_screen.h"
 #include "vorn/client/screens/diagnostic_screen.h"
 #include "vorn/client/screens/main_menu_screen.h"
 #include "vorn/client/screens/name_entry_screen.h"
@@ -40,6 +41,8 @@ bool UserInterface::onKeyDown(InputCode code)
 
     if (checkInputCode(BindingName::Diagnostics, code))
         return openFromAnywhere<DiagnosticUserInterface>(screens);
+    if (checkInputCode(BindingName::OutOfGameChat, code))
+        return !screens.isCurrentUI<NameEntryUserInterface>() && openFromAnywhere<ChatUserInterface>(screens);
     if (!isScreenshotKey(*this, code))
         return false;
 
