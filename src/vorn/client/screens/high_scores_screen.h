@@ -31,7 +31,6 @@ public:
     bool onKeyDown(InputCode code) override;
 
 private:
-    bool isMasterThere() const;
     void quit() const;
     void renderScores() const;
     void renderWaitingForScores() const;

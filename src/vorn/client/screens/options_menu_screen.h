@@ -19,7 +19,7 @@ public:
 
     /// What Alt+Enter does, whichever screen is current.
     void stepDisplayMode() const;
-    static bool isFullScreenMode(DisplayMode mode) { return mode != DISPLAY_MODE_WINDOWED; }
+    static bool isFullScreenMode(DisplayMode mode);
 
     void onActivate() override;
 

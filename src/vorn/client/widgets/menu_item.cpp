@@ -2,12 +2,18 @@
 
 #include "vorn/client/screens/user_interface.h"
 #include "vorn/core/base/string_utils.h"
+#include "vorn/core/config/input_code_manager.h"
 #include "vorn/media/gfx/draw_text.h"
 #include "vorn/media/gfx/gl_utils.h"
 #include "vorn/media/gfx/screen_info.h"
 #include "vorn/media/text/font_manager.h"
 
 namespace Vorn {
+
+InputCode getFirstLetterKey(std::string_view text)
+{
+    return text.empty() ? NoShortcut : InputCodeManager::stringToInputCode(text.substr(0, 1));
+}
 
 MenuItem::MenuItem(std::string prompt, Callback callback, std::string help, InputCode key1, InputCode key2)
     : mCallback(std::move(callback)), mPrompt(std::move(prompt)), mHelp(std::move(help)), mKey1(key1), mKey2(key2)

@@ -19,6 +19,9 @@ enum MenuItemSize
 /// Stands for a missing shortcut key.
 inline constexpr InputCode NoShortcut = InputCode::Unknown;
 
+/// The key that the text starts with, if there is such a key.
+InputCode getFirstLetterKey(std::string_view text);
+
 /// One row of a menu. The plain row runs its callback when it is chosen; subclasses hold a value. An item needs no
 /// window until it is drawn or measured, and knows nothing of its menu.
 class MenuItem : public LuaBound<MenuItem>

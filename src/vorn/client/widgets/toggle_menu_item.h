@@ -16,6 +16,7 @@ public:
                    InputCode key2 = NoShortcut);
 
     const Vector<std::string>& getOptions() const { return mOptions; }
+    void setOptions(Vector<std::string> options) { mOptions = std::move(options); }
     S32 getOptionIndex() const { return mOptionIndex; }
     void setOptionIndex(S32 index) { mOptionIndex = index; }
     std::string getCurrentOptionText() const;
