@@ -2,10 +2,9 @@
 // the instructions screen.
 #pragma once
 
-#include "vorn/core/base/types.h"
+#include "vorn/client/commands/command_line.h"
 
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace Vorn {
@@ -33,26 +32,6 @@ enum class CommandCategory
     Owner,
     Debug,
     Test,
-};
-
-/// A typed command, taken apart. Word 0 is the command itself, without its slash.
-class CommandLine
-{
-public:
-    explicit CommandLine(std::string_view line);
-
-    const Vector<std::string>& getWords() const { return mWords; }
-    bool has(S32 index) const { return index < mWords.size(); }
-    /// Empty for a word that the line does not have.
-    const std::string& operator[](S32 index) const;
-    /// The words from that one on, joined by single blanks.
-    std::string joinFrom(S32 index) const;
-    /// The line from that word on, with the spacing and the quotes as they were typed.
-    std::string getTextFrom(S32 index) const;
-
-private:
-    std::string mText;
-    Vector<std::string> mWords;
 };
 
 struct ChatCommandInfo

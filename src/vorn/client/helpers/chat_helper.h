@@ -38,11 +38,10 @@ private:
     void issueChat();
     void completeCommand();
     bool completePlayerName();
-    /// What completion offers for that word of a command; word 0 is the command itself.
-    Vector<std::string> getCandidateList(const std::string& command, S32 argumentIndex) const;
 
     const char* getPrompt() const;
     const Color& getColor() const;
+    void renderLine(S32 top) const;
 
     LineEditor mLineEditor{MaxLineLength, "", VisibleChars};
     ChatType mCurrentChatType = ChatType::NoChat;

@@ -2,6 +2,7 @@
 
 #include "vorn/client/playback/playback_clock.h"
 #include "vorn/client/screens/user_interface.h"
+#include "vorn/core/base/point.h"
 
 namespace Vorn {
 

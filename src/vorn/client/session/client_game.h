@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vorn/client/session/chat_room.h"
+#include "vorn/client/session/level_rating.h"
 #include "vorn/core/config/input_code.h"
 #include "vorn/game/rules/game_client.h"
 
@@ -35,6 +36,10 @@ public:
 
     /// Advances the game, and then the screens.
     void idle(U32 timeDelta) override;
+
+    // A playback advances the objects by a clock of its own.
+    using Game::getObjectsToIdle;
+    using Game::isLive;
 
     /// From 1 to 9.
     static S32 getExpLevel(S32 gamesPlayed);
@@ -163,8 +168,6 @@ public:
 
     // The rating of the current level (client_game_rating.cpp)
 
-    static constexpr S16 UnknownRating = -32767;
-
     bool isLevelInDatabase() const { return getLevelDatabaseId() != 0; }
     bool needsRating() const;
     /// The player's vote is -1, 0 or 1, once it is known.
@@ -189,11 +192,11 @@ public:
     void requestLoadoutPreset(S32 index);
     void showLoadoutChangeMessages(const LoadoutTracker& loadout, const std::string& prefix,
                                    const std::string& sameText);
-    /// These two take the words of a chat command, its name first.
-    void changePassword(ParamType type, const Vector<std::string>& words, bool required);
-    void changeServerParam(ParamType type, const Vector<std::string>& words);
+    /// An empty password clears it, unless one is `required`. That of a role is saved for the next visit.
+    void changePassword(ParamType type, const std::string& password, bool required);
+    void changeServerParam(ParamType type, const std::string& value);
     void setLoginCredentials(const std::string& name, const std::string& password, bool savePassword);
-    /// Runs a chat command, given without its slash.
+    /// Runs a chat command, given with or without its slash.
     void runCommand(const std::string& line);
 
 protected:

@@ -6,6 +6,7 @@
 #include "vorn/client/screens/main_menu_screen.h"
 #include "vorn/client/screens/name_entry_screen.h"
 #include "vorn/client/screens/password_entry_screen.h"
+#include "vorn/client/screens/playback_select_screen.h"
 #include "vorn/client/screens/player_menu_screen.h"
 #include "vorn/client/screens/query_servers_screen.h"
 #include "vorn/client/screens/ui_manager.h"
@@ -137,6 +138,11 @@ void ClientGame::setHighScores(const Vector<StringTableEntry>& groupNames, const
                                const Vector<std::string>& scores)
 {
     mUIManager->getUI<HighScoresUserInterface>()->setHighScores(groupNames, names, scores);
+}
+
+void ClientGame::gotRecordedGameList(const Vector<std::string>& names)
+{
+    mUIManager->getUI<PlaybackServerDownloadUserInterface>()->setFileList(names);
 }
 
 }  // namespace Vorn
