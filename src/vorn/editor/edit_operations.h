@@ -31,6 +31,7 @@ public:
     /// Without `objectsOnly`, selected vertices go too, and with them any object that is left with too few.
     void deleteSelection(bool objectsOnly);
     void copySelection();
+    void cutSelection();
     /// The first vertex of the first object lands on `target`.
     void pasteSelection(const Point& target);
     void insertNewItem(const QbObject& prototype, const Point& pos);
@@ -56,8 +57,6 @@ public:
 private:
     template <typename Transform>
     void transformSelection(Transform transform);
-    Vector<QbObject*> joinLines(QbObject& base, const Vector<QbObject*>& others);
-    bool joinPolygons(QbObject& base, const Vector<QbObject*>& others);
 
     EditorDocument& mDocument;
     U32 mGridSize;

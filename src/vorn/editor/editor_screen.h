@@ -15,6 +15,7 @@ class EditorAttributeMenuItemBuilder;
 class EditorAttributeMenuUI;
 class EditorPlugin;
 class EditorTeam;
+class MenuItem;
 class MenuUserInterface;
 class PluginMenuUI;
 class SimpleTextEntryMenuUI;
@@ -118,7 +119,7 @@ public:
     /// Runs the plugin that `runPlugin` has loaded, with the values of its options.
     void onPluginMenuDone(const Vector<std::string>& values);
 
-    // The results of the pop-ups (editor_screen_popups.cpp)
+    // The results of the pop-ups (editor_screen_menus.cpp)
 
     void applyNumberEntry(MenuUserInterface* entryScreen, NumberEntryKind kind);
     /// The menu has written its values to `edited`; now it does so to the other selected objects of that kind.
@@ -144,25 +145,32 @@ private:
         bool zoomOut = false;
     };
 
+    enum class WallPass
+    {
+        Generated,
+        Resting,
+        Selected,  ///< On top of all else, and where they have been dragged to.
+    };
+
     void resume();
     void loadLevel();
     void populateDock();
     void setCurrentTeam(S32 team);
     void moveView(U32 timeDelta);
-    bool writeLevelFile(bool written, bool showErrors);
+    void showSaveError();
     void endTestGame();
 
     // editor_screen_keys.cpp
     static const Vector<EditorCommand>& getCommands();
     bool handleKeyCode(InputCode code);
-    bool runCommandForKey(InputCode code, const std::string& inputString);
+    bool handleTeamKey(InputCode code);
+    bool handleMenuKey(InputCode code);
+    bool runCommandForKey(const std::string& inputString);
     bool runPluginForKey(const std::string& inputString);
     void releaseHeldKey(InputCode code);
     void turnWheel(S32 direction);
     void insertNewItem(U8 typeNumber);
     void reloadLevel();
-    template <typename Screen>
-    void openScreen();
 
     // editor_screen_mouse.cpp
     bool isMouseOverDock() const { return mDock.contains(mMousePos); }
@@ -172,8 +180,11 @@ private:
     Point snapLevelPoint(const Point& p) const;
     bool wallEdgeSnappingActive() const { return mDrag && mSnapMode != SnapMode::None; }
     void readMousePos();
+    void catchUpWithMouse();
+    void panWithMouse();
     void followMouse();
     void updateHover();
+    void updateDragAnchor();
     void handleLeftButtonDown();
     void handleRightButtonDown();
     void handleButtonUp();
@@ -192,20 +203,29 @@ private:
     void endDrag();
     void endGestures();
 
-    // editor_screen_scripts.cpp and editor_screen_popups.cpp
+    // editor_screen_scripts.cpp
     void rebuildPluginList();
     void toggleGeneratedItems();
     void showLevelGeneratorError();
+    static void showConsole();
     void showPluginError(const std::string& where);
     void showCouldNotFindPluginError(const std::string& name);
     std::string getPluginMenuSignature() const;
+    void openPluginMenu(const std::string& title, const Vector<std::shared_ptr<MenuItem>>& items);
+
+    // editor_screen_menus.cpp
+    void openEditorMenu();
+    void openGameParameters();
+    void openTeamDefinition();
+    void openInstructions();
+    void openScreen(UserInterface* screen);
     void openNumberEntry(NumberEntryKind kind);
     void openAttributeEditor();
 
     // editor_screen_render.cpp and editor_screen_panels.cpp
     void renderLevel();
-    void renderObjects(const GridDatabase& database, bool walls, bool singledOut, F32 alpha) const;
-    void renderEditorWalls(const GridDatabase& database, bool selectedOnes, bool generated) const;
+    void renderObjects(const GridDatabase& database, bool (*isWanted)(const QbObject&), F32 alpha = 1) const;
+    void renderEditorWalls(const GridDatabase& database, WallPass pass) const;
     void renderNewItem() const;
     void renderDragAnchor() const;
     void renderRanges() const;
@@ -256,7 +276,7 @@ private:
     VertexRef mDragAnchor;
     std::optional<SelectionDrag> mDrag;
     DragAddition mDragAddition = DragAddition::Nothing;
-    bool mPressWasOurs = false;  ///< A button that went down on another screen drags nothing here.
+    bool mPressWasOurs = false;  ///< A button is down that may drag; one pressed on another screen may not.
 
     std::shared_ptr<EditorAttributeMenuItemBuilder> mAttributeMenuItemBuilder;
     std::shared_ptr<SimpleTextEntryMenuUI> mNumberEntryMenu;
