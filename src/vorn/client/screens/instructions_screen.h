@@ -64,6 +64,7 @@ private:
     void renderPageGameTypes() const;
     static void renderPageAchievements();
     void renderPageCommands(CommandCategory category) const;
+    static void renderCommandRows(CommandCategory category, S32 y);
 
     // instructions_screen_pictures.cpp
     static void renderPageModules();
