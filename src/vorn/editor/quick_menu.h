@@ -25,6 +25,7 @@ public:
     /// The box is centred on x and its rows end at y, as far as that keeps it on the canvas.
     void setMenuCenterPoint(const Point& location) { mMenuLocation = location; }
 
+    void onActivate() override;
     void render() override;
     void onDisplayModeChange() override;
     bool usesEditorScreenMode() const override { return true; }

@@ -24,7 +24,7 @@ InputCode getFirstLetterKey(std::string_view text);
 
 /// One row of a menu. The plain row runs its callback when it is chosen; subclasses hold a value. An item needs no
 /// window until it is drawn or measured, and knows nothing of its menu.
-class MenuItem : public LuaBound<MenuItem>
+class MenuItem : public LuaBound<MenuItem>, public std::enable_shared_from_this<MenuItem>
 {
 public:
     using Callback = std::function<void()>;
@@ -47,6 +47,8 @@ public:
     /// The form in which the value is stored, and which `setValue` reads.
     virtual std::string getValue() const;
     virtual void setValue(const std::string& /*value*/) {}
+    /// Brings a number that is still being typed into its range.
+    void finishEditing() { setIntValue(getIntValue()); }
     /// A plain row's label, but a value row's value as text.
     virtual std::string getPrompt() const { return mPrompt; }
 
