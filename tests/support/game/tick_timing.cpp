@@ -5,7 +5,6 @@
 #include <ctime>
 
 namespace Vorn::Test {
-namespace {
 
 F64 threadSeconds()
 {
@@ -13,8 +12,6 @@ F64 threadSeconds()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return F64(now.tv_sec) + F64(now.tv_nsec) * 1e-9;
 }
-
-}  // namespace
 
 F64 timeServerTick(GameFixture& game)
 {

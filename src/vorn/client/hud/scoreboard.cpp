@@ -193,7 +193,8 @@ void renderPlayerLine(const ClientInfo& player, const Layout& layout, S32 x, S32
     const S32 badgesWidth = std::min(std::popcount(badges) * getBadgePitch(layout.lineHeight), room / 2);
 
     const S32 nameWidth = drawName(x, y, size, room - badgesWidth, player.getName().getString());
-    renderBadges(badges, x + nameWidth + NameGap, y + layout.lineHeight / 2, layout.lineHeight);
+    renderBadges(badges, x + nameWidth + getBadgePitch(layout.lineHeight) * 2 / 3, y + layout.lineHeight / 2,
+                 layout.lineHeight);
 }
 
 void renderTeamHeader(const Game& game, S32 team, S32 left, S32 top, S32 right)

@@ -14,7 +14,6 @@ using enum TerminationReason;
 
 constexpr const char* TerminatedTitle = "Connection Terminated";
 constexpr const char* FailedTitle = "Connection Failed";
-constexpr const char* TryAnotherServer = "\n\nPlease try a different game server, or try again later.";
 
 constexpr const char* MasterTimeoutNotice =
     "My attempt to connect to the Master Server failed because the server did not respond.  Either the server is "
@@ -37,13 +36,11 @@ std::string explainGameServerReason(TerminationReason reason, const std::string&
         return "You were kicked off the server by an admin.\n\nYou can try another server, host your own, or try the "
                "server that kicked you again later.";
     case ReasonFloodControl:
-        return std::string("Your connection was rejected by the server because you sent too many connection "
-                           "requests.") +
-               TryAnotherServer;
+        return "Your connection was rejected by the server because you sent too many connection requests.\n\n"
+               "Please try a different game server, or try again later.";
     case ReasonPuzzle:
-        return std::string("Unable to connect to the server.  Disconnected for this reason:\n\nInvalid puzzle "
-                           "solution") +
-               TryAnotherServer;
+        return "Unable to connect to the server.  Disconnected for this reason:\n\nInvalid puzzle solution\n\n"
+               "Please try a different game server, or try again later.";
     case ReasonShutdown:
         return "Remote server shut down.\n\nPlease try a different server, or host a game of your own!";
     case ReasonServerFull:
@@ -62,7 +59,8 @@ std::string explainGameServerReason(TerminationReason reason, const std::string&
 std::string explainMasterRefusal(TerminationReason reason, const std::string& text)
 {
     if (reason == ReasonError)
-        return "Unable to connect to the server.  Received message:\n\n" + text + TryAnotherServer;
+        return "Unable to connect to the server.  Received message:\n\n" + text +
+               "\n\nPlease try a different game server, or try again later.";
     if (reason == ReasonBadLogin)
         return "Unable to log you in with the username/password you provided. If you have an account, please verify "
                "your password. Otherwise, you chose a reserved name; please try another.\n\nPlease check your "

@@ -1,0 +1,156 @@
+#include "support/client/client_fixture.h"
+#include "support/game/robot_match.h"
+#include "vorn/client/hud/game_screen.h"
+#include "vorn/client/hud/scoreboard.h"
+#include "vorn/client/hud/time_left_renderer.h"
+#include "vorn/core/base/string_utils.h"
+
+namespace Vorn::Test {
+namespace {
+
+/// Until the level's introduction has gone.
+constexpr U32 IntroductionMs = 7000;
+
+class GameScreenRenderTest : public ClientTest
+{
+protected:
+    GameScreenRenderTest() { client().setHelpItemsEnabled(false); }
+
+    GameUserInterface& game() const { return *client().getGameScreen(); }
+
+    void addRobots(S32 count)
+    {
+        for (S32 i = 0; i < count; ++i)
+            ASSERT_EQ(server().addBot({}, ClientClass::RobotAddedByPlayer), "");
+    }
+
+    std::string standings() const
+    {
+        std::string text;
+        for (const auto& [name, score] : TimeLeftRenderer(client()).getStandings())
+            text += formatString("%s %d;", name.c_str(), score);
+        return text;
+    }
+};
+
+TEST_F(GameScreenRenderTest, DrawsAMatchFromItsIntroductionToTheScoreboard)
+{
+    hostShippedLevel(*this, "02_twin_harbours.level");
+    playAsHost();
+    addRobots(7);
+    moveMouse({560, 220});
+    screenshot("hud_introduction");
+
+    step(IntroductionMs);
+    client().sendChat(true, "Good luck, have fun");
+    client().gotAnnouncement("The server restarts at noon");
+    settle();
+    const Picture match = screenshot("hud_match");
+    EXPECT_TRUE(looksLike(match.at(20, 575), Colors::Blue, 0.1f)) << "the energy gauge";
+    EXPECT_GT(match.countLit(Rect(380, 280, 420, 320)), 50) << "the ship";
+
+    press(keyFor(BindingName::ShowCmdrMap));
+    step(500);
+    screenshot("hud_map");
+
+    keyDown(keyFor(BindingName::ShowScoreboard));
+    settle();
+    EXPECT_TRUE(connection(client()).wantsScoreboardUpdates());
+    EXPECT_TRUE(looksLike(screenshot("hud_scoreboard_teams").brightestNear({12, 300}), Colors::Blue, 0.2f));
+}
+
+TEST_F(GameScreenRenderTest, ScoreboardHoldsLongNamesBadgesAndCrowds)
+{
+    hostAndPlay();
+    join("The Longest Name That Fits Here");
+    client().getLocalRemoteClientInfo()->setAuthenticated(true, 0b1101010101, 150);
+    step(IntroductionMs);
+    keyDown(keyFor(BindingName::ShowScoreboard));
+    screenshot("hud_scoreboard_alone");
+
+    client().closeConnectionToGameServer();
+    hostAndPlay(
+        "GameType 0 8\nTeam The-Bluest-Of-All-Blue-Teams 0 0 1\nTeam Red 1 0 0\nTeam Green 0 1 0\nSpawn -1 0 0");
+    join("The Longest Name That Fits Here");
+    step(IntroductionMs);
+    addRobots(26);
+    settle();
+    moveMouse({400, 300});
+    keyDown(keyFor(BindingName::ShowScoreboard));
+    const Picture crowded = screenshot("hud_scoreboard_crowded");
+    EXPECT_EQ(crowded.at(300, 0), Colors::Black);
+    EXPECT_TRUE(looksLike(crowded.brightestNear({12, 560}), Colors::Blue, 0.2f));
+}
+
+TEST(ScoreboardTest, ShowsOnlyTheBestRankOfAnAward)
+{
+    EXPECT_EQ(getShownBadges(1 << 2 | 1 << 4 | 1 << 6 | 1 << 9), 1u << 2 | 1u << 4 | 1u << 9);
+    EXPECT_EQ(getShownBadges(1 << 9), 1u << 9);
+}
+
+TEST_F(GameScreenRenderTest, StandingsNameTheLeaderAndThePlayerOrHisPursuer)
+{
+    hostAndPlay();
+    HeadlessClient& ann = join("Ann");
+    HeadlessClient& bob = join("Bob");
+
+    gameType().updateScore(&info(ann), ScoringEvent::KillEnemy);
+    settle();
+    EXPECT_EQ(standings(), "Ann 1;Tester 0;");
+
+    for (ClientInfo* scorer : {&info(bob), &info(bob), &info(client()), &info(client()), &info(client())})
+        gameType().updateScore(scorer, ScoringEvent::KillEnemy);
+    settle();
+    EXPECT_EQ(standings(), "Tester 3;Bob 2;");
+
+    // The rules remember the two by their places in the list.
+    const RefPtr<ClientInfo> survivor = client().getLocalRemoteClientInfo();
+    client().removeFromClientList(StringTableEntry("Bob"));
+    EXPECT_EQ(standings(), "Tester 3;");
+    client().clearClientList();
+    EXPECT_EQ(standings(), "");
+    render();
+}
+
+TEST_F(GameScreenRenderTest, RobotsZonesShowOnlyInAGameOfThisProcess)
+{
+    const std::string level = std::string(OpenArena) + "BarrierMaker 50 -300 -300 300 -300 300 300 -300 300\n";
+    const Rect nearShip(420, 320, 560, 440);
+    const auto litByZones = [&] {
+        step(IntroductionMs);
+        const S32 with = render().countLit(nearShip);
+        game().getView().toggleShowBotZones();
+        const S32 without = render().countLit(nearShip);
+        game().getView().toggleShowBotZones();
+        return with - without;
+    };
+
+    game().getView().toggleShowBotZones();
+    game().getView().toggleShowBotPaths();
+    hostAndPlay(level);
+    EXPECT_GT(litByZones(), 0);
+
+    client().closeConnectionToGameServer();
+    host(level);
+    playAsGuest();
+    EXPECT_EQ(litByZones(), 0);
+    press(keyFor(BindingName::ShowCmdrMap));
+    step(500);
+    render();
+}
+
+TEST_F(GameScreenRenderTest, ViewStaysWhereTheShipWasLost)
+{
+    hostAndPlay();
+    place(client(), {2000, 500});
+    step(IntroductionMs);
+    client().requestSpawnDelayed(true);
+    step(2000);
+
+    ASSERT_EQ(client().getLocalPlayerShip(), nullptr);
+    EXPECT_LT(game().getView().getCamera().getVisibleArea({800, 600}).getCenter().distanceTo({2000, 500}), 5);
+    screenshot("hud_sitting_out");
+}
+
+}  // namespace
+}  // namespace Vorn::Test
