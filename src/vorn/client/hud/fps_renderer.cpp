@@ -3,8 +3,7 @@
 #include "vorn/client/session/client_game.h"
 #include "vorn/game/protocol/game_connection.h"
 #include "vorn/game/ship/ship.h"
-#include "vorn/game/terrain/wall_segment_manager.h"
-#include "vorn/game/world/grid_database.h"
+#include "vorn/game/terrain/barrier.h"
 #include "vorn/media/gfx/draw_text.h"
 #include "vorn/media/gfx/gl_utils.h"
 #include "vorn/media/gfx/screen_info.h"
@@ -82,7 +81,7 @@ S32 FpsRenderer::countVisibleWallEdges() const
     const Point reach = Point(screen->getDrawAreaWidth(), screen->getDrawAreaHeight()) * 0.5f;
     const Rect area(ship->getPos() - reach, ship->getPos() + reach);
 
-    const Vector<Point>& ends = *mGame->getGameObjDatabase()->getWallSegmentManager()->getWallEdgePoints();
+    const Vector<Point>& ends = Barrier::getRenderEdges();
     S32 count = 0;
     for (S32 i = 0; i < ends.size(); i += 2)
         count += area.contains(ends[i]);

@@ -29,7 +29,6 @@ constexpr S32 DetailsTop = 55;
 constexpr S32 RatingSize = 12;
 constexpr S32 RatingIconSize = 15;
 constexpr S32 SpinnerSize = 18;
-constexpr const char* RatingIcon = "\uF00B";
 constexpr const char* RatingDivider = " / ";
 
 // The lines that point at the two ratings
@@ -47,6 +46,19 @@ constexpr S32 InstructionSize = 13;
 constexpr S32 InstructionLineHeight = 18;
 constexpr const char* ScoreLabel = "Score to Win:";
 
+class RatingStar : public SymbolShape
+{
+public:
+    RatingStar() : SymbolShape(RatingIconSize, RatingIconSize, &Colors::Yellow) {}
+
+    void render(const Point& baselineCenter) const override
+    {
+        constexpr F32 Radius = RatingIconSize / 2.0f;
+        applyColor();
+        drawStar(baselineCenter - Point(0, Radius), 5, Radius, Radius * 0.45f);
+    }
+};
+
 SymbolString makeTitle(const ClientGame& game)
 {
     const std::string& name = game.getGameType()->getLevelName();
@@ -55,7 +67,7 @@ SymbolString makeTitle(const ClientGame& game)
         return SymbolString(symbols);
 
     symbols.push_back(getSymbolBlank(10, 0));
-    symbols.push_back(getSymbolText(RatingIcon, RatingIconSize, IconContext, &NameColor));
+    symbols.push_back(std::make_shared<RatingStar>());
     symbols.push_back(getSymbolBlank(8, 0));
 
     if (game.getTotalLevelRating() == UnknownRating) {

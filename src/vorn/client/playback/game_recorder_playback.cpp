@@ -8,8 +8,17 @@
 #include "vorn/game/ship/ship.h"
 #include "vorn/game/world/grid_database.h"
 #include "vorn/media/audio/sound_system.h"
+#include "vorn/media/effects/fx_manager.h"
 
 namespace Vorn {
+namespace {
+
+/// A seek plays its last stretch frame by frame, unseen. The explosions of the time skipped are then over, ships have
+/// finished warping in, and shots are where they belong.
+constexpr U32 RunUpMs = 3000;
+constexpr U32 RunUpFrameMs = 30;
+
+}  // namespace
 
 void GameRecorderPlayback::connectGameTo(ClientGame* game, Recording recording)
 {
@@ -105,7 +114,14 @@ void GameRecorderPlayback::seekTo(U32 time)
     const StringTableEntry followedName = mFollowedPlayer ? mFollowedPlayer->getName() : StringTableEntry();
     if (time < mPlayedTime)
         restart();
-    advancePlayback(time - mPlayedTime);
+
+    if (const U32 distance = time - mPlayedTime; distance > RunUpMs)
+        advancePlayback(distance - RunUpMs);
+    while (mPlayedTime < time && !isAtEnd()) {
+        const U32 frame = std::min(time - mPlayedTime, RunUpFrameMs);
+        mGame->getFxManager().idle(frame);
+        advancePlayback(frame);
+    }
 
     // A restart makes the players anew.
     mFollowedPlayer = mGame->findClientInfo(followedName);

@@ -1,0 +1,226 @@
+#include "support/client/command_test.h"
+#include "support/game/robot_match.h"
+#include "vorn/client/playback/game_recorder_playback.h"
+#include "vorn/client/playback/playback_game_screen.h"
+#include "vorn/client/screens/error_message_screen.h"
+#include "vorn/client/screens/main_menu_screen.h"
+#include "vorn/client/screens/playback_select_screen.h"
+#include "vorn/core/base/file_utils.h"
+#include "vorn/game/rules/game_manager.h"
+#include "vorn/game/server/game_recorder.h"
+
+namespace Vorn::Test {
+namespace {
+
+constexpr const char* WalledDuel =
+    "GameType 10 99\nLevelName Duel\nTeam Blue 0 0 1\nTeam Red 1 0 0\nSpawn 0 -300 0\nSpawn 1 300 0\n"
+    "BarrierMaker 20 -500 -300 500 -300 500 300 -500 300 -500 -300\n";
+
+/// The state of a game at one time.
+struct Moment
+{
+    explicit Moment(const Game& game) : time(game.getGameType()->getElapsedGameTime())
+    {
+        scores = {game.getPlayingTeam(0)->getScore(), game.getPlayingTeam(1)->getScore()};
+        for (const auto& player : game.getClientInfos())
+            if (const Ship* ship = player->getShip(); ship && !ship->isDestroyed())
+                ships[player->getName().getString()] = ship->getRenderPos();
+    }
+
+    U32 time;
+    std::pair<S32, S32> scores;
+    std::map<std::string, Point> ships;
+};
+
+class PlaybackTest : public CommandTest
+{
+protected:
+    /// Lets six robots fight, noting the server's state every five seconds.
+    void recordMatch(U32 seconds)
+    {
+        ini().gameRecording = true;
+        host(WalledDuel);
+        RobotMatch match(*this);
+        for (U32 time = 5000; time <= seconds * 1000; time += 5000) {
+            match.play([&] { return match.getElapsedMs() >= time; });
+            moments.emplace_back(server());
+        }
+        step(1000);
+
+        fileName = server().getGameRecorder()->getFileName();
+        GameManager::deleteServerGame();
+        file = readFileBytes(joinDir(recordDir(), fileName)).value();
+    }
+
+    /// Through the menu.
+    void play(const std::string& bytes)
+    {
+        writeFile(joinDir(recordDir(), fileName), bytes);
+        open<PlaybackSelectUserInterface>();
+        chooseRow(fileName);
+    }
+
+    void expectToShow(const Moment& recorded)
+    {
+        const Moment shown(client());
+        EXPECT_NEAR(shown.time, recorded.time, 20);
+        EXPECT_EQ(shown.scores, recorded.scores) << "at " << recorded.time;
+        ASSERT_EQ(shown.ships.size(), recorded.ships.size()) << "at " << recorded.time;
+        for (const auto& [name, position] : recorded.ships)
+            EXPECT_LT(shown.ships.at(name).distanceTo(position), 25) << name << " at " << recorded.time;
+    }
+
+    std::string recordDir() { return settings().getFolderManager()->recordDir; }
+    GameRecorderPlayback& playback() { return dynamic_cast<GameRecorderPlayback&>(*client().getConnectionToServer()); }
+
+    Vector<Moment> moments;
+    std::string fileName;
+    std::string file;
+};
+
+TEST(FindRecordings, ListsTheUnnumberedAndThenTheNewest)
+{
+    const ScratchFolder folder;
+    EXPECT_TRUE(findRecordings(folder.path("missing")).empty());
+
+    for (const char* name : {"12_Level.qb019", "3_arena.qb019", "custom.qb019", "12_alpha.qb019", "9_notes.txt"})
+        folder.write(name, "");
+    EXPECT_EQ(findRecordings(folder.path()),
+              (Vector<std::string>{"custom.qb019", "12_alpha.qb019", "12_Level.qb019", "3_arena.qb019"}));
+}
+
+TEST_F(PlaybackTest, ShowsWhatTheServerHadAlsoAfterSeeking)
+{
+    recordMatch(30);
+    ASSERT_NE(moments.back().scores, std::pair(0, 0));
+    play(file);
+
+    for (const Moment& moment : std::span(moments).first(3)) {
+        step(moment.time + TickMs - playback().getPlayedTime());
+        expectToShow(moment);
+    }
+    screenshot("playback");
+
+    press(keyFor(BindingName::SelNextWeapon));
+    const StringTableEntry followed = playback().getFollowedPlayer()->getName();
+    for (const S32 index : {5, 0, 4, 2}) {
+        playback().seekTo(moments[index].time + 1);
+        expectToShow(moments[index]);
+        EXPECT_EQ(playback().getFollowedPlayer()->getName(), followed);
+    }
+    screenshot("playback_after_seeking");
+}
+
+TEST_F(PlaybackTest, IsWorkedWithTheMouseAndTheTriggers)
+{
+    recordMatch(5);
+    play(file);
+    press(keyFor(BindingName::SelNextWeapon));
+
+    for (const auto& [x, expected] : {std::pair(210, 0u), {260, 100u}, {360, 1600u}, {310, 400u}}) {
+        click(Point(x, 520));
+        const U32 before = playback().getPlayedTime();
+        step(400);
+        EXPECT_EQ(playback().getPlayedTime() - before, expected) << x;
+    }
+
+    click({210, 520});
+    for (const auto& [x, share] : {std::pair(650, 1.0), {150, 0.0}, {400, 0.5}}) {
+        click(Point(x, 555));
+        EXPECT_NEAR(playback().getPlayedTime(), playback().getTotalTime() * share, 20) << x;
+    }
+
+    ASSERT_EQ(playback().getFollowedPlayer(), client().getClientInfo(0));
+    press(keyFor(BindingName::SelPrevWeapon));
+    EXPECT_EQ(playback().getFollowedPlayer(), client().getClientInfo(5));
+    EXPECT_EQ(client().getLocalPlayerShip(), client().getClientInfo(5)->getShip());
+    click({400, 300});
+    EXPECT_EQ(playback().getFollowedPlayer(), client().getClientInfo(0));
+}
+
+TEST_F(PlaybackTest, StartsCleanAndCanBeLeftForAGame)
+{
+    recordMatch(5);
+    client().displayErrorMessage("Old news");
+    play(file);
+    EXPECT_EQ(shownMessages(), "");
+    step(1000);
+
+    press(InputCode::Escape);
+    screenshot("playback_menu");
+    press(InputCode::Escape);
+    EXPECT_TRUE(isCurrent<PlaybackGameUserInterface>());
+
+    const SafePtr<GameConnection> connection = &playback();
+    press(InputCode::Escape);
+    chooseRow(rowPrompts().back());
+    EXPECT_TRUE(connection.isNull());
+    EXPECT_TRUE(isCurrent<MainMenuUserInterface>());
+
+    hostAndPlay();
+    EXPECT_FALSE(client().isSuspended());
+}
+
+TEST_F(PlaybackTest, RefusesWhatIsNoRecording)
+{
+    recordMatch(5);
+    const char* invalid = "Recorded Gameplay not valid or not compatible";
+    const std::pair<std::string, const char*> cases[] = {
+        {file.substr(0, 3), invalid},
+        {"%" + file.substr(1), invalid},
+        {file.substr(0, 1) + "\xFF" + file.substr(2), invalid},
+        {file.substr(0, 4), "Recorded Gameplay is empty"},
+        {file.substr(0, 9), "Recorded Gameplay is empty"},
+    };
+    for (const auto& [bytes, message] : cases) {
+        play(bytes);
+        ASSERT_TRUE(isCurrent<ErrorMessageUserInterface>());
+        EXPECT_EQ(screen<ErrorMessageUserInterface>().getMessage(), message);
+        press(InputCode::Escape);
+    }
+}
+
+TEST_F(PlaybackTest, ADamagedRecordingPlaysAsFarAsItIsSound)
+{
+    recordMatch(10);
+    const Recording whole = Recording::load(joinDir(recordDir(), fileName)).value();
+    const auto next = std::ranges::find_if(whole.getRecords(), [](const auto& record) { return record.time > 6000; });
+
+    const std::string cutInHeader = file.substr(0, next->offset - 1);
+    const std::string cutInPayload = file.substr(0, next->offset + next->size - 1);
+    const std::string garbled = std::string(file).replace(next->offset, next->size, next->size, '\xFF');
+    for (const std::string& bytes : {cutInHeader, cutInPayload, garbled}) {
+        play(bytes);
+        playback().seekTo(moments[0].time + 1);
+        expectToShow(moments[0]);
+
+        step(3000);
+        EXPECT_TRUE(playback().isAtEnd());
+        EXPECT_NEAR(playback().getPlayedTime(), 6000, 50);
+        client().closeConnectionToGameServer();
+    }
+    hostAndPlay();
+}
+
+TEST_F(PlaybackTest, RecordingsCanBeFetchedFromTheServer)
+{
+    recordMatch(5);
+    host();
+    playAsGuest();
+
+    open<PlaybackServerDownloadUserInterface>();
+    settle();
+    chooseRow(fileName);
+    EXPECT_TRUE(rowPrompts().contains(fileName + " (downloaded)"));
+    screenshot("playback_download");
+
+    const auto countCopies = [&] {
+        return std::ranges::count_if(findRecordings(recordDir()), [&](const std::string& name) {
+            return readFileBytes(joinDir(recordDir(), name)) == file;
+        });
+    };
+    EXPECT_TRUE(stepUntil([&] { return countCopies() == 2; }, 60000));
+}
+
+}  // namespace
+}  // namespace Vorn::Test
