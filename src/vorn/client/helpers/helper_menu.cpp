@@ -1,6 +1,8 @@
 #include "vorn/client/helpers/helper_menu.h"
 
 #include "vorn/client/helpers/helper_manager.h"
+#include "vorn/client/screens/instructions_screen.h"
+#include "vorn/client/screens/ui_manager.h"
 #include "vorn/client/session/client_game.h"
 #include "vorn/core/config/game_settings.h"
 
@@ -62,6 +64,11 @@ void HelperMenu::cancel()
 void HelperMenu::exitHelper()
 {
     mHelperManager->closeHelper(this);
+}
+
+void HelperMenu::activateHelp(UIManager* uiManager) const
+{
+    uiManager->getUI<InstructionsUserInterface>()->activatePage(getHelpPage());
 }
 
 OverlayMenuItem* HelperMenu::findOption(OverlayMenuItems& items, InputCode code)

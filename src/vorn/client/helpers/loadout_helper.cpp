@@ -1,5 +1,6 @@
 #include "vorn/client/helpers/loadout_helper.h"
 
+#include "vorn/client/screens/instructions_screen.h"
 #include "vorn/client/session/client_game.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/config/game_settings.h"
@@ -13,9 +14,6 @@ namespace {
 
 constexpr Color PickedColor(1, 0.1, 0.1);
 constexpr Color RemarkColor(0.2, 0.8, 0.8);
-
-constexpr S32 ModulesHelpPage = 2;
-constexpr S32 WeaponsHelpPage = 3;
 
 // Both lists are in the order of their keys, which is not that of the modules' and weapons' own numbers.
 
@@ -76,7 +74,7 @@ InputCode LoadoutHelper::getActivationKey() const
 
 S32 LoadoutHelper::getHelpPage() const
 {
-    return isPickingModules() ? ModulesHelpPage : WeaponsHelpPage;
+    return isPickingModules() ? InstructionsUserInterface::ModulesPage : InstructionsUserInterface::WeaponsPage;
 }
 
 bool LoadoutHelper::isPickingModules() const

@@ -241,10 +241,13 @@ void ClientGame::gotEngineerResponseEvent(U32 response)
 {
     GameClient::gotEngineerResponseEvent(response);
 
-    if (response == EngineeredTeleporterEntrance)
+    if (response == EngineeredTeleporterEntrance) {
+        // The exit is still owed, even by a player who has closed the helper while the answer was on its way.
+        getGameScreen()->activateHelper(EngineerHelperType, true);
         getGameScreen()->getHelperManager().setSelectedEngineeredObject(EngineeredTeleporterExit);
-    else if (response < EngineeredItemCount)
+    } else if (response < EngineeredItemCount) {
         quitEngineerHelper();
+    }
 }
 
 void ClientGame::quitEngineerHelper()
