@@ -1,5 +1,7 @@
 #include "vorn/media/text/symbol_string.h"
 
+#include "vorn/media/gfx/opengl.h"
+
 #include <algorithm>
 
 namespace Vorn::UI {
@@ -89,8 +91,11 @@ LayeredSymbolString::LayeredSymbolString(SymbolList layers) : SymbolString(std::
 
 S32 LayeredSymbolString::renderAligned(F32 x, F32 y, Alignment, S32) const
 {
+    // A button's own colours must not run into the text that follows it.
+    glPushAttrib(GL_CURRENT_BIT);
     for (const SymbolShapePtr& layer : getSymbols())
         layer->render(x, y);
+    glPopAttrib();
     return mHeight;
 }
 

@@ -1,0 +1,95 @@
+#include "support/client/helper_test.h"
+
+namespace Vorn::Test {
+namespace {
+
+class HelperManagerTest : public HelperTest
+{
+protected:
+    void SetUp() override { hostAndPlay(TwoTeams); }
+};
+
+TEST_F(HelperManagerTest, OnlyModalHelpersDimTheWorld)
+{
+    const auto shipBrightness = [this] { return render().brightestNear(Point(400, 300), 15).b; };
+    const F32 undimmed = shipBrightness();
+
+    helpers().openHelper(LoadoutHelperType);
+    EXPECT_EQ(helpers().getDimFactor(), 1);
+    helpers().idle(helpers().getActiveHelper()->getAnimationTime() / 2);
+    EXPECT_NEAR(helpers().getDimFactor(), 0.6, 0.01);
+    settle();
+    EXPECT_LT(shipBrightness(), undimmed / 4);
+
+    // The world does not flash up between one menu and the next.
+    helpers().exitHelper();
+    helpers().openHelper(QuickChatHelperType);
+    helpers().idle(20);
+    EXPECT_FLOAT_EQ(helpers().getDimFactor(), 0.2f);
+
+    helpers().exitHelper();
+    helpers().activateChatHelper(ChatType::GlobalChat);
+    settle();
+    EXPECT_EQ(helpers().getDimFactor(), 1);
+}
+
+TEST_F(HelperManagerTest, CancelKeysCloseAHelperAndSaySoOnlyWhenVerbose)
+{
+    ini().settings.setValue("VerboseHelpMessages", YesNo::No);
+    for (const InputCode key : {InputCode::Escape, InputCode::ButtonBack, InputCode::DPadLeft}) {
+        helpers().openHelper(LoadoutHelperType);
+        EXPECT_TRUE(helpers().processInputCode(key));
+        EXPECT_FALSE(helpers().isHelperActive());
+    }
+    EXPECT_FALSE(wasTold("canceled"));
+
+    ini().settings.setValue("VerboseHelpMessages", YesNo::Yes);
+    type("z");
+    press(InputCode::Escape);
+    EXPECT_TRUE(wasTold("Modifications canceled -- ship design unchanged."));
+    EXPECT_TRUE(isCurrent<GameUserInterface>());
+}
+
+TEST_F(HelperManagerTest, AHelperGoesBelowTheTopOneIfAnyAndIsNeverStackedTwice)
+{
+    helpers().openHelper(ShuffleTeamsHelperType, true);
+    EXPECT_TRUE(helpers().isHelperActive(ShuffleTeamsHelperType));
+
+    helpers().activateChatHelper(ChatType::CmdChat);
+    helpers().openHelper(ShuffleTeamsHelperType, true);
+    EXPECT_TRUE(helpers().isHelperActive(ChatHelperType));
+
+    press(InputCode::Escape);
+    EXPECT_TRUE(helpers().isHelperActive(ShuffleTeamsHelperType));
+    press(InputCode::Escape);
+    EXPECT_FALSE(helpers().isHelperActive());
+}
+
+TEST_F(HelperManagerTest, AHelperOpenedAndClosedWithinOneFrameIsGone)
+{
+    const Picture before = render();
+
+    helpers().openHelper(ShuffleTeamsHelperType);
+    helpers().exitHelper();
+
+    EXPECT_EQ(render().count(Colors::Red * 0.2f), before.count(Colors::Red * 0.2f));
+}
+
+TEST_F(HelperManagerTest, ClosingAnyHelperButTheChatLineEndsSittingOut)
+{
+    client().requestSpawnDelayed(false);
+    settle();
+    ASSERT_TRUE(client().isSpawnDelayed());
+
+    helpers().activateChatHelper(ChatType::GlobalChat);
+    press(InputCode::Escape);
+    settle();
+    EXPECT_TRUE(client().isSpawnDelayed());
+
+    helpers().openHelper(LoadoutHelperType);
+    press(InputCode::Escape);
+    EXPECT_TRUE(stepUntil([this] { return !client().isSpawnDelayed(); }));
+}
+
+}  // namespace
+}  // namespace Vorn::Test
