@@ -86,7 +86,10 @@ void GameUserInterface::renderPlayerNotices() const
     else if (game->isSpawnDelayed())
         renderRespawnNotice(game->getReturnToGameTime());
 
-    mHelpItemManager->renderMessages(game, F32(getCanvasHeight() / 2 + HelpMessageOffset), getBackgroundDimFactor());
+    // The tutorial is for playing, and does not advance during a playback.
+    if (!isPlayingBack())
+        mHelpItemManager->renderMessages(game, F32(getCanvasHeight() / 2 + HelpMessageOffset),
+                                         getBackgroundDimFactor());
 
     if (game->getInputMode() == InputMode::Keyboard && isCurrent() && !isPlayingBack())
         renderReticle(mMousePos);
