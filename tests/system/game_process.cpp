@@ -24,7 +24,9 @@ GameProcess::GameProcess(const std::string& dataFolder, const Vector<std::string
     : mOutputPath(joinDir(dataFolder, "output.txt"))
 {
     Vector<std::string> words = {installedPath("quarkblitz")};
-    words.append({"-rootdatadir", dataFolder, "-scriptsdir", installedPath("scripts"), "-master", "IP:127.0.0.1:9"});
+    words.append({"-rootdatadir", dataFolder, "-scriptsdir", installedPath("scripts")});
+    if (!args.contains("-master"))
+        words.append({"-master", "IP:127.0.0.1:9"});
     words.append(args);
 
     Vector<char*> argv;

@@ -8,7 +8,7 @@
 
 namespace Vorn::Test {
 
-/// The real executable, running on a data folder of the test's and with a master address that leads nowhere.
+/// The real executable, running on a data folder of the test's and, by default, with a master that is not there.
 /// It is killed, if need be, when this object goes.
 class GameProcess
 {

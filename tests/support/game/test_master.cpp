@@ -181,6 +181,29 @@ void TestMaster::Peer::s2mRequestAuthentication_remote(const Vector<U8>& idBytes
     m2sSetAuthenticated_019(idBytes, playerName, NameNotVerified, 0, 0);
 }
 
+void TestMaster::Peer::c2mJoinGlobalChat_remote()
+{
+    const bool isNew = !std::exchange(isInLobby, true);
+    Vector<StringTableEntry> others;
+    for (Peer* peer : mMaster.getPeers()) {
+        if (peer == this || !peer->isInLobby)
+            continue;
+        others.push_back(peer->name);
+        if (isNew)
+            peer->m2cPlayerJoinedGlobalChat(name);
+    }
+    m2cPlayersInGlobalChat(others);
+}
+
+void TestMaster::Peer::c2mLeaveGlobalChat_remote()
+{
+    if (!std::exchange(isInLobby, false))
+        return;
+    for (Peer* peer : mMaster.getPeers())
+        if (peer->isInLobby)
+            peer->m2cPlayerLeftGlobalChat(name);
+}
+
 void TestMaster::Peer::c2mSendChat_remote(Qor::StringPtr message)
 {
     for (Peer* peer : mMaster.getPeers())

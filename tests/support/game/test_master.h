@@ -47,6 +47,7 @@ public:
         // A client
         Qor::Nonce playerId;
         bool isVerified = false;
+        bool isInLobby = false;
         U32 lastRequestSerial = 0;
         std::string lastConnectData;
 
@@ -70,6 +71,8 @@ public:
         void s2mServerDescription_remote(StringTableEntry text) override { description = text.getString(); }
         void s2mRequestAuthentication_remote(const Vector<U8>& idBytes, StringTableEntry playerName) override;
         void s2mSendStatistics_remote(const VersionedGameStats& stats) override { games.push_back(stats); }
+        void c2mJoinGlobalChat_remote() override;
+        void c2mLeaveGlobalChat_remote() override;
         void c2mSendChat_remote(Qor::StringPtr message) override;
 
         TestMaster& mMaster;

@@ -22,9 +22,9 @@ constexpr S32 FirstRowTextTop = 89;
 constexpr U32 GoodPingLimitMs = 100;
 constexpr U32 BadPingMs = 250;
 
-std::string_view cutToWidth(std::string_view text, S32 width)
+std::string_view cutToWidth(std::string_view text, S32 size, S32 width)
 {
-    while (!text.empty() && getStringWidth(TableTextSize, text) >= width)
+    while (!text.empty() && getStringWidth(size, text) >= width)
         text.remove_suffix(1);
     return text;
 }
@@ -81,8 +81,9 @@ void renderPlayerCounts(const ServerRef& server, S32 y)
 void renderServer(const ServerRef& server, S32 y)
 {
     const S32 nameX = Columns[ServerList::NameColumn].x;
+    const S32 nameWidth = Columns[ServerList::StatusColumn].x - nameX;
     setGLColor(server.onLan ? Colors::Cyan : Colors::White);
-    drawString(nameX, y, TableTextSize, cutToWidth(server.name, Columns[ServerList::StatusColumn].x - nameX));
+    drawString(nameX, y, TableTextSize, cutToWidth(server.name, TableTextSize, nameWidth));
     drawString(Columns[ServerList::AddressColumn].x, y, TableTextSize, server.address.toString());
 
     renderStatus(server, y);
@@ -184,7 +185,8 @@ void QueryServersUserInterface::renderRows() const
         drawMenuItemHighlight(0, top, getCanvasWidth(), top + RowHeight, enterWouldChat);
 
         setGLColor(entries[selected].descriptionColor);
-        drawString(Margin, FirstRowTextTop + rowsPerPage() * RowHeight, LargeTextSize, entries[selected].description);
+        drawString(Margin, FirstRowTextTop + rowsPerPage() * RowHeight, LargeTextSize,
+                   cutToWidth(entries[selected].description, LargeTextSize, getCanvasWidth() - Margin));
     }
 
     for (S32 i = firstRowOfPage(); i < endRowOfPage(); ++i)
