@@ -376,7 +376,7 @@ TEST_F(ChatCommandsTest, ATestGameLetsItsRobotsBeStudied)
     startHosting(client().getSettingsPtr(), LevelSource::chooseLevelSource(settings(), folder().path("levels")), true,
                  false);
     waitUntilFlying();
-    run("/addbot");
+    run("/addbot s_bot " + std::to_string(info(client()).getTeamIndex()));
 
     expectAnswers({
         {"/showids", ""},
