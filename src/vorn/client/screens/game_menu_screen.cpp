@@ -1,6 +1,7 @@
 #include "vorn/client/screens/game_menu_screen.h"
 
 #include "vorn/client/hud/game_screen.h"
+#include "vorn/client/screens/playback_select_screen.h"
 #include "vorn/client/screens/instructions_screen.h"
 #include "vorn/client/screens/level_menu_screen.h"
 #include "vorn/client/screens/options_menu_screen.h"
