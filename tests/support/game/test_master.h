@@ -48,6 +48,7 @@ public:
         Qor::Nonce playerId;
         bool isVerified = false;
         bool isInLobby = false;
+        S32 highScoreRequestCount = 0;
         U32 lastRequestSerial = 0;
         std::string lastConnectData;
 
@@ -74,6 +75,7 @@ public:
         void c2mJoinGlobalChat_remote() override;
         void c2mLeaveGlobalChat_remote() override;
         void c2mSendChat_remote(Qor::StringPtr message) override;
+        void c2mRequestHighScores_remote() override { ++highScoreRequestCount; }
 
         TestMaster& mMaster;
     };

@@ -21,7 +21,7 @@ void drawCenteredPieces(S32 x, S32 y, S32 size, std::initializer_list<ColoredTex
 
 void drawPair(S32 y, S32 size, bool column, const char* label, const std::string& value, const Color& labelColor)
 {
-    const S32 room = getCanvasWidth() / 2 - getStringPairWidth(size, label, "");
+    const S32 room = getCanvasWidth() / 2 - Margin - getStringPairWidth(size, label, "");
     drawCenteredStringPairInColumn(y, size, column, labelColor, Colors::Cyan, label, shortenToWidth(value, size, room));
 }
 

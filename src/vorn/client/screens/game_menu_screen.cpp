@@ -1,11 +1,11 @@
 #include "vorn/client/screens/game_menu_screen.h"
 
 #include "vorn/client/hud/game_screen.h"
-#include "vorn/client/screens/playback_select_screen.h"
 #include "vorn/client/screens/instructions_screen.h"
 #include "vorn/client/screens/level_menu_screen.h"
 #include "vorn/client/screens/options_menu_screen.h"
 #include "vorn/client/screens/password_entry_screen.h"
+#include "vorn/client/screens/playback_select_screen.h"
 #include "vorn/client/screens/player_menu_screen.h"
 #include "vorn/client/screens/ui_manager.h"
 #include "vorn/client/session/client_game.h"
@@ -91,6 +91,8 @@ void GameMenuUserInterface::addServerRows(const GameConnection& connection)
         addItem(
             "ENTER PASSWORD", [ui] { ui->activate<LevelChangeOrAdminPasswordEntryUserInterface>(); }, "", InputCode::A,
             InputCode::E);
+    if (connection.isOffered(GameConnection::RecordingsOffered) && !connection.isLocalConnection())
+        addItem("DOWNLOAD RECORDED GAME", [ui] { ui->activate<PlaybackServerDownloadUserInterface>(); });
 }
 
 void GameMenuUserInterface::addGameMenuItems()

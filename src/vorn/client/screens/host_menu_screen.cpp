@@ -1,11 +1,13 @@
 #include "vorn/client/screens/host_menu_screen.h"
 
+#include "vorn/client/screens/playback_select_screen.h"
 #include "vorn/client/screens/ui_manager.h"
 #include "vorn/client/session/client_game.h"
 #include "vorn/client/widgets/counter_menu_item.h"
 #include "vorn/client/widgets/text_entry_menu_item.h"
 #include "vorn/client/widgets/toggle_menu_item.h"
 #include "vorn/core/config/game_settings.h"
+#include "vorn/game/rules/game_manager.h"
 #include "vorn/game/server/hosting.h"
 
 namespace Vorn {
@@ -13,6 +15,7 @@ namespace {
 
 constexpr U32 MaxServerNameLength = 40;
 constexpr U32 MaxDescriptionLength = 254;
+constexpr U32 VisibleDescriptionLength = 40;
 constexpr U32 MaxPasswordLength = 32;
 
 constexpr S32 FewestBalancedPlayers = 2;
@@ -66,13 +69,16 @@ void HostMenuUserInterface::setupMenus()
         InputCode::R);
     mNameRow = addItem<TextEntryMenuItem>("SERVER NAME:", settings.getHostName(), "<Quarkblitz Host>", "",
                                           MaxServerNameLength, InputCode::N);
-    mDescriptionRow = addItem<TextEntryMenuItem>("DESCRIPTION:", settings.getHostDescr(), "<Empty>", "",
-                                                 MaxDescriptionLength, InputCode::D);
+    auto* description =
+        addItem<TextEntryMenuItem>("DESCRIPTION:", "", "<Empty>", "", MaxDescriptionLength, InputCode::D);
+    description->setEditor(LineEditor(MaxDescriptionLength, settings.getHostDescr(), VisibleDescriptionLength));
+    mDescriptionRow = description;
     addItem(
         "PASSWORDS", [ui] { ui->activate<ServerPasswordsMenuUserInterface>(); }, "Set server passwords/permissions",
         InputCode::P);
     mMapDownloadsRow = addItem<YesNoMenuItem>("ALLOW MAP DOWNLOADS:", ini.allowGetMap, "", InputCode::M);
     mRecordGamesRow = addItem<YesNoMenuItem>("RECORD GAMES:", ini.gameRecording);
+    addItem("PLAYBACK GAMES", [ui] { ui->activate<PlaybackSelectUserInterface>(); });
 }
 
 void HostMenuUserInterface::saveSettings() const
@@ -102,6 +108,8 @@ void HostMenuUserInterface::onEscape()
 
 void HostMenuUserInterface::render()
 {
+    // The names of the levels that are being read take the footer's place.
+    mShowKeyFooter = GameManager::getHostingModePhase() == HostingModePhase::NotHosting;
     MenuUserInterface::render();
     getUIManager()->renderLevelLoadList();
 }

@@ -4,9 +4,13 @@
 #include "vorn/client/session/client_game.h"
 #include "vorn/game/rules/client_info.h"
 #include "vorn/game/rules/game_type.h"
+#include "vorn/media/gfx/gl_utils.h"
 
 namespace Vorn {
 namespace {
+
+/// Keeps a blue team readable on the blue bar of the selection.
+constexpr F32 SelectedTeamPaleness = 0.5f;
 
 PlayerRowKind getRowKind(const ClientInfo& player)
 {
@@ -108,7 +112,9 @@ void TeamMenuUserInterface::buildRows()
             continue;
 
         const auto choose = [this, i] { processSelection(i); };
-        addItem<TeamMenuItem>(team, choose, getFirstLetterKey(team->getName().getString()), i == currentTeam);
+        MenuItem* row =
+            addItem<TeamMenuItem>(team, choose, getFirstLetterKey(team->getName().getString()), i == currentTeam);
+        row->setSelectedColor(mixColors(team->getColor(), Colors::White, SelectedTeamPaleness));
     }
 }
 
