@@ -1,4 +1,5 @@
 # Shared by the scripts of this folder. PRESET chooses the CMake preset: default, dev, asan or tsan.
+# A script that needs more than scripts/packages.txt lists it in `extra_packages` first.
 
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -9,6 +10,7 @@ build_dir=build/$preset
 install_packages() {
     local packages package missing=() as_root=()
     mapfile -t packages < <(grep -vE '^(#|$)' scripts/packages.txt)
+    packages+=("${extra_packages[@]}")
 
     if ! command -v apt-get >/dev/null; then
         echo "There is no apt here. Make sure that your system has its own form of these Debian packages:"

@@ -39,7 +39,7 @@ void copyShippedRobots(const std::string& folder)
 
 }  // namespace
 
-GameFixture::GameFixture() : mLog(Qor::LogAll & ~NetworkChatter)
+GameFixture::GameFixture(U32 clockStartMs) : mClock(clockStartMs), mLog(Qor::LogAll & ~NetworkChatter)
 {
     mFolder.makeFolder("levels");
     copyShippedRobots(mFolder.makeFolder("robots"));

@@ -44,8 +44,12 @@ class GameFixture
 public:
     static constexpr U32 TickMs = 10;
 
-    GameFixture();
+    /// Start near U32Max to play across the wrap of the clock.
+    explicit GameFixture(U32 clockStartMs = ManualClock::DefaultStartMs);
     ~GameFixture();
+
+    /// Deletes every client and the server.
+    void endGames();
 
     // The server
 
@@ -149,8 +153,6 @@ public:
 
 protected:
     const GameSettingsPtr& sharedSettings() const { return mSettings; }
-    /// Deletes every client and the server.
-    void endGames();
     /// Whether the ship that a connected player sees is the one that the server has for him now.
     bool isFlying(const GameClient& player) const;
 

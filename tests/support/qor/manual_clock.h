@@ -12,8 +12,10 @@ namespace Vorn::Test {
 class ManualClock
 {
 public:
+    static constexpr Qor::U32 DefaultStartMs = 1'000'000;
+
     /// Start near U32Max to run across the wrap.
-    explicit ManualClock(Qor::U32 startMs = 1'000'000)
+    explicit ManualClock(Qor::U32 startMs = DefaultStartMs)
     {
         QOR_ASSERT(!sIsInstalled, "There can be only one ManualClock at a time.");
         sIsInstalled = true;

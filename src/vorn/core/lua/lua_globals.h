@@ -5,7 +5,7 @@
 
 namespace Vorn {
 
-class FolderManager;
+struct FolderManager;
 
 namespace LuaGlobals {
 
