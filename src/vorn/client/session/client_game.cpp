@@ -8,6 +8,7 @@
 #include "vorn/client/hud/game_screen.h"
 #include "vorn/client/screens/ui_manager.h"
 #include "vorn/core/config/game_settings.h"
+#include "vorn/editor/editor_screen.h"
 #include "vorn/game/items/engineer_deployer.h"
 #include "vorn/game/protocol/game_connection.h"
 #include "vorn/game/rules/client_info.h"
@@ -50,6 +51,10 @@ ClientGame::~ClientGame()
     // The editor's teams go with the editor.
     useOwnTeamManager();
     shutDown();
+
+    // During a test game the editor holds the level's rules, which must go while this game is still whole.
+    if (auto* editor = mUIManager->findUI<EditorUserInterface>())
+        editor->onQuitEditor();
 }
 
 GameUserInterface* ClientGame::getGameScreen() const

@@ -54,15 +54,17 @@ bool ClientGame::addWallFromLevelLine(S32 argc, const char** argv, const std::st
     return true;
 }
 
+// The editor's walls get no barriers: turrets would mount on those, and so move a little with every load.
+
 void ClientGame::addPolyWall(QbObject* wall, GridDatabase* database)
 {
-    GameClient::addPolyWall(wall, database);
+    wall->QbObject::addToGame(this, database);
     wall->onPointsChanged();
 }
 
 void ClientGame::addWallItem(QbObject* wall, GridDatabase* database)
 {
-    GameClient::addWallItem(wall, database);
+    wall->QbObject::addToGame(this, database);
     static_cast<WallItem*>(wall)->computeExtendedEndPoints();
 }
 

@@ -241,6 +241,11 @@ Point EngineeredItem::mountToWall(const Point& pos, WallSegmentManager* walls, c
     DatabaseObject* wall = findAnchorPointAndNormal(walls->getWallSegmentDatabase(), pos, MountSearchDistance, excluded,
                                                     true, anchor, mAnchorNormal);
 
+    // An item that is on its wall stays exactly where it is, or rounding would change the level at every undo.
+    constexpr F32 OnWallDistance = 0.01f;
+    if (anchor.distanceTo(pos) < OnWallDistance)
+        anchor = pos;
+
     mMountSeg = dynamic_cast<WallSegment*>(wall);
     mSnapped = wall != nullptr;
     setPos(anchor);
