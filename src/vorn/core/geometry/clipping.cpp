@@ -3,6 +3,7 @@
 #include "qor/base/log.h"
 #include "vorn/core/base/math_utils.h"
 #include "vorn/core/geometry/convex_mesh.h"
+#include "vorn/core/geometry/seams.h"
 #include "vorn/core/geometry/triangulation.h"
 
 #include <algorithm>
@@ -85,7 +86,10 @@ public:
     /// Clipper calls it a failure when it was given nothing with an area; for us that is an empty result.
     bool execute(ClipType type, Paths& result)
     {
-        return !mHasInput || mClipper.Execute(type, result, pftNonZero, pftNonZero);
+        if (mHasInput && !mClipper.Execute(type, result, pftNonZero, pftNonZero))
+            return false;
+        dissolveSeams(result);
+        return true;
     }
 
     bool execute(ClipType type, PolyTree& result)

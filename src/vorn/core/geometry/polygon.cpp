@@ -180,9 +180,10 @@ void computeWallSegmentEnds(const Vector<Point>& centreLine, F32 width, Vector<P
 
 void segmentToRectangle(const Point& a, const Point& b, F32 width, Vector<Point>& corners)
 {
+    // Dividing first keeps the width of a level or upright wall exact, so no hairline opens beside its neighbour.
     const Point along = b - a;
-    Point side(along.y, -along.x);
-    side.normalize(width / 2);
+    const F32 length = along.len();
+    const Point side = (length == 0 ? Point(1, 0) : Point(along.y, -along.x) / length) * (width / 2);
     corners = {a + side, b + side, b - side, a - side};
 }
 

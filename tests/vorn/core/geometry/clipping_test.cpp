@@ -1,6 +1,9 @@
 #include "vorn/core/geometry/clipping.h"
 
 #include "support/core/shapes.h"
+#include "vorn/core/geometry/intersections.h"
+#include "vorn/core/geometry/polygon.h"
+#include "vorn/core/geometry/seams.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,56 @@ namespace {
 
 const Outline Square = box(0, 0, 10, 10);
 const Outlines Untouched = {{{1, 2}}};
+
+/// How many edges of the union have wall on both sides.
+S32 countSeams(const Outlines& walls)
+{
+    Outlines united;
+    EXPECT_TRUE(unionPolygons(walls, united));
+    Vector<Point> edges;
+    polygonsToEdgeList(united, edges);
+
+    const auto isInWall = [&](const Point& place) {
+        return std::ranges::any_of(walls, [&](const Outline& wall) { return polygonContainsPoint(wall, place); });
+    };
+    S32 seams = 0;
+    for (S32 i = 0; i < edges.size(); i += 2) {
+        const Point along = edges[i + 1] - edges[i];
+        const Point place = edges[i] + along * 0.37f;
+        Point side(along.y, -along.x);
+        side.normalize();
+        seams += along.len() > 1 && isInWall(place + side) && isInWall(place - side);
+    }
+    return seams;
+}
+
+TEST(ClippingTest, WallsThatOnlyAbutUniteWithoutASeam)
+{
+    for (U32 seed = 0; seed < 30; seed++)
+        EXPECT_EQ(countSeams(makeGridWalls(seed, 60, Rect(0, 0, 1000, 1000), 100)), 0) << seed;
+
+    // Whether the half width survives rounding must not depend on a wall's length.
+    for (S32 length = 100; length < 400; length++) {
+        Outlines sideBySide = {{}, {}};
+        segmentToRectangle({0, 0}, {length, 0}, 50, sideBySide[0]);
+        segmentToRectangle({0, 50}, {length, 50}, 50, sideBySide[1]);
+        EXPECT_EQ(countSeams(sideBySide), 0) << length;
+    }
+}
+
+TEST(ClippingTest, DissolvingSeamsJoinsOnlyWhatSharesAStretch)
+{
+    const Outline touchingAtACorner = box(30, 30, 40, 40);
+    ClipperLib::Paths contours;
+    for (const Outline& piece :
+         {box(0, 0, 30, 10), box(0, 10, 10, 20), box(20, 10, 30, 20), box(0, 20, 30, 30), touchingAtACorner})
+        contours.push_back(toClipperPath(piece));
+
+    dissolveSeams(contours);
+
+    EXPECT_EQ(contours, (ClipperLib::Paths{toClipperPath(touchingAtACorner), toClipperPath(box(0, 0, 30, 30)),
+                                           toClipperPath({{10, 10}, {10, 20}, {20, 20}, {20, 10}})}));
+}
 
 TEST(ClippingTest, EachOperationGivesItsArea)
 {

@@ -104,17 +104,8 @@ TEST_F(WallSegmentManagerTest, OutlineKeptUpMoveByMoveIsThatOfAFreshBuild)
         walls.rebuildEdges();
         const Vector<Point>& fresh = *walls.getWallEdgePoints();
 
-        // Clipping sometimes leaves a seam between walls that only abut, and where it does is arbitrary.
-        const auto isSeam = [&](const Point& place) {
-            return std::ranges::all_of(Vector<Point>{{0.5, 0.5}, {-0.5, -0.5}}, [&](const Point& side) {
-                return std::ranges::any_of(added, [&](const PolyWall* wall) {
-                    return polygonContainsPoint(*wall->getOutline(), place + side);
-                });
-            });
-        };
-        for (const Vector<Point>& missed : {findMissed(fresh, kept), findMissed(kept, fresh)})
-            for (const Point& place : missed)
-                EXPECT_TRUE(isSeam(place)) << place.toString();
+        EXPECT_EQ(findMissed(fresh, kept), Vector<Point>());
+        EXPECT_EQ(findMissed(kept, fresh), Vector<Point>());
     }
 }
 
