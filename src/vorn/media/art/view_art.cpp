@@ -17,6 +17,22 @@ constexpr F32 StarTileSize = 1024;
 /// The camera travels this far while the tiles follow it by one tile.
 constexpr F32 StarDriftDistance = 3500;
 
+Color pickStarColor()
+{
+    /// A roll picks the first tint whose limit it does not exceed.
+    struct Tint
+    {
+        S32 highestRoll;
+        Color color;
+    };
+    constexpr S32 HighestRoll = 100;
+    static constexpr Tint Tints[] = {
+        {1, {0.7, 1, 0.7}}, {3, {0.7, 0.7, 1}}, {5, {1, 0.7, 0.7}},
+        {7, {1, 0.7, 0.4}}, {10, {1, 1, 0.7}}, {HighestRoll, Colors::Lavender},
+    };
+    return std::ranges::lower_bound(Tints, Qor::Random::readI(0, HighestRoll), {}, &Tint::highestRoll)->color;
+}
+
 /// The tiles that cover the view along one axis, in units of tiles.
 struct TileRun
 {
@@ -36,34 +52,44 @@ TileRun getTileRun(F32 camera, F32 extent)
 
 }  // namespace
 
-PointSpan getStarField()
+std::span<const Star> getStarField()
 {
     static const auto stars = [] {
-        std::array<Point, StarCount> scattered;
-        for (Point& star : scattered)
-            star.set(Qor::Random::readF(), Qor::Random::readF());
+        std::array<Star, StarCount> scattered;
+        for (Star& star : scattered)
+            star = {{Qor::Random::readF(), Qor::Random::readF()}, pickStarColor()};
         return scattered;
     }();
     return stars;
 }
 
-void renderStars(PointSpan stars, F32 alpha, const Point& cameraPos, const Point& visibleExtent)
+void renderStars(std::span<const Star> stars, F32 alpha, const Point& cameraPos, const Point& visibleExtent)
 {
     constexpr F32 FaintestAlpha = 0.5f;
     constexpr F32 LargestExtent = 10000;
     if (alpha <= FaintestAlpha || visibleExtent.x > LargestExtent || visibleExtent.y > LargestExtent)
         return;
 
+    std::array<Point, StarCount> positions;
+    std::array<VertexColor, StarCount> colors;
+    QOR_ASSERT(stars.size() <= positions.size(), "Too many stars!");
+    for (size_t i = 0; i < stars.size(); ++i) {
+        positions[i] = stars[i].pos;
+        colors[i] = {stars[i].color, alpha};
+    }
+
     setGLPointSize(LineWidth::thin());
-    setGLColor(Colors::Gray60, alpha);
     setGLBlending(true);
 
     const TileRun columns = getTileRun(cameraPos.x, visibleExtent.x);
     const TileRun rows = getTileRun(cameraPos.y, visibleExtent.y);
     const MatrixScope inTiles({}, StarTileSize);
-    for (S32 column = 0; column < columns.count; ++column)
-        for (S32 row = 0; row < rows.count; ++row)
-            renderPointVectorAt(stars, {columns.first + F32(column), rows.first + F32(row)}, DrawMode::Points);
+    for (S32 column = 0; column < columns.count; ++column) {
+        for (S32 row = 0; row < rows.count; ++row) {
+            const MatrixScope tile({columns.first + F32(column), rows.first + F32(row)});
+            renderColorVertexArray(PointSpan(positions.data(), stars.size()), colors, DrawMode::Points);
+        }
+    }
 }
 
 void renderObjectiveArrow(const Point& target, F32 zoomFraction, const Color& color, S32 canvasWidth, S32 canvasHeight,

@@ -5,12 +5,18 @@
 
 namespace Vorn {
 
-/// The game's 256 stars, scattered over the unit square.
-PointSpan getStarField();
+struct Star
+{
+    Point pos;  ///< In the unit square
+    Color color;
+};
 
-/// Tiles the world with `stars`, which drift by more slowly than the level and so seem far away.
+/// The game's 256 stars. Most are bluish white, and about one in ten has a tint of its own.
+std::span<const Star> getStarField();
+
+/// Tiles the world with up to 256 `stars`, which drift by more slowly than the level and so seem far away.
 /// `visibleExtent` is half the size of the view. Nothing is drawn at an alpha of 0.5 or less, or in a vast view.
-void renderStars(PointSpan stars, F32 alpha, const Point& cameraPos, const Point& visibleExtent);
+void renderStars(std::span<const Star> stars, F32 alpha, const Point& cameraPos, const Point& visibleExtent);
 
 /// An arrow near the edge of the canvas that points at `target` (in canvas units), unless that is in plain view.
 /// It fades out as the commander's map zooms in, and the help system can ring it through `highlightAlpha`.

@@ -67,7 +67,7 @@ TEST_F(ScreenArtTest, VertexMarkersKeepTheirSizeAtAnyZoom)
 
 TEST_F(ScreenArtTest, StarsFillTheViewWhereverTheCameraIsAndLagBehindIt)
 {
-    const auto drawView = [&](PointSpan stars, const Point& camera, F32 alpha = 1) {
+    const auto drawView = [&](std::span<const Star> stars, const Point& camera, F32 alpha = 1) {
         return draw([&] {
             const MatrixScope view(Point(400, 300) - camera);
             renderStars(stars, alpha, camera, {400, 300});
@@ -80,8 +80,12 @@ TEST_F(ScreenArtTest, StarsFillTheViewWhereverTheCameraIsAndLagBehindIt)
     EXPECT_EQ(drawView(getStarField(), {}, 0.5f).countLit(), 0);
     EXPECT_EQ(drawView(getStarField(), {NAN, INFINITY}).countLit(), 0);
 
-    const Point oneStar[] = {{0, 0}};
+    const Star oneStar[] = {{{0, 0}, Colors::Red}};
     EXPECT_TRUE(drawView(oneStar, {350, 0}).isLitNear({400 - 350 + 102.4f, 300}));
+    EXPECT_EQ(drawView(oneStar, {350, 0}).count(Colors::Red), 1);
+
+    const auto isTinted = [](const Star& star) { return star.color != Colors::Lavender; };
+    EXPECT_NEAR(std::ranges::count_if(getStarField(), isTinted), 28, 24);
 }
 
 TEST_F(ScreenArtTest, TheObjectiveArrowAppearsOnceItsTargetLeavesTheView)
