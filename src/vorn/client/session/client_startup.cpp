@@ -80,6 +80,7 @@ void closeClientWindow(GameSettings* settings)
     VideoSystem::setDisplayModeListener({});
     Console::get().quit();
     FontManager::cleanup();
+    Cursor::cleanup();
     VideoSystem::shutdown();
 }
 

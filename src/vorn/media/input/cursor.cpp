@@ -5,6 +5,8 @@
 #include <SDL_events.h>
 #include <SDL_mouse.h>
 
+#include <utility>
+
 namespace Vorn {
 
 namespace {
@@ -89,7 +91,6 @@ constexpr S32 CentredMargin = 4;
 
 bool gInitialized = false;
 
-// SDL frees these when its video subsystem stops.
 SDL_Cursor* gDefault = nullptr;
 SDL_Cursor* gScroll = nullptr;
 SDL_Cursor* gVerticalResize = nullptr;
@@ -133,6 +134,13 @@ void Cursor::init()
     gVerticalResize = toSDLCursor(Cursor(Middle, Middle, CentredMargin, CentredMargin, UpDownPicture));
     gTransparent = toSDLCursor(Cursor(0, 0, 0, 0, {}));
     SDL_SetCursor(gDefault);
+}
+
+void Cursor::cleanup()
+{
+    for (SDL_Cursor** handle : {&gDefault, &gScroll, &gVerticalResize, &gTransparent})
+        SDL_FreeCursor(std::exchange(*handle, nullptr));
+    gInitialized = false;
 }
 
 SDL_Cursor* Cursor::toSDLCursor(Cursor cursor)

@@ -26,6 +26,8 @@ public:
 
     /// Makes the program's pointers and selects the arrow. Call it once, when the window exists.
     static void init();
+    /// Frees them again, before the window closes.
+    static void cleanup();
 
     static SDL_Cursor* getDefault();
     static SDL_Cursor* getScroll();

@@ -18,5 +18,14 @@ TEST(CursorTest, APictureBecomesTheBitmapsThatSDLExpects)
     EXPECT_EQ(std::ranges::count(cursor.mask, 0), 127);
 }
 
+TEST(CursorTest, ASecondWindowGetsPointersOfItsOwn)
+{
+    for (S32 window = 0; window < 2; window++) {
+        Cursor::init();  // a fatal check unless the pointers of the window before are gone
+        Cursor::cleanup();
+        EXPECT_EQ(Cursor::getDefault(), nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace Vorn
