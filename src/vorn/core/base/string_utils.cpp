@@ -406,6 +406,10 @@ std::string escapeForSql(std::string_view text)
 
 std::string quoteForLevelFile(std::string_view text)
 {
+    // An opening quote with white space behind it would read back as an empty word, and the rest as further words.
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+
     if (!text.empty() && text.find_first_of("\"# ") == std::string_view::npos)
         return std::string(text);
     return '"' + replaceString(text, "\"", "\"\"") + '"';

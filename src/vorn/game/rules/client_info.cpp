@@ -207,7 +207,8 @@ void ClientInfo::announceEngineeredObject(U32 objectType)
 
 void ClientInfo::engineerInterrupted(U32 objectType)
 {
-    if (objectType != EngineeredTeleporterExit || !mShip || !mShip->getEngineeredTeleporter())
+    // The player must get his weapons back even when a script has removed the entrance.
+    if (objectType != EngineeredTeleporterExit || !mShip || !mIsEngineeringTeleporter)
         return;
 
     mShip->discardPendingTeleporter();

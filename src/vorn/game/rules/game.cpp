@@ -121,7 +121,8 @@ void Game::processDeleteList(U32 timeDelta)
 void Game::deleteObjects(TestFunc test)
 {
     for (QbObject* object : mGameObjDatabase->query(test))
-        object->deleteObject();
+        if (object->getRefCount() == 0)  // a ghost is its connection's to release
+            object->deleteObject();
 }
 
 Vector<SafePtr<QbObject>> Game::getObjectsToIdle() const

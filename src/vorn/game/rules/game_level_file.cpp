@@ -51,29 +51,31 @@ std::string_view takeToken(std::string_view& text)
     return token;
 }
 
+bool atWordEnd(std::string_view text)
+{
+    return text.empty() || isSpace(text.front());
+}
+
 /// Takes the word that `text` begins with an opening quote. Without a closing quote it runs to the end.
 std::string takeQuotedWord(std::string_view& text)
 {
     text.remove_prefix(1);
-    if (text.empty() || isSpace(text.front())) {
-        // A quote that stands alone is an empty word, unless it opens a word that begins with a blank.
-        const size_t next = text.find(Quote);
-        if (next == text.npos || (next + 1 < text.size() && !isSpace(text[next + 1]) && text[next + 1] != Quote))
-            return {};
-    }
+    if (atWordEnd(text))
+        return {};
 
     std::string word;
+    bool hasSpace = false;
     while (!text.empty()) {
         const char c = text.front();
         text.remove_prefix(1);
-        if (c != Quote) {
-            word += c;
-        } else if (text.starts_with(Quote)) {
-            word += Quote;
+        hasSpace |= isSpace(c);
+
+        // Up to the first white space, a quote with more of the word behind it does not close the word.
+        if (c == Quote && text.starts_with(Quote))
             text.remove_prefix(1);
-        } else {
+        else if (c == Quote && (hasSpace || atWordEnd(text)))
             break;
-        }
+        word += c;
     }
     return word;
 }

@@ -64,6 +64,9 @@ void GameType::addClient(ClientInfo* clientInfo)
         connection->clearSyncFlags();
     }
 
+    // The last level may have ended while he was placing a teleporter's exit.
+    clientInfo->cancelEngineering();
+
     // A level can add a robot before its first team. Everybody is added again once it has loaded.
     if (mGame->getTeamCount() == 0)
         return;

@@ -4,6 +4,7 @@
 #include "vorn/game/bots/robot.h"
 #include "vorn/game/bots/robot_manager.h"
 #include "vorn/game/modes/nexus_game_type.h"
+#include "vorn/game/rules/client_info.h"
 #include "vorn/game/rules/game_type.h"
 #include "vorn/game/server/server_game.h"
 
@@ -57,7 +58,12 @@ S32 getGameTimeRemaining(const GameType& rules, lua_State* L)
 
 S32 getLeadingScore(const GameType& rules, lua_State* L)
 {
-    return returnInt(L, rules.isTeamGame() ? rules.getLeadingScore() : rules.getLeadingPlayerScore());
+    if (rules.isTeamGame())
+        return returnInt(L, rules.getLeadingScore());
+
+    // Only clients keep track of the leading player.
+    const Vector<ClientInfo*> players = rules.getSortedPlayerScores(AnyTeam);
+    return returnInt(L, players.empty() ? 0 : players.front()->getScore());
 }
 
 S32 getLeadingTeam(const GameType& rules, lua_State* L)

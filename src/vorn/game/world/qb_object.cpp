@@ -173,7 +173,7 @@ S32 QbObject::damageObjectsInRadius(Point centre, S32 innerRadius, S32 outerRadi
 
     S32 shipsHit = 0;
     for (QbObject* victim : watchAll(query(test, Rect(centre, outer)))) {
-        if (!victim || victim == info->damagingObject)
+        if (!victim || !victim->isInDatabase() || victim == info->damagingObject)
             continue;
 
         const Point offset = victim->getPos() - centre;

@@ -186,6 +186,10 @@ void QbObject::setGeomFromLua(lua_State* L, S32 index)
     if (unchanged)
         return;
 
+    // Clients hear of a mover's new place only when it is moved as such.
+    if (isMoveObject())
+        setPos(points[0]);
+
     setGeom(points);
     onGeomChanged();
     onPointsChanged();

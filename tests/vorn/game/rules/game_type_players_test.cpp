@@ -2,6 +2,7 @@
 #include "vorn/game/items/engineer_deployer.h"
 #include "vorn/game/items/resource_item.h"
 #include "vorn/game/items/test_item.h"
+#include "vorn/game/terrain/teleporter.h"
 
 namespace Vorn {
 namespace {
@@ -148,6 +149,29 @@ TEST_F(PlayersTest, OthersSeeATeleporterBeingBuiltAndGivenUp)
     settle();
     EXPECT_FALSE(bob.findClientInfo("Ann")->isEngineeringTeleporter());
     EXPECT_FALSE(info(ann).areSystemsSuspended());
+}
+
+TEST_F(PlayersTest, BuilderGetsHisWeaponsBackWhenTheEntranceOrTheLevelIsGone)
+{
+    host(TwoTeams + "Specials Engineer\nResourceItem 0 400\nResourceItem 0 -400\n");
+    HeadlessClient& ann = join("Ann", 0);
+    equip(ann, "Engineer,Shield,Phaser,Mine,Burst");
+    const auto buildEntrance = [&] {
+        ship(ann).creditEnergy(ShipEnergyCapacity);
+        object<ResourceItem>().mountToShip(&ship(ann));
+        return info(ann).deployEngineeredObject(EngineeredTeleporterEntrance) && info(ann).areSystemsSuspended();
+    };
+
+    ASSERT_TRUE(buildEntrance());
+    ship(ann).getEngineeredTeleporter()->removeForScript();
+    settle();
+    info(ann).engineerInterrupted(EngineeredTeleporterExit);
+    EXPECT_FALSE(info(ann).areSystemsSuspended());
+
+    ASSERT_TRUE(buildEntrance());
+    server().cycleLevel(0);
+    EXPECT_FALSE(info(ann).areSystemsSuspended());
+    EXPECT_FALSE(info(ann).isEngineeringTeleporter());
 }
 
 TEST_F(PlayersTest, PlayerIsSentWhatHisShipHisSpyBugsAndOnTheMapHisTeamCanSee)

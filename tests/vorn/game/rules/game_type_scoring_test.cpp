@@ -1,5 +1,6 @@
 #include "master/stats_logging.h"
 #include "support/game/game_fixture.h"
+#include "support/game/test_master.h"
 #include "vorn/core/base/file_utils.h"
 #include "vorn/core/stats/game_stats.h"
 #include "vorn/game/items/asteroid.h"
@@ -207,6 +208,22 @@ TEST_F(ScoringTest, StatisticsCoverThoseWhoPlayedAndAreStored)
     EXPECT_NE(readFileBytes(settings().getFolderManager()->statsDatabasePath + ".db").value().find("Ann"),
               std::string::npos)
         << log().text();
+}
+
+TEST_F(ScoringTest, StatisticsReachTheMaster)
+{
+    Vorn::Test::TestMaster& master = Vorn::Test::TestMaster::start(*this);
+    const auto& listed = master.waitFor(host(TeamArena));
+    HeadlessClient& ann = join("Ann", 0);
+    stir(ann);
+    kill(join("Bob", 1), ann);
+
+    gameType().endGame();
+
+    ASSERT_TRUE(stepUntil([&] { return !listed.games.empty(); }));
+    ASSERT_TRUE(listed.games[0].valid);
+    const TeamStats& blue = listed.games[0].gameStats.teamStats[0];
+    EXPECT_EQ(std::tie(blue.name, blue.score, blue.playerStats[0].name), std::tuple("Blue", 1, "Ann"));
 }
 
 TEST_F(ScoringTest, ScoreboardIsSentOnlyWhileItIsWanted)

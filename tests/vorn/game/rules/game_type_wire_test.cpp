@@ -1,6 +1,7 @@
 #include "qor/rpc/rpc_event.h"
 #include "support/game/game_fixture.h"
 #include "support/qor/hex.h"
+#include "vorn/game/terrain/poly_wall.h"
 
 namespace Vorn {
 namespace {
@@ -86,6 +87,26 @@ TEST_F(LyingPeerTest, ClientIgnoresTeamsRolesAndPlayersThatDoNotExist)
     EXPECT_EQ(ann.findClientInfo("Eve")->getRole(), ClientRole::Player);
     EXPECT_EQ(ann.getTeamCount(), MaxTeams);
     EXPECT_FALSE(ann.wasTold("badge"));
+}
+
+TEST_F(LyingPeerTest, ClearingTheWallsSparesOneThatCameAsAGhost)
+{
+    struct SentWall : PolyWall
+    {
+        SentWall() { setNetFlags(Ghostable); }
+    };
+    host();
+    HeadlessClient& ann = join("Ann");
+    auto* wall = new SentWall;
+    wall->setGeom({{100, 0}, {200, 0}, {200, 100}});
+    wall->addToGame(&server(), server().getGameObjDatabase());
+    settle();
+    ASSERT_EQ(ann.objects<PolyWall>().size(), 1);
+
+    ann.getGameType()->s2cAddWalls_remote({}, 0, false);
+    settle();
+
+    EXPECT_EQ(ann.objects<PolyWall>().size(), 1);
 }
 
 TEST_F(LyingPeerTest, OnlyTheCurrentSequenceNumberOpensTheLevel)

@@ -16,7 +16,8 @@ TEST(LevelWordsTest, QuotesHoldWordsTogether)
         {R"(a "" b)", {"a", "", "b"}},
         {R"(a"b c)", {"a\"b", "c"}},
         {R"("runs to the end)", {"runs to the end"}},
-        {R"(" alone "x)", {"", "alone", "x"}},
+        {R"(" alone" x)", {"", "alone\"", "x"}},
+        {R"("5"x7" "a"b c"d)", {"5\"x7", "a\"b c", "d"}},
     };
     for (const auto& [line, words] : cases)
         EXPECT_EQ(splitLevelWords(line), words) << line;
@@ -24,8 +25,10 @@ TEST(LevelWordsTest, QuotesHoldWordsTogether)
 
 TEST(LevelWordsTest, EveryWrittenWordReadsBack)
 {
-    for (const std::string word : {"", "plain", "two words", " padded ", "say \"hi\"", "\"", "\"\" \"", "#1", " \"a"})
+    for (const std::string word : {"", "plain", "two words", "padded ", "say \"hi\"", "\"", "\"\" \"", "#1", "\" a"})
         EXPECT_EQ(splitLevelWords("x " + quoteForLevelFile(word) + " y"), (Words{"x", word, "y"})) << word;
+
+    EXPECT_EQ(splitLevelWords(quoteForLevelFile("  no leading blanks")), Words{"no leading blanks"});
 }
 
 using LevelFileTest = Test::GameTest;

@@ -81,6 +81,17 @@ TEST_F(ScriptLibraryTest, ScriptWithoutAGameIsRefused)
                              });
 }
 
+TEST_F(ScriptLibraryTest, LeadingScoreWithoutTeamsIsTheBestPlayers)
+{
+    host();
+    LuaLevelGenerator& script = addGenerator("game = qb:getGameInfo()");
+    EXPECT_EQ(ask(script, "game:getLeadingScore()"), "0");
+
+    join("Ann");
+    gameType().updateScore(&info(join("Bob")), ScoringEvent::KillEnemy);
+    EXPECT_EQ(ask(script, "game:getLeadingScore()"), "1");
+}
+
 TEST_F(ScriptLibraryTest, InfoObjectsDescribeTheLiveGame)
 {
     host(TwoTeamArena);

@@ -12,7 +12,7 @@ protected:
     void SetUp() override
     {
         host(std::string(Vorn::Test::OpenArena) + "TestItem!7 500 0\nZone 0 0 100 0 100 100 0 100");
-        join("Ann");
+        ann = &join("Ann");
         script.emplace();
         ASSERT_TRUE(script->prepareEnvironment());
         script->setGlobal<QbObject>("item", &object<TestItem>());
@@ -21,6 +21,7 @@ protected:
 
     std::string run(const std::string& code) { return script->run(code); }
 
+    Vorn::Test::HeadlessClient* ann = nullptr;
     std::optional<Vorn::Test::PlainScript> script;
 };
 
@@ -31,6 +32,15 @@ TEST_F(ObjectScriptTest, PolygonIsPlacedByItsCentre)
     EXPECT_TRUE(log().contains("'setLoc()' is deprecated"));
     EXPECT_EQ(run("return zone:getPos().x, zone:containsPoint(point.new(1040, 960)), item:getId()"), "1000 true 7");
     EXPECT_EQ(server().getGameObjDatabase()->query(ZoneTypeNumber, Rect({1000, 1000}, 1)).size(), 1);
+}
+
+TEST_F(ObjectScriptTest, ClientsSeeARestingItemMovedByItsGeometry)
+{
+    settle();
+    run("item:setGeom(point.new(300, 200))");
+    settle();
+
+    EXPECT_LT(ann->objects<TestItem>()[0]->getPos().distanceTo({300, 200}), 2);
 }
 
 TEST_F(ObjectScriptTest, PointsThatAreNotFiniteChangeNothing)
