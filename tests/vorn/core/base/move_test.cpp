@@ -33,7 +33,7 @@ TEST(MoveTest, HasAFixedWireForm)
 TEST(MoveTest, ARepeatCostsOneBitAndItsTime)
 {
     const Move previous(1, 0, 0);
-    for (const auto& [time, bits] : {std::pair(126u, 8u), {127u, 24u}, {Move::MaxTime, 24u}}) {
+    for (const auto& [time, bits] : {std::pair(126u, 8u), {127u, 24u}, {Move::MaxTime, 24u}, {100000u, 24u}}) {
         Move move = previous;
         move.time = time;
         Qor::PacketStream stream;
@@ -44,7 +44,7 @@ TEST(MoveTest, ARepeatCostsOneBitAndItsTime)
         stream.setBitPosition(0);
         received.unpack(&stream, true);
         EXPECT_TRUE(received.isEqual(previous));
-        EXPECT_EQ(received.time, time);
+        EXPECT_EQ(received.time, std::min(time, Move::MaxTime));
     }
 }
 

@@ -5,6 +5,8 @@
 #include "vorn/media/art/item_art.h"
 #include "vorn/media/art/label_art.h"
 #include "vorn/media/art/logo_art.h"
+#include "vorn/media/art/projectile_info.h"
+#include "vorn/media/art/ship_shapes.h"
 #include "vorn/media/art/teleporter_art.h"
 #include "vorn/media/art/weapon_art.h"
 #include "vorn/media/art/zone_art.h"
@@ -162,6 +164,15 @@ TEST_F(ObjectArtTest, OnlyTheExactNameBecomesTheLogoAndTheCanvasSizeDoesNotMoveI
 
     DisplayManager::getScreenInfo()->setGameCanvasSize(1632, 918);
     EXPECT_TRUE(drawItem("Quarkblitz") == logo);
+}
+
+TEST(ArtTablesTest, AnUnknownIndexGivesTheFirstEntry)
+{
+    for (const S32 index : {-1, 200}) {
+        EXPECT_EQ(&getShipShape(index), &getShipShape(0));
+        EXPECT_EQ(getAsteroidOutline(index).data(), getAsteroidOutline(0).data());
+        EXPECT_EQ(&getProjectileInfo(index), &getProjectileInfo(0));
+    }
 }
 
 TEST_F(ObjectArtTest, ABadgeWithoutAPictureIsLoggedAndSkipped)
