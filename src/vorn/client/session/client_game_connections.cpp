@@ -22,7 +22,8 @@ constexpr const char* MasterTimeoutNotice =
     "Quarkblitz.";
 
 /// Empty when there is nothing to tell.
-std::string explainGameServerReason(TerminationReason reason, const std::string& text)
+/// Not inlined, because GCC 12 then takes the long texts for an overflow of the short-string buffer.
+[[gnu::noinline]] std::string explainGameServerReason(TerminationReason reason, const std::string& text)
 {
     switch (reason) {
     case ReasonTimedOut:
