@@ -1,7 +1,7 @@
 // The real executable as a dedicated server, met by clients of this process and by its own commands.
 
 #include "support/game/game_fixture.h"
-#include "system/game_process.h"
+#include "system/child_process.h"
 #include "vorn/core/base/file_utils.h"
 #include "vorn/game/protocol/game_net_interface.h"
 

@@ -2,7 +2,7 @@
 
 #include "support/client/client_fixture.h"
 #include "support/game/test_master.h"
-#include "system/game_process.h"
+#include "system/child_process.h"
 #include "vorn/client/screens/password_entry_screen.h"
 #include "vorn/client/screens/query_servers_screen.h"
 

@@ -107,6 +107,24 @@ Rect Picture::litBounds() const
     return Rect(high == Point() ? high : low, high);
 }
 
+Picture Picture::ofFile(const std::string& path)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return {};
+
+    Picture picture;
+    picture.mWidth = S32(image.width);
+    picture.mHeight = S32(image.height);
+    image.format = PNG_FORMAT_RGB;
+    picture.mBottomUpRgb.resize(PNG_IMAGE_SIZE(image));
+
+    const S32 bottomUpStride = -picture.mWidth * Channels;
+    return png_image_finish_read(&image, nullptr, picture.mBottomUpRgb.data(), bottomUpStride, nullptr) ? picture
+                                                                                                        : Picture();
+}
+
 std::string Picture::save(const std::string& name) const
 {
     const std::string folder = installedPath("../pictures");

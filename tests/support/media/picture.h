@@ -15,6 +15,8 @@ class Picture
 {
 public:
     static Picture ofWindow();
+    /// Empty when the file is no complete PNG.
+    static Picture ofFile(const std::string& path);
 
     S32 width() const { return mWidth; }
     S32 height() const { return mHeight; }

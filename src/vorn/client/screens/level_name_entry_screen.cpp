@@ -125,9 +125,11 @@ void LevelNameEntryUserInterface::render()
 {
     const S32 size = getLineSize();
     setGLColor(Colors::Gray20);
-    for (S32 offset = -NamesAbove; offset <= NamesBelow; ++offset)
+    for (S32 offset = -NamesAbove; offset <= NamesBelow; ++offset) {
+        const S32 row = offset < 0 ? offset - 1 : offset;  // the title has the row above the line
         if (offset != 0 && mLevels.isValidIndex(mSelectedIndex + offset))
-            drawCenteredString(LineY + offset * NameStep, size, mLevels[mSelectedIndex + offset]);
+            drawCenteredString(LineY + row * NameStep, size, mLevels[mSelectedIndex + offset]);
+    }
 
     TextEntryUserInterface::render();
 }

@@ -32,7 +32,7 @@ constexpr S32 ArrowHalfWidth = 50;
 constexpr S32 UpArrowBase = -12;   // from the top of the list
 constexpr S32 DownArrowBase = -6;  // from its bottom
 constexpr S32 UpArrowHeight = 20;
-constexpr S32 DownArrowHeight = 30;
+constexpr S32 DownArrowHeight = 14;  // ends above the help line
 
 constexpr const char* Footers[InputModeCount] = {
     "[[Up Arrow]], [[Down Arrow]] to choose | [[Enter]] to select | [[Esc]] exits menu",

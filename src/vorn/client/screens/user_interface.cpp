@@ -15,8 +15,9 @@
 namespace Vorn {
 namespace {
 
-constexpr Point MasterStatusPos(10, 550);
-constexpr F32 MasterStatusSize = 15;
+/// Small enough to keep clear of the menus' footer and the energy gauge.
+constexpr Point MasterStatusPos(10, 548);
+constexpr F32 MasterStatusSize = 10;
 
 constexpr S32 KeyDumpLeft = 15;
 constexpr S32 KeyDumpSize = 18;

@@ -45,6 +45,8 @@ void resizeWindow(SDL_Window* window, DisplayMode mode, const WindowParameters& 
         SDL_SetWindowFullscreen(window, 0);
         SDL_SetWindowSize(window, size.width, size.height);
     } else {
+        // A full-screen window can no longer be moved, and without a window manager it would stay where it was.
+        VideoSystem::setWindowPosition(0, 0);
         SDL_SetWindowSize(window, size.width, size.height);
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
@@ -56,9 +58,7 @@ void resizeWindow(SDL_Window* window, DisplayMode mode, const WindowParameters& 
 
 void placeWindow(DisplayMode mode, const IniSettings& values)
 {
-    if (mode != DISPLAY_MODE_WINDOWED)
-        VideoSystem::setWindowPosition(0, 0);
-    else if (values.windowXPos != 0 || values.windowYPos != 0)
+    if (mode == DISPLAY_MODE_WINDOWED && (values.windowXPos != 0 || values.windowYPos != 0))
         VideoSystem::setWindowPosition(values.windowXPos, values.windowYPos);
 }
 

@@ -8,15 +8,15 @@
 
 namespace Vorn::Test {
 
-/// The real executable, running on a data folder of the test's and, by default, with a master that is not there.
-/// It is killed, if need be, when this object goes.
-class GameProcess
+/// A program that the test has started. It is killed, if need be, when this object goes.
+class ChildProcess
 {
 public:
-    GameProcess(const std::string& dataFolder, const Vector<std::string>& args);
-    ~GameProcess();
-    GameProcess(const GameProcess&) = delete;
-    GameProcess& operator=(const GameProcess&) = delete;
+    /// The first word is the program. What it prints goes to the file.
+    ChildProcess(Vector<std::string> words, std::string outputPath);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
 
     /// What it has printed so far.
     std::string output() const;
@@ -34,6 +34,13 @@ private:
     std::string mOutputPath;
     pid_t mId = 0;
     std::optional<int> mExitCode;
+};
+
+/// The real executable, running on a data folder of the test's. Unless given one, its master address leads nowhere.
+class GameProcess : public ChildProcess
+{
+public:
+    GameProcess(const std::string& dataFolder, const Vector<std::string>& args);
 };
 
 }  // namespace Vorn::Test

@@ -1,4 +1,4 @@
-#include "system/game_process.h"
+#include "system/child_process.h"
 
 #include "qor/base/platform.h"
 #include "support/core/installation.h"
@@ -18,17 +18,24 @@ namespace {
 constexpr U32 PollMs = 10;
 constexpr S32 MaxPolls = 6000;
 
-}  // namespace
-
-GameProcess::GameProcess(const std::string& dataFolder, const Vector<std::string>& args)
-    : mOutputPath(joinDir(dataFolder, "output.txt"))
+Vector<std::string> makeGameCommand(const std::string& dataFolder, const Vector<std::string>& args)
 {
     Vector<std::string> words = {installedPath("quarkblitz")};
     words.append({"-rootdatadir", dataFolder, "-scriptsdir", installedPath("scripts")});
     if (!args.contains("-master"))
         words.append({"-master", "IP:127.0.0.1:9"});
     words.append(args);
+    return words;
+}
 
+}  // namespace
+
+GameProcess::GameProcess(const std::string& dataFolder, const Vector<std::string>& args)
+    : ChildProcess(makeGameCommand(dataFolder, args), joinDir(dataFolder, "output.txt"))
+{}
+
+ChildProcess::ChildProcess(Vector<std::string> words, std::string outputPath) : mOutputPath(std::move(outputPath))
+{
     Vector<char*> argv;
     for (std::string& word : words)
         argv.push_back(word.data());
@@ -40,13 +47,13 @@ GameProcess::GameProcess(const std::string& dataFolder, const Vector<std::string
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
 
     setenv("ALSOFT_DRIVERS", "null", true);
-    const int error = posix_spawn(&mId, argv[0], &actions, nullptr, argv.data(), environ);
+    const int error = posix_spawnp(&mId, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
         throw std::runtime_error("Could not start " + words[0]);
 }
 
-GameProcess::~GameProcess()
+ChildProcess::~ChildProcess()
 {
     if (!hasEnded()) {
         sendSignal(SIGKILL);
@@ -54,32 +61,32 @@ GameProcess::~GameProcess()
     }
 }
 
-std::string GameProcess::output() const
+std::string ChildProcess::output() const
 {
     return readFile(mOutputPath);
 }
 
-bool GameProcess::waitForOutput(const std::string& text)
+bool ChildProcess::waitForOutput(const std::string& text)
 {
     for (S32 poll = 0; poll < MaxPolls && !hasPrinted(text) && !hasEnded(); ++poll)
         Qor::sleepMilliseconds(PollMs);
     return hasPrinted(text);
 }
 
-std::optional<int> GameProcess::waitForExit()
+std::optional<int> ChildProcess::waitForExit()
 {
     for (S32 poll = 0; poll < MaxPolls && !hasEnded(); ++poll)
         Qor::sleepMilliseconds(PollMs);
     return mExitCode;
 }
 
-void GameProcess::sendSignal(int signal) const
+void ChildProcess::sendSignal(int signal) const
 {
     if (!mExitCode)
         ::kill(mId, signal);
 }
 
-bool GameProcess::hasEnded()
+bool ChildProcess::hasEnded()
 {
     if (int status = 0; !mExitCode && waitpid(mId, &status, WNOHANG) == mId)
         mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);

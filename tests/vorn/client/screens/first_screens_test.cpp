@@ -1,0 +1,164 @@
+// The screens that greet a player: splash, name entry, main menu and credits.
+
+#include "support/client/client_fixture.h"
+#include "vorn/client/screens/credits_screen.h"
+#include "vorn/client/screens/error_message_screen.h"
+#include "vorn/client/screens/main_menu_screen.h"
+#include "vorn/client/screens/name_entry_screen.h"
+#include "vorn/client/screens/splash_screen.h"
+
+namespace Vorn::Test {
+namespace {
+
+using enum InputCode;
+
+constexpr U32 SplashMs = 2450;
+
+class FirstScreensTest : public ClientTest
+{
+protected:
+    void startWithoutName()
+    {
+        settings().getCmdLineValues()[ParamId::Name].clear();
+        settings().load();
+        settings().getMasterServerList()->clear();
+        restartClient();
+        step(SplashMs + 400);
+        ASSERT_TRUE(isCurrent<NameEntryUserInterface>());
+    }
+
+    void replaceText(std::string_view prompt, std::string_view text)
+    {
+        selectRow(prompt);
+        press({Ctrl, U});
+        type(text);
+    }
+
+    std::string storedName() { return ini().settings.getValue<std::string>("LastName"); }
+};
+
+TEST_F(FirstScreensTest, SplashPlaysOnceAndTheMenuFadesIn)
+{
+    restartClient();
+    step(1000);
+    screenshot("splash");
+    step(SplashMs - 1000 - TickMs);
+    EXPECT_TRUE(isCurrent<SplashUserInterface>());
+
+    step(TickMs);
+    EXPECT_TRUE(isCurrent<MainMenuUserInterface>());
+    EXPECT_LT(render().litBounds().max.y, 140) << "only the logo shows at first";
+    step(400);
+    EXPECT_GT(screenshot("main_menu").litBounds().max.y, 570);
+
+    open<NameEntryUserInterface>();
+    EXPECT_TRUE(isCurrent<NameEntryUserInterface>());
+}
+
+TEST_F(FirstScreensTest, KeyThatSkipsTheSplashChoosesNothing)
+{
+    restartClient();
+    press(Q);
+    EXPECT_TRUE(isCurrent<MainMenuUserInterface>());
+    EXPECT_FALSE(hasAskedToQuit());
+
+    for (const InputCode key : {Q, Escape}) {
+        press(key);
+        EXPECT_TRUE(hasAskedToQuit());
+    }
+}
+
+TEST_F(FirstScreensTest, EveryRowOfTheMainMenuLeadsSomewhereAndBack)
+{
+    for (const InputCode key : {J, H, I, F1, O, S, L, E, C, F5, F7}) {
+        SCOPED_TRACE(toIndex(key));
+        press(key);
+        step(100);
+        render();
+        EXPECT_FALSE(isCurrent<MainMenuUserInterface>());
+
+        press(Escape);
+        step(100);
+        ASSERT_TRUE(isCurrent<MainMenuUserInterface>());
+        EXPECT_FALSE(ui().hasPrevUI());
+    }
+}
+
+TEST_F(FirstScreensTest, ConfigurationErrorsAreNumberedOverTheFirstScreen)
+{
+    settings().addConfigurationError("Bad key");
+    settings().addConfigurationError("Bad %s preset");
+    restartClient();
+
+    EXPECT_TRUE(isCurrent<ErrorMessageUserInterface>());
+    EXPECT_EQ(screen<ErrorMessageUserInterface>().getMessage(), "1.  Bad key\n2.  Bad %s preset\n");
+    press(Escape);
+    step(SplashMs);
+    EXPECT_TRUE(isCurrent<MainMenuUserInterface>());
+}
+
+TEST_F(FirstScreensTest, NewsFromTheMasterScrollsOrIsToldOnce)
+{
+    const Rect strip({0, 535}, {800, 565});
+    client().setMOTD("Tournament %n tonight" + std::string(300, '.'));
+    EXPECT_EQ(screen<MainMenuUserInterface>().getMotd().size(), 255u);
+    EXPECT_EQ(render().countLit(strip), 0);
+    step(4000);
+    EXPECT_GT(render().countLit(strip), 0);
+    EXPECT_EQ(render().countLit(Rect({0, 535}, {398, 565})), 0);
+
+    client().setNeedToUpgrade(true);
+    screenshot("outdated_version");
+    EXPECT_TRUE(isCurrent<ErrorMessageUserInterface>());
+    press(Escape);
+    client().setNeedToUpgrade(true);
+    EXPECT_TRUE(isCurrent<MainMenuUserInterface>());
+}
+
+TEST_F(FirstScreensTest, NameAndPasswordAreStoredOnlyOnRequest)
+{
+    startWithoutName();
+    replaceText("NICKNAME:", " An%n\"");
+    replaceText("PASSWORD:", "sesame");
+    screenshot("name_entry");
+    chooseRow("PLAY");
+
+    EXPECT_TRUE(isCurrent<MainMenuUserInterface>());
+    EXPECT_EQ(client().getPlayerName(), "Ann");
+    EXPECT_EQ(client().getPlayerPassword(), "sesame");
+    EXPECT_EQ(ini().lastPassword, "");
+
+    open<NameEntryUserInterface>();
+    EXPECT_EQ(row("SAVE PASSWORD:").getValue(), "yes");
+    replaceText("NICKNAME:", "");
+    chooseRow("PLAY");
+
+    EXPECT_TRUE(isCurrent<MainMenuUserInterface>());
+    EXPECT_EQ(storedName(), settings().getDefaultName());
+    EXPECT_EQ(ini().lastPassword, "sesame");
+}
+
+TEST_F(FirstScreensTest, CreditsEndByThemselvesAndStartAfresh)
+{
+    chooseRow("CREDITS");
+    step(SplashMs + 3000);
+    const Picture start = screenshot("credits");
+    step(17000);
+    screenshot("credits_libraries");
+    EXPECT_TRUE(stepUntil([&] { return isCurrent<MainMenuUserInterface>(); }, 20000));
+
+    chooseRow("CREDITS");
+    step(SplashMs + 3000);
+    EXPECT_EQ(render(), start);
+}
+
+TEST_F(FirstScreensTest, CreditsHoldUntilTheirMusicEnds)
+{
+    CreditsScroller scroller;
+    for (S32 second = 0; second < 100; ++second)
+        ASSERT_FALSE(scroller.advance(1000, true));
+    EXPECT_TRUE(scroller.advance(10, false));
+}
+
+}  // namespace
+}  // namespace Vorn::Test

@@ -1,0 +1,123 @@
+#include "vorn/client/screens/menu_screen.h"
+
+#include "support/client/client_fixture.h"
+#include "vorn/client/widgets/text_entry_menu_item.h"
+#include "vorn/media/gfx/screen_info.h"
+
+namespace Vorn::Test {
+namespace {
+
+using enum InputCode;
+
+constexpr S32 RowsThatFit = 10;
+
+/// Rows called "Row 0" and so on, with the digits as shortcuts.
+class NumberedMenu : public MenuUserInterface
+{
+public:
+    using MenuUserInterface::MenuUserInterface;
+
+    void addRows(S32 count)
+    {
+        for (S32 i = 0; i < count; ++i) {
+            const InputCode key = i <= 9 ? Digit0 + i : NoShortcut;
+            addItem(
+                "Row " + std::to_string(i), [this, i] { chosen.push_back(i); }, "Some help", key);
+        }
+    }
+
+    S32 getTopRow() { return updateTopRowItem(); }
+
+    Vector<S32> chosen;
+    S32 escapes = 0;
+
+private:
+    void onEscape() override { ++escapes; }
+};
+
+class MenuScreenTest : public ClientTest
+{
+protected:
+    NumberedMenu& openMenu(S32 rowCount)
+    {
+        screen<NumberedMenu>().addRows(rowCount);
+        return open<NumberedMenu>();
+    }
+};
+
+TEST_F(MenuScreenTest, KeysControllerAndMouseChooseRows)
+{
+    const NumberedMenu& list = openMenu(3);
+
+    for (const InputCode key : {Up, Enter, Tab, Space, DPadDown, ButtonStart, Digit2, ButtonBack, Escape})
+        press(key);
+    press({Shift, Tab});
+    press(Enter);
+    click({400, 245});
+
+    EXPECT_EQ(list.chosen, (Vector<S32>{2, 0, 1, 2, 1, 0}));
+    EXPECT_EQ(list.escapes, 2);
+}
+
+TEST_F(MenuScreenTest, TextRowTakesTheKeysThatAreOtherwiseShortcuts)
+{
+    NumberedMenu& list = openMenu(2);
+    list.addItem<TextEntryMenuItem>("NAME:", "", "", "", 20);
+
+    selectRow("NAME:");
+    type("1 0");
+
+    EXPECT_EQ(row("NAME:").getValue(), "1 0");
+    EXPECT_TRUE(list.chosen.empty());
+}
+
+TEST_F(MenuScreenTest, LongListScrollsAndAHeldKeyStopsAtItsEnd)
+{
+    NumberedMenu& list = openMenu(25);
+
+    for (S32 repeat = 0; repeat < 40; ++repeat)
+        keyDown(Down);
+    keyUp(Down);
+    EXPECT_EQ(list.getChosenIndex(), 24);
+    EXPECT_EQ(list.getTopRow(), 25 - RowsThatFit);
+
+    press(Down);
+    EXPECT_EQ(list.getChosenIndex(), 0);
+    EXPECT_EQ(list.getTopRow(), 0);
+
+    moveMouse({400, 300});
+    press(MouseWheelDown);
+    EXPECT_EQ(list.getTopRow(), 1);
+    screenshot("long_menu");
+
+    moveMouse({400, 560});
+    EXPECT_GT(list.getTopRow(), 1);
+}
+
+TEST_F(MenuScreenTest, RowsAreCountedForTheCanvasOnWhichTheMenuIsShown)
+{
+    DisplayManager::getScreenInfo()->setGameCanvasSize(1600, 1200);
+    screen<NumberedMenu>();
+    DisplayManager::getScreenInfo()->resetGameCanvasSize();
+
+    NumberedMenu& list = openMenu(15);
+    press(Up);
+
+    EXPECT_EQ(list.getTopRow(), 15 - RowsThatFit);
+}
+
+TEST_F(MenuScreenTest, RowMayEmptyItsOwnMenu)
+{
+    NumberedMenu& list = openMenu(2);
+    list.addItem("CLEAR", [&list] { list.clearMenuItems(); });
+
+    chooseRow("CLEAR");
+    render();
+    moveMouse({400, 300});
+    press(X);
+
+    EXPECT_EQ(list.escapes, 1);
+}
+
+}  // namespace
+}  // namespace Vorn::Test
