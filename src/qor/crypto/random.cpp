@@ -45,8 +45,14 @@ std::array<U8, SeedSize> systemSeed()
 void initialize()
 {
     const auto seed = systemSeed();
+    initialize(seed.data(), seed.size());
+}
+
+void initialize(const void* seed, U32 length)
+{
+    gPendingEntropyBytes = 0;
     gIsStarted = yarrow_start(&gGenerator) == CRYPT_OK &&
-                 yarrow_add_entropy(seed.data(), seed.size(), &gGenerator) == CRYPT_OK &&
+                 yarrow_add_entropy(static_cast<const U8*>(seed), length, &gGenerator) == CRYPT_OK &&
                  yarrow_ready(&gGenerator) == CRYPT_OK;
     QOR_ASSERT(gIsStarted, "The random generator did not start.");
 }

@@ -7,6 +7,8 @@
 namespace Qor::Random {
 
 void initialize();
+/// Starts a sequence that can be repeated, and is therefore no good for secrets. For tests.
+void initialize(const void* seed, U32 length);
 
 /// The generator's state, for the key routines of the cryptography library.
 void* getGeneratorState();

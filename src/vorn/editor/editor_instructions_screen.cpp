@@ -161,7 +161,7 @@ void EditorInstructionsUserInterface::makePluginPages()
 
 SymbolStringSet EditorInstructionsUserInterface::makePluginPage(std::span<const PluginInfo> plugins) const
 {
-    SymbolStringSet page(TextLineGap);
+    SymbolStringSet page(LineGap);
     page.add(parseLine("Plugins are scripts that can manipuate items in the editor.", TableTextSize, Colors::Green));
     page.add(parseLine("See the Quarkblitz wiki for info on creating your own.", TableTextSize, Colors::Green));
     page.add(SymbolString(getSymbolHorizLine(RuleEnd - Margin, PluginRuleOffset, PluginRuleHeight, &Colors::Gray70)));

@@ -354,8 +354,9 @@ void TeamDefUserInterface::renderInstructions() const
     drawLine(QuickHelpBaseline, LargeHelpSize,
              "For quick configuration, press [[Alt+1]] - [[Alt+9]] to specify number of teams");
 
+    // An error takes the place of the first line, as nine teams leave it no other.
     const char* const lines[] = {
-        "[[1]] - [[9]] selects a team preset for current slot",
+        getErrorMessage().empty() ? "[[1]] - [[9]] selects a team preset for current slot" : "",
         "[[Enter]] edits team name | [[C]] shows Color Picker | [[M]] changes color entry mode",
         isHexMode() ? "[[H]] to edit color hex value"
                     : "[[R]] [[G]] [[B]] to change preset color (with or without [[Shift]])",

@@ -1,6 +1,7 @@
 #include "support/game/game_fixture.h"
 
 #include "master/stats_logging.h"
+#include "qor/crypto/random.h"
 #include "support/core/installation.h"
 #include "support/core/test_settings.h"
 #include "vorn/core/base/file_utils.h"
@@ -41,6 +42,10 @@ void copyShippedRobots(const std::string& folder)
 
 GameFixture::GameFixture(U32 clockStartMs) : mClock(clockStartMs), mLog(Qor::LogAll & ~NetworkChatter)
 {
+    // Robots and spawn points go by chance, and a test should play out the same way every time.
+    constexpr std::string_view Seed = "Quarkblitz";
+    Qor::Random::initialize(Seed.data(), Seed.size());
+
     mFolder.makeFolder("levels");
     copyShippedRobots(mFolder.makeFolder("robots"));
     mSettings = makeSettings(mFolder, {"-hostaddr", "IP:127.0.0.1:0", "-scriptsdir", installedPath("scripts")});

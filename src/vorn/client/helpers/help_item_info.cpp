@@ -16,7 +16,7 @@ const Vector<HelpItemInfo>& getTable()
     // clang-format off
     static const Vector<HelpItemInfo> table = {
         {Welcome, Always,
-         {"Welcome to Quarkblitz.  I'll help you get",
+         {"Wecome to Quarkblitz.  I'll help you get",
           "oriented and find your way around.",
           "You can disable these messages in the Game Menu."}},
         {KeyboardControls, PacedHigh,

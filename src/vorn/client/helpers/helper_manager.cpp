@@ -11,8 +11,6 @@ namespace Vorn {
 
 namespace {
 
-constexpr F32 DimmedBrightness = 0.2f;
-
 bool isModal(const HelperMenu* helper)
 {
     return helper && helper->isModal();
@@ -160,16 +158,6 @@ bool HelperManager::isMovementDisabled() const
 bool HelperManager::allowsGameKeys() const
 {
     return !isModal(getActiveHelper());
-}
-
-F32 HelperManager::getDimFactor() const
-{
-    const HelperMenu* top = getActiveHelper();
-    if (isModal(top) && isModal(mOffDeckHelper))
-        return DimmedBrightness;
-
-    const HelperMenu* dimming = isModal(top) ? top : mOffDeckHelper;
-    return isModal(dimming) ? DimmedBrightness + (1 - DimmedBrightness) * dimming->getFraction() : 1;
 }
 
 F32 HelperManager::getFraction() const

@@ -61,8 +61,6 @@ public:
 
     bool isMovementDisabled() const;
     bool allowsGameKeys() const;
-    /// How bright the world is to be drawn, up to 1.
-    F32 getDimFactor() const;
     /// From 1 while no helper shows to 0 once the top one is fully open.
     F32 getFraction() const;
 

@@ -70,8 +70,6 @@ void GameUserInterface::renderWorld()
         return;
 
     mView.render(*mHelperManager, *mHelpItemManager, getBackgroundDimFactor());
-    if (const F32 brightness = mHelperManager->getDimFactor(); brightness < 1)
-        dimUnderlyingUI(1 - brightness);
     if (const Ship* ship = getGame()->getLocalPlayerShip())
         renderEnergyBar(ship->getEnergy());
 }

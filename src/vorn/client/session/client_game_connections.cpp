@@ -134,7 +134,9 @@ void ClientGame::onConnectionToMasterTerminated(TerminationReason reason, const 
         return;
 
     if (reason == ReasonTimedOut) {
-        if (!wasConnected && !std::exchange(mMasterTimeoutNoticeShown, true))
+        // A box would take the keys in the middle of a fight or of an edit; a later attempt can bring the news.
+        const bool busy = getConnectionToServer() || mUIManager->isInEditorScreenMode();
+        if (!wasConnected && !busy && !std::exchange(mMasterTimeoutNoticeShown, true))
             mUIManager->displayMessageBox(FailedTitle, PressEscToContinue, MasterTimeoutNotice);
         return;
     }

@@ -36,7 +36,6 @@ TEST_F(EngineerHelperTest, BuildsATurretOnlyWhereItFits)
     EXPECT_FALSE(helpers().processInputCode(keyFor(BindingName::ActivateModule2)));
 
     type("1");
-    EXPECT_EQ(helpers().getDimFactor(), 1);
     pressEngineerKey();
     settle();
     EXPECT_TRUE(wasTold("suitable wall"));

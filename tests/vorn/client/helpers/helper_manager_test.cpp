@@ -9,28 +9,15 @@ protected:
     void SetUp() override { hostAndPlay(TwoTeams); }
 };
 
-TEST_F(HelperManagerTest, OnlyModalHelpersDimTheWorld)
+TEST_F(HelperManagerTest, ThePlayerStillSeesHisShipBehindAMenu)
 {
     const auto shipBrightness = [this] { return render().brightestNear(Point(400, 300), 15).b; };
-    const F32 undimmed = shipBrightness();
+    const F32 before = shipBrightness();
 
     helpers().openHelper(LoadoutHelperType);
-    EXPECT_EQ(helpers().getDimFactor(), 1);
-    helpers().idle(helpers().getActiveHelper()->getAnimationTime() / 2);
-    EXPECT_NEAR(helpers().getDimFactor(), 0.6, 0.01);
     settle();
-    EXPECT_LT(shipBrightness(), undimmed / 4);
 
-    // The world does not flash up between one menu and the next.
-    helpers().exitHelper();
-    helpers().openHelper(QuickChatHelperType);
-    helpers().idle(20);
-    EXPECT_FLOAT_EQ(helpers().getDimFactor(), 0.2f);
-
-    helpers().exitHelper();
-    helpers().activateChatHelper(ChatType::GlobalChat);
-    settle();
-    EXPECT_EQ(helpers().getDimFactor(), 1);
+    EXPECT_NEAR(shipBrightness(), before, 0.1);
 }
 
 TEST_F(HelperManagerTest, CancelKeysCloseAHelperAndSaySoOnlyWhenVerbose)

@@ -24,7 +24,7 @@ struct Moment
         scores = {game.getPlayingTeam(0)->getScore(), game.getPlayingTeam(1)->getScore()};
         for (const auto& player : game.getClientInfos())
             if (const Ship* ship = player->getShip(); ship && !ship->isDestroyed())
-                ships[player->getName().getString()] = ship->getRenderPos();
+                ships[player->getName().getString()] = ship->getActualPos();
     }
 
     U32 time;

@@ -213,6 +213,10 @@ TEST_F(ClientGameTest, SilentMasterIsReportedOncePerOutage)
     EXPECT_FALSE(timeOut(false));
     client().onConnectedToMaster();
     EXPECT_TRUE(timeOut(false));
+
+    client().onConnectedToMaster();
+    hostAndPlay();
+    EXPECT_FALSE(timeOut(false)) << "a game is not interrupted";
 }
 
 TEST_F(ClientGameTest, MastersRefusalsAreExplained)
