@@ -145,9 +145,7 @@ void GameConnection::resetAuthenticationTimer()
 
 void GameConnection::watchAuthenticationClaim()
 {
-    if (mClientInfo->isAuthenticated())
-        mAdmittedOnClaim = false;
-    else if (!mServerGame->isConnectedToMaster())
+    if (!mClientInfo->isAuthenticated() && !mServerGame->isConnectedToMaster())
         disconnectIfBanned();
 }
 

@@ -49,7 +49,7 @@ ServerGame::ServerGame(const Qor::Address& bindAddress, GameSettingsPtr settings
     mGameSuspended = true;
     mLevelSwitchTimer.setPeriod(LevelSwitchTime);
 
-    const U32 stutter = std::min(getSettings()->getSimulatedStutter(), StutterCycleMs);
+    const U32 stutter = std::clamp(static_cast<S32>(getSettings()->getSimulatedStutter()), 0, S32(StutterCycleMs));
     mStutterSleepTimer.setPeriod(stutter);
     mStutterRunTimer.resetTo(StutterCycleMs + 1 - stutter);
 

@@ -1,5 +1,6 @@
 #include "support/game/game_fixture.h"
 #include "support/game/test_master.h"
+#include "vorn/core/config/ban_list.h"
 #include "vorn/game/protocol/game_net_interface.h"
 
 namespace Vorn::Test {
@@ -106,6 +107,27 @@ TEST_F(MasterConnectionTest, AVerifiedPlayerTakesHisNameFromWhoeverHasIt)
     ASSERT_TRUE(bob.termination);
     EXPECT_EQ(bob.termination->text, "Another login was detected");
     EXPECT_STREQ(info(bobAgain).getName().getString(), "Bob");
+}
+
+TEST_F(MasterConnectionTest, ABanOnTheUnverifiedSparesAPlayerOnlyWhileHeKeepsHisVerifiedName)
+{
+    master.accounts["Bob"] = "secret";
+    master.waitFor(host());
+    join("Ann");
+    HeadlessClient& bob = logIn("Bob", "secret");
+    ASSERT_TRUE(connect(bob));
+    settle();
+    ASSERT_TRUE(info(bob).isAuthenticated());
+    settings().getBanList()->addToBanList(info(bob).getConnection()->getNetAddress(), 10, true);
+
+    server().getConnectionToMaster()->disconnect(TerminationReason::ReasonSelfDisconnect, "");
+    settle();
+    ASSERT_FALSE(bob.termination);
+
+    bob.getConnectionToServer()->c2sRenameClient("Rob");
+    settle();
+    ASSERT_TRUE(bob.termination);
+    EXPECT_EQ(bob.termination->reason, TerminationReason::ReasonBanned);
 }
 
 TEST_F(MasterConnectionTest, AFalseClaimIsCheckedThreeTimesAndThenDropped)
