@@ -12,6 +12,7 @@ namespace Vorn::Commands {
 namespace {
 
 constexpr F32 MinLineWidth = 0.125f;
+constexpr F32 MaxLineWidth = 255;
 constexpr S32 MaxLagMs = 5000;
 
 bool isValidLag(S32 ms)
@@ -82,7 +83,7 @@ void setLineWidth(ClientGame& game, const CommandLine& words)
     if (!require(game, !words[1].empty() && width, "!!! Need to supply line width"))
         return;
 
-    LineWidth::setStandard(std::max(static_cast<F32>(*width), MinLineWidth));
+    LineWidth::setStandard(std::clamp(static_cast<F32>(*width), MinLineWidth, MaxLineWidth));
     setGLLineWidth(LineWidth::standard());
 }
 

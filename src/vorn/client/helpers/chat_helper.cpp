@@ -60,6 +60,8 @@ const ChatCommandInfo::Argument* findArgument(const CommandLine& words, S32 inde
 
 void ChatHelper::activate(ChatType mode)
 {
+    // A game can end in the middle of a line, which is not for the next server to see.
+    mLineEditor.clear();
     mCurrentChatType = mode;
     getGame()->setBusyChatting(true);
 }

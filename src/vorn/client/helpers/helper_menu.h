@@ -54,7 +54,7 @@ public:
     void activateHelp(UIManager* uiManager) const;
 
     virtual bool isMovementDisabled() const { return false; }
-    /// A modal helper dims the world and holds back the keys that open other helpers.
+    /// A modal helper holds back the keys that open other helpers.
     virtual bool isModal() const { return true; }
 
     void idle(U32 timeDelta) override;

@@ -26,6 +26,8 @@ namespace {
 constexpr S32 HelpMessageOffset = 40;
 constexpr F32 DimmestUnderHelper = 0.2f;
 constexpr S32 LostContactOffset = -30;
+/// The margin below the clock, which its size leaves out.
+constexpr S32 ClockClearance = 7;
 
 }  // namespace
 
@@ -129,7 +131,7 @@ void GameUserInterface::renderBasicInterfaceOverlay()
 
     if (game.getGameType()) {
         if (isScoreboardVisible())
-            renderScoreboard(game);
+            renderScoreboard(game, getCanvasHeight() - S32(getClockBoxSize().y) - ClockClearance);
         TimeLeftRenderer(game).render(isScoreboardVisible(), true);
     }
 

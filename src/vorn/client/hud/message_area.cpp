@@ -91,6 +91,7 @@ void MessageArea::setAnnouncement(const std::string& text)
 
 void MessageArea::clear()
 {
+    mAnnouncementTimer.clear();
     mServerMessages.clear();
     for (ChatMessageDisplayer& displayer : mChatDisplayers)
         displayer.clear();

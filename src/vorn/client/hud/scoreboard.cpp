@@ -90,7 +90,7 @@ S32 countLongestSection(const Game& game)
     return longest;
 }
 
-Layout layOut(const Game& game, S32 linesPerSection)
+Layout layOut(const Game& game, S32 linesPerSection, S32 lowestY)
 {
     Layout layout;
     layout.hasTeams = game.isTeamGame();
@@ -99,12 +99,13 @@ Layout layOut(const Game& game, S32 linesPerSection)
     layout.headerRoom = layout.hasTeams ? TeamHeaderRoom : 2;
 
     const S32 rows = (layout.sectionCount + 1) / SectionColumns;
-    const S32 roomForLines = (getCanvasHeight() - 2 * CanvasMargin) / rows - layout.headerRoom - SectionPadding;
+    const S32 lowestBottom = lowestY - BoxPaddingBelow;
+    const S32 roomForLines = (lowestBottom - BoxPaddingAbove) / rows - layout.headerRoom - SectionPadding;
     layout.lineHeight = std::clamp(roomForLines / linesPerSection, 1, MaxLineHeight);
     layout.sectionHeight = layout.headerRoom + layout.lineHeight * linesPerSection + SectionPadding;
 
     const S32 height = layout.sectionHeight * rows - (layout.hasTeams ? 10 : 6);
-    layout.top = (getCanvasHeight() - height) / 2;
+    layout.top = std::min((getCanvasHeight() - height) / 2, lowestBottom - height);
     layout.bottom = layout.top + height;
     return layout;
 }
@@ -276,13 +277,13 @@ U32 getShownBadges(U32 badges)
     return (badges & ~RankedBadges) | bestRank;
 }
 
-void renderScoreboard(const Game& game)
+void renderScoreboard(const Game& game, S32 lowestY)
 {
     const S32 linesPerSection = countLongestSection(game);
     if (linesPerSection == 0)
         return;
 
-    const Layout layout = layOut(game, linesPerSection);
+    const Layout layout = layOut(game, linesPerSection, lowestY);
     drawFilledFancyBox(BoxInset, F32(layout.top - BoxPaddingAbove), F32(getCanvasWidth() - BoxInset),
                        F32(layout.bottom + BoxPaddingBelow), BoxCorner, Colors::Black, BoxAlpha, Colors::Blue);
 

@@ -8,8 +8,8 @@ namespace Vorn {
 
 class Game;
 
-/// The game must have a level.
-void renderScoreboard(const Game& game);
+/// The game must have a level. The table is centred, but moves up and shrinks to stay above `lowestY`.
+void renderScoreboard(const Game& game, S32 lowestY);
 
 /// The bits of the badges that the scoreboard shows of those in the set.
 U32 getShownBadges(U32 badges);

@@ -104,6 +104,9 @@ void GameRecorderServer::idle(U32 timeDelta)
     if (!mFile)
         return;
 
+    // The network hands out this tick's changes only later, so they would be recorded a tick after their events.
+    Qor::NetObject::collapseDirtyList();
+
     mTimeSinceLastRecord += timeDelta;
     if (!GhostConnection::isDataToTransmit() && mTimeSinceLastRecord < QuietRecordIntervalMs)
         return;

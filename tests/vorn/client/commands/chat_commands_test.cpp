@@ -209,6 +209,9 @@ TEST_F(ChatCommandsTest, ChangeThePlayersOwnSettings)
     EXPECT_TRUE(client().showAllObjectOutlines());
     EXPECT_EQ(std::tuple(link().getSendLag(), link().getReceiveLag(), link().getReceiveLoss()),
               std::tuple(150u, 151u, 0.05f));
+
+    run("/linewidth 1e30");
+    EXPECT_EQ(LineWidth::standard(), 255);
     LineWidth::setStandard(LineWidth::Initial);
 }
 

@@ -49,6 +49,16 @@ TEST_F(ChatHelperTest, SendsToEverybodyOrToTheTeamWhileTheShipRests)
     EXPECT_FALSE(info(client()).isBusy() || helpers().isHelperActive());
 }
 
+TEST_F(ChatHelperTest, ALineCutOffByTheEndOfTheGameIsForgotten)
+{
+    begin(BindingName::Command, "password sesame");
+    client().closeConnectionToGameServer();
+    hostAndPlay();
+
+    begin(BindingName::GlobalChat, "hi");
+    EXPECT_EQ(line().getChatMessage(), "hi");
+}
+
 TEST_F(ChatHelperTest, TabCompletesOnlyTheLastWord)
 {
     join("Big Bob");

@@ -12,6 +12,7 @@ protected:
 TEST_F(HelperManagerTest, ThePlayerStillSeesHisShipBehindAMenu)
 {
     const auto shipBrightness = [this] { return render().brightestNear(Point(400, 300), 15).b; };
+    step(2000);  // until the bright swirl of its arrival has gone
     const F32 before = shipBrightness();
 
     helpers().openHelper(LoadoutHelperType);

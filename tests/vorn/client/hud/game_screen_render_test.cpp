@@ -79,7 +79,8 @@ TEST_F(GameScreenRenderTest, ScoreboardHoldsLongNamesBadgesAndCrowds)
     keyDown(keyFor(BindingName::ShowScoreboard));
     const Picture crowded = screenshot("hud_scoreboard_crowded");
     EXPECT_EQ(crowded.at(300, 0), Colors::Black);
-    EXPECT_TRUE(looksLike(crowded.brightestNear({12, 560}), Colors::Blue, 0.2f));
+    EXPECT_TRUE(looksLike(crowded.brightestNear({12, 530}), Colors::Blue, 0.2f));
+    EXPECT_FALSE(looksLike(crowded.at(788, 560), Colors::Blue, 0.2f)) << "the frame stays above the clock";
 }
 
 TEST(ScoreboardTest, ShowsOnlyTheBestRankOfAnAward)

@@ -206,9 +206,12 @@ TEST_F(GameScreenTest, NearbyObjectBringsUpItsHelpAndIsOutlined)
 
     // The item is 100 pixels right of the ship, and the outline keeps a little distance from it.
     const Picture picture = screenshot("hud_help_outline");
-    const Color outline = picture.brightestNear({500, 278}, 4);
-    EXPECT_GT(outline.g, 0.5f);
-    EXPECT_LT(outline.r, 0.2f);
+    // One spot may have a star on it, which is brighter.
+    const auto isOutlinedAt = [&](const Point& spot) {
+        const Color outline = picture.brightestNear(spot, 4);
+        return outline.g > 0.5f && outline.r < 0.2f;
+    };
+    EXPECT_TRUE(isOutlinedAt({500, 278}) || isOutlinedAt({500, 322}));
 }
 
 }  // namespace

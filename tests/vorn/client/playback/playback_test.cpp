@@ -35,14 +35,20 @@ struct Moment
 class PlaybackTest : public CommandTest
 {
 protected:
-    /// Lets six robots fight, noting the server's state every five seconds.
+    /// Lets six robots fight, noting the server's state every five seconds, and on each tick that brings one back.
     void recordMatch(U32 seconds)
     {
         ini().gameRecording = true;
         host(WalledDuel);
         RobotMatch match(*this);
+        size_t shipCount = Moment(server()).ships.size();
         for (U32 time = 5000; time <= seconds * 1000; time += 5000) {
-            match.play([&] { return match.getElapsedMs() >= time; });
+            match.play([&] {
+                const Moment now(server());
+                if (std::exchange(shipCount, now.ships.size()) < now.ships.size())
+                    respawns.push_back(now);
+                return match.getElapsedMs() >= time;
+            });
             moments.emplace_back(server());
         }
         step(1000);
@@ -74,6 +80,7 @@ protected:
     GameRecorderPlayback& playback() { return dynamic_cast<GameRecorderPlayback&>(*client().getConnectionToServer()); }
 
     Vector<Moment> moments;
+    Vector<Moment> respawns;
     std::string fileName;
     std::string file;
 };
@@ -101,14 +108,29 @@ TEST_F(PlaybackTest, ShowsWhatTheServerHadAlsoAfterSeeking)
     }
     screenshot("playback");
 
+    const auto countWalls = [&] {
+        return std::ranges::count(*client().getGameObjDatabase()->findObjects_fast(), BarrierTypeNumber,
+                                  &DatabaseObject::getObjectTypeNumber);
+    };
+    const auto wallCount = countWalls();
+    ASSERT_GT(wallCount, 0);
+
     press(keyFor(BindingName::SelNextWeapon));
     const StringTableEntry followed = playback().getFollowedPlayer()->getName();
     for (const S32 index : {5, 0, 4, 2}) {
         playback().seekTo(moments[index].time + 1);
         expectToShow(moments[index]);
         EXPECT_EQ(playback().getFollowedPlayer()->getName(), followed);
+        EXPECT_EQ(countWalls(), wallCount);
     }
     screenshot("playback_after_seeking");
+
+    // A recording that lags by a single tick still has a wreck here.
+    ASSERT_FALSE(respawns.empty());
+    for (const Moment& moment : respawns) {
+        playback().seekTo(moment.time + 1);
+        expectToShow(moment);
+    }
 }
 
 TEST_F(PlaybackTest, IsWorkedWithTheMouseAndTheTriggers)
