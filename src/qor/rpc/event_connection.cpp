@@ -3,6 +3,7 @@
 #include "qor/rpc/event_connection.h"
 
 #include "qor/base/log.h"
+#include "qor/net/packet_section.h"
 #include "qor/rpc/rpc_implement.h"
 
 #include <algorithm>
@@ -195,17 +196,20 @@ QOR_IMPLEMENT_RPC(EventConnection, s2rQorSendDataParts, (U8 type, RefPtr<ByteBuf
         processBigData(std::move(bytes));
 }
 
+/// Only a call declared as BigData may arrive this way, which is checked before its arguments are read. Any other relies
+/// on the packet size to bound them, and parts within parts would let a peer nest calls as deep as it likes.
 void EventConnection::processBigData(std::vector<U8> bytes)
 {
     BitStream stream(bytes.data(), U32(bytes.size()), 0);
-    const RefPtr<NetEvent> event = readEvent(&stream);
-    if (!event)
+    const EndPositionReader skipped(*this, &stream);
+    const RefPtr<NetEvent> announced = createEvent(stream.readInt(mEventClassBits), &stream);
+    if (!announced)
         return;
+    if (announced->getGuarantee() != GuaranteeType::BigData)
+        return setPacketError("Invalid Packet -- %s is not big data.", announced->getClassName());
 
-    // Parts within parts would let a peer nest calls as deep as it likes.
-    if (event->getNetClassRep() == &s2rQorSendDataParts_event::sClassRep)
-        setPacketError("Invalid Packet -- nested big data.");
-    else
+    stream.reset();
+    if (const RefPtr<NetEvent> event = readEvent(&stream))
         processEvent(*event);
 }
 

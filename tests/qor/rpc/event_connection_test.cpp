@@ -207,9 +207,12 @@ TEST_F(EventTest, MalformedBigDataEndsTheConnection)
     };
 
     EXPECT_EQ(readAsBigData({classId("RPC_EventConnection_s2rQorSendDataParts"), {1, 8}, {0, 10}}),
-              "Invalid Packet -- nested big data.");
-    EXPECT_EQ(readAsBigData({classId("RPC_Peer_s2rOrdered"), {1, 8}}), "Invalid Packet -- broken bstream");
+              "Invalid Packet -- RPC_EventConnection_s2rQorSendDataParts is not big data.");
+    EXPECT_EQ(readAsBigData({classId("RPC_Peer_s2rOrdered"), {1, 32}}),
+              "Invalid Packet -- RPC_Peer_s2rOrdered is not big data.");
+    EXPECT_EQ(readAsBigData({classId("RPC_Peer_s2rBig"), {9, 8}}), "Invalid Packet -- broken bstream");
     EXPECT_EQ(mServer->ordered, Numbers{});
+    EXPECT_TRUE(mServer->big.empty());
 }
 
 TEST_F(EventTest, MalformedEventsAreNamedAndNeverProcessed)
