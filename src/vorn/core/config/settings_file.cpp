@@ -93,7 +93,12 @@ void writeSections(IniFile* ini, GameSettings* settings)
 
 bool loadSettingsFromIni(IniFile* ini, GameSettings* settings)
 {
+    const bool isReload = ini->getSectionCount() > 0;
     const bool wasRead = readAfresh(ini);
+    // The file object still holds the last save, which would undo every change made since.
+    if (isReload && !wasRead)
+        return false;
+
     settings->getPasswordVault()->setKeyPath(stripExtension(ini->getPath()) + KeyFileExtension);
     loadSections(ini, settings);
     if (wasRead)

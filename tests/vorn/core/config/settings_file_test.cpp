@@ -187,6 +187,20 @@ TEST_F(SettingsFileTest, AnUnreadableFileIsReportedAndLeftAlone)
     EXPECT_EQ(fileText(), "precious");
 }
 
+TEST_F(SettingsFileTest, AFailedReloadChangesNoSetting)
+{
+    const GameSettingsPtr settings = start();
+    settings->setServerPassword("unsaved", true);
+    settings->getIniSettings()->maxBots = 3;
+    std::filesystem::remove(settings->getIniFile()->getPath());
+    mFolder.makeFolder(MainIniFileName);
+
+    EXPECT_FALSE(settings->load());
+
+    EXPECT_EQ(settings->getServerPassword(), "unsaved");
+    EXPECT_EQ(settings->getIniSettings()->maxBots, 3);
+}
+
 TEST_F(SettingsFileTest, LoadingAgainTakesInEditsAndDoublesNothing)
 {
     start();
