@@ -85,6 +85,13 @@ std::string explainMasterFailure(TerminationReason reason, const std::string& te
            "Quarkblitz developers.";
 }
 
+/// Also while one of its menus or help pages lies over it.
+bool isEditorOpen(const UIManager& screens)
+{
+    return screens.isInEditorScreenMode() ||
+           std::ranges::any_of(screens.getPrevUIs(), &UserInterface::usesEditorScreenMode);
+}
+
 }  // namespace
 
 void ClientGame::onConnectionTerminated(const Qor::Address& serverAddress, TerminationReason reason,
@@ -133,9 +140,10 @@ void ClientGame::onConnectionToMasterTerminated(TerminationReason reason, const 
     if (mShuttingDown || reason == ReasonSelfDisconnect || reason == ReasonAnonymous)
         return;
 
+    // A box would take the keys in the middle of a fight or of an edit; a later attempt can bring news of a failure.
+    const bool busy = getConnectionToServer() || isEditorOpen(*mUIManager);
+
     if (reason == ReasonTimedOut) {
-        // A box would take the keys in the middle of a fight or of an edit; a later attempt can bring the news.
-        const bool busy = getConnectionToServer() || mUIManager->isInEditorScreenMode();
         if (!wasConnected && !busy && !std::exchange(mMasterTimeoutNoticeShown, true))
             mUIManager->displayMessageBox(FailedTitle, PressEscToContinue, MasterTimeoutNotice);
         return;
@@ -146,7 +154,7 @@ void ClientGame::onConnectionToMasterTerminated(TerminationReason reason, const 
 
     if (const std::string refusal = explainMasterRefusal(reason, text); !refusal.empty())
         mUIManager->displayMessageBox(TerminatedTitle, PressEscToContinue, refusal);
-    else
+    else if (!busy)
         mUIManager->displayMessageBox(FailedTitle, PressEscToContinue, explainMasterFailure(reason, text));
 }
 

@@ -3,11 +3,13 @@
 #include "support/client/client_fixture.h"
 #include "vorn/client/helpers/helper_manager.h"
 #include "vorn/client/hud/game_screen.h"
+#include "vorn/client/screens/diagnostic_screen.h"
 #include "vorn/client/screens/error_message_screen.h"
 #include "vorn/client/screens/game_menu_screen.h"
 #include "vorn/client/screens/main_menu_screen.h"
 #include "vorn/client/screens/name_entry_screen.h"
 #include "vorn/client/screens/password_entry_screen.h"
+#include "vorn/editor/editor_screen.h"
 #include "vorn/game/items/engineer_deployer.h"
 #include "vorn/game/protocol/master_refusal.h"
 #include "vorn/game/rules/game_manager.h"
@@ -217,6 +219,24 @@ TEST_F(ClientGameTest, SilentMasterIsReportedOncePerOutage)
     client().onConnectedToMaster();
     hostAndPlay();
     EXPECT_FALSE(timeOut(false)) << "a game is not interrupted";
+    client().onConnectionToMasterTerminated(ReasonShutdown, "", true);
+    EXPECT_EQ(takeBox(), "none") << "nor by any other failure";
+}
+
+TEST_F(ClientGameTest, SilentMasterIsReportedOnlyOnceTheEditorIsLeft)
+{
+    ui().getUI<EditorUserInterface>()->setLevelFileName("draft");
+    open<EditorUserInterface>();
+    client().onConnectionToMasterTerminated(ReasonTimedOut, "", false);
+    EXPECT_TRUE(isCurrent<EditorUserInterface>());
+
+    ui().activate<DiagnosticUserInterface>();
+    client().onConnectionToMasterTerminated(ReasonTimedOut, "", false);
+    EXPECT_TRUE(isCurrent<DiagnosticUserInterface>());
+
+    ui().reactivate(ui().getUI<MainMenuUserInterface>());
+    client().onConnectionToMasterTerminated(ReasonTimedOut, "", false);
+    EXPECT_TRUE(takeBox().starts_with("My attempt to connect"));
 }
 
 TEST_F(ClientGameTest, MastersRefusalsAreExplained)
