@@ -58,8 +58,10 @@ void Ship::setPendingTeleporter(Teleporter* teleporter)
 
 void Ship::discardPendingTeleporter()
 {
-    if (Teleporter* teleporter = std::exchange(mPendingTeleporter, nullptr))
-        teleporter->onDestroyed();
+    // The teleporter tells its builder of the loss only while this ship still names it.
+    if (mPendingTeleporter)
+        mPendingTeleporter->onDestroyed();
+    mPendingTeleporter = nullptr;
 }
 
 void Ship::stopEngineering()

@@ -9,14 +9,6 @@ namespace {
 using namespace LuaBase;
 using enum LuaArgType;
 
-std::unique_ptr<Spawn> createSpawn(lua_State* L)
-{
-    auto spawn = createAtPoint<Spawn>(L);
-    if (lua_gettop(L) >= 2)
-        spawn->setTeamFromLua(L, 2);
-    return spawn;
-}
-
 std::unique_ptr<AsteroidSpawn> createAsteroidSpawn(lua_State* L)
 {
     auto spawn = createAtPoint<AsteroidSpawn>(L);
@@ -27,9 +19,7 @@ std::unique_ptr<AsteroidSpawn> createAsteroidSpawn(lua_State* L)
 
 std::unique_ptr<FlagSpawn> createFlagSpawn(lua_State* L)
 {
-    auto spawn = createAtPoint<FlagSpawn>(L);
-    if (lua_gettop(L) >= 2)
-        spawn->setTeamFromLua(L, 2);
+    auto spawn = createForTeam<FlagSpawn>(L);
     if (lua_gettop(L) >= 3)
         spawn->setSpawnTime(getInt(L, 3));
     return spawn;
@@ -54,7 +44,7 @@ S32 spawnNow(ItemSpawn& spawn, lua_State*)
     return 0;
 }
 
-const BoundClass<Spawn, QbObject> spawnClass("Spawn", {createSpawn, {{}, {PT}, {PT, TEAM_INDX}}});
+const BoundClass<Spawn, QbObject> spawnClass("Spawn", {createForTeam<Spawn>, {{}, {PT}, {PT, TEAM_INDX}}});
 
 const BoundClass<ItemSpawn, QbObject>
     itemSpawnClass("ItemSpawn", refuseConstruction("Illegal attempt to instantiate abstract class!"),

@@ -103,6 +103,11 @@ void Teleporter::delDest(S32 index)
     }
 
     mDestinations.erase(index);
+
+    // The second vertex is what a level file gets, and an edit copies it back into the list.
+    setVert(mDestinations.front(), 1);
+    updateExtentInDatabase();
+
     if (isOnServer()) {
         s2cClearDestinations();
         for (const Point& destination : mDestinations)

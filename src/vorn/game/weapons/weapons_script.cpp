@@ -42,14 +42,6 @@ S32 setVel(Projectile& projectile, lua_State* L)
     return 0;
 }
 
-std::unique_ptr<SpyBug> createSpyBug(lua_State* L)
-{
-    auto spyBug = createAtPoint<SpyBug>(L);
-    if (lua_gettop(L) > 1)
-        spyBug->setTeamFromLua(L, 2);
-    return spyBug;
-}
-
 const BoundClass<Projectile, QbObject> projectileClass{
     "Projectile",
     {createProjectile, {{}, {WEAPON_ENUM}}},
@@ -71,7 +63,7 @@ const BoundClass<Burst, MoveObject> burstClass{
 
 const BoundClass<Mine, Burst> mineClass{"Mine", {createAtPoint<Mine>, {{}, {PT}}}, {}};
 
-const BoundClass<SpyBug, Burst> spyBugClass{"SpyBug", {createSpyBug, {{}, {PT, TEAM_INDX}}}, {}};
+const BoundClass<SpyBug, Burst> spyBugClass{"SpyBug", {createForTeam<SpyBug>, {{}, {PT, TEAM_INDX}}}, {}};
 
 const BoundClass<Seeker, MoveObject> seekerClass{
     "Seeker",

@@ -42,6 +42,9 @@ TEST_F(TeleporterTest, LinesWithOneEntranceMakeOneTeleporterOnServerAndClient)
     object<Teleporter>().delDest(0);
     settle();
     EXPECT_EQ(ann.objects<Teleporter>()[0]->getDestList(), (Vector<Point>{{-900, 0}}));
+
+    object<Teleporter>().onPointsChanged();
+    EXPECT_EQ(teleporter.getDestList(), (Vector<Point>{{-900, 0}})) << "the deleted destination came back";
 }
 
 TEST_F(TeleporterTest, TakesTheNearShipsAlongAtTheirOffsets)
@@ -133,14 +136,22 @@ TEST_F(TeleporterTest, BuilderHearsOfALossBeforeTheExitIsPlaced)
 {
     host();
     HeadlessClient& ann = join("Ann");
-    auto* teleporter = new Teleporter(Entrance, Entrance, &ship(ann));
-    teleporter->addToGame(&server(), server().getGameObjDatabase());
-    ship(ann).setPendingTeleporter(teleporter);
+    HeadlessClient& bob = join("Bob");
+    const auto placeEntrance = [this](Ship& builder) {
+        auto* teleporter = new Teleporter(Entrance, Entrance, &builder);
+        teleporter->addToGame(&server(), server().getGameObjDatabase());
+        builder.setPendingTeleporter(teleporter);
+        return teleporter;
+    };
 
-    teleporter->onDestroyed();
+    placeEntrance(ship(ann))->onDestroyed();
+    const Teleporter* bobs = placeEntrance(ship(bob));
+    ship(bob).kill();
+    EXPECT_TRUE(bobs->isDestroyed());
     settle();
 
     EXPECT_TRUE(ann.wasTold("Your teleporter got destroyed"));
+    EXPECT_TRUE(bob.wasTold("Your teleporter got destroyed"));
     EXPECT_EQ(ship(ann).getEngineeredTeleporter(), nullptr);
 }
 
