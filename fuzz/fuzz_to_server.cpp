@@ -10,6 +10,9 @@ namespace {
 
 constexpr U32 PacketIntervalMs = 50;
 
+/// An administrator may add hundreds, and such a heap of ships would look like a hang under this instrumentation.
+constexpr S32 MaxRobots = 32;
+
 RefPtr<TappedConnection> joinAs(Test::GameFixture& fixture, Test::HeadlessClient& player, U8 role, Packets forgeries)
 {
     fixture.settings().getBanList()->loadBanList({});
@@ -45,8 +48,11 @@ void run(std::string_view input)
 
     Test::GameFixture& fixture = getFixture();
     const auto connection = joinAs(fixture, fixture.addClient("Ann"), input[0], splitPackets(input.substr(1)));
-    for (S32 ticks = 0; ticks < 100 && connection->isEstablished() && connection->hasForgeriesLeft(); ++ticks)
+    for (S32 ticks = 0; ticks < 100 && connection->isEstablished() && connection->hasForgeriesLeft(); ++ticks) {
         fixture.tick(PacketIntervalMs);
+        if (fixture.server().getBotCount() > MaxRobots)
+            return;
+    }
 }
 
 }  // namespace Vorn::Fuzz

@@ -132,7 +132,12 @@ void playABit(Test::GameFixture& fixture, Test::HeadlessClient& player)
 void TappedConnection::join(Test::GameFixture& fixture, Test::HeadlessClient& player)
 {
     player.setConnectionToServer(this);
-    connectLocal(player.getNetInterface(), fixture.server().getNetInterface());
+    if (!connectLocal(player.getNetInterface(), fixture.server().getNetInterface()) || !isLocalConnection())
+        return;
+
+    // Size markers would stop nearly every changed packet before a handler sees it, and a peer can switch them off.
+    getConnectionParameters().mDebugSizeMarkers = false;
+    getRemoteConnectionObject()->getConnectionParameters().mDebugSizeMarkers = false;
 }
 
 bool TappedConnection::writeForgery(BitStream* stream)
