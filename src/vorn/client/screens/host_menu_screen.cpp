@@ -179,9 +179,10 @@ void ServerPasswordsMenuUserInterface::saveSettings() const
 
     GameSettings& settings = *getSettings();
     for (S32 i = 0; i < getMenuItemCount(); ++i) {
+        const PasswordRow& row = PasswordRows[i];
         const std::string typed = getMenuItem(i)->getPrompt();
-        if (typed != (settings.*PasswordRows[i].get)())
-            (settings.*PasswordRows[i].set)(typed, true);
+        if (typed != (settings.*row.get)())
+            (settings.*row.set)(typed, true);
     }
     settings.save();
 }

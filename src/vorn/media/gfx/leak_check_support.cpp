@@ -14,4 +14,11 @@ extern "C" int dlclose(void*)
 {
     return 0;
 }
+
+// The sanitizer guesses the extent of a loaded library's thread-local storage. For the driver's threads it sometimes
+// guesses wrong, and the leak check then crashes while scanning it.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
 #endif
