@@ -196,8 +196,8 @@ QOR_IMPLEMENT_RPC(EventConnection, s2rQorSendDataParts, (U8 type, RefPtr<ByteBuf
         processBigData(std::move(bytes));
 }
 
-/// Only a call declared as BigData may arrive this way, which is checked before its arguments are read. Any other relies
-/// on the packet size to bound them, and parts within parts would let a peer nest calls as deep as it likes.
+/// Only a call declared as BigData may arrive this way, which is checked before its arguments are read. Any other
+/// relies on the packet size to bound them, and parts within parts would let a peer nest calls as deep as it likes.
 void EventConnection::processBigData(std::vector<U8> bytes)
 {
     BitStream stream(bytes.data(), U32(bytes.size()), 0);

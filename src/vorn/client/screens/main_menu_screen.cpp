@@ -46,7 +46,8 @@ MainMenuUserInterface::MainMenuUserInterface(ClientGame* game) : MenuUserInterfa
     addItem("SUPER SECRET", opens<InstructionsUserInterface>(this), "", I, getInputCode(BindingName::Help));
     addItem("OPTIONS", opens<OptionsMenuUserInterface>(this), "", O);
     addItem("HIGH SCORES", opens<HighScoresUserInterface>(this), "", S);
-    addItem("LEVEL EDITOR", [this] { openEditor(); }, "", L, E);
+    addItem(
+        "LEVEL EDITOR", [this] { openEditor(); }, "", L, E);
     addItem("CREDITS", opens<CreditsUserInterface>(this), "", C);
     addItem("QUIT", requestShutdown, "", Q);
 }

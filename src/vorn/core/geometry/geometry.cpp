@@ -134,7 +134,7 @@ void PointGeometry::setGeom(const Vector<Point>& points)
 const Vector<Point>* PointGeometry::getOutline() const
 {
     QOR_FAIL("Points do not have an inherent outline -- if you need an outline for this object, please implement "
-                 "an override for getOutline() in the object itself.");
+             "an override for getOutline() in the object itself.");
 }
 
 const Vector<Point>* PointGeometry::getFill() const

@@ -81,7 +81,8 @@ std::vector<bool> findContoursWithSeams(const std::vector<Edge>& edges, size_t c
     std::vector<bool> hasSeam(contourCount);
     const Edge* farthest = nullptr;
     for (const Edge& edge : edges) {
-        const bool overlaps = farthest && farthest->line == edge.line && ByPosition()(edge.lowEnd(), farthest->highEnd());
+        const bool overlaps =
+            farthest && farthest->line == edge.line && ByPosition()(edge.lowEnd(), farthest->highEnd());
         if (overlaps)
             hasSeam[edge.contour] = hasSeam[farthest->contour] = true;
         if (!overlaps || ByPosition()(farthest->highEnd(), edge.highEnd()))

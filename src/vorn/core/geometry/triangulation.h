@@ -17,8 +17,7 @@ bool triangulatePolygon(const Vector<Point>& polygon, Vector<Point>& triangles);
 /// Appends the triangles of a clipping result and tells whether the list holds any. With skipHoles they fill the
 /// polygons; with skipSolids they fill the free space within the bounds and inside holes. The tree's contours are
 /// changed by a thousandth of a unit on the way.
-bool triangulatePolyTree(Vector<Point>& triangles, const Rect& bounds, PolyTree& tree, bool skipSolids,
-                         bool skipHoles);
+bool triangulatePolyTree(Vector<Point>& triangles, const Rect& bounds, PolyTree& tree, bool skipSolids, bool skipHoles);
 
 /// Replaces out with triangles that fill the polygons of a clipping result. False, with out left alone, when there are
 /// none.

@@ -2,8 +2,8 @@
 
 #include "qor/base/platform.h"
 #include "qor/crypto/random.h"
-#include "vorn/core/base/random_range.h"
 #include "vorn/core/base/math_utils.h"
+#include "vorn/core/base/random_range.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/game/modes/core_item.h"
 #include "vorn/game/rules/game_client.h"

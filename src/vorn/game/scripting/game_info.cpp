@@ -14,7 +14,7 @@ namespace {
 using namespace LuaBase;
 using enum LuaArgType;
 
-constexpr U32 MsPerSecond = 1000;
+constexpr S32 MsPerSecond = 1000;
 
 /// A method that asks the game type, and answers nil unless the game has one of that class.
 template <typename Mode>
@@ -96,7 +96,7 @@ S32 isNexusOpen(const NexusGameType& rules, lua_State* L)
 
 S32 getNexusTimeLeft(const NexusGameType& rules, lua_State* L)
 {
-    return returnInt(L, static_cast<S32>(rules.getNexusTimeLeft() / MsPerSecond));
+    return returnInt(L, rules.getNexusTimeLeft() / MsPerSecond);
 }
 
 S32 getTeamCount(LuaGameInfo& info, lua_State* L)

@@ -28,7 +28,7 @@ Color pickStarColor()
     constexpr S32 HighestRoll = 100;
     static constexpr Tint Tints[] = {
         {1, {0.7, 1, 0.7}}, {3, {0.7, 0.7, 1}}, {5, {1, 0.7, 0.7}},
-        {7, {1, 0.7, 0.4}}, {10, {1, 1, 0.7}}, {HighestRoll, Colors::Lavender},
+        {7, {1, 0.7, 0.4}}, {10, {1, 1, 0.7}},  {HighestRoll, Colors::Lavender},
     };
     return std::ranges::lower_bound(Tints, Qor::Random::readI(0, HighestRoll), {}, &Tint::highestRoll)->color;
 }

@@ -19,8 +19,9 @@ protected:
 
 TEST_F(BarrierTest, WidthsAreClampedAndShortLinesSkipped)
 {
-    const Vector<Barrier*> barriers = build("BarrierMaker 30 0 100 90 100\nBarrierMaker 0 0 200 90 200\n"
-                                            "BarrierMaker 9999 0 3000 90 3000\nBarrierMaker 30 0 0 90\nPolyWall 0 0 9 9 5\n");
+    const Vector<Barrier*> barriers =
+        build("BarrierMaker 30 0 100 90 100\nBarrierMaker 0 0 200 90 200\n"
+              "BarrierMaker 9999 0 3000 90 3000\nBarrierMaker 30 0 0 90\nPolyWall 0 0 9 9 5\n");
 
     ASSERT_EQ(barriers.size(), 3);
     EXPECT_EQ(Rect(*barriers[0]->getCollisionPoly()), Rect(0, 85, 90, 115));
@@ -54,9 +55,9 @@ TEST_F(BarrierTest, OldSolidKeywordIsReadWithAWarning)
 TEST_F(BarrierTest, RecordsThatDescribeNoWallBuildNothing)
 {
     host();
-    for (const WallRec& record : {WallRec(1, true, {5, 5, 5, 5}), WallRec(0, false, {0, 0, 9, 9}),
-                                  WallRec(NAN, false, {0, 0, 9, 9}), WallRec(1, true, {0, 0, 9, 0, INFINITY, 9}),
-                                  WallRec(10, false, {1, 2, 3})})
+    for (const WallRec& record :
+         {WallRec(1, true, {5, 5, 5, 5}), WallRec(0, false, {0, 0, 9, 9}), WallRec(NAN, false, {0, 0, 9, 9}),
+          WallRec(1, true, {0, 0, 9, 0, INFINITY, 9}), WallRec(10, false, {1, 2, 3})})
         record.constructBarriers(&server());
 
     EXPECT_TRUE(objects<Barrier>().empty());

@@ -52,12 +52,10 @@ TEST_F(TerrainLinesTest, LinesAreWrittenBackInTheirPlainForm)
 
 TEST_F(TerrainLinesTest, BadLinesAreLoggedAndSkipped)
 {
-    for (const char* line :
-         {"Spawn 0 5", "AsteroidSpawn 5", "FlagSpawn",  "SlipZone", "SlipZone 0 0 90 0 90",
-          "SlipZone 5 5 5 5 5 5",  "GoalZone", "GoalZone 1 0 0 100 0 100",
-          "LoadoutZone 0 5 5 5 5 5 5", "Teleporter 1 2 3", "Teleporter 1 2 3 4 5", 
-          "SpeedZone 0 0 1",  "TextItem 0 0 0 100 0 30", "LineItem 0 2 0 0 100",
-          "LineItem 0 2 Global 0 0 100"}) {
+    for (const char* line : {"Spawn 0 5", "AsteroidSpawn 5", "FlagSpawn", "SlipZone", "SlipZone 0 0 90 0 90",
+                             "SlipZone 5 5 5 5 5 5", "GoalZone", "GoalZone 1 0 0 100 0 100",
+                             "LoadoutZone 0 5 5 5 5 5 5", "Teleporter 1 2 3", "Teleporter 1 2 3 4 5", "SpeedZone 0 0 1",
+                             "TextItem 0 0 0 100 0 30", "LineItem 0 2 0 0 100", "LineItem 0 2 Global 0 0 100"}) {
         log().clear();
         EXPECT_EQ(readAndWrite(line), "") << line;
         EXPECT_TRUE(log().contains("Invalid arguments")) << line;
@@ -67,7 +65,7 @@ TEST_F(TerrainLinesTest, BadLinesAreLoggedAndSkipped)
 TEST_F(TerrainLinesTest, OldLevelsAreScaledAndLinesThatOverflowSkipped)
 {
     host("LevelFormat 1\nGameType 10 8\nGridSize 100\nTeam Blue 0 0 1\nSpawn 0 1 2\nSpeedZone 1 2 3 4\n"
-"Spawn 0 1e38 0\nTeleporter 0 0 1e38 0\n");
+         "Spawn 0 1e38 0\nTeleporter 0 0 1e38 0\n");
 
     ASSERT_EQ(objects<QbObject>().size(), 2);
     EXPECT_EQ(objects<QbObject>()[0]->toLevelCode(), "Spawn 0 100 200");
@@ -77,10 +75,8 @@ TEST_F(TerrainLinesTest, OldLevelsAreScaledAndLinesThatOverflowSkipped)
 TEST_F(TerrainLinesTest, FarObjectsReachEarlyAndLateClientsWhole)
 {
     const Vector<std::string> lines{
-        "SlipZone 0.25 5000 0 5090 0 5090 90",
-        "GoalZone 0 5000 100 5090 100 5090 190",
-        "LoadoutZone -2 5000 200 5090 200 5090 290",
-        "SpeedZone 5000.5 300 5100 300 1500 SnapEnabled Rotate=0.5",
+        "SlipZone 0.25 5000 0 5090 0 5090 90",       "GoalZone 0 5000 100 5090 100 5090 190",
+        "LoadoutZone -2 5000 200 5090 200 5090 290", "SpeedZone 5000.5 300 5100 300 1500 SnapEnabled Rotate=0.5",
         "LineItem 0 2 5000 400 5100 400 5100 500",
     };
     host();
