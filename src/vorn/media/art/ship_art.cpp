@@ -18,6 +18,8 @@ constexpr F32 WarpSpinEnd = 0.8f;
 constexpr F32 WarpSpinDegrees = 540;
 
 constexpr F32 SlowestVisibleTurn = 0.001f;
+/// A push along the nose leaves a rounding error across it, which must not light a side jet.
+constexpr F32 RoundingNoise = 1e-5f;
 constexpr F32 TurningThrust = 0.25f;
 constexpr F32 TurboFlameFactor = 1.3f;
 
@@ -82,8 +84,9 @@ ShipThrusts computeShipThrusts(const Point& move, F32 angle, F32 turnRate, bool 
 {
     const Point push = move / std::max(move.len(), 1.0f);
     const Point ahead = pointOnCircle({}, 1, angle);
-    const F32 forward = push.dot(ahead);
-    const F32 leftward = push.dot({ahead.y, -ahead.x});
+    const auto clean = [](F32 thrust) { return std::abs(thrust) < RoundingNoise ? 0 : thrust; };
+    const F32 forward = clean(push.dot(ahead));
+    const F32 leftward = clean(push.dot({ahead.y, -ahead.x}));
 
     ShipThrusts thrusts = {forward, -forward, leftward, -leftward};
     if (std::abs(turnRate) > SlowestVisibleTurn)

@@ -58,6 +58,23 @@ TEST_F(ShipArtTest, TheSideJetsNeverFireTogether)
     EXPECT_FALSE(drawWith({0, 0, 0, 1}) == drawWith({0, 0, 0, 0}));
 }
 
+TEST_F(ShipArtTest, AShipFlyingStraightAlongAnAxisLightsNoSideJet)
+{
+    // The wide ship's side jets lie clear of its other lines, so a stray one shows.
+    ship.shapeIndex = 1;
+    for (const F32 angle : {FloatHalfPi, -FloatHalfPi, FloatPi}) {
+        SCOPED_TRACE(angle);
+        ship.angle = angle;
+        ship.move = Point(std::round(std::cos(angle)), std::round(std::sin(angle)));
+
+        const Picture mainEngineOnly = draw([&] {
+            const MatrixScope matrix(Center, 1, angle - FloatHalfPi);
+            renderShipBody(ship.shapeIndex, ship.teamColor, 1, {1, -1, 0, 0}, 1, 24, 0, {});
+        });
+        EXPECT_TRUE(drawShip() == mainEngineOnly);
+    }
+}
+
 TEST_F(ShipArtTest, AnArrivingShipIsSmallAndSpinning)
 {
     ship.warpInFraction = 0.5f;
