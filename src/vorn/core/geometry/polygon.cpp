@@ -114,7 +114,7 @@ F32 getPolygonLabelAngle(const Vector<Point>& polygon)
         if (edge.lenSquared() > longestSq + LabelEdgeTolerance) {
             longestSq = edge.lenSquared();
             angle = edge.ATAN2();
-        } else if (edge.lenSquared() >= longestSq - LabelEdgeTolerance && std::abs(edge.ATAN2()) < std::abs(angle)) {
+        } else if (edge.lenSquared() > longestSq - LabelEdgeTolerance && std::abs(edge.ATAN2()) < std::abs(angle)) {
             angle = edge.ATAN2();
         }
     }

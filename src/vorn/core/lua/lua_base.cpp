@@ -266,10 +266,14 @@ void throwLoggedError(const char* format, ...)
 
 ScriptContext getScriptContext(lua_State* L)
 {
+    // Nothing sets the value 4, but it reads as it is; any other number outside the kinds reads as unknown.
+    constexpr S32 HighestKnownContext = 4;
+
     lua_getfield(L, LUA_REGISTRYINDEX, ScriptContextKey);
-    const auto context = static_cast<ScriptContext>(getInt(L, -1));
+    const S32 context = getInt(L, -1);
     lua_pop(L, 1);
-    return context;
+    return context >= 0 && context <= HighestKnownContext ? static_cast<ScriptContext>(context)
+                                                          : ScriptContext::Unknown;
 }
 
 void setScriptContext(lua_State* L, ScriptContext context)

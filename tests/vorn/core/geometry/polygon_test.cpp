@@ -47,6 +47,9 @@ TEST(PolygonTest, LabelsFollowTheLongestEdge)
     EXPECT_EQ(getPolygonLabelAngle(box(100, 50, 0, 0)), 0);
     EXPECT_EQ(getPolygonLabelAngle(box(0, 0, 50, 100)), FloatHalfPi);
     EXPECT_EQ(getPolygonLabelAngle({{0, 0}, {-100, 0}, {-50, 10}}), Float2Pi);
+
+    // The second edge is shorter by exactly the tolerance, which is no longer a tie.
+    EXPECT_EQ(getPolygonLabelAngle({{0, 0}, {-1, 0}, {-0x1.8cd98p-3f, 0.5}}), Float2Pi);
 }
 
 TEST(PolygonTest, WallPiecesOverlapAtTheirJoints)

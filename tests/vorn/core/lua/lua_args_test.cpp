@@ -113,5 +113,19 @@ TEST_F(LuaArgsTest, ReadersRefuseWhatIsNotThere)
     EXPECT_TRUE(log.contains("greet expected string arg at position 1"));
 }
 
+TEST_F(LuaArgsTest, AContextOutsideTheKnownKindsReadsAsUnknown)
+{
+    lua_State* L = LuaScriptRunner::getL();
+    const std::pair<S32, ScriptContext> cases[] = {
+        {2, ScriptContext::Plugin}, {4, ScriptContext{4}}, {7, ScriptContext::Unknown}, {-1, ScriptContext::Unknown}};
+    for (const auto& [stored, expected] : cases) {
+        lua_pushinteger(L, stored);
+        lua_setfield(L, LUA_REGISTRYINDEX, "running_script_context");
+        EXPECT_EQ(getScriptContext(L), expected) << stored;
+    }
+    setScriptContext(L, ScriptContext::Robot);
+    EXPECT_EQ(getScriptContext(L), ScriptContext::Robot);
+}
+
 }  // namespace
 }  // namespace Vorn::Test
