@@ -330,13 +330,19 @@ void EngineeredItem::explode()
     if (!client)
         return;
 
-    const auto vary = [](F32 least, F32 spread) { return (least + spread * Qor::Random::readF()) * BurstScale; };
     client->playSoundEffectAtPos(SFXShipExplode, getPos());
+
+    // The two bursts take their widths from the first two draws and their heights from the last two.
+    F32 draws[4];
+    for (F32& draw : draws)
+        draw = Qor::Random::readF();
+    const auto vary = [](F32 least, F32 spread, F32 draw) { return (least + spread * draw) * BurstScale; };
 
     UI::FxManager& effects = client->getFxManager();
     effects.emitExplosion(getPos(), ExplosionSize, ExplosionColors);
-    effects.emitBurst(getPos(), {vary(0.5f, 0.4f), vary(0.125f, 0.15f)}, {1, 1, 0.25}, Colors::Red);
-    effects.emitBurst(getPos(), {vary(0.9f, 0.2f), vary(0.9f, 0.2f)}, Colors::Yellow, Colors::Yellow);
+    effects.emitBurst(getPos(), {vary(0.5f, 0.4f, draws[0]), vary(0.125f, 0.15f, draws[2])}, {1, 1, 0.25}, Colors::Red);
+    effects.emitBurst(getPos(), {vary(0.9f, 0.2f, draws[1]), vary(0.9f, 0.2f, draws[3])}, Colors::Yellow,
+                      Colors::Yellow);
 }
 
 void EngineeredItem::setPosFromLua(lua_State* L, S32 index)

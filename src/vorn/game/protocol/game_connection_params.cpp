@@ -65,10 +65,10 @@ void revokeRole(ServerGame& game, ClientRole role)
 /// What speaks against making this the level folder; null when nothing does.
 const char* findLevelFolderFault(const GameSettings& settings, const std::string& folder)
 {
-    if (folder.empty() || !fileExists(folder))
-        return "!!! Could not find specified folder";
     if (folder == settings.getFolderManager()->levelDir)
         return "!!! Specified folder is already the current level folder";
+    if (folder.empty() || !fileExists(folder))
+        return "!!! Could not find specified folder";
     if (findAllLevelFilesInFolder(folder).empty())
         return "!!! Specified folder contains no levels";
     if (!LevelSource::chooseLevelSource(settings, folder)->loadAllLevelHeaders())
