@@ -134,6 +134,20 @@ TEST_F(EventTest, OversizedEventIsDroppedWithoutAGap)
     EXPECT_EQ(mClient->texts, Texts{});
 }
 
+TEST_F(EventTest, OversizedEventIsDroppedAlsoWhenNoPacketIsEverEmpty)
+{
+    mServer->s2rText("Ann", "too long", makeBytes(600));
+    mServer->s2rOrdered(1);
+    for (U32 round = 0; round < 3; ++round) {
+        mServer->s2rUnguaranteed(round);  // Every packet opens with an event, as every game packet has moves.
+        exchange();
+    }
+
+    EXPECT_EQ(mClient->texts, Texts{});
+    EXPECT_EQ(mClient->ordered, Numbers{1});
+    EXPECT_EQ(mClient->unguaranteed, (Numbers{0, 1, 2}));
+}
+
 TEST_F(EventTest, LostEventThatOnlyJustFitWaitsForAShortHeader)
 {
     exchange();
