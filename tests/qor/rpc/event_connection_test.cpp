@@ -148,6 +148,18 @@ TEST_F(EventTest, OversizedEventIsDroppedAlsoWhenNoPacketIsEverEmpty)
     EXPECT_EQ(mClient->unguaranteed, (Numbers{0, 1, 2}));
 }
 
+TEST_F(EventTest, BufferTooLongForItsFieldIsDroppedWithItsEvent)
+{
+    const Vector<U8> bytes = makeBytes(BitStream::MaxByteBufferSize + 1);
+    mServer->s2rQorSendDataParts(0, ByteBuffer::copyOf(bytes.data(), U32(bytes.size())));
+    mServer->s2rOrdered(1);
+    exchange();
+    exchange();
+
+    EXPECT_EQ(mClient->ordered, Numbers{1});
+    EXPECT_EQ(mClient->endings, std::vector<Ending>{});
+}
+
 TEST_F(EventTest, LostEventThatOnlyJustFitWaitsForAShortHeader)
 {
     exchange();
