@@ -1,10 +1,13 @@
 #include "qor/base/string_table.h"
 
 #include "qor/base/assert.h"
+#include "qor/base/bits.h"
 #include "qor/base/data_chunker.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
+#include <random>
 #include <string_view>
 
 namespace Qor::NetStringTable {
@@ -22,20 +25,85 @@ constexpr U8 foldCase(char character)
     return U8(character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character);
 }
 
-/// Ignores letter case, so that both kinds of look-up walk the same chain.
+/// A secret of this process. Without one, anyone who may send texts could choose many that share a chain, and so make
+/// every later look-up walk all of them.
+const std::array<U64, 2>& getHashKey()
+{
+    static const auto key = [] {
+        std::random_device source;
+        const auto draw = [&source] { return U64(source()) << 32 | source(); };
+        return std::array<U64, 2>{draw(), draw()};
+    }();
+    return key;
+}
+
+/// SipHash-2-4: a keyed hash made for hash tables whose keys come from strangers.
+class KeyedHash
+{
+public:
+    explicit KeyedHash(const std::array<U64, 2>& key)
+        : mState{key[0] ^ 0x736f6d6570736575, key[1] ^ 0x646f72616e646f6d, key[0] ^ 0x6c7967656e657261,
+                 key[1] ^ 0x7465646279746573}
+    {}
+
+    void addWord(U64 word)
+    {
+        mState[3] ^= word;
+        mix(2);
+        mState[0] ^= word;
+    }
+
+    U64 finish()
+    {
+        mState[2] ^= 0xFF;
+        mix(4);
+        return mState[0] ^ mState[1] ^ mState[2] ^ mState[3];
+    }
+
+private:
+    void mix(U32 rounds)
+    {
+        auto& [v0, v1, v2, v3] = mState;
+        for (U32 round = 0; round < rounds; ++round) {
+            v0 += v1;
+            v1 = std::rotl(v1, 13) ^ v0;
+            v0 = std::rotl(v0, 32);
+            v2 += v3;
+            v3 = std::rotl(v3, 16) ^ v2;
+            v0 += v3;
+            v3 = std::rotl(v3, 21) ^ v0;
+            v2 += v1;
+            v1 = std::rotl(v1, 17) ^ v2;
+            v2 = std::rotl(v2, 32);
+        }
+    }
+
+    std::array<U64, 4> mState;
+};
+
+/// The bytes as little-endian words, the last completed with the length, as the hash takes them; `transform` is
+/// applied to each byte first.
+template <class Transform>
+U64 hashBytes(std::string_view bytes, const std::array<U64, 2>& key, Transform transform)
+{
+    constexpr U32 WordSize = sizeof(U64);
+    KeyedHash hash(key);
+    U64 word = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        word |= U64(transform(bytes[i])) << (i % WordSize * BitsPerByte);
+        if (i % WordSize == WordSize - 1) {
+            hash.addWord(word);
+            word = 0;
+        }
+    }
+    hash.addWord(word | U64(U8(bytes.size())) << (WordSize - 1) * BitsPerByte);
+    return hash.finish();
+}
+
+/// Keyed, and blind to letter case, so that both kinds of look-up walk the same chain.
 U32 hashText(std::string_view text)
 {
-    static constexpr auto Squares = [] {
-        std::array<U8, 256> squares{};
-        for (U32 code = 0; code < squares.size(); ++code)
-            squares[code] = U8(foldCase(char(code)) * foldCase(char(code)));
-        return squares;
-    }();
-
-    U32 hash = 0;
-    for (const char character : text)
-        hash = hash << 1 ^ Squares[U8(character)];
-    return hash;
+    return U32(hashBytes(text, getHashKey(), foldCase));
 }
 
 /// The header of one string; its characters and a terminator follow it in memory.
@@ -77,23 +145,22 @@ public:
         return *mSlots[index].node;
     }
 
-    U32 find(std::string_view text, bool caseSensitive)
+    U32 find(std::string_view text, U32 hash, bool caseSensitive)
     {
-        U32 index = bucketOf(hashText(text));
+        U32 index = bucketOf(hash);
         while (index != 0 && !node(index).matches(text, caseSensitive))
             index = node(index).next;
         return index;
     }
 
     /// Adds a string that is not yet referenced.
-    U32 add(std::string_view text)
+    U32 add(std::string_view text, U32 hash)
     {
         if (mFirstFree == 0)
             addSlots();
         const U32 index = std::exchange(mFirstFree, mSlots[mFirstFree].nextFree);
 
-        store(mSlots[index], {.next = 0, .hash = hashText(text), .length = U32(text.size()), .references = 0},
-              text.data());
+        store(mSlots[index], {.next = 0, .hash = hash, .length = U32(text.size()), .references = 0}, text.data());
         linkTo(0, node(index).hash) = index;
 
         if (++mItemCount > MaxStringsPerBucket * mBuckets.size())
@@ -208,9 +275,10 @@ U32 insertN(const char* text, U32 length, bool caseSensitive)
     if (!gTable)
         gTable = new Table;
 
-    U32 index = gTable->find(string, caseSensitive);
+    const U32 hash = hashText(string);
+    U32 index = gTable->find(string, hash, caseSensitive);
     if (index == 0)
-        index = gTable->add(string);
+        index = gTable->add(string, hash);
     incRef(index);
     return index;
 }
@@ -222,7 +290,11 @@ U32 lookup(const char* text, bool caseSensitive)
 
 U32 lookupN(const char* text, U32 length, bool caseSensitive)
 {
-    return gTable ? gTable->find(boundedText(text, length), caseSensitive) : 0;
+    if (!gTable)
+        return 0;
+
+    const std::string_view string = boundedText(text, length);
+    return gTable->find(string, hashText(string), caseSensitive);
 }
 
 void incRef(U32 index)

@@ -134,6 +134,32 @@ TEST_F(EventTest, OversizedEventIsDroppedWithoutAGap)
     EXPECT_EQ(mClient->texts, Texts{});
 }
 
+TEST_F(EventTest, OversizedEventIsDroppedAlsoWhenNoPacketIsEverEmpty)
+{
+    mServer->s2rText("Ann", "too long", makeBytes(600));
+    mServer->s2rOrdered(1);
+    for (U32 round = 0; round < 3; ++round) {
+        mServer->s2rUnguaranteed(round);  // Every packet opens with an event, as every game packet has moves.
+        exchange();
+    }
+
+    EXPECT_EQ(mClient->texts, Texts{});
+    EXPECT_EQ(mClient->ordered, Numbers{1});
+    EXPECT_EQ(mClient->unguaranteed, (Numbers{0, 1, 2}));
+}
+
+TEST_F(EventTest, BufferTooLongForItsFieldIsDroppedWithItsEvent)
+{
+    const Vector<U8> bytes = makeBytes(BitStream::MaxByteBufferSize + 1);
+    mServer->s2rQorSendDataParts(0, ByteBuffer::copyOf(bytes.data(), U32(bytes.size())));
+    mServer->s2rOrdered(1);
+    exchange();
+    exchange();
+
+    EXPECT_EQ(mClient->ordered, Numbers{1});
+    EXPECT_EQ(mClient->endings, std::vector<Ending>{});
+}
+
 TEST_F(EventTest, LostEventThatOnlyJustFitWaitsForAShortHeader)
 {
     exchange();
