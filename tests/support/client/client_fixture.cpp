@@ -11,6 +11,7 @@
 #include "vorn/media/gfx/opengl.h"
 #include "vorn/media/gfx/screen_info.h"
 #include "vorn/media/gfx/video_system.h"
+#include "vorn/media/input/joystick.h"
 
 #include <SDL.h>
 
@@ -91,6 +92,10 @@ void ClientFixture::restartClient()
 {
     endGames();
     InputCodeManager::resetStates();
+    // Tests make up devices; the next client starts, as a real one would here, with none plugged in.
+    Joystick::detectedJoystickNames.clear();
+    Joystick::rawAxesValues = {};
+    Joystick::buttonMask = Joystick::axesKeyMask = Joystick::hatInputCodeMask = 0;
     mClient = &startClientGame(sharedSettings(), Qor::Address(Qor::IPAddress{ClientAddress, 0}));
 }
 

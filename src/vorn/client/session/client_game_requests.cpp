@@ -39,7 +39,7 @@ void ClientGame::showLoadoutChangeMessages(const LoadoutTracker& loadout, const 
 {
     // In a loadout zone the change shows by itself, at once.
     const Ship* ship = getLocalPlayerShip();
-    if (!ship || ship->isInZone(LoadoutZoneTypeNumber) ||
+    if (!getConnectionToServer() || !ship || ship->isInZone(LoadoutZoneTypeNumber) ||
         getSettings()->getIniSettings()->settings.getValue<YesNo>("VerboseHelpMessages") != YesNo::Yes)
         return;
 
