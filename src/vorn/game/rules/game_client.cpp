@@ -332,11 +332,16 @@ void GameClient::onArrangedConnectionRejected(const std::string&)
     closeConnectionToGameServer();
 }
 
+void GameClient::showFormattedMessage(const Color& color, size_t maxLength, const char* format, va_list args)
+{
+    showMessage(color, formatStringV(format, args).substr(0, maxLength));
+}
+
 void GameClient::displayMessage(const Color& color, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    showMessage(color, formatStringV(format, args).substr(0, MaxMessageLength));
+    showFormattedMessage(color, MaxMessageLength, format, args);
     va_end(args);
 }
 
@@ -344,7 +349,7 @@ void GameClient::displayCommandReply(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    showMessage(Colors::Red, formatStringV(format, args).substr(0, MaxMessageLength));
+    showFormattedMessage(Colors::Red, MaxMessageLength, format, args);
     va_end(args);
 }
 
@@ -352,7 +357,7 @@ void GameClient::displayErrorMessage(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    showMessage(Colors::Red, formatStringV(format, args).substr(0, MaxStatusMessageLength));
+    showFormattedMessage(Colors::Red, MaxStatusMessageLength, format, args);
     va_end(args);
 }
 
@@ -360,7 +365,7 @@ void GameClient::displaySuccessMessage(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    showMessage(Colors::PaleGreen, formatStringV(format, args).substr(0, MaxStatusMessageLength));
+    showFormattedMessage(Colors::PaleGreen, MaxStatusMessageLength, format, args);
     va_end(args);
 }
 

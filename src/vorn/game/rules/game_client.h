@@ -9,6 +9,8 @@
 #include "vorn/game/rules/help_item.h"
 #include "vorn/media/audio/sound_effect.h"
 
+#include <cstdarg>
+
 namespace Qor {
 class NetInterface;
 }
@@ -217,6 +219,8 @@ protected:
     void shutDown();
 
 private:
+    [[gnu::format(printf, 4, 0)]] void showFormattedMessage(const Color& color, size_t maxLength, const char* format,
+                                                            va_list args);
     void beginJoining(ClientRole role);
     RefPtr<GameConnection> createConnection();
     void advanceWorld(U32 timeDelta);
