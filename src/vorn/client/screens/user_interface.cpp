@@ -17,6 +17,7 @@ namespace {
 
 /// Small enough to fit between a menu's editing hint and its footer, and to keep clear of the energy gauge.
 constexpr S32 MasterStatusLeft = 10;
+constexpr S32 MasterStatusHeight = 47;  // above the bottom of the canvas
 constexpr F32 MasterStatusSize = 9;
 
 constexpr S32 KeyDumpLeft = 15;
@@ -40,6 +41,11 @@ GameSettings* UserInterface::getSettings() const
 InputCodeManager* UserInterface::getInputCodeManager() const
 {
     return getSettings()->getInputCodeManager();
+}
+
+void UserInterface::renderMasterStatus()
+{
+    renderMasterStatusAt(getCanvasHeight() - MasterStatusHeight);
 }
 
 void UserInterface::renderMasterStatusAt(S32 top) const

@@ -33,7 +33,7 @@ public:
     /// Drawn over the screen while the connection to the master server is being made, low on the left, between a
     /// menu's help lines and its footer. A screen whose own text lies there draws it elsewhere, or not at all when
     /// it tells of the master itself.
-    virtual void renderMasterStatus() { renderMasterStatusAt(MasterStatusTop); }
+    virtual void renderMasterStatus();
     virtual void idle(U32 /*timeDelta*/) {}
 
     /// The screen has been entered.
@@ -93,8 +93,6 @@ public:
     static void playBoop();
 
 protected:
-    /// Where the status line goes when a screen keeps it where it was.
-    static constexpr S32 MasterStatusTop = 553;
     /// The top of the canvas, for screens whose own text fills the bottom.
     static constexpr S32 MasterStatusTopEdge = 6;
     void renderMasterStatusAt(S32 top) const;
