@@ -24,6 +24,8 @@ public:
     void onActivate() override;
     void idle(U32 timeDelta) override;
     void render() override;
+    /// The key help fills the bottom of the canvas, and the editor below shows no status either.
+    void renderMasterStatus() override {}
 
     bool onKeyDown(InputCode code) override;
     void onTextInput(char character) override;

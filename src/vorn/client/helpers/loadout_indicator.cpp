@@ -111,16 +111,17 @@ S32 LoadoutIndicator::getWidth() const
     return boxes.empty() ? 0 : boxes.back().right - StripLeft;
 }
 
-void LoadoutIndicator::render(const ClientGame* game)
+void LoadoutIndicator::render(const ClientGame* game, S32 drop)
 {
     const auto mode = game->getSettings()->getIniSettings()->settings.getValue<DisplayMode>("WindowMode");
+    const S32 stripTop = StripTop + drop;
 
-    if (const auto top = prepareToRenderFromDisplay(mode, StripTop - 1, BoxHeight, BoxHeight)) {
+    if (const auto top = prepareToRenderFromDisplay(mode, stripTop - 1, BoxHeight, BoxHeight)) {
         renderLoadout(mPrevLoadout, *top);
         doneRendering();
     }
 
-    renderLoadout(mCurrLoadout, prepareToRenderToDisplay(mode, StripTop, BoxHeight - 1, BoxHeight - 1));
+    renderLoadout(mCurrLoadout, prepareToRenderToDisplay(mode, stripTop, BoxHeight - 1, BoxHeight - 1));
     doneRendering();
 }
 

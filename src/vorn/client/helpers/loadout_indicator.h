@@ -27,7 +27,8 @@ public:
 
     /// 0 without a loadout.
     S32 getWidth() const;
-    void render(const ClientGame* game);
+    /// Lowered by `drop` while something else hangs from the top of the canvas.
+    void render(const ClientGame* game, S32 drop = 0);
 
 private:
     LoadoutTracker mCurrLoadout;

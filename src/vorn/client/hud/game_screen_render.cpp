@@ -44,8 +44,10 @@ void GameUserInterface::render()
     renderWorld();
     renderPlayerNotices();
 
-    mMessages.render();
-    mLoadoutIndicator->render(game);
+    // Below the level's title while it shows, so that neither hides the other.
+    const S32 drop = isLevelInfoShowing() ? mLevelInfoDisplayer->getTopPanelBottom() : 0;
+    mMessages.render(drop);
+    mLoadoutIndicator->render(game, drop);
     mLevelLoadList.render();
     renderSyncProgress();
     mVoiceRecorder->render();

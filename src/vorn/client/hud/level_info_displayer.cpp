@@ -104,12 +104,19 @@ void drawRatingCallouts(const ClientGame& game, F32 titleRight)
     drawCallout(totalCenter, TotalCalloutY, right, "Total rating");
 }
 
+/// A line for the description and one for the credits, when the level has them.
+S32 getTopPanelHeight(const GameType& gameType)
+{
+    return TopPanelHeight + (gameType.getLevelDescription().empty() ? 0 : LineHeight) +
+           (gameType.getLevelCredits().empty() ? 0 : LineHeight);
+}
+
 void renderTopPanel(const ClientGame& game)
 {
     const std::string& description = game.getGameType()->getLevelDescription();
     const std::string credits = game.getGameType()->getLevelCredits();
-    const S32 height = TopPanelHeight + (description.empty() ? 0 : LineHeight) + (credits.empty() ? 0 : LineHeight);
-    SlideOutWidget::renderFrame(TopPanelMargin, 0, getCanvasWidth() - 2 * TopPanelMargin, height, FrameColor);
+    SlideOutWidget::renderFrame(TopPanelMargin, 0, getCanvasWidth() - 2 * TopPanelMargin,
+                                getTopPanelHeight(*game.getGameType()), FrameColor);
 
     const SymbolString title = makeTitle(game);
     setGLColor(ValueColor);  // for the spinner
@@ -203,6 +210,12 @@ void LevelInfoDisplayer::updateWidth()
     const FontContextScope font(LevelInfoContext);
     if (mGame->getGameType())
         assignWidth(RulesSummary(*mGame).getWidth());
+}
+
+S32 LevelInfoDisplayer::getTopPanelBottom() const
+{
+    const GameType* gameType = mGame->getGameType();
+    return gameType ? std::max(0, getTopPanelHeight(*gameType) + S32(getSlideOffset())) : 0;
 }
 
 void LevelInfoDisplayer::render() const

@@ -20,6 +20,8 @@ public:
     /// Also true while the panels rest on the screen for their time.
     bool isAnimating() const override;
     void render() const;
+    /// Where the top panel ends on the canvas as it slides, when it is drawn; 0 when it is out of sight.
+    S32 getTopPanelBottom() const;
 
     void resetDisplayTimer() { mDisplayTimer.resetTo(DisplayTimeMs); }
     void clearDisplayTimer() { mDisplayTimer.clear(); }

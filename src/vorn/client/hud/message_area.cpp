@@ -110,13 +110,13 @@ void MessageArea::idle(U32 timeDelta)
         displayer.idle(timeDelta);
 }
 
-void MessageArea::render() const
+void MessageArea::render(S32 drop) const
 {
     const auto mode = mSettings->getIniSettings()->settings.getValue<DisplayMode>("WindowMode");
     const bool announcing = mAnnouncementTimer.getCurrent() > 0;
 
     getChat().render(ChatY, announcing, mode);
-    mServerMessages.render(ServerMessagesY, false, mode);
+    mServerMessages.render(ServerMessagesY + drop, false, mode);
     if (announcing)
         renderAnnouncement();
 }

@@ -30,7 +30,8 @@ public:
     const ChatMessageDisplayer& getChat() const { return mChatDisplayers[mMessageMode]; }
 
     void idle(U32 timeDelta);
-    void render() const;
+    /// The server's messages are lowered by `drop` while something else hangs from the top of the canvas.
+    void render(S32 drop = 0) const;
 
 private:
     std::string substituteVariables(std::string_view text) const;

@@ -28,6 +28,9 @@ public:
     static constexpr S32 TitleSize = 20;
     static constexpr S32 TableTextSize = 18;
 
+    /// The pages fill the canvas from its title to its footer.
+    void renderMasterStatus() override {}
+
     using UserInterface::UserInterface;
 
 protected:

@@ -16,6 +16,8 @@ public:
     void setDrawScreenBelow(bool draw) { mDrawScreenBelow = draw; }
 
     void render() override;
+    /// The screen warns of a missing master itself, and its chat fills the bottom of the canvas.
+    void renderMasterStatus() override {}
     void onActivate() override;
     bool onKeyDown(InputCode code) override;
     void onTextInput(char character) override;

@@ -12,6 +12,8 @@ public:
     using MenuUserInterfaceWithIntroductoryAnimation::MenuUserInterfaceWithIntroductoryAnimation;
 
     void onActivate() override;
+    /// The hints fill the bottom of the canvas.
+    void renderMasterStatus() override { renderMasterStatusAt(MasterStatusTopEdge); }
 
 protected:
     void renderExtras() override;

@@ -45,6 +45,8 @@ public:
     S32 getPageIndex() const { return mPageIndex; }
 
     void render() override;
+    /// The browser tells of the master in its own words, and its chat fills the bottom of the canvas.
+    void renderMasterStatus() override {}
     void idle(U32 timeDelta) override;
     void onActivate() override;
 

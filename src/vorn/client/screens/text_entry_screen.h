@@ -15,6 +15,8 @@ public:
     void setSecret(bool secret) { mLineEditor.setMasked(secret); }
 
     void render() override;
+    /// The instructions fill the bottom of the canvas.
+    void renderMasterStatus() override { renderMasterStatusAt(MasterStatusTopEdge); }
     void onActivate() override;
     bool onKeyDown(InputCode code) override;
     void onTextInput(char character) override { mLineEditor.addChar(character); }

@@ -15,9 +15,10 @@
 namespace Vorn {
 namespace {
 
-/// Small enough to keep clear of the menus' footer and the energy gauge.
-constexpr Point MasterStatusPos(10, 548);
-constexpr F32 MasterStatusSize = 10;
+/// Small enough to fit between a menu's editing hint and its footer, and to keep clear of the energy gauge.
+constexpr S32 MasterStatusLeft = 10;
+constexpr S32 MasterStatusHeight = 47;  // above the bottom of the canvas
+constexpr F32 MasterStatusSize = 9;
 
 constexpr S32 KeyDumpLeft = 15;
 constexpr S32 KeyDumpSize = 18;
@@ -44,12 +45,17 @@ InputCodeManager* UserInterface::getInputCodeManager() const
 
 void UserInterface::renderMasterStatus()
 {
+    renderMasterStatusAt(getCanvasHeight() - MasterStatusHeight);
+}
+
+void UserInterface::renderMasterStatusAt(S32 top) const
+{
     const MasterServerConnection* master = mGame->getConnectionToMaster();
     if (!master || master->isEstablished())
         return;
 
     setGLColor(Colors::White);
-    drawStringf(MasterStatusPos.x, MasterStatusPos.y, MasterStatusSize, "Master Server - %s",
+    drawStringf(MasterStatusLeft, top, MasterStatusSize, "Master Server - %s",
                 GameConnection::getConnectionStateString(master->getConnectionState()));
 }
 

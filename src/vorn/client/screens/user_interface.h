@@ -30,7 +30,9 @@ public:
     InputCodeManager* getInputCodeManager() const;
 
     virtual void render() {}
-    /// Drawn over the screen while the connection to the master server is being made.
+    /// Drawn over the screen while the connection to the master server is being made, low on the left, between a
+    /// menu's help lines and its footer. A screen whose own text lies there draws it elsewhere, or not at all when
+    /// it tells of the master itself.
     virtual void renderMasterStatus();
     virtual void idle(U32 /*timeDelta*/) {}
 
@@ -89,6 +91,11 @@ public:
 
     /// The sound of the menus.
     static void playBoop();
+
+protected:
+    /// The top of the canvas, for screens whose own text fills the bottom.
+    static constexpr S32 MasterStatusTopEdge = 6;
+    void renderMasterStatusAt(S32 top) const;
 
 private:
     ClientGame* mGame;

@@ -25,10 +25,19 @@ TEST_F(InfoOverlaysTest, TheFrameRateIsAnAverageOfRecentFrames)
 TEST_F(InfoOverlaysTest, TheLevelPanelsLeaveByThemselves)
 {
     const Rect sidePanel(Point(700, 280), Point(799, 380));
+    // Left of the title panel: where the loadout strip and the server's messages begin, and below the title.
+    const Rect topLeft(Point(8, 8), Point(27, 60)), underTitle(Point(8, 80), Point(27, 140));
     hostAndPlay(TwoTeams);
-    EXPECT_GT(screenshot("level_info").countLit(sidePanel), 500);
+    client().displayMessage(Colors::White, "Welcome aboard");
+    const Picture introduced = screenshot("level_info");
+    EXPECT_GT(introduced.countLit(sidePanel), 500);
+    EXPECT_LT(introduced.countLit(topLeft), 10) << "the title would hide the strip and the message";
+    EXPECT_GT(introduced.countLit(underTitle), 40);
+
     step(6500);
-    EXPECT_LT(render().countLit(sidePanel), 50);
+    const Picture later = render();
+    EXPECT_LT(later.countLit(sidePanel), 50);
+    EXPECT_GT(later.countLit(topLeft), 40);
 }
 
 TEST_F(InfoOverlaysTest, TheStatisticsKeyGoesRoundItsFourForms)

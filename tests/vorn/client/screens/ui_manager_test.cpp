@@ -2,8 +2,11 @@
 
 #include "support/client/client_fixture.h"
 #include "vorn/client/screens/error_message_screen.h"
+#include "vorn/client/screens/level_name_entry_screen.h"
 #include "vorn/client/screens/main_menu_screen.h"
 #include "vorn/client/screens/message_screen.h"
+#include "vorn/client/screens/name_entry_screen.h"
+#include "vorn/client/screens/options_menu_screen.h"
 #include "vorn/media/gfx/screen_info.h"
 #include "vorn/media/gfx/video_system.h"
 
@@ -149,6 +152,32 @@ TEST_F(UIManagerTest, MessageWaitsForAKeyButANoticeForItsTime)
     EXPECT_TRUE(isCurrent<MessageUserInterface>());
     step(10);
     EXPECT_TRUE(isCurrent<MainMenuUserInterface>());
+}
+
+TEST_F(UIManagerTest, MasterStatusKeepsClearOfEachScreensOwnText)
+{
+    // Without a master, for the menu's own pixels.
+    open<SoundOptionsMenuUserInterface>();
+    settle();
+    const Picture alone = render();
+
+    // Nothing answers there, so the client goes on trying.
+    settings().getMasterServerList()->push_back("IP:127.0.0.1:9");
+    restartClient();
+    settle();
+
+    const Rect bottomGap(Point(10, 553), Point(60, 562)), topEdge(Point(10, 6), Point(60, 16));
+    const Rect hint(Point(0, 535), Point(800, 549)), footer(Point(0, 566), Point(800, 600));
+    open<SoundOptionsMenuUserInterface>();
+    const Picture menu = screenshot("master_status_menu");
+    EXPECT_GT(menu.countLit(bottomGap), 20);
+    EXPECT_EQ(menu.countLit(hint), alone.countLit(hint));
+    EXPECT_EQ(menu.countLit(footer), alone.countLit(footer));
+
+    open<NameEntryUserInterface>();
+    EXPECT_GT(screenshot("master_status_name").countLit(topEdge), 20);
+    open<LevelNameEntryUserInterface>();
+    EXPECT_GT(render().countLit(topEdge), 20);
 }
 
 }  // namespace

@@ -108,6 +108,7 @@ TEST_F(EventTest, ButtonsAndTriggersGoThroughThePreset)
     preset.buttonMappings = {};
     preset.buttonMappings[0].sdlButton = 7;
     preset.buttonMappings[1].rawAxis = 5;
+    Joystick::buttonMask = 0;  // as another test may have left it
 
     EXPECT_EQ(heardAfter({button(SDL_JOYBUTTONDOWN, 7), button(SDL_JOYBUTTONDOWN, 33)}), "+Button 1");
     EXPECT_EQ(Joystick::buttonMask, 0x82u);
