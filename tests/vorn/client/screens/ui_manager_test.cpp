@@ -164,7 +164,8 @@ TEST_F(UIManagerTest, MasterStatusKeepsClearOfEachScreensOwnText)
     // Nothing answers there, so the client goes on trying.
     settings().getMasterServerList()->push_back("IP:127.0.0.1:9");
     restartClient();
-    settle();
+    // The address is looked up on a thread of its own, which a busy machine may keep waiting.
+    ASSERT_TRUE(stepUntil([&] { return client().getConnectionToMaster() != nullptr; }));
 
     const Rect bottomGap(Point(10, 553), Point(60, 562)), topEdge(Point(10, 6), Point(60, 16));
     const Rect hint(Point(0, 535), Point(800, 549)), footer(Point(0, 566), Point(800, 600));
