@@ -6,8 +6,8 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,15 +41,25 @@ ChildProcess::ChildProcess(Vector<std::string> words, std::string outputPath) : 
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, mOutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-
     setenv("ALSOFT_DRIVERS", "null", true);
-    const int error = posix_spawnp(&mId, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
+    const int output = open(mOutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (output < 0)
+        throw std::runtime_error("Could not write " + mOutputPath);
+
+    const pid_t parent = getpid();
+    mId = fork();
+    if (mId == 0) {
+        // A test that dies must not leave a server behind on its address, which a later test may be given.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+        dup2(output, STDOUT_FILENO);
+        dup2(output, STDERR_FILENO);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(output);
+    if (mId < 0)
         throw std::runtime_error("Could not start " + words[0]);
 }
 
