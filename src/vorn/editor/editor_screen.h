@@ -5,6 +5,7 @@
 #include "vorn/editor/editor_document.h"
 #include "vorn/editor/editor_messages.h"
 #include "vorn/editor/selection_drag.h"
+#include "vorn/editor/snapping.h"
 
 #include <deque>
 #include <map>

@@ -10,11 +10,8 @@
 namespace Vorn {
 namespace {
 
-constexpr F32 SearchRadius = 50;      ///< Level units
-constexpr F32 EdgeTolerance = 6;      ///< Canvas units
-constexpr F32 SnapDistSquared = 255;  ///< At a zoom of 1
-constexpr F32 FineGridStep = 0.1f;
-constexpr F32 CoarseGridStep = 0.5f;
+constexpr F32 SearchRadius = 50;  ///< Level units
+constexpr F32 EdgeTolerance = 6;  ///< Canvas units
 
 S32 testVertexHit(const QbObject& object, const EditorView& view, const Point& canvasPos)
 {
@@ -116,42 +113,6 @@ VertexRef chooseDragVertex(const GridDatabase& level, const EditorHit& hit, cons
         return {hit.object, distanceTo(hit.edge) < distanceTo(next) ? hit.edge : next};
     }
     return {hit.object, std::ranges::min(std::views::iota(0, count), {}, distanceTo)};
-}
-
-Point Snapper::snapPointToGrid(const Point& p) const
-{
-    if (mode != SnapMode::Full)
-        return p;
-
-    const F32 step = static_cast<F32>(gridSize) * (view.showMinorGrid() ? FineGridStep : CoarseGridStep);
-    return {std::floor(p.x / step + 0.5f) * step, std::floor(p.y / step + 0.5f) * step};
-}
-
-Point Snapper::snapLevelPoint(const GridDatabase& level, const Point& p, bool toWallCorners) const
-{
-    if (mode == SnapMode::None)
-        return p;
-
-    Point best = snapPointToGrid(p);
-    F32 bestDistSquared = mode == SnapMode::Full ? best.distSquared(p) : SnapDistSquared / view.getScale();
-
-    for (const QbObject* object : getAllObjects(level)) {
-        if (isBeingEdited(*object))
-            continue;
-        for (S32 i = 0; i < object->getVertCount(); ++i) {
-            if (const F32 distSquared = object->getVert(i).distSquared(p); distSquared < bestDistSquared) {
-                best = object->getVert(i);
-                bestDistSquared = distSquared;
-            }
-        }
-    }
-
-    if (toWallCorners)
-        for (const DatabaseObject* edge : *level.getWallSegmentManager()->getWallEdgeDatabase()->findObjects_fast())
-            if (const Point& corner = static_cast<const WallEdge*>(edge)->getStart();
-                corner.distSquared(p) < bestDistSquared)
-                return corner;
-    return best;
 }
 
 }  // namespace Vorn

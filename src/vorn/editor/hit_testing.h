@@ -1,4 +1,4 @@
-/// What lies under the mouse in the level, and where a point that is placed with the mouse comes to rest.
+/// What lies under the mouse in the level.
 #pragma once
 
 #include "vorn/editor/edit_operations.h"
@@ -23,23 +23,5 @@ EditorHit findObjectUnderMouse(const GridDatabase& level, const EditorView& view
 /// The vertex by which a drag holds the selection: the one nearest the mouse when that is over a selected object,
 /// and otherwise the first selected vertex.
 VertexRef chooseDragVertex(const GridDatabase& level, const EditorHit& hit, const Point& mouseInLevel);
-
-enum class SnapMode
-{
-    Full,
-    NoGrid,
-    None,
-};
-
-struct Snapper
-{
-    const EditorView& view;
-    U32 gridSize;
-    SnapMode mode;
-
-    Point snapPointToGrid(const Point& p) const;
-    /// To the grid, to a vertex of an object that is not selected, or to a corner of the walls' outline.
-    Point snapLevelPoint(const GridDatabase& level, const Point& p, bool toWallCorners) const;
-};
 
 }  // namespace Vorn

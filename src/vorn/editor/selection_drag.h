@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vorn/editor/hit_testing.h"
+#include "vorn/editor/snapping.h"
 
 namespace Vorn {
 

@@ -2,6 +2,7 @@
 
 #include "vorn/core/base/string_utils.h"
 #include "vorn/game/items/flag_item.h"
+#include "vorn/game/modes/mode_rules.h"
 #include "vorn/game/ship/ship.h"
 #include "vorn/game/terrain/goal_zone.h"
 

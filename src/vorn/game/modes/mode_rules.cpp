@@ -7,7 +7,6 @@ namespace {
 
 constexpr S32 MinPlayersForBadge = 4;
 constexpr S32 MinAuthenticatedPlayersForBadge = 2;
-constexpr S32 MaxEditablePointRate = 1000;
 
 }  // namespace
 
@@ -40,24 +39,6 @@ void awardBadge(GameType& gameType, const ClientInfo& player, Badge badge)
     if (player.isAuthenticated() && !player.hasBadge(badge) && game.getPlayerCount() >= MinPlayersForBadge &&
         game.getAuthenticatedPlayerCount() >= MinAuthenticatedPlayersForBadge)
         gameType.achievementAchieved(badge, player.getName());
-}
-
-void PointRate::setPerMinute(S32 rate)
-{
-    mIntervalMs = MinuteMs / std::clamp(rate, 1, MinuteMs);
-}
-
-GameParameter PointRate::toParameter(const char* help) const
-{
-    return {
-        .key = ParameterKey,
-        .prompt = "Point Earn Rate:",
-        .value = getPerMinute(),
-        .min = 1,
-        .max = MaxEditablePointRate,
-        .units = "points per minute",
-        .help = help,
-    };
 }
 
 }  // namespace Vorn

@@ -3,6 +3,7 @@
 #include "qor/rpc/rpc_implement.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/game/items/flag_item.h"
+#include "vorn/game/modes/mode_rules.h"
 #include "vorn/game/rules/client_info.h"
 #include "vorn/game/rules/game_client.h"
 #include "vorn/game/ship/ship.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "vorn/game/modes/flag_game_type.h"
-#include "vorn/game/modes/mode_rules.h"
+#include "vorn/game/modes/point_rate.h"
 
 namespace Vorn {
 
