@@ -134,7 +134,7 @@ void GameMenuUserInterface::addAdminMenuItems()
 
     if (gameType && gameType->hasTeamsToChooseFrom())
         addItem(
-            "CHANGE A PLAYER'S TEAM", [playerMenu] { playerMenu->show(PlayerActionChangeTeam); }, "", InputCode::C);
+            "CHANGE A PLAYER'S TEAM", [game = getGame()] { game->showPlayerTeamMenu(); }, "", InputCode::C);
     addItem(
         "KICK A PLAYER", [playerMenu] { playerMenu->show(PlayerActionKick); }, "", InputCode::K);
 }

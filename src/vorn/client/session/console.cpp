@@ -171,10 +171,16 @@ void Console::runLine(const std::string& line)
 
     lua_State* L = getL();
     const LuaHost::StackGuard guard(L);
-    if (LuaHost::compile(L, mPendingInput, "ConsoleInput") == 0) {
+    const S32 status = LuaHost::compile(L, mPendingInput, "ConsoleInput");
+    if (status == 0) {
         mPendingInput.clear();
         runCompiledInput();
-    } else if (const std::string message = LuaHost::popErrorText(L); !message.ends_with(UnexpectedEnd)) {
+        return;
+    }
+
+    // Only a complete statement that is wrong is shown and forgotten; a lack of memory keeps the lines for a retry.
+    const std::string message = LuaHost::popErrorText(L);
+    if (status == LUA_ERRSYNTAX && !message.ends_with(UnexpectedEnd)) {
         mPendingInput.clear();
         output("%s\n", message.c_str());
     }

@@ -11,8 +11,10 @@
 #include "vorn/client/screens/password_entry_screen.h"
 #include "vorn/editor/editor_screen.h"
 #include "vorn/game/items/engineer_deployer.h"
+#include "vorn/game/protocol/game_connection.h"
 #include "vorn/game/protocol/master_refusal.h"
 #include "vorn/game/rules/game_manager.h"
+#include "vorn/game/ship/ship.h"
 
 namespace Vorn::Test {
 namespace {
@@ -59,6 +61,29 @@ TEST_F(ClientGameTest, StandsStillWhileLevelsAreReadForHosting)
     client().idle(100);
     GameManager::setHostingModePhase(HostingModePhase::NotHosting);
     EXPECT_EQ(client().getCurrentTime(), before);
+}
+
+TEST_F(ClientGameTest, SuspendedGameKeepsItsClockAndConnectionButSendsAndMovesNothing)
+{
+    hostAndPlay();
+    const Ship& ownShip = *client().getLocalPlayerShip();
+    const Point start = ownShip.getPos();
+    GameConnection& connection = *client().getConnectionToServer();
+
+    client().setGameSuspended(true);
+    const U32 clock = client().getCurrentTime();
+    hold(keyFor(BindingName::ShipRight), 500);
+
+    EXPECT_EQ(ownShip.getPos(), start);
+    EXPECT_EQ(ship(client()).getPos(), start);
+    // The server has acknowledged the moves sent before the pause, and heard of no others.
+    EXPECT_EQ(connection.getPendingMoveCount(), 0);
+    EXPECT_GE(client().getCurrentTime(), clock + 500);
+
+    client().setGameSuspended(false);
+    hold(keyFor(BindingName::ShipRight), 500);
+    EXPECT_GT(ownShip.getPos().x, start.x + 50);
+    EXPECT_GT(ship(client()).getPos().x, start.x + 50);
 }
 
 TEST_F(ClientGameTest, MutingHidesChatButNotPrivateMessages)

@@ -3,6 +3,8 @@
 #include "support/client/client_fixture.h"
 #include "vorn/core/config/program_log.h"
 
+#include <lua.hpp>
+
 namespace Vorn::Test {
 namespace {
 
@@ -50,6 +52,44 @@ TEST_F(ConsoleTest, RunsCompleteStatementsAndSurvivesErrors)
         ASSERT_EQ(rows.empty(), !answer) << line;
         EXPECT_TRUE(!answer || testing::PrintToString(rows).find(answer) != std::string::npos) << rows.front();
     }
+}
+
+/// Refuses the interpreter every allocation that grows a block while it is alive.
+class MemoryDrought
+{
+public:
+    explicit MemoryDrought(lua_State* L) : mL(L) { mUsual = lua_getallocf(L, &mUsualData); }
+    MemoryDrought(const MemoryDrought&) = delete;
+    MemoryDrought& operator=(const MemoryDrought&) = delete;
+
+    void begin() { lua_setallocf(mL, refuse, this); }
+    void end() { lua_setallocf(mL, mUsual, mUsualData); }
+    ~MemoryDrought() { end(); }
+
+private:
+    static void* refuse(void* self, void* block, size_t oldSize, size_t newSize)
+    {
+        const auto& drought = *static_cast<MemoryDrought*>(self);
+        return newSize > oldSize ? nullptr : drought.mUsual(drought.mUsualData, block, oldSize, newSize);
+    }
+
+    lua_State* mL;
+    lua_Alloc mUsual;
+    void* mUsualData = nullptr;
+};
+
+TEST_F(ConsoleTest, LinesThatRanOutOfMemoryWaitForTheNextTry)
+{
+    MemoryDrought drought(Console::getL());
+    type("return 40 + 2");
+    drought.begin();
+    press(Enter);
+    drought.end();
+    EXPECT_EQ(console.getScrollBack().back(), "return 40 + 2");
+
+    // An empty line adds nothing, and so tries the waiting lines again.
+    press(Enter);
+    EXPECT_EQ(console.getScrollBack().back(), "42");
 }
 
 TEST_F(ConsoleTest, TypedGlobalsDoNotReachLaterScripts)
