@@ -2,11 +2,11 @@
 
 #include "support/game/game_fixture.h"
 #include "system/child_process.h"
+#include "system/own_address.h"
 #include "vorn/core/base/file_utils.h"
 #include "vorn/game/protocol/game_net_interface.h"
 
 #include <csignal>
-#include <unistd.h>
 
 namespace Vorn::Test {
 namespace {
@@ -57,8 +57,7 @@ protected:
         return exitCode;
     }
 
-    /// A loopback address that belongs to this process alone, so that tests can run side by side.
-    const Qor::Address address{Qor::IPAddress{0x7F400000 + U32(getpid()), GameSettings::DefaultGamePort}};
+    const Qor::Address address = getOwnLoopbackAddress();
     std::optional<GameProcess> process;
     std::string toolOutput;
 };

@@ -2,11 +2,10 @@
 
 #include "support/core/installation.h"
 #include "support/game/test_master.h"
+#include "system/own_address.h"
 #include "vorn/core/base/file_utils.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/game/weapons/projectile.h"
-
-#include <unistd.h>
 
 namespace Vorn::Test {
 namespace {
@@ -17,7 +16,7 @@ constexpr U32 AnimationMs = 800;
 
 }  // namespace
 
-DesktopTest::DesktopTest() : address(Qor::IPAddress{0x7F400000u + U32(getpid()), GameSettings::DefaultGamePort})
+DesktopTest::DesktopTest() : address(getOwnLoopbackAddress())
 {
     onEachTick([] { Qor::sleepMilliseconds(TickMs); });
 }

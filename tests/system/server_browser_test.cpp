@@ -3,11 +3,11 @@
 #include "support/client/client_fixture.h"
 #include "support/game/test_master.h"
 #include "system/child_process.h"
+#include "system/own_address.h"
 #include "vorn/client/screens/password_entry_screen.h"
 #include "vorn/client/screens/query_servers_screen.h"
 
 #include <list>
-#include <unistd.h>
 
 namespace Vorn::Test {
 namespace {
@@ -25,8 +25,7 @@ protected:
     /// Returns its address, on a loopback host that belongs to this process alone.
     std::string startServer(const std::string& name, Vector<std::string> args)
     {
-        const U16 port = GameSettings::DefaultGamePort + servers.size();
-        const std::string address = Qor::Address(Qor::IPAddress{0x7F400000 + U32(getpid()), port}).toString();
+        const std::string address = getOwnLoopbackAddress(U16(servers.size())).toString();
         folder().write(name + "/levels/arena.level", "LevelFormat 2\n" + std::string(OpenArena));
         folder().makeFolder(name + "/robots");
 
