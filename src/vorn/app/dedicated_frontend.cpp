@@ -65,8 +65,8 @@ void DedicatedFrontend::rest(bool hasTicked)
         Qor::sleepMilliseconds(SuspendedSleepMs);
     else if (hasTicked)
         server.getNetInterface()->getSocket().waitReadable(DesertedWaitMs);
-    else
-        Qor::sleepMilliseconds(PlayingSleepMs);  // a datagram came early, and waits for the tick that is due
+    else  // the wait ended before the next tick was due, and whatever ended it stays unread until then
+        Qor::sleepMilliseconds(std::min<U32>(1000 / getMaxFPS(), SuspendedSleepMs));
 }
 
 }  // namespace Vorn
