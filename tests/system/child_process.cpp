@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -94,6 +95,13 @@ void ChildProcess::sendSignal(int signal) const
 {
     if (!mExitCode)
         ::kill(mId, signal);
+}
+
+U64 ChildProcess::getCpuTimeNs() const
+{
+    U64 nanoseconds = 0;
+    std::istringstream(readFile("/proc/" + std::to_string(mId) + "/schedstat")) >> nanoseconds;
+    return nanoseconds;
 }
 
 bool ChildProcess::hasEnded()

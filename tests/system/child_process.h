@@ -27,6 +27,8 @@ public:
     /// The exit code; minus the signal that killed it; or nothing when it takes too long.
     std::optional<int> waitForExit();
     void sendSignal(int signal) const;
+    /// The processor time that all its threads have used so far.
+    U64 getCpuTimeNs() const;
 
 private:
     bool hasEnded();

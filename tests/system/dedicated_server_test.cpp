@@ -87,6 +87,22 @@ TEST_F(DedicatedServerTest, AnswersTheBrowserLetsAPlayerFlyAndStopsOnASignal)
     EXPECT_EQ(ann.termination->reason, TerminationReason::ReasonShutdown);
 }
 
+TEST_F(DedicatedServerTest, RestsWhileNobodyPlaysAndStillAnswers)
+{
+    startServer();
+    Qor::sleepMilliseconds(500);
+
+    // With nobody to serve it wakes a few times a second. Polling every millisecond would take about 2% of a core.
+    constexpr U64 IdleNs = 2'000'000'000;
+    const U64 before = process->getCpuTimeNs();
+    Qor::sleepMilliseconds(IdleNs / 1'000'000);
+    EXPECT_LT(process->getCpuTimeNs() - before, IdleNs / 100);
+
+    HeadlessClient& ann = addClient("Ann");
+    ann.getNetInterface()->sendPing(address, ann.getLocalClientInfo()->getId());
+    EXPECT_TRUE(stepUntil([&] { return !ann.pingAnswers.empty(); }));
+}
+
 TEST_F(DedicatedServerTest, RefusesAWrongPasswordAndAPlayerTooMany)
 {
     startServer({"-serverpassword", "sesame", "-maxplayers", "1"});

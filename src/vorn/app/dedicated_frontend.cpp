@@ -1,10 +1,14 @@
 #include "vorn/app/dedicated_frontend.h"
 
+#include "qor/base/platform.h"
+#include "vorn/game/protocol/game_net_interface.h"
+#include "vorn/game/protocol/master_server_connection.h"
 #include "vorn/game/rules/game_manager.h"
 #include "vorn/game/server/hosting.h"
 #include "vorn/game/server/server_game.h"
 #include "vorn/media/text/font_manager.h"
 
+#include <algorithm>
 #include <csignal>
 
 namespace Vorn {
@@ -12,12 +16,23 @@ namespace {
 
 constexpr U32 PlayingSleepMs = 1;
 constexpr U32 SuspendedSleepMs = 40;
+/// Nothing is due sooner on a server that nobody uses, but for the datagrams that end the wait.
+constexpr U32 DesertedWaitMs = 250;
 
 volatile std::sig_atomic_t stopRequested = 0;
 
 void requestStop(int)
 {
     stopRequested = 1;
+}
+
+/// Nobody is connected but, perhaps, the master server.
+bool isDeserted(const ServerGame& server)
+{
+    const auto isMaster = [&](const Qor::NetConnection* connection) {
+        return connection == server.getConnectionToMaster();
+    };
+    return std::ranges::all_of(server.getNetInterface()->getConnectionList(), isMaster);
 }
 
 }  // namespace
@@ -39,10 +54,19 @@ bool DedicatedFrontend::handleEvents()
     return !stopRequested;
 }
 
-U32 DedicatedFrontend::getSleepTime(bool) const
+void DedicatedFrontend::rest(bool hasTicked)
 {
+    ServerGame& server = *GameManager::getServerGame();
     const bool isLoading = GameManager::getHostingModePhase() != HostingModePhase::NotHosting;
-    return GameManager::getServerGame()->isSuspended() && !isLoading ? SuspendedSleepMs : PlayingSleepMs;
+
+    if (isLoading || !server.isSuspended())
+        Qor::sleepMilliseconds(PlayingSleepMs);
+    else if (!isDeserted(server))
+        Qor::sleepMilliseconds(SuspendedSleepMs);
+    else if (hasTicked)
+        server.getNetInterface()->getSocket().waitReadable(DesertedWaitMs);
+    else  // the wait ended before the next tick was due, and whatever ended it stays unread until then
+        Qor::sleepMilliseconds(std::min<U32>(1000 / getMaxFPS(), SuspendedSleepMs));
 }
 
 }  // namespace Vorn

@@ -14,7 +14,7 @@ public:
     bool start() override;
     S32 getMaxFPS() const override { return mSettings->getIniSettings()->hostMaxFPS; }
     bool handleEvents() override;
-    U32 getSleepTime(bool hasTicked) const override;
+    void rest(bool hasTicked) override;
 
 private:
     GameSettingsPtr mSettings;

@@ -19,8 +19,8 @@ public:
     virtual void renderFrame() {}
     /// In every pass of the main loop. False when the program has been asked to end.
     virtual bool handleEvents() = 0;
-    /// The pause at the end of a pass, in milliseconds.
-    virtual U32 getSleepTime(bool hasTicked) const = 0;
+    /// The pause at the end of a pass.
+    virtual void rest(bool hasTicked) = 0;
 
     /// Releases what `start` took, once the games are gone and before the settings are saved. Also follows a start
     /// that failed. A dedicated server exits without it.

@@ -48,7 +48,7 @@ std::optional<int> MainLoop::runMainLoopOnce()
     if (!mFrontend.handleEvents())
         return EXIT_SUCCESS;
 
-    Qor::sleepMilliseconds(mFrontend.getSleepTime(tickTime.has_value()));
+    mFrontend.rest(tickTime.has_value());
     return std::nullopt;
 }
 

@@ -60,6 +60,12 @@ bool WindowFrontend::handleEvents()
     return true;
 }
 
+/// Right after a frame the next one is not due yet, but the rest of the time slice is given up.
+void WindowFrontend::rest(bool hasTicked)
+{
+    Qor::sleepMilliseconds(hasTicked ? 0 : 1);
+}
+
 void WindowFrontend::shutDown()
 {
     mGame = nullptr;

@@ -18,7 +18,7 @@ public:
     S32 getMaxFPS() const override { return mSettings->getIniSettings()->maxFPS; }
     void renderFrame() override;
     bool handleEvents() override;
-    U32 getSleepTime(bool hasTicked) const override { return hasTicked ? 0 : 1; }
+    void rest(bool hasTicked) override;
     void shutDown() override;
 
 private:
