@@ -210,6 +210,7 @@ protected:
 
 private:
     void offerHelpOnNearbyObjects();
+    void warnIfNobodyElseCanJoin();
     bool isLocalPlayer(const StringTableEntry& name) const { return name == getNameOnServer(); }
     void showPermissionsReply(const char* text);
     /// Asks the master, if it is there and the ratings are still wanted.

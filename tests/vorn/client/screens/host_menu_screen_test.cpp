@@ -1,8 +1,10 @@
 #include "vorn/client/screens/host_menu_screen.h"
 
+#include "qor/net/socket.h"
 #include "support/client/client_fixture.h"
 #include "support/core/test_settings.h"
 #include "vorn/client/hud/game_screen.h"
+#include "vorn/client/hud/message_area.h"
 #include "vorn/client/screens/main_menu_screen.h"
 #include "vorn/game/rules/game_manager.h"
 
@@ -41,6 +43,21 @@ TEST_F(HostMenuTest, HostsWithWhatWasTypedBeforeVisitingAnotherMenu)
     EXPECT_EQ(stored()->getHostName(), "High Noon");
     EXPECT_TRUE(stored()->getIniSettings()->gameRecording);
     EXPECT_FALSE(stored()->getIniSettings()->allowGetMap);
+}
+
+TEST_F(HostMenuTest, AHostWhoseAddressIsTakenIsToldThatNobodyElseCanJoin)
+{
+    folder().write("levels/arena.level", Vorn::Test::OpenArena);
+    const Qor::Socket squatter(Qor::Address("IP:127.0.0.1:0"));
+    const std::string address = squatter.getBoundAddress().toString();
+    settings().getCmdLineValues()[ParamId::HostAddress] = {address};
+
+    press(InputCode::H);
+    waitUntilFlying();
+
+    const auto& lines = client().getGameScreen()->getMessageArea().getServerMessages().getLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().text, "!!! Nobody else can join: this computer cannot take players at " + address);
 }
 
 TEST_F(HostMenuTest, EscCallsHostingOffWhileTheLevelsAreRead)
