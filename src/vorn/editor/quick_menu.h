@@ -27,6 +27,8 @@ public:
 
     void onActivate() override;
     void render() override;
+    /// The editor beneath draws its own panel where the master's status would go, and shows none either.
+    void renderMasterStatus() override {}
     void onDisplayModeChange() override;
     bool usesEditorScreenMode() const override { return true; }
 
