@@ -114,9 +114,17 @@ bool LuaScriptRunner::hasFunction(const char* function) const
 
 void LuaScriptRunner::pushStackTracer() const
 {
-    if (!loadFunction(getL(), mScriptId, "_stackTracer"))
+    lua_State* L = getL();
+    if (!loadFunction(L, mScriptId, "_stackTracer"))
         throw LuaException("Method _stackTracer() could not be found!\nYour scripting environment appears corrupted.  "
                            "Consider reinstalling Quarkblitz.");
+
+    // The shipped tracer always ends; a script's own might not.
+    lua_getglobal(L, "_stackTracer");
+    const bool isShipped = lua_rawequal(L, -1, -2);
+    lua_pop(L, 1);
+    if (!isShipped)
+        LuaHost::guardErrorHandler(L, -1);
 }
 
 /// Runs the chunk on top of the stack in the script's environment, and returns the status of the call.
