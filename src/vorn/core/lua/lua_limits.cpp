@@ -6,6 +6,7 @@
 #include <lua.hpp>
 
 #include <cstdlib>
+#include <utility>
 
 namespace Vorn {
 namespace {
@@ -52,6 +53,7 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
     }
     if (!limits.mayGrow(oldSize, newSize)) {
         ++limits.mRefusalCount;
+        limits.mCollectBeforeNextCall = true;
         return nullptr;
     }
 
@@ -78,10 +80,14 @@ void LuaLimits::checkTime(lua_State* L, lua_Debug*)
     LuaHost::stopScript(L, describeRunningLine(L) + TimeErrorText);
 }
 
-LuaLimits::Call::Call(lua_State* L) : mState(L), mLimits(of(L))
+LuaLimits::Call::Call(lua_State* L) : mLimits(of(L))
 {
     if (!mLimits)
         return;
+
+    // Whatever filled the memory is most likely garbage by now, and the next script should not pay for it.
+    if (mLimits->mCallDepth == 0 && std::exchange(mLimits->mCollectBeforeNextCall, false))
+        lua_gc(L, LUA_GCCOLLECT, 0);
     if (mLimits->mCallDepth++ == 0)
         mLimits->mCallStart = Clock::now();
     mRefusalsAtStart = mLimits->mRefusalCount;
@@ -89,12 +95,8 @@ LuaLimits::Call::Call(lua_State* L) : mState(L), mLimits(of(L))
 
 LuaLimits::Call::~Call()
 {
-    if (!mLimits)
-        return;
-
-    // Whatever filled the memory is most likely garbage now, and the next script should not pay for it.
-    if (--mLimits->mCallDepth == 0 && wasMemoryRefused())
-        lua_gc(mState, LUA_GCCOLLECT, 0);
+    if (mLimits)
+        --mLimits->mCallDepth;
 }
 
 bool LuaLimits::Call::wasMemoryRefused() const

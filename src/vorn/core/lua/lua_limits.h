@@ -41,6 +41,8 @@ public:
     void setTimeLimit(std::chrono::milliseconds limit) { mTimeLimit = limit; }
     void setMemoryLimit(std::size_t bytes) { mMemoryLimit = bytes; }
     std::size_t getMemoryInUse() const { return mMemoryInUse; }
+    /// Whether the interpreter holds more than half of what it may. Letting go of a script then merits a collection.
+    bool isCrowded() const { return mMemoryInUse > mMemoryLimit / 2; }
 
     /// Marks a call from the game into the scripts, for as long as it lives.
     class Call
@@ -56,7 +58,6 @@ public:
         bool wasMemoryRefused() const;
 
     private:
-        lua_State* mState;
         LuaLimits* mLimits;
         U32 mRefusalsAtStart = 0;
     };
@@ -74,6 +75,7 @@ private:
     S32 mCallDepth = 0;
     Clock::time_point mCallStart;
     U32 mRefusalCount = 0;
+    bool mCollectBeforeNextCall = false;
 };
 
 }  // namespace Vorn

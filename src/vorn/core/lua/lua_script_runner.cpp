@@ -7,6 +7,7 @@
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_host.h"
+#include "vorn/core/lua/lua_limits.h"
 
 #include <cstdarg>
 
@@ -169,6 +170,33 @@ bool LuaScriptRunner::runHelperInEnvironment(const char* key, ScriptContext cont
         logError("Failed to load startup functions %s: %s", key, exception.what());
         return false;
     }
+}
+
+void LuaScriptRunner::releaseEnvironment() const
+{
+    if (!isStarted())
+        return;
+
+    lua_State* L = getL();
+    const bool isCrowded = getLimits().isCrowded();
+    if (isCrowded) {
+        // Its functions may live on elsewhere, in objects or timers, and they keep the table.
+        const StackGuard guard(L);
+        lua_getfield(L, LUA_REGISTRYINDEX, mScriptId.c_str());
+        if (lua_istable(L, -1)) {
+            lua_pushnil(L);
+            while (lua_next(L, -2)) {
+                lua_pop(L, 1);
+                lua_pushvalue(L, -1);
+                lua_pushnil(L);
+                lua_rawset(L, -4);
+            }
+        }
+    }
+
+    deleteScript(mScriptId);
+    if (isCrowded)
+        lua_gc(L, LUA_GCCOLLECT, 0);
 }
 
 bool LuaScriptRunner::runScript(bool cacheScript)

@@ -98,6 +98,10 @@ protected:
 
     bool runHelperInEnvironment(const char* key, ScriptContext context);
 
+    /// For a script that has been stopped: no later call finds its globals. When the interpreter is crowded, what they
+    /// hold is freed at once, since the script may have been stopped for filling it; the next script should not pay.
+    void releaseEnvironment() const;
+
     std::string mScriptName;  ///< The path of the script's file; empty for none.
     Vector<std::string> mScriptArgs;
     std::string mScriptId;

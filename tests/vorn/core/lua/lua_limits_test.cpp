@@ -96,8 +96,8 @@ TEST_F(LuaLimitsTest, AllocationPastTheLimitFailsAndTheInterpreterRecovers)
              "local t = {} while true do t[#t + 1] = coroutine.create(function() end) end",
          }) {
         EXPECT_EQ(run(code), "error: Script used too much memory and was stopped") << code;
-        EXPECT_LT(limits().getMemoryInUse(), startUp + (4 << 20)) << code << ": the garbage was not collected";
         EXPECT_EQ(run("local t = {} for i = 1, 1000 do t[i] = {i} end return #t"), "1000");
+        EXPECT_LT(limits().getMemoryInUse(), startUp + (4 << 20)) << code << ": the garbage was not collected";
     }
 
     // A script may catch the failure itself and go on.
