@@ -3,6 +3,7 @@
 #include "vorn/core/base/file_utils.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_base.h"
+#include "vorn/core/lua/lua_limits.h"
 
 #include <algorithm>
 #include <optional>
@@ -10,6 +11,8 @@
 
 namespace Vorn::LuaHost {
 namespace {
+
+constexpr const char* MemoryErrorText = "Script used too much memory and was stopped";
 
 /// The text of the exception that is on its way out of the running script.
 std::optional<std::string> gPendingException;
@@ -33,6 +36,25 @@ S32 catchScriptErrorsOnly(lua_State* L)
 
     lua_settop(L, 0);
     return raisePendingException(L);
+}
+
+/// Calls the error handler in the first upvalue, unless the call is being stopped.
+S32 handleUnlessStopped(lua_State* L)
+{
+    if (gPendingException)
+        return 1;
+
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
+S32 guardHandlerAndCatchScriptErrorsOnly(lua_State* L)
+{
+    luaL_checkany(L, 2);
+    guardErrorHandler(L, 2);
+    return catchScriptErrorsOnly(L);
 }
 
 /// The interpreter's matcher recurses once for each repetition and capture, with no limit of its own.
@@ -142,21 +164,47 @@ S32 callGuarded(lua_State* L, lua_CFunction function)
 
 S32 protectedCall(lua_State* L, S32 argCount, S32 resultCount, S32 errorHandler)
 {
-    const S32 status = lua_pcall(L, argCount, resultCount, errorHandler);
+    S32 status = 0;
+    bool wasMemoryRefused = false;
+    {
+        const LuaLimits::Call call(L);
+        status = lua_pcall(L, argCount, resultCount, errorHandler);
+        wasMemoryRefused = call.wasMemoryRefused();
+    }
+
     if (gPendingException)
         throw LuaException(*std::exchange(gPendingException, std::nullopt));
+    if (status == LUA_ERRMEM && wasMemoryRefused) {
+        lua_pop(L, 1);
+        lua_pushstring(L, MemoryErrorText);
+    }
     return status;
+}
+
+S32 stopScript(lua_State* L, const std::string& reason)
+{
+    if (!gPendingException)
+        gPendingException = reason;
+    return raisePendingException(L);
 }
 
 void guardStandardLibraries(lua_State* L)
 {
     wrapFunction(L, "_G", "pcall", catchScriptErrorsOnly);
-    wrapFunction(L, "_G", "xpcall", catchScriptErrorsOnly);
+    wrapFunction(L, "_G", "xpcall", guardHandlerAndCatchScriptErrorsOnly);
     wrapFunction(L, LUA_COLIBNAME, "resume", catchScriptErrorsOnly);
 
     wrapFunction(L, "_G", "unpack", unpackCountableRangesOnly);
     for (const char* name : {"find", "match", "gmatch", "gfind", "gsub"})
         wrapFunction(L, LUA_STRLIBNAME, name, matchSimplePatternsOnly);
+}
+
+void guardErrorHandler(lua_State* L, S32 index)
+{
+    const S32 handler = LuaBase::absoluteIndex(L, index);
+    lua_pushvalue(L, handler);
+    lua_pushcclosure(L, handleUnlessStopped, 1);
+    lua_replace(L, handler);
 }
 
 std::string popErrorText(lua_State* L)

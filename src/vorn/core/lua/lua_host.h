@@ -4,7 +4,8 @@
 //
 // The interpreter's protected call swallows any C++ exception but its own. So a `LuaException` is caught where a
 // bound function returns to the interpreter, kept as pending while a Lua error unwinds the script, and thrown again
-// from `protectedCall`. Nothing here may use `catch (...)`, which would swallow the interpreter's exception in turn.
+// from `protectedCall`. A script that runs too long is stopped the same way. Nothing here may use `catch (...)`, which
+// would swallow the interpreter's exception in turn.
 
 #include "vorn/core/base/types.h"
 
@@ -24,12 +25,21 @@ S32 guarded(lua_State* L)
     return callGuarded(L, Function);
 }
 
-/// As `lua_pcall`, but throws the `LuaException` with which a bound function ended the call.
+/// As `lua_pcall`, but throws the `LuaException` with which a bound function ended the call, or the one that
+/// stopped a script past its time. The call keeps to the interpreter's `LuaLimits`; a refused allocation ends it with
+/// LUA_ERRMEM and a message that says so.
 S32 protectedCall(lua_State* L, S32 argCount, S32 resultCount, S32 errorHandler = 0);
+
+/// Ends the running call with an error that no `pcall` of the script can catch: `protectedCall` throws it.
+S32 stopScript(lua_State* L, const std::string& reason);
 
 /// Replaces `pcall`, `xpcall` and `coroutine.resume` by versions that let a pending exception pass, and `unpack`
 /// and the pattern functions by versions that no argument can crash.
 void guardStandardLibraries(lua_State* L);
+
+/// Makes the error handler at `index` one that does not run while a script is being stopped. A stopping error is
+/// raised from the count hook, and the interpreter runs its handler with hooks off: a script's own could run for ever.
+void guardErrorHandler(lua_State* L, S32 index);
 
 /// Pops an error value, which need not be a string, and returns its text.
 std::string popErrorText(lua_State* L);

@@ -7,7 +7,9 @@
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_class.h"
 #include "vorn/core/lua/lua_host.h"
+#include "vorn/core/lua/lua_limits.h"
 
+#include <memory>
 #include <optional>
 
 namespace Vorn {
@@ -28,6 +30,8 @@ constexpr luaL_Reg Libraries[] = {
     {LUA_DBLIBNAME, luaopen_debug},
 };
 
+/// Made afresh with each interpreter, which it must outlive.
+std::unique_ptr<LuaLimits> gLimits;
 lua_State* gState = nullptr;
 std::optional<std::string> gScriptingDir;
 
@@ -183,7 +187,8 @@ bool LuaScriptRunner::startLua()
     QOR_ASSERT(gScriptingDir, "Must set scripting folder before starting Lua interpreter!");
 
     try {
-        gState = luaL_newstate();
+        gLimits = std::make_unique<LuaLimits>();
+        gState = gLimits->newState();
         if (!gState)
             throw LuaException("Could not instantiate the Lua interpreter.");
         configure(gState);
@@ -201,6 +206,7 @@ void LuaScriptRunner::shutdown()
     if (gState)
         lua_close(gState);
     gState = nullptr;
+    gLimits.reset();
     gCachedScripts.clear();
 }
 
@@ -213,6 +219,12 @@ lua_State* LuaScriptRunner::getL()
 {
     QOR_ASSERT(gState, "L not yet instantiated!");
     return gState;
+}
+
+LuaLimits& LuaScriptRunner::getLimits()
+{
+    QOR_ASSERT(gLimits, "L not yet instantiated!");
+    return *gLimits;
 }
 
 void LuaScriptRunner::deleteScript(const std::string& key)

@@ -7,6 +7,7 @@
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_host.h"
+#include "vorn/core/lua/lua_limits.h"
 
 #include <cstdarg>
 
@@ -114,9 +115,17 @@ bool LuaScriptRunner::hasFunction(const char* function) const
 
 void LuaScriptRunner::pushStackTracer() const
 {
-    if (!loadFunction(getL(), mScriptId, "_stackTracer"))
+    lua_State* L = getL();
+    if (!loadFunction(L, mScriptId, "_stackTracer"))
         throw LuaException("Method _stackTracer() could not be found!\nYour scripting environment appears corrupted.  "
                            "Consider reinstalling Quarkblitz.");
+
+    // The shipped tracer always ends; a script's own might not.
+    lua_getglobal(L, "_stackTracer");
+    const bool isShipped = lua_rawequal(L, -1, -2);
+    lua_pop(L, 1);
+    if (!isShipped)
+        LuaHost::guardErrorHandler(L, -1);
 }
 
 /// Runs the chunk on top of the stack in the script's environment, and returns the status of the call.
@@ -161,6 +170,33 @@ bool LuaScriptRunner::runHelperInEnvironment(const char* key, ScriptContext cont
         logError("Failed to load startup functions %s: %s", key, exception.what());
         return false;
     }
+}
+
+void LuaScriptRunner::releaseEnvironment() const
+{
+    if (!isStarted())
+        return;
+
+    lua_State* L = getL();
+    const bool isCrowded = getLimits().isCrowded();
+    if (isCrowded) {
+        // Its functions may live on elsewhere, in objects or timers, and they keep the table.
+        const StackGuard guard(L);
+        lua_getfield(L, LUA_REGISTRYINDEX, mScriptId.c_str());
+        if (lua_istable(L, -1)) {
+            lua_pushnil(L);
+            while (lua_next(L, -2)) {
+                lua_pop(L, 1);
+                lua_pushvalue(L, -1);
+                lua_pushnil(L);
+                lua_rawset(L, -4);
+            }
+        }
+    }
+
+    deleteScript(mScriptId);
+    if (isCrowded)
+        lua_gc(L, LUA_GCCOLLECT, 0);
 }
 
 bool LuaScriptRunner::runScript(bool cacheScript)

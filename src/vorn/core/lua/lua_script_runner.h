@@ -9,6 +9,8 @@ struct lua_State;
 
 namespace Vorn {
 
+class LuaLimits;
+
 /// One script with its private environment; the static half is the process's one interpreter.
 ///
 /// It knows nothing of the game: a subclass adds the script's own globals in `prepareEnvironment`. Every operation
@@ -38,6 +40,8 @@ public:
     static void shutdown();
     static bool isStarted();
     static lua_State* getL();
+    /// What a call into the scripts may spend. They return to the defaults with each new interpreter.
+    static LuaLimits& getLimits();
 
     static void clearScriptCache();
 
@@ -93,6 +97,10 @@ protected:
     void setSelf(const char* name) const;
 
     bool runHelperInEnvironment(const char* key, ScriptContext context);
+
+    /// For a script that has been stopped: no later call finds its globals. When the interpreter is crowded, what they
+    /// hold is freed at once, since the script may have been stopped for filling it; the next script should not pay.
+    void releaseEnvironment() const;
 
     std::string mScriptName;  ///< The path of the script's file; empty for none.
     Vector<std::string> mScriptArgs;

@@ -299,6 +299,7 @@ bool Robot::prepareEnvironment()
 
 void Robot::killScript()
 {
+    releaseEnvironment();
     deleteObject();
 }
 

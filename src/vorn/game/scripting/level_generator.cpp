@@ -23,6 +23,12 @@ LuaLevelGenerator::~LuaLevelGenerator()
     Qor::logMessage(Qor::LogLuaObjectLifecycle, "deleted LuaLevelGenerator (%p)\n", static_cast<void*>(this));
 }
 
+void LuaLevelGenerator::killScript()
+{
+    mIsStopped = true;
+    releaseEnvironment();
+}
+
 bool LuaLevelGenerator::prepareEnvironment()
 {
     if (!GameScriptRunner::prepareEnvironment())

@@ -17,8 +17,9 @@ public:
     bool prepareEnvironment() override;
     const char* getErrorMessagePrefix() const override { return "***LEVELGEN ERROR***"; }
 
-    /// Only marks the script as stopped, since it may be running. Its owner deletes it when that is safe.
-    void killScript() override { mIsStopped = true; }
+    /// Marks the script as stopped, since it may be running, and lets go of its globals. Its owner deletes it when that
+    /// is safe.
+    void killScript() override;
     bool isStopped() const override { return mIsStopped; }
 
 private:

@@ -1,0 +1,107 @@
+#include "vorn/core/lua/lua_limits.h"
+
+#include "vorn/core/base/string_utils.h"
+#include "vorn/core/lua/lua_host.h"
+
+#include <lua.hpp>
+
+#include <cstdlib>
+#include <utility>
+
+namespace Vorn {
+namespace {
+
+/// A loop of library calls that each take long, such as building large strings, gets few instructions done; so the
+/// clock is read often, which costs the interpreter a few percent.
+constexpr S32 InstructionsPerCheck = 100;
+
+constexpr const char* TimeErrorText = "Script ran too long and was stopped";
+
+/// The file and line that the running function has reached, as a Lua error gives them.
+std::string describeRunningLine(lua_State* L)
+{
+    lua_Debug debug{};
+    if (lua_getstack(L, 0, &debug) && lua_getinfo(L, "Sl", &debug) && debug.currentline > 0)
+        return formatString("%s:%d: ", debug.short_src, debug.currentline);
+    return "";
+}
+
+}  // namespace
+
+lua_State* LuaLimits::newState()
+{
+    lua_State* L = lua_newstate(allocate, this);
+    // Threads copy the hook of the thread that creates them, so every coroutine is covered as well.
+    if (L)
+        lua_sethook(L, checkTime, LUA_MASKCOUNT, InstructionsPerCheck);
+    return L;
+}
+
+LuaLimits* LuaLimits::of(lua_State* L)
+{
+    void* self = nullptr;
+    return lua_getallocf(L, &self) == allocate ? static_cast<LuaLimits*>(self) : nullptr;
+}
+
+void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::size_t newSize)
+{
+    auto& limits = *static_cast<LuaLimits*>(self);
+    if (newSize == 0) {
+        std::free(block);
+        limits.mMemoryInUse -= oldSize;
+        return nullptr;
+    }
+    if (!limits.mayGrow(oldSize, newSize)) {
+        ++limits.mRefusalCount;
+        limits.mCollectBeforeNextCall = true;
+        return nullptr;
+    }
+
+    void* resized = std::realloc(block, newSize);
+    if (resized)
+        limits.mMemoryInUse = limits.mMemoryInUse - oldSize + newSize;
+    return resized;
+}
+
+/// The interpreter cannot recover from a refused shrink, and the game's own allocations between calls run outside
+/// any protected call, where a refusal would be fatal.
+bool LuaLimits::mayGrow(std::size_t oldSize, std::size_t newSize) const
+{
+    return newSize <= oldSize || mCallDepth == 0 || mMemoryInUse - oldSize + newSize <= mMemoryLimit;
+}
+
+void LuaLimits::checkTime(lua_State* L, lua_Debug*)
+{
+    const LuaLimits* limits = of(L);
+    if (!limits || limits->mCallDepth == 0 || Clock::now() - limits->mCallStart <= limits->mTimeLimit)
+        return;
+
+    // It goes on raising for as long as the call lasts, so that no error handler of the script can run on.
+    LuaHost::stopScript(L, describeRunningLine(L) + TimeErrorText);
+}
+
+LuaLimits::Call::Call(lua_State* L) : mLimits(of(L))
+{
+    if (!mLimits)
+        return;
+
+    // Whatever filled the memory is most likely garbage by now, and the next script should not pay for it.
+    if (mLimits->mCallDepth == 0 && std::exchange(mLimits->mCollectBeforeNextCall, false))
+        lua_gc(L, LUA_GCCOLLECT, 0);
+    if (mLimits->mCallDepth++ == 0)
+        mLimits->mCallStart = Clock::now();
+    mRefusalsAtStart = mLimits->mRefusalCount;
+}
+
+LuaLimits::Call::~Call()
+{
+    if (mLimits)
+        --mLimits->mCallDepth;
+}
+
+bool LuaLimits::Call::wasMemoryRefused() const
+{
+    return mLimits && mLimits->mRefusalCount != mRefusalsAtStart;
+}
+
+}  // namespace Vorn

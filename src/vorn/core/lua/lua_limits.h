@@ -1,0 +1,81 @@
+#pragma once
+
+// What the scripts may spend. They arrive with levels from other players, so a loop without end or an allocation
+// without end must not stall the server or exhaust its memory. Either ends the script with an ordinary error.
+//
+// The limits belong to one interpreter: its allocator counts every byte, and a count hook looks at the clock. The
+// clock starts when the game calls into the scripts while no call is running; what that call causes (a script calls
+// the game, which calls a script) shares its time. Between calls the game's own allocations are never refused, since
+// they run outside any protected call.
+
+#include "vorn/core/base/types.h"
+
+#include <chrono>
+#include <cstddef>
+
+struct lua_State;
+struct lua_Debug;
+
+namespace Vorn {
+
+class LuaLimits
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    /// The longest that one call from the game may run. The shipped scripts need a few milliseconds at most.
+    static constexpr std::chrono::milliseconds DefaultTimeLimit{2000};
+    /// All that the interpreter may hold, with its garbage. Start-up takes about 1 MiB.
+    static constexpr std::size_t DefaultMemoryLimit = std::size_t{256} << 20;
+
+    LuaLimits() = default;
+    LuaLimits(const LuaLimits&) = delete;
+    LuaLimits& operator=(const LuaLimits&) = delete;
+
+    /// A new interpreter that keeps to these limits, which must outlive it. Null when even that fails.
+    lua_State* newState();
+
+    /// The limits of an interpreter, or null for one that `newState` did not make.
+    static LuaLimits* of(lua_State* L);
+
+    void setTimeLimit(std::chrono::milliseconds limit) { mTimeLimit = limit; }
+    void setMemoryLimit(std::size_t bytes) { mMemoryLimit = bytes; }
+    std::size_t getMemoryInUse() const { return mMemoryInUse; }
+    /// Whether the interpreter holds more than half of what it may. Letting go of a script then merits a collection.
+    bool isCrowded() const { return mMemoryInUse > mMemoryLimit / 2; }
+
+    /// Marks a call from the game into the scripts, for as long as it lives.
+    class Call
+    {
+    public:
+        explicit Call(lua_State* L);
+        ~Call();
+
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+
+        /// Whether the allocator refused memory since the call began.
+        bool wasMemoryRefused() const;
+
+    private:
+        LuaLimits* mLimits;
+        U32 mRefusalsAtStart = 0;
+    };
+
+private:
+    static void* allocate(void* self, void* block, std::size_t oldSize, std::size_t newSize);
+    static void checkTime(lua_State* L, lua_Debug* debug);
+
+    bool mayGrow(std::size_t oldSize, std::size_t newSize) const;
+
+    std::chrono::milliseconds mTimeLimit = DefaultTimeLimit;
+    std::size_t mMemoryLimit = DefaultMemoryLimit;
+    std::size_t mMemoryInUse = 0;
+
+    S32 mCallDepth = 0;
+    Clock::time_point mCallStart;
+    U32 mRefusalCount = 0;
+    bool mCollectBeforeNextCall = false;
+};
+
+}  // namespace Vorn
