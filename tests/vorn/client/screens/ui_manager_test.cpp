@@ -1,5 +1,6 @@
 // The stack of screens, and the boxes that are shown on top of it.
 
+#include "qor/base/platform.h"
 #include "support/client/client_fixture.h"
 #include "vorn/client/screens/error_message_screen.h"
 #include "vorn/client/screens/level_name_entry_screen.h"
@@ -14,6 +15,9 @@ namespace Vorn::Test {
 namespace {
 
 using enum InputCode;
+
+/// The master's address is looked up on a thread of its own, which a busy machine may keep waiting.
+constexpr U32 LookupPatienceMs = 60000;
 
 /// Shows what lies below it, and counts what it is told.
 class Pane : public UserInterface
@@ -164,8 +168,13 @@ TEST_F(UIManagerTest, MasterStatusKeepsClearOfEachScreensOwnText)
     // Nothing answers there, so the client goes on trying.
     settings().getMasterServerList()->push_back("IP:127.0.0.1:9");
     restartClient();
-    // The address is looked up on a thread of its own, which a busy machine may keep waiting.
-    ASSERT_TRUE(stepUntil([&] { return client().getConnectionToMaster() != nullptr; }));
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            if (!client().getConnectionToMaster())
+                Qor::sleepMilliseconds(1);
+            return client().getConnectionToMaster() != nullptr;
+        },
+        LookupPatienceMs));
 
     const Rect bottomGap(Point(10, 553), Point(60, 562)), topEdge(Point(10, 6), Point(60, 16));
     const Rect hint(Point(0, 535), Point(800, 549)), footer(Point(0, 566), Point(800, 600));
