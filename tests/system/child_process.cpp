@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 #include <sys/prctl.h>
@@ -99,9 +100,16 @@ void ChildProcess::sendSignal(int signal) const
 
 U64 ChildProcess::getCpuTimeNs() const
 {
-    U64 nanoseconds = 0;
-    std::istringstream(readFile("/proc/" + std::to_string(mId) + "/schedstat")) >> nanoseconds;
-    return nanoseconds;
+    // The process's own figures are those of its main thread alone.
+    U64 total = 0;
+    const std::string threads = "/proc/" + std::to_string(mId) + "/task";
+    std::error_code error;  // none left when it has ended
+    for (const auto& thread : std::filesystem::directory_iterator(threads, error)) {
+        U64 nanoseconds = 0;
+        std::istringstream(readFile((thread.path() / "schedstat").string())) >> nanoseconds;
+        total += nanoseconds;
+    }
+    return total;
 }
 
 bool ChildProcess::hasEnded()

@@ -11,7 +11,6 @@
 #include "vorn/editor/editor_screen.h"
 #include "vorn/game/items/engineer_deployer.h"
 #include "vorn/game/protocol/game_connection.h"
-#include "vorn/game/protocol/game_net_interface.h"
 #include "vorn/game/rules/client_info.h"
 #include "vorn/game/rules/game_manager.h"
 #include "vorn/game/rules/game_type.h"
@@ -221,8 +220,7 @@ void ClientGame::warnIfNobodyElseCanJoin()
     // The player who hosts still plays on a server that cannot listen for others, and is told so at every level.
     const ServerGame* server = GameManager::getServerGame();
     const GameConnection* connection = getConnectionToServer();
-    if (!server || server->isTestServer() || !connection || !connection->isLocalConnection() ||
-        server->getNetInterface()->getSocket().isValid())
+    if (!server || server->isTestServer() || !connection || !connection->isLocalConnection() || server->isReachable())
         return;
 
     displayErrorMessage("!!! Nobody else can join: this computer cannot take players at %s",

@@ -87,6 +87,7 @@ bool startHosting(GameSettingsPtr settings, LevelSourcePtr levelSource, bool tes
     ServerGame& server = *GameManager::getServerGame();
 
     if (!address || !server.getNetInterface()->getSocket().isValid()) {
+        server.setUnreachable();
         Qor::logMessage(Qor::LogError, "Cannot accept players at the address %s: %s",
                         settings->getHostAddress().c_str(),
                         address ? "it is in use, or not one of this machine's" : "it does not resolve");

@@ -52,6 +52,9 @@ public:
     bool isServer() const override { return true; }
     bool isDedicated() const override { return mDedicated; }
     bool isTestServer() const override { return mTestServer; }
+    /// False when it could not listen where the settings say, so that only a player in this program can join.
+    bool isReachable() const { return mIsReachable; }
+    void setUnreachable() { mIsReachable = false; }
 
     void idle(U32 timeDelta) override;
     void cleanUp() override;
@@ -242,6 +245,7 @@ private:
 
     const bool mTestServer;
     const bool mDedicated;
+    bool mIsReachable = true;
 
     LevelSourcePtr mLevelSource;
     S32 mCurrentLevelIndex = 0;

@@ -24,6 +24,20 @@ protected:
 
     /// What the next run of the program would start with.
     GameSettingsPtr stored() { return Vorn::Test::makeSettings(folder()); }
+
+    /// Hosts on the address, and finds the last of the server's messages saying that nobody else can join.
+    void expectToldNobodyElseCanJoin(const std::string& address)
+    {
+        folder().write("levels/arena.level", Vorn::Test::OpenArena);
+        settings().getCmdLineValues()[ParamId::HostAddress] = {address};
+
+        press(InputCode::H);
+        waitUntilFlying();
+
+        const auto& lines = client().getGameScreen()->getMessageArea().getServerMessages().getLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().text, "!!! Nobody else can join: this computer cannot take players at " + address);
+    }
 };
 
 TEST_F(HostMenuTest, HostsWithWhatWasTypedBeforeVisitingAnotherMenu)
@@ -47,17 +61,13 @@ TEST_F(HostMenuTest, HostsWithWhatWasTypedBeforeVisitingAnotherMenu)
 
 TEST_F(HostMenuTest, AHostWhoseAddressIsTakenIsToldThatNobodyElseCanJoin)
 {
-    folder().write("levels/arena.level", Vorn::Test::OpenArena);
     const Qor::Socket squatter(Qor::Address("IP:127.0.0.1:0"));
-    const std::string address = squatter.getBoundAddress().toString();
-    settings().getCmdLineValues()[ParamId::HostAddress] = {address};
+    expectToldNobodyElseCanJoin(squatter.getBoundAddress().toString());
+}
 
-    press(InputCode::H);
-    waitUntilFlying();
-
-    const auto& lines = client().getGameScreen()->getMessageArea().getServerMessages().getLines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().text, "!!! Nobody else can join: this computer cannot take players at " + address);
+TEST_F(HostMenuTest, AHostWhoseAddressMeansNothingIsToldThatNobodyElseCanJoin)
+{
+    expectToldNobodyElseCanJoin("ipx:nowhere");
 }
 
 TEST_F(HostMenuTest, EscCallsHostingOffWhileTheLevelsAreRead)
