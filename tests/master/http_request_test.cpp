@@ -12,6 +12,7 @@ namespace Master {
 namespace {
 
 using namespace std::string_literals;
+using Vorn::Test::DeafPort;
 using Vorn::Test::ScriptedServer;
 
 constexpr U32 ShortTimeoutMs = 100;
@@ -130,7 +131,8 @@ TEST(HttpRequest, GivesUpOnAnEndlessResponse)
 
 TEST(HttpRequest, ReportsAHostThatCannotBeReached)
 {
-    HttpRequest request(ScriptedServer([](ScriptedServer&) {}).host());
+    const DeafPort port;
+    HttpRequest request(port.host());
     EXPECT_FALSE(request.send());
     EXPECT_EQ(request.getError(), "Socket not writable");
 
