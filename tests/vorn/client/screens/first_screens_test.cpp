@@ -115,7 +115,7 @@ TEST_F(FirstScreensTest, NewsFromTheMasterScrollsOrIsToldOnce)
     EXPECT_TRUE(isCurrent<MainMenuUserInterface>());
 }
 
-TEST_F(FirstScreensTest, NameAndPasswordAreStoredOnlyOnRequest)
+TEST_F(FirstScreensTest, NameIsKeptForTheNextStartAndThePasswordOnlyOnRequest)
 {
     startWithoutName();
     replaceText("NICKNAME:", " An%n\"");
@@ -136,6 +136,37 @@ TEST_F(FirstScreensTest, NameAndPasswordAreStoredOnlyOnRequest)
     EXPECT_TRUE(isCurrent<MainMenuUserInterface>());
     EXPECT_EQ(storedName(), settings().getDefaultName());
     EXPECT_EQ(ini().lastPassword, "sesame");
+
+    // Without SAVE PASSWORD, the name is kept all the same, and the password is not.
+    open<NameEntryUserInterface>();
+    replaceText("NICKNAME:", "Bea");
+    replaceText("PASSWORD:", "open");
+    selectRow("SAVE PASSWORD:");
+    press(Left);
+    ASSERT_EQ(row("SAVE PASSWORD:").getValue(), "no");
+    chooseRow("PLAY");
+
+    startWithoutName();
+    EXPECT_EQ(row("NICKNAME:").getValue(), "Bea");
+    EXPECT_NE(row("PASSWORD:").getValue(), "open");
+}
+
+TEST_F(FirstScreensTest, NameFromTheCommandLineIsForThisRunOnly)
+{
+    const std::string before = storedName();
+    open<NameEntryUserInterface>();
+    replaceText("NICKNAME:", PlayerName);
+    chooseRow("PLAY");
+    EXPECT_EQ(client().getPlayerName(), PlayerName);
+
+    settings().load();
+    EXPECT_EQ(storedName(), before);
+
+    open<NameEntryUserInterface>();
+    replaceText("NICKNAME:", "Cleo");
+    chooseRow("PLAY");
+    settings().load();
+    EXPECT_EQ(storedName(), "Cleo");
 }
 
 TEST_F(FirstScreensTest, CreditsEndByThemselvesAndStartAfresh)
