@@ -35,6 +35,12 @@ protected:
     }
 
     std::string storedName() { return ini().settings.getValue<std::string>("LastName"); }
+
+    S32 findRowIndex(std::string_view prompt) const
+    {
+        const Vector<std::string> prompts = rowPrompts();
+        return static_cast<S32>(std::ranges::find(prompts, prompt) - prompts.begin());
+    }
 };
 
 TEST_F(FirstScreensTest, SplashPlaysOnceAndTheMenuFadesIn)
@@ -82,6 +88,26 @@ TEST_F(FirstScreensTest, EveryRowOfTheMainMenuLeadsSomewhereAndBack)
         ASSERT_TRUE(isCurrent<MainMenuUserInterface>());
         EXPECT_FALSE(ui().hasPrevUI());
     }
+}
+
+TEST_F(FirstScreensTest, BackFromAGameAClickOpensTheRowUnderThePointer)
+{
+    folder().write("levels/arena.level", OpenArena);
+    for (F32 y = 0; y < 600 && menu().getChosenIndex() != findRowIndex("CREDITS"); y += 5)
+        moveMouse({400, y});
+    ASSERT_EQ(menu().getChosenIndex(), findRowIndex("CREDITS"));
+
+    chooseRow("HOST GAME");
+    press(H);
+    waitUntilFlying();
+    press(Escape);
+    chooseRow("QUIT GAME");
+    settle();
+    ASSERT_TRUE(isCurrent<MainMenuUserInterface>());
+    ASSERT_EQ(menu().getChosenIndex(), findRowIndex("HOST GAME"));
+
+    press(MouseLeft);
+    EXPECT_TRUE(stepUntil([this] { return isCurrent<CreditsUserInterface>(); }, SplashMs + 1000));
 }
 
 TEST_F(FirstScreensTest, ConfigurationErrorsAreNumberedOverTheFirstScreen)
