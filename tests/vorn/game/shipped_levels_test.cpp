@@ -4,10 +4,13 @@
 #include "vorn/core/config/folder_manager.h"
 #include "vorn/game/bots/bot_nav_mesh_zone.h"
 #include "vorn/game/items/force_field.h"
+#include "vorn/game/rules/level_source.h"
+#include "vorn/game/server/level_choice.h"
 #include "vorn/game/terrain/barrier.h"
 #include "vorn/game/terrain/spawn.h"
 #include "vorn/game/terrain/teleporter.h"
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -121,6 +124,41 @@ TEST_F(ShippedLevelsTest, CoverEveryGameType)
     EXPECT_EQ(levelsOfType.size(), 9u);
     EXPECT_GE(levelsOfType["GameType"], 3);
     EXPECT_GE(levelsOfType["CTFGameType"], 3);
+}
+
+TEST_F(ShippedLevelsTest, ALonePlayerWithRobotsPlaysEveryOneOfThemBesideALevelOfHisOwn)
+{
+    // As the editor saves a level whose player counts were left at N/A.
+    const std::string ownLevel =
+        "LevelFormat 2\nGameType 10 8\nLevelName Own\nTeam Blue 0 0 1\nMinPlayers\nMaxPlayers\n"
+        "Spawn 0 0 0\n";
+    for (const std::string& fileName : shippedLevels())
+        folder().write("levels/" + fileName, readFile(installedPath("levels/" + fileName)));
+    folder().write(Generator, readFile(installedPath(Generator)));
+    ini().addRobots = true;
+    ini().minBalancedPlayers = 4;
+
+    // Before the shipped levels in the folder's order, and after them.
+    for (const std::string& ownFile : {"00_own.level", "own.level"}) {
+        SCOPED_TRACE(ownFile);
+        const std::string own = folder().write("levels/" + ownFile, ownLevel);
+        hostSource(LevelSource::chooseLevelSource(settings(), settings().getFolderManager()->levelDir));
+        joinAsHost("Ann");
+        ASSERT_EQ(server().getLevelCount(), static_cast<S32>(shippedLevels().size()) + 1);
+
+        std::set<std::string> played{server().getCurrentLevelFileName()};
+        for (S32 change = 0; change < server().getLevelCount(); ++change) {
+            ASSERT_GT(server().getRobotCount(), 0);
+            server().cycleLevel(NEXT_LEVEL);
+            played.insert(server().getCurrentLevelFileName());
+        }
+
+        for (const std::string& fileName : shippedLevels())
+            EXPECT_TRUE(played.contains(fileName)) << fileName;
+        EXPECT_TRUE(played.contains(ownFile));
+        endGames();
+        std::filesystem::remove(own);
+    }
 }
 
 TEST_F(ShippedLevelsTest, TheGeneratorBuildsAnotherPlayableMazeEachTime)

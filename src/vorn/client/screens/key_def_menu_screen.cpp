@@ -178,7 +178,10 @@ void KeyDefMenuUserInterface::refuse(const char* message)
 bool KeyDefMenuUserInterface::navigate(InputCode code)
 {
     using enum InputCode;
-    if (code == Space || code == Enter || code == ButtonStart || code == MouseLeft) {
+    if (code == MouseLeft) {
+        onMouseMoved();  // the keys may have chosen another row since the pointer last moved
+        mCapturingIndex = mSelectedIndex;
+    } else if (code == Space || code == Enter || code == ButtonStart) {
         mCapturingIndex = mSelectedIndex;
     } else if (code == Left || code == Right || code == DPadLeft || code == DPadRight) {
         moveSelectionTo(getIndexInOtherColumn());

@@ -120,7 +120,11 @@ void MenuUserInterface::onMouseMoved()
     if (std::exchange(mSkipNextMouseMove, false) ||
         GameManager::getHostingModePhase() == HostingModePhase::LoadingLevels)
         return;
+    chooseItemAtPointer();
+}
 
+void MenuUserInterface::chooseItemAtPointer()
+{
     mPointerChoseItem = true;
     Cursor::enableCursor();
     mChosenIndex = getSelectedMenuItemAtMouse();
@@ -176,6 +180,10 @@ bool MenuUserInterface::onKeyDown(InputCode code)
     mHeldKeyRepeat = std::exchange(mAnyKeyDown, true);
     if (handleKeyWhileHostingStarts(code))
         return true;
+
+    // The keys or the menu's opening may have chosen another row since the pointer last moved.
+    if (isBetween(code, InputCode::MouseLeft, InputCode::MouseRight))
+        chooseItemAtPointer();
 
     const bool used = processMenuSpecificKeys(code) || processKeys(code);
     if (!InputCodeManager::isMouseButton(code) && code != InputCode::Escape)

@@ -93,6 +93,8 @@ private:
     S32 clampTopRowItem(S32 first) const { return std::clamp(first, 0, getLastTopRowItem()); }
     void updateRowsThatFit();
     void moveSelection(S32 direction);
+    /// Selects the row under the pointer, as a click or a move of the mouse does.
+    void chooseItemAtPointer();
     void scrollAtListEdges();
     bool handleKeyWhileHostingStarts(InputCode code);
 

@@ -116,11 +116,15 @@ void GameSettings::setLoginCredentials(const std::string& name, const std::strin
 {
     mPlayerName = name;
     mPlayerPassword = password;
-    if (!remember)
-        return;
-    mIniSettings.settings.setValue("LastName", name);
-    mIniSettings.lastPassword = password;
-    save();
+
+    // The command line's name is for this run only.
+    const bool isCmdLineName = isPlayerNameFromCmdLine() && name == getString(ParamId::Name);
+    if (!isCmdLineName)
+        mIniSettings.settings.setValue("LastName", name);
+    if (remember)
+        mIniSettings.lastPassword = password;
+    if (!isCmdLineName || remember)
+        save();
 }
 
 void GameSettings::setAutologin(bool autologin)

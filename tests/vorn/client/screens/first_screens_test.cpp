@@ -35,6 +35,12 @@ protected:
     }
 
     std::string storedName() { return ini().settings.getValue<std::string>("LastName"); }
+
+    S32 findRowIndex(std::string_view prompt) const
+    {
+        const Vector<std::string> prompts = rowPrompts();
+        return static_cast<S32>(std::ranges::find(prompts, prompt) - prompts.begin());
+    }
 };
 
 TEST_F(FirstScreensTest, SplashPlaysOnceAndTheMenuFadesIn)
@@ -84,6 +90,26 @@ TEST_F(FirstScreensTest, EveryRowOfTheMainMenuLeadsSomewhereAndBack)
     }
 }
 
+TEST_F(FirstScreensTest, BackFromAGameAClickOpensTheRowUnderThePointer)
+{
+    folder().write("levels/arena.level", OpenArena);
+    for (F32 y = 0; y < 600 && menu().getChosenIndex() != findRowIndex("CREDITS"); y += 5)
+        moveMouse({400, y});
+    ASSERT_EQ(menu().getChosenIndex(), findRowIndex("CREDITS"));
+
+    chooseRow("HOST GAME");
+    press(H);
+    waitUntilFlying();
+    press(Escape);
+    chooseRow("QUIT GAME");
+    settle();
+    ASSERT_TRUE(isCurrent<MainMenuUserInterface>());
+    ASSERT_EQ(menu().getChosenIndex(), findRowIndex("HOST GAME"));
+
+    press(MouseLeft);
+    EXPECT_TRUE(stepUntil([this] { return isCurrent<CreditsUserInterface>(); }, SplashMs + 1000));
+}
+
 TEST_F(FirstScreensTest, ConfigurationErrorsAreNumberedOverTheFirstScreen)
 {
     settings().addConfigurationError("Bad key");
@@ -115,7 +141,7 @@ TEST_F(FirstScreensTest, NewsFromTheMasterScrollsOrIsToldOnce)
     EXPECT_TRUE(isCurrent<MainMenuUserInterface>());
 }
 
-TEST_F(FirstScreensTest, NameAndPasswordAreStoredOnlyOnRequest)
+TEST_F(FirstScreensTest, NameIsKeptForTheNextStartAndThePasswordOnlyOnRequest)
 {
     startWithoutName();
     replaceText("NICKNAME:", " An%n\"");
@@ -136,6 +162,37 @@ TEST_F(FirstScreensTest, NameAndPasswordAreStoredOnlyOnRequest)
     EXPECT_TRUE(isCurrent<MainMenuUserInterface>());
     EXPECT_EQ(storedName(), settings().getDefaultName());
     EXPECT_EQ(ini().lastPassword, "sesame");
+
+    // Without SAVE PASSWORD, the name is kept all the same, and the password is not.
+    open<NameEntryUserInterface>();
+    replaceText("NICKNAME:", "Bea");
+    replaceText("PASSWORD:", "open");
+    selectRow("SAVE PASSWORD:");
+    press(Left);
+    ASSERT_EQ(row("SAVE PASSWORD:").getValue(), "no");
+    chooseRow("PLAY");
+
+    startWithoutName();
+    EXPECT_EQ(row("NICKNAME:").getValue(), "Bea");
+    EXPECT_NE(row("PASSWORD:").getValue(), "open");
+}
+
+TEST_F(FirstScreensTest, NameFromTheCommandLineIsForThisRunOnly)
+{
+    const std::string before = storedName();
+    open<NameEntryUserInterface>();
+    replaceText("NICKNAME:", PlayerName);
+    chooseRow("PLAY");
+    EXPECT_EQ(client().getPlayerName(), PlayerName);
+
+    settings().load();
+    EXPECT_EQ(storedName(), before);
+
+    open<NameEntryUserInterface>();
+    replaceText("NICKNAME:", "Cleo");
+    chooseRow("PLAY");
+    settings().load();
+    EXPECT_EQ(storedName(), "Cleo");
 }
 
 TEST_F(FirstScreensTest, CreditsEndByThemselvesAndStartAfresh)

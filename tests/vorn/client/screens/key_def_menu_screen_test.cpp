@@ -28,6 +28,19 @@ TEST_F(KeyDefMenuTest, AReboundKeyWorksAtOnceAndSurvivesARestart)
     EXPECT_EQ(Vorn::Test::makeSettings(folder())->getInputCodeManager()->getBinding(BindingName::ShipUp), InputCode::K);
 }
 
+TEST_F(KeyDefMenuTest, AClickCapturesTheRowUnderThePointer)
+{
+    open<KeyDefMenuUserInterface>();
+    moveMouse({100, 599});
+    const std::string underPointer = selected();
+    press(InputCode::Down);
+    ASSERT_NE(selected(), underPointer);
+
+    press(InputCode::MouseLeft);
+    ASSERT_TRUE(keys().isCapturing());
+    EXPECT_EQ(selected(), underPointer);
+}
+
 TEST_F(KeyDefMenuTest, KeysThatAreReservedOrHaveNoNameAreNotCaptured)
 {
     const InputCode before = keyFor(BindingName::ShipUp);

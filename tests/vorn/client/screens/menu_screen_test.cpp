@@ -59,6 +59,24 @@ TEST_F(MenuScreenTest, KeysControllerAndMouseChooseRows)
     EXPECT_EQ(list.escapes, 2);
 }
 
+TEST_F(MenuScreenTest, AClickChoosesTheRowUnderThePointerWhicheverRowIsSelected)
+{
+    NumberedMenu& list = openMenu(3);
+    const Point onLastRow(400, 331);
+    moveMouse(onLastRow);
+    ASSERT_EQ(list.getChosenIndex(), 2);
+
+    press(Up);
+    press(MouseLeft);
+
+    // Opened anew, the menu selects its first row, but the pointer still rests on the last.
+    open<NumberedMenu>();
+    ASSERT_EQ(list.getChosenIndex(), 0);
+    press(MouseLeft);
+
+    EXPECT_EQ(list.chosen, (Vector<S32>{2, 2}));
+}
+
 TEST_F(MenuScreenTest, TextRowTakesTheKeysThatAreOtherwiseShortcuts)
 {
     NumberedMenu& list = openMenu(2);
