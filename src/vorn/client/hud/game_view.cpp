@@ -58,6 +58,8 @@ void GameView::followShip()
 {
     if (const Ship* ship = mGame->getLocalPlayerShip())
         mCamera.follow(ship->getRenderPos(), Game::computePlayerVisArea(ship));
+    else
+        mCamera.loseShip();
 }
 
 Point GameView::worldToScreenPoint(const Point& point, S32 canvasWidth, S32 canvasHeight) const
