@@ -38,7 +38,7 @@ void GameCamera::follow(const Point& shipPos, const Point& halfExtent)
 {
     mViewCenter = shipPos;
     mHalfExtent = halfExtent;
-    mHasSeenShip = true;
+    mHasSeenShip = mHasShip = true;
 }
 
 void GameCamera::toggleCommanderMap()
@@ -97,7 +97,9 @@ Rect GameCamera::getVisibleArea(const Point& canvasSize) const
 {
     const F32 zoom = getCommanderZoomFraction();
     const Point center = blend(mViewCenter, mViewExtents.getCenter(), zoom);
-    const Point halfSize = blend(mHalfExtent, getMapSize(canvasSize) / 2, zoom);
+    const Point mapHalfSize = getMapSize(canvasSize) / 2;
+    const bool zoomsFromShip = mHasShip || !isCommanderMapShown();
+    const Point halfSize = zoomsFromShip ? blend(mHalfExtent, mapHalfSize, zoom) : mapHalfSize;
     return {center - halfSize, center + halfSize};
 }
 

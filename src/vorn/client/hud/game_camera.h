@@ -16,9 +16,11 @@ public:
 
     /// Nothing can be shown of a new level until a ship has been seen in it.
     void forgetLevel();
-    void forgetShip() { mHasSeenShip = false; }
+    void forgetShip() { mHasSeenShip = mHasShip = false; }
     /// `halfExtent` is how far the ship sees along each axis.
     void follow(const Point& shipPos, const Point& halfExtent);
+    /// The view stays where the ship was, but the commander's map is then as large as the level all through its zoom.
+    void loseShip() { mHasShip = false; }
     bool hasSeenShip() const { return mHasSeenShip; }
 
     /// During a zoom this turns it back from where it stands.
@@ -49,6 +51,7 @@ private:
     Point mViewCenter;
     Point mHalfExtent;
     bool mHasSeenShip = false;
+    bool mHasShip = false;
 
     bool mCommanderMapOn = false;
     Timer mZoomTimer;

@@ -44,11 +44,26 @@ bool isOutlinedType(U8 type)
     return std::ranges::find(OutlinedTypes, type) != std::end(OutlinedTypes);
 }
 
+/// The outlines read a request's rule in their own way, not as the help that brings up its message: another team's
+/// objects include the hostile ones, and the objects of the rules that warn of both are left unmarked.
+bool outlinesObjectOf(Whose whose, S32 objectTeam, S32 playerTeam)
+{
+    switch (whose) {
+    case Whose::Enemy:
+        return matchesWhose(Whose::EnemyOrHostile, objectTeam, playerTeam);
+    case Whose::EnemyOrHostile:
+    case Whose::NotOwn:
+        return false;
+    default:
+        return matchesWhose(whose, objectTeam, playerTeam);
+    }
+}
+
 bool isHighlighted(const QbObject& object, const HelpItemManager& help, S32 playerTeam)
 {
     return std::ranges::any_of(help.getItemsToHighlight(), [&](const HighlightItem& request) {
         return request.objectType == object.getObjectTypeNumber() &&
-               matchesWhose(request.whose, object.getTeam(), playerTeam);
+               outlinesObjectOf(request.whose, object.getTeam(), playerTeam);
     });
 }
 
@@ -58,6 +73,8 @@ void GameView::followShip()
 {
     if (const Ship* ship = mGame->getLocalPlayerShip())
         mCamera.follow(ship->getRenderPos(), Game::computePlayerVisArea(ship));
+    else
+        mCamera.loseShip();
 }
 
 Point GameView::worldToScreenPoint(const Point& point, S32 canvasWidth, S32 canvasHeight) const

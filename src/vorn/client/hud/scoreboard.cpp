@@ -110,15 +110,34 @@ Layout layOut(const Game& game, S32 linesPerSection, S32 lowestY)
     return layout;
 }
 
-/// A name that is too long for its column is drawn smaller, on the same baseline. Returns its width.
-S32 drawName(S32 x, S32 y, S32 size, S32 room, const char* name)
+/// Of the name and the numbers.
+S32 getLineTextSize(S32 lineHeight)
+{
+    return S32(F32(lineHeight) * TextShare);
+}
+
+S32 getLineSymbolSize(S32 lineHeight)
+{
+    return S32(F32(lineHeight) * TextShare * TextShare);
+}
+
+F32 getBadgeRadius(S32 lineHeight)
+{
+    return F32(lineHeight) / 3;
+}
+
+/// A name that is too long for its column is drawn smaller, on the same baseline.
+S32 getFittedNameWidth(S32 size, S32 room, const char* name)
+{
+    return std::min(getStringWidth(size, name), std::max(room, 1));
+}
+
+void drawName(S32 x, S32 y, S32 size, S32 room, const char* name)
 {
     const S32 naturalWidth = getStringWidth(size, name);
-    const S32 width = std::min(naturalWidth, std::max(room, 1));
+    const S32 width = getFittedNameWidth(size, room, name);
     const F32 fittedSize = width < naturalWidth ? F32(size * width) / F32(naturalWidth) : F32(size);
-
     drawStringAtBaseline(F32(x), F32(y + size), fittedSize, name);
-    return width;
 }
 
 Color getPlayerColor(const ClientInfo& player)
@@ -137,50 +156,40 @@ const char* getRoleSymbol(const ClientInfo& player)
     return player.isLevelChanger() ? LevelChangerSymbol : "";
 }
 
-/// Left of the name, which starts at x.
-void renderRoleAndLevel(const ClientInfo& player, S32 x, S32 y, S32 size)
+void renderRoleAndLevel(const ClientInfo& player, const PlayerLinePlaces& places)
 {
     constexpr F32 LevelSize = 7;
-    const F32 symbolLeft = F32(x - getStringWidth(size, AdminSymbol) - 3);
 
     setGLColor(getPlayerColor(player));
-    drawString(symbolLeft, F32(y), F32(size), getRoleSymbol(player));
+    drawString(places.symbol.x, places.symbol.y, F32(places.symbolSize), getRoleSymbol(player));
 
     const FontContextScope font(TinyTextContext);
     setGLColor(Colors::Green);
-    drawStringf(symbolLeft - 8, F32(y + std::min(size - S32(LevelSize), 7)), LevelSize, "%d",
-                ClientGame::getExpLevel(player.getGamesPlayed()));
+    drawStringf(places.level.x, places.level.y, LevelSize, "%d", ClientGame::getExpLevel(player.getGamesPlayed()));
 }
 
-F32 getBadgeRadius(S32 lineHeight)
+S32 getBadgePitch(F32 radius)
 {
-    return F32(lineHeight) / 3;
+    return S32(2 * radius) + 5;
 }
 
-S32 getBadgePitch(S32 lineHeight)
+void renderBadges(U32 badges, Point centre, F32 radius)
 {
-    return S32(2 * getBadgeRadius(lineHeight)) + 5;
-}
-
-void renderBadges(U32 badges, S32 x, S32 y, S32 lineHeight)
-{
-    constexpr F32 Corner = 3;
-    const F32 radius = getBadgeRadius(lineHeight);
-    const F32 side = 2 * radius + 2;
+    constexpr F32 CornerCut = 3;
+    const F32 halfSide = radius + 1;
 
     const FontContextScope font(TinyTextContext);
-    for (; badges != 0; badges &= badges - 1, x += getBadgePitch(lineHeight)) {
-        drawFilledRoundedRect({x, y}, side, side, Colors::Gray20, Colors::Gray20, Corner);
-        renderBadgeById(F32(x), F32(y), radius, std::countr_zero(badges));
+    for (; badges != 0; badges &= badges - 1, centre.x += F32(getBadgePitch(radius))) {
+        setGLColor(Colors::Gray20);
+        drawFancyBox(centre.x - halfSide, centre.y - halfSide, centre.x + halfSide, centre.y + halfSide, CornerCut,
+                     DrawMode::TriangleFan);
+        renderBadgeById(centre.x, centre.y, radius, std::countr_zero(badges));
     }
 }
 
 void renderPlayerLine(const ClientInfo& player, const Layout& layout, S32 x, S32 y, S32 right, ColumnWidths& widths)
 {
-    const S32 size = S32(F32(layout.lineHeight) * TextShare);
-    const S32 symbolSize = S32(F32(layout.lineHeight) * TextShare * TextShare);
-    renderRoleAndLevel(player, x, y + (size - symbolSize) / 2 + 1, symbolSize);
-
+    const S32 size = getLineTextSize(layout.lineHeight);
     setGLColor(getPlayerColor(player));
     const S32 ratingWidth = drawStringfr(right - RatingOffset, y, size, "%2.2f", player.getRating());
     const S32 pingWidth = drawStringAndGetWidthf(F32(right - PingOffset), F32(y), size, "%d", S32(player.getPing()));
@@ -191,11 +200,17 @@ void renderPlayerLine(const ClientInfo& player, const Layout& layout, S32 x, S32
     const U32 badges = getShownBadges(player.getBadges());
     const S32 nextColumn = right - (layout.hasTeams ? RatingOffset + ratingWidth : ScoreOffset + scoreWidth);
     const S32 room = nextColumn - NameGap - x;
-    const S32 badgesWidth = std::min(std::popcount(badges) * getBadgePitch(layout.lineHeight), room / 2);
+    const S32 badgesWidth =
+        std::min(std::popcount(badges) * getBadgePitch(getBadgeRadius(layout.lineHeight)), room / 2);
+    const char* name = player.getName().getString();
+    const S32 nameWidth = getFittedNameWidth(size, room - badgesWidth, name);
 
-    const S32 nameWidth = drawName(x, y, size, room - badgesWidth, player.getName().getString());
-    renderBadges(badges, x + nameWidth + getBadgePitch(layout.lineHeight) * 2 / 3, y + layout.lineHeight / 2,
-                 layout.lineHeight);
+    const S32 symbolWidth = getStringWidth(getLineSymbolSize(layout.lineHeight), AdminSymbol);
+    const PlayerLinePlaces places = placePlayerLine({x, y}, layout.lineHeight, nameWidth, symbolWidth);
+    renderRoleAndLevel(player, places);
+    setGLColor(getPlayerColor(player));
+    drawName(x, y, size, room - badgesWidth, name);
+    renderBadges(badges, places.firstBadge, places.badgeRadius);
 }
 
 void renderTeamHeader(const Game& game, S32 team, S32 left, S32 top, S32 right)
@@ -269,6 +284,23 @@ void renderLegend(S32 humanCount, S32 baseline)
 }
 
 }  // namespace
+
+PlayerLinePlaces placePlayerLine(const Point& name, S32 lineHeight, S32 nameWidth, S32 symbolWidth)
+{
+    constexpr F32 SymbolGap = 3;
+    constexpr F32 LevelGap = 8;
+    constexpr F32 LevelDrop = 7;
+    constexpr F32 BadgeOffset = 13;
+
+    const S32 symbolSize = getLineSymbolSize(lineHeight);
+    const Point symbol(name.x - F32(symbolWidth) - SymbolGap,
+                       name.y + F32((getLineTextSize(lineHeight) - symbolSize) / 2 + 1));
+    return {.symbolSize = symbolSize,
+            .symbol = symbol,
+            .level = {symbol.x - LevelGap, symbol.y + LevelDrop},
+            .firstBadge = {name.x + F32(nameWidth) + BadgeOffset, name.y + F32(lineHeight / 2)},
+            .badgeRadius = getBadgeRadius(lineHeight)};
+}
 
 U32 getShownBadges(U32 badges)
 {

@@ -188,11 +188,9 @@ void Ship::renderLayer(S32 layerIndex)
     if (layerIndex == 0 || mDestroyed)
         return;
 
+    // The shield ring, the beams and what the ship carries go with every pass that draws the ship.
     const ShipLook look = getLook(getGame()->client().getLocalPlayerShip());
     renderShipShape(layerIndex, look);
-    if (layerIndex < 0)
-        return;
-
     if (isSpawnShieldUp())
         renderSpawnShield(look.renderPos, mSpawnGuardTimer.getCurrent(), look.gameTime);
     if (primaryActive(ModuleRepair))

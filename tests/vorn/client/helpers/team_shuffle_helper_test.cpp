@@ -62,6 +62,34 @@ TEST_F(TeamShuffleHelperTest, FollowsThePlayersAndSurvivesTheEndOfTheGame)
     render();
 }
 
+TEST_F(TeamShuffleHelperTest, PanelsHoldLongNamesAndStayInTheMiddleOfTheCanvas)
+{
+    openWithFivePlayers("GameType 10 8\nTeam The-Bluest-Of-All-Blue-Teams 0 0 1\nTeam Red 1 0 0\nSpawn -1 0 0\n");
+    const Picture picture = screenshot("team_shuffle_long_team_name");
+
+    // The outlines and the teams' names are in the teams' colours, and the view behind is dimmed. The rows are those of
+    // the names, above the player's ship.
+    const auto span = [&](const Color& color, S32 top, S32 bottom) {
+        S32 left = picture.width();
+        S32 right = -1;
+        for (S32 y = top; y < bottom; ++y)
+            for (S32 x = 0; x < picture.width(); ++x)
+                if (looksLike(picture.at(x, y), color, 0.1f)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return std::pair(left, right);
+    };
+    const auto [blueLeft, blueRight] = span(Colors::Blue, 240, 280);
+    const auto [redLeft, redRight] = span(Colors::Red, 240, 280);
+    EXPECT_GE(redLeft - blueRight, 8) << "the blue team's name stays in its panel";
+
+    EXPECT_GT(blueLeft, 0);
+    EXPECT_LT(redRight, picture.width() - 1);
+    EXPECT_NEAR(blueLeft + redRight, picture.width() - 1, 3);
+    EXPECT_NEAR(redRight - redLeft, blueRight - blueLeft, 2);
+}
+
 TEST_F(TeamShuffleHelperTest, ProposesNothingWithoutTeams)
 {
     hostAndPlay(TwoTeams);

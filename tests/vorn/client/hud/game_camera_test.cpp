@@ -36,6 +36,23 @@ TEST(GameCameraTest, ZoomsFromTheShipToTheWholeLevelAndTurnsBackMidway)
     EXPECT_NEAR(camera.getCommanderZoomFraction(), 0.8f, 0.01f);
 }
 
+TEST(GameCameraTest, WithoutAShipTheMapIsAsLargeAsTheLevelAllThroughItsZoom)
+{
+    GameCamera camera = makeCamera();
+    camera.loseShip();
+    EXPECT_EQ(camera.getVisibleArea(Canvas), Rect(-500, -250, 700, 650)) << "the last view stays";
+
+    camera.toggleCommanderMap();
+    camera.idle(GameCamera::ZoomMs / 2, Level);
+    const Rect halfway = camera.getVisibleArea(Canvas);
+    EXPECT_NEAR(halfway.getWidth(), 8000, 1);
+    EXPECT_NEAR(halfway.getHeight(), 6000, 1);
+    EXPECT_EQ(halfway.getCenter(), Point(1975, 350)) << "halfway from the ship's last place to the level's middle";
+
+    camera.follow({100, 200}, {600, 450});
+    EXPECT_LT(camera.getVisibleArea(Canvas).getWidth(), 8000);
+}
+
 TEST(GameCameraTest, MapGrowsAtOnceButShrinksSlowlyAfterAPause)
 {
     GameCamera camera = makeCamera();

@@ -1,4 +1,5 @@
 #include "support/client/client_fixture.h"
+#include "support/core/shapes.h"
 #include "support/game/robot_match.h"
 #include "vorn/client/hud/game_screen.h"
 #include "vorn/client/hud/scoreboard.h"
@@ -81,6 +82,74 @@ TEST_F(GameScreenRenderTest, ScoreboardHoldsLongNamesBadgesAndCrowds)
     EXPECT_EQ(crowded.at(300, 0), Colors::Black);
     EXPECT_TRUE(looksLike(crowded.brightestNear({12, 530}), Colors::Blue, 0.2f));
     EXPECT_FALSE(looksLike(crowded.at(788, 560), Colors::Blue, 0.2f)) << "the frame stays above the clock";
+}
+
+TEST(ScoreboardTest, LevelAndBadgesKeepTheirPlacesAsTheLinesShrink)
+{
+    struct Case
+    {
+        S32 lineHeight;
+        PlayerLinePlaces places;
+    };
+    // The name starts at (100, 50), is 60 wide, and the widest symbol is 12 wide.
+    const Case cases[] = {
+        {30, {.symbolSize = 16, .symbol = {85, 54}, .level = {77, 61}, .firstBadge = {173, 65}, .badgeRadius = 10}},
+        {16,
+         {.symbolSize = 9, .symbol = {85, 52}, .level = {77, 59}, .firstBadge = {173, 58}, .badgeRadius = 16 / 3.0f}},
+    };
+    for (const auto& [lineHeight, expected] : cases) {
+        const PlayerLinePlaces places = placePlayerLine({100, 50}, lineHeight, 60, 12);
+        EXPECT_EQ(places.symbolSize, expected.symbolSize) << lineHeight;
+        EXPECT_EQ(places.symbol, expected.symbol) << lineHeight;
+        EXPECT_EQ(places.level, expected.level) << lineHeight;
+        EXPECT_EQ(places.firstBadge, expected.firstBadge) << lineHeight;
+        EXPECT_FLOAT_EQ(places.badgeRadius, expected.badgeRadius) << lineHeight;
+    }
+}
+
+TEST_F(GameScreenRenderTest, ABadgeStandsOnABoxWithTwoCornersCut)
+{
+    hostAndPlay();
+    client().getLocalRemoteClientInfo()->setAuthenticated(true, 1 << 7, 150);
+    step(IntroductionMs);
+    keyDown(keyFor(BindingName::ShowScoreboard));
+    const Picture board = screenshot("hud_scoreboard_badge");
+
+    const auto isGrey = [&](S32 x, S32 y) { return looksLike(board.at(x, y), Colors::Gray20); };
+
+    // The box holds the longest grey stretch of a row (short of a cut corner); the soft edges of the letters have only
+    // short ones.
+    S32 longest = 0;
+    Rect stretch;
+    for (S32 y = 0; y < board.height(); ++y)
+        for (S32 x = 0, start = 0; x < board.width(); ++x) {
+            if (!isGrey(x, y))
+                start = x + 1;
+            else if (x + 1 - start > longest) {
+                longest = x + 1 - start;
+                stretch = Rect(start, y, x, y);
+            }
+        }
+    ASSERT_GT(longest, 10);
+
+    Vector<Point> grey;
+    for (S32 y = S32(stretch.min.y) - 30; y < stretch.min.y + 30; ++y)
+        for (S32 x = S32(stretch.min.x) - 5; x <= stretch.max.x + 5; ++x)
+            if (isGrey(x, y))
+                grey.push_back(Point(x, y));
+    const Rect box(grey);
+    EXPECT_NEAR(box.getWidth(), 21, 1);
+    EXPECT_NEAR(box.getHeight(), 21, 1);
+
+    // Of the four pixels in a corner, a cut leaves one at most, and a rounding three.
+    const auto greyInCorner = [&](F32 left, F32 top) {
+        const Rect corner(left, top, left + 1, top + 1);
+        return std::ranges::count_if(grey, [&](const Point& pixel) { return corner.contains(pixel); });
+    };
+    EXPECT_EQ(greyInCorner(box.min.x, box.min.y), 4);
+    EXPECT_EQ(greyInCorner(box.max.x - 1, box.max.y - 1), 4);
+    EXPECT_LE(greyInCorner(box.max.x - 1, box.min.y), 1);
+    EXPECT_LE(greyInCorner(box.min.x, box.max.y - 1), 1);
 }
 
 TEST(ScoreboardTest, ShowsOnlyTheBestRankOfAnAward)

@@ -5,6 +5,7 @@
 #include "vorn/client/helpers/helper_manager.h"
 #include "vorn/client/screens/game_menu_screen.h"
 #include "vorn/client/screens/main_menu_screen.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/core/config/input_code_manager.h"
 #include "vorn/game/protocol/game_net_interface.h"
 
@@ -212,6 +213,33 @@ TEST_F(GameScreenTest, NearbyObjectBringsUpItsHelpAndIsOutlined)
         return outline.g > 0.5f && outline.r < 0.2f;
     };
     EXPECT_TRUE(isOutlinedAt({500, 278}) || isOutlinedAt({500, 322}));
+}
+
+TEST_F(GameScreenTest, HelpOutlinesANeutralProjectorButNotAnEnemyOne)
+{
+    hostAndPlay("GameType 10 8\nTeam Blue 0 0 1\nTeam Red 1 0 0\nSpawn -1 0 500\nBarrierMaker 50 950 -2000 950 2000\n");
+    const S32 enemy = 1 - info(client()).getTeamIndex();
+    addLevelLine(formatString("ForceFieldProjector %d 925 0", enemy));
+    addLevelLine("ForceFieldProjector -1 925 1200");
+    HelpItemManager& help = game().getHelpItemManager();
+
+    // The projector is drawn 50 pixels right of the ship and 100 above it.
+    const auto isOutlinedAfter = [&](HelpItem item, const Point& projector) {
+        help.reset();
+        step(12000);
+        place(client(), projector + Point(-75, 150));
+        step(1000);
+        EXPECT_TRUE(help.getShownItems().contains(item));
+
+        const Picture picture = render();
+        for (S32 y = 160; y < 240; ++y)
+            for (S32 x = 410; x < 490; ++x)
+                if (const Color pixel = picture.at(x, y); pixel.g > 0.5f && pixel.r < 0.2f && pixel.b < 0.2f)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(isOutlinedAfter(HelpItem::EnemyForceFieldSpotted, {925, 0}));
+    EXPECT_TRUE(isOutlinedAfter(HelpItem::NeutralForceFieldSpotted, {925, 1200}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/client/command_test.h"
 #include "support/game/robot_match.h"
+#include "vorn/client/helpers/help_item_manager.h"
+#include "vorn/client/hud/game_screen.h"
 #include "vorn/client/playback/game_recorder_playback.h"
 #include "vorn/client/playback/playback_game_screen.h"
 #include "vorn/client/screens/error_message_screen.h"
@@ -181,6 +183,20 @@ TEST_F(PlaybackTest, StartsCleanAndCanBeLeftForAGame)
 
     hostAndPlay();
     EXPECT_FALSE(client().isSuspended());
+}
+
+TEST_F(PlaybackTest, TheTutorialIsNotShownOverAPlayback)
+{
+    recordMatch(5);
+    play(file);
+    step(7000);  // the level's introduction hides it meanwhile
+
+    // On the game screen it would stay for good, since it moves on only while that screen has the keys.
+    HelpItemManager& help = client().getGameScreen()->getHelpItemManager();
+    ASSERT_TRUE(help.getShownItems().contains(HelpItem::Welcome));
+    const Picture withHelp = render();
+    help.setEnabled(false);
+    EXPECT_EQ(render(), withHelp);
 }
 
 TEST_F(PlaybackTest, RefusesWhatIsNoRecording)

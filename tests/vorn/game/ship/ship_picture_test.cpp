@@ -22,18 +22,37 @@ protected:
     }
 
     /// The world around the origin, as that player's client draws it.
-    Picture viewOf(HeadlessClient& player)
+    Picture viewOf(HeadlessClient& player, std::initializer_list<S32> layers = {-1, 0, 1})
     {
         return draw([&] {
             const MatrixScope scope;
             glTranslatef(ScreenCentre.x, ScreenCentre.y, 0);
             UI::FxTrail::renderTrails();
-            for (const S32 layer : {-1, 0, 1}) {
+            for (const S32 layer : layers) {
                 for (QbObject* object : player.objects<QbObject>())
                     object->renderLayer(layer);
                 player.getFxManager().render(layer, 0);
             }
         });
+    }
+
+    struct Crew
+    {
+        HeadlessClient& ann;
+        HeadlessClient& bob;
+        HeadlessClient& cat;
+    };
+
+    /// Ann is hurt, and her team-mate Cat carries a resource item and has a repair module. Bob is of the other team.
+    Crew joinCrew(const Point& annPos, const Point& catPos)
+    {
+        const Crew crew{join("Ann", 0), join("Bob", 1), join("Cat", 0)};
+        equip(crew.cat, "Repair,Engineer,Phaser,Mine,Burst");
+        object<ResourceItem>().mountToShip(&ship(crew.cat));
+        place(crew.ann, annPos);
+        place(crew.cat, catPos);
+        ship(crew.ann).setHealth(0.4f);
+        return crew;
     }
 
     static bool shows(const Picture& picture, const Point& pos)
@@ -44,15 +63,8 @@ protected:
 
 TEST_F(ShipPictureTest, ShipsAndEveryKindOfShotAreDrawn)
 {
-    HeadlessClient& ann = join("Ann", 0);
-    HeadlessClient& bob = join("Bob", 1);
-    HeadlessClient& cat = join("Cat", 0);
-    equip(cat, "Repair,Engineer,Phaser,Mine,Burst");
-    object<ResourceItem>().mountToShip(&ship(cat));
-    place(ann, {-300, -200});
-    place(cat, {-220, -140});
+    auto [ann, bob, cat] = joinCrew({-300, -200}, {-220, -140});
     place(bob, {0, -200});
-    ship(ann).setHealth(0.4f);
     step(2000);
 
     cat.controls.modulePrimary[0] = true;
@@ -70,6 +82,24 @@ TEST_F(ShipPictureTest, ShipsAndEveryKindOfShotAreDrawn)
     EXPECT_GE(ann.objects<QbObject>().size(), 3 + 1 + WeaponCount + 2);
     for (const QbObject* object : ann.objects<QbObject>())
         EXPECT_TRUE(shows(picture, object->getRenderPos())) << object->getClassName();
+}
+
+TEST_F(ShipPictureTest, WhatSurroundsAShipIsDrawnInItsShadowsPassToo)
+{
+    auto [ann, bob, cat] = joinCrew({-200, -100}, {-100, -100});
+    cat.controls.modulePrimary[0] = true;
+    kill(bob, ann);
+    ASSERT_TRUE(waitForShip(bob));
+    place(bob, {150, 100});
+    step(300);
+    ASSERT_TRUE(std::ranges::any_of(ann.objects<Ship>(), &Ship::isSpawnShieldUp));
+
+    viewOf(ann).save("ship_spawning");
+    const Picture shadows = viewOf(ann, {-1});
+    shadows.save("ship_shadow_pass");
+    EXPECT_TRUE(shadows.isLitNear(ScreenCentre + Point(150 + 31, 100), 3)) << "the spawn shield's ring";
+    EXPECT_TRUE(shadows.isLitNear(ScreenCentre + Point(-150, -100), 2)) << "the repair beam";
+    EXPECT_GT(shadows.countLit(Rect(ScreenCentre + Point(-100, -100), 20)), 0) << "the carried item";
 }
 
 TEST_F(ShipPictureTest, OnlyASensorShowsACloakedEnemy)
