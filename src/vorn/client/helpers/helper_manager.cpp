@@ -1,5 +1,6 @@
 #include "vorn/client/helpers/helper_manager.h"
 
+#include "qor/base/assert.h"
 #include "vorn/client/helpers/chat_helper.h"
 #include "vorn/client/helpers/engineer_helper.h"
 #include "vorn/client/helpers/loadout_helper.h"
@@ -135,7 +136,8 @@ bool HelperManager::isHelperActive(HelperType type) const
 
 bool HelperManager::processInputCode(InputCode code)
 {
-    return isHelperActive() && getActiveHelper()->processInputCode(code);
+    QOR_ASSERT(isHelperActive(), "Should be active!");
+    return getActiveHelper()->processInputCode(code);
 }
 
 void HelperManager::onTextInput(char character)

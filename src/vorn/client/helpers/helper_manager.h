@@ -54,7 +54,7 @@ public:
     /// Null when none is open.
     HelperMenu* getActiveHelper() const { return isHelperActive() ? mHelperStack.back() : nullptr; }
 
-    /// Returns whether a helper used the key.
+    /// Returns whether the top helper used the key. Only while one is open.
     bool processInputCode(InputCode code);
     void onTextInput(char character);
     void activateHelp(UIManager* uiManager) const;

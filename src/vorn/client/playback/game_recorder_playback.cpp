@@ -59,8 +59,14 @@ void GameRecorderPlayback::onConnectTerminated(TerminationReason reason, const c
 
 void GameRecorderPlayback::advancePlayback(U32 timeDelta)
 {
-    if (!isAtEnd())
-        idleObjects(timeDelta);
+    // Past the last record nothing moves any more, but the game's clock runs on as it did on the server.
+    if (isAtEnd()) {
+        idleGameType(timeDelta);
+        updateSpectator();
+        return;
+    }
+
+    idleObjects(timeDelta);
 
     const U64 targetTime = static_cast<U64>(mPlayedTime) + timeDelta;
     while (!isAtEnd() && mRecording.getRecords()[mNextRecord].time < targetTime)
@@ -86,6 +92,11 @@ void GameRecorderPlayback::playNextRecord()
 void GameRecorderPlayback::passTime(U32 ms)
 {
     mPlayedTime += ms;
+    idleGameType(ms);
+}
+
+void GameRecorderPlayback::idleGameType(U32 ms)
+{
     if (mGame->getGameType())
         mGame->getGameType()->idle(IdleCallPath::ClientOtherObject, ms);
 }

@@ -11,7 +11,8 @@ class ClientGame;
 /// and its view follows one of the recorded players. Nothing is ever sent.
 ///
 /// The client's own tick must stand still meanwhile: time passes only through `advancePlayback` and `seekTo`. A
-/// damaged record ends the playback there.
+/// damaged record ends the playback there. After the last record the world stands still and only the game's clock
+/// goes on.
 class GameRecorderPlayback : public GameConnection
 {
 public:
@@ -48,6 +49,7 @@ private:
     void idleObjects(U32 timeDelta);
     /// Moves the played time on, and the game's clock with it.
     void passTime(U32 ms);
+    void idleGameType(U32 ms);
     void updateSpectator();
 
     ClientGame* mGame;

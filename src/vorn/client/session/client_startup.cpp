@@ -87,7 +87,8 @@ void closeClientWindow(GameSettings* settings)
 ClientGame& startClientGame(const GameSettingsPtr& settings, const Qor::Address& bindAddress)
 {
     const IniSettings& values = *settings->getIniSettings();
-    Game::seedRandomNumberGenerator(values.settings.getValue<std::string>("LastName"));
+    const std::string lastName = values.settings.getValue<std::string>("LastName");
+    Game::seedRandomNumberGenerator(lastName);
 
     auto owned = std::make_unique<ClientGame>(bindAddress, settings);
     ClientGame& game = *owned;
@@ -98,6 +99,7 @@ ClientGame& startClientGame(const GameSettingsPtr& settings, const Qor::Address&
 
     if (settings->isPlayerNameUnset()) {
         screens.activate<NameEntryUserInterface>();
+        Game::seedRandomNumberGenerator(lastName);
     } else {
         screens.activate<MainMenuUserInterface>();
         game.setReadyToConnectToMaster(true);

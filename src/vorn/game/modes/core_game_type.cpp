@@ -9,6 +9,8 @@
 #include "vorn/media/art/item_art.h"
 #include "vorn/media/gfx/shapes.h"
 
+#include <ranges>
+
 namespace Vorn {
 namespace {
 
@@ -77,7 +79,7 @@ void CoreGameType::updateScore(ClientInfo* player, S32 team, ScoringEvent event,
         return;
 
     changeCoreCount(team, -1);
-    if (countSurvivingTeams() <= 1)
+    if (countTeamsWithAScore() <= 1)
         endGame();
 }
 
@@ -92,11 +94,12 @@ void CoreGameType::changeCoreCount(S32 team, S32 change)
     s2cSetTeamScore(team, owner.getScore());
 }
 
-S32 CoreGameType::countSurvivingTeams() const
+/// A score counts whether above or below 0: a reset of the scores leaves them apart from the cores still standing.
+S32 CoreGameType::countTeamsWithAScore() const
 {
     S32 count = 0;
     for (S32 team = 0; team < getGame()->getTeamCount(); ++team)
-        if (getGame()->getPlayingTeam(team)->getScore() > 0)
+        if (getGame()->getPlayingTeam(team)->getScore() != 0)
             ++count;
     return count;
 }
@@ -109,7 +112,8 @@ void CoreGameType::addCore(CoreItem* core, S32 team)
 
 void CoreGameType::removeCore(CoreItem* core)
 {
-    mCores.remove(core);
+    if (const S32 index = mCores.indexOf(core); index >= 0)
+        mCores.eraseFast(index);
 }
 
 void CoreGameType::coreChangedTeam(S32 oldTeam, S32 newTeam)
@@ -147,7 +151,7 @@ void CoreGameType::renderInterfaceOverlay(S32 canvasWidth, S32 canvasHeight) con
     if (!ship)
         return;
 
-    for (const CoreItem* core : mCores)
+    for (const CoreItem* core : mCores | std::views::reverse)
         if (core && core->getTeam() != ship->getTeam())
             renderObjectiveArrow(core, canvasWidth, canvasHeight);
 }

@@ -46,7 +46,7 @@ public:
 private:
     /// Does nothing off the server, or for a team that does not play.
     void changeCoreCount(S32 team, S32 change);
-    S32 countSurvivingTeams() const;
+    S32 countTeamsWithAScore() const;
 
     Vector<SafePtr<CoreItem>> mCores;  ///< Entries may have gone null.
 };

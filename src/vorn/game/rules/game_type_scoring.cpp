@@ -58,10 +58,12 @@ bool GameType::objectCanDamageObject(QbObject* damager, QbObject* victim) const
     if (!damager || !victim->getOwner())
         return true;
 
-    // What is no weapon, such as an asteroid, spares nobody.
-    const WeaponType weaponType = getWeaponType(damager);
-    if (weaponType == WeaponNone)
+    if (damager->getObjectTypeNumber() == AsteroidTypeNumber)
         return true;
+
+    // Everything else that deals damage to a player's object is fired from a weapon.
+    const WeaponType weaponType = getWeaponType(damager);
+    QOR_ASSERT(weaponType != WeaponNone, "WeaponType should never be WeaponNone here");
 
     const WeaponInfo& weapon = WeaponInfo::getWeaponInfo(weaponType);
     if (damager->getOwner() == victim->getOwner())

@@ -1,5 +1,6 @@
 #include "vorn/game/weapons/seeker.h"
 
+#include "qor/base/assert.h"
 #include "qor/stream/bit_stream.h"
 #include "vorn/game/rules/game_client.h"
 #include "vorn/game/ship/ship.h"
@@ -65,6 +66,10 @@ Seeker::Seeker(const Point& pos, const Point& vel, F32 angle, QbObject* shooter)
 
 void Seeker::idle(IdleCallPath path)
 {
+    // Nothing of ours steers a seeker. A server may still name one as a client's control object, whose moves the
+    // client then replays on it: that is the server's fault, and the seeker flies on as any other.
+    QOR_ASSERT(path != IdleCallPath::ServerClientMove && path != IdleCallPath::ClientLocalShip,
+               "Unexpected idle path!");
     MoveItem::idle(path);
 
     if (path != IdleCallPath::ServerMainLoop) {

@@ -79,5 +79,11 @@ TEST_F(HelperManagerTest, ClosingAnyHelperButTheChatLineEndsSittingOut)
     EXPECT_TRUE(stepUntil([this] { return !client().isSpawnDelayed(); }));
 }
 
+TEST(HelperManagerDeathTest, KeysAreOnlyGivenToAnOpenHelper)
+{
+    HelperManager helpers(nullptr);
+    EXPECT_DEATH(helpers.processInputCode(InputCode::A), "Should be active!");
+}
+
 }  // namespace
 }  // namespace Vorn::Test

@@ -162,6 +162,21 @@ TEST_F(PlaybackTest, IsWorkedWithTheMouseAndTheTriggers)
     EXPECT_EQ(playback().getFollowedPlayer(), client().getClientInfo(0));
 }
 
+TEST_F(PlaybackTest, OnlyTheClockRunsOnAfterTheEnd)
+{
+    recordMatch(5);
+    play(file);
+    playback().seekTo(playback().getTotalTime());
+    step(TickMs);
+    ASSERT_TRUE(playback().isAtEnd());
+    const Moment end(client());
+
+    step(2000);
+    EXPECT_EQ(client().getGameType()->getElapsedGameTime(), end.time + 2000);
+    EXPECT_EQ(playback().getPlayedTime(), playback().getTotalTime());
+    EXPECT_EQ(Moment(client()).ships, end.ships);
+}
+
 TEST_F(PlaybackTest, StartsCleanAndCanBeLeftForAGame)
 {
     recordMatch(5);

@@ -1,5 +1,6 @@
 #include "vorn/client/session/client_game.h"
 
+#include "qor/crypto/random.h"
 #include "support/client/client_fixture.h"
 #include "vorn/client/helpers/helper_manager.h"
 #include "vorn/client/hud/game_screen.h"
@@ -61,6 +62,24 @@ TEST_F(ClientGameTest, StandsStillWhileLevelsAreReadForHosting)
     client().idle(100);
     GameManager::setHostingModePhase(HostingModePhase::NotHosting);
     EXPECT_EQ(client().getCurrentTime(), before);
+}
+
+TEST_F(ClientGameTest, StartWithoutANameDrawsTheRandomsOfTheLastName)
+{
+    // The name last used seeds the randoms once more at the end of the start, as an entered name would.
+    ini().settings.setValue<std::string>("LastName", "Ann");
+    Vector<U32> draws;
+    for (const char* name : {"Ann", ""}) {
+        settings().getCmdLineValues()[ParamId::Name] = {name};
+        settings().applyCmdLineValues();
+        constexpr std::string_view Seed = "start";
+        Qor::Random::initialize(Seed.data(), Seed.size());
+        restartClient();
+        draws.push_back(Qor::Random::readU32());
+    }
+
+    ASSERT_TRUE(settings().isPlayerNameUnset());
+    EXPECT_EQ(draws[0], draws[1]);
 }
 
 TEST_F(ClientGameTest, SuspendedGameKeepsItsClockAndConnectionButSendsAndMovesNothing)

@@ -1,5 +1,6 @@
 #include "vorn/game/modes/core_game_type.h"
 
+#include "support/core/script_test.h"
 #include "support/game/mode_test.h"
 #include "support/qor/hex.h"
 #include "vorn/core/base/math_utils.h"
@@ -70,6 +71,23 @@ TEST_F(CoreTest, LastTeamWithACoreWins)
     EXPECT_TRUE(announced("Team Blue wins the game!"));
     EXPECT_EQ(info(*ann).getScore(), 1);
     EXPECT_EQ(score(), "1:0");
+}
+
+TEST_F(CoreTest, GameGoesOnWhileTwoTeamsHaveAScoreAboveOrBelowZero)
+{
+    // After a reset the scores no longer count the cores that stand.
+    gameType().resetScores();
+    Vorn::Test::PlainScript script;
+    ASSERT_TRUE(script.prepareEnvironment());
+    script.setGlobal<QbObject>("core", &redCore());
+    EXPECT_EQ(script.run("core:setTeam(1)"), "");
+    settle();
+    EXPECT_EQ(score(), "1:-1");
+
+    destroy(object<CoreItem>(2), &ship(*ann));
+    settle();
+    EXPECT_EQ(score(), "1:-2");
+    EXPECT_FALSE(gameType().isGameOver());
 }
 
 TEST_F(CoreTest, FriendsAndFallenPanelsTakeNoDamage)

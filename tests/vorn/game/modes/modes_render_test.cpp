@@ -75,6 +75,23 @@ TEST_F(ModeRenderTest, CoreLeadsToTheEnemysCores)
     EXPECT_EQ(arrowsOf(*bob), "W");
 }
 
+TEST_F(ModeRenderTest, ArrowOfTheFirstListedCoreLiesOnTop)
+{
+    playInTeams("CoreGameType 10\nTeam Green 0 1 0\nCoreItem 1 40 -1000 300\nCoreItem 1 40 -1000 300\n"
+                "CoreItem 2 40 -1000 300");
+    const auto colorOnTop = [&] {
+        EXPECT_EQ(arrowsOf(*ann), "W");
+        const Color color = Picture::ofWindow().at(62, 300);
+        return color.r > color.g ? "red" : "green";
+    };
+    EXPECT_STREQ(colorOnTop(), "red");
+
+    // The last core takes the place of one that goes.
+    object<CoreItem>(0).deleteObject();
+    settle();
+    EXPECT_STREQ(colorOnTop(), "green");
+}
+
 TEST_F(ModeRenderTest, PictureOfTheModesObjects)
 {
     playInTeams("NexusGameType 10\nCoreItem 0 10 150 150\nCoreItem 1 10 420 150\nSoccerBallItem 670 150\n"

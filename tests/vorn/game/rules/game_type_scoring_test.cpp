@@ -159,13 +159,15 @@ TEST_F(ScoringTest, WhoCanHurtWhom)
     Projectile phaser(WeaponPhaser, {}, {}, &ann);
     Projectile bouncer(WeaponBouncer, {}, {}, &ann);
     SpyBug alsBug({}, &al);
+    Asteroid asteroid;
 
     EXPECT_TRUE(gameType().objectCanDamageObject(&phaser, &bob));
     EXPECT_FALSE(gameType().objectCanDamageObject(&phaser, &al));
     EXPECT_TRUE(gameType().objectCanDamageObject(&phaser, &alsBug));
     EXPECT_FALSE(gameType().objectCanDamageObject(&phaser, &ann));
     EXPECT_TRUE(gameType().objectCanDamageObject(&bouncer, &ann));
-    EXPECT_TRUE(gameType().objectCanDamageObject(&bob, &ann));
+    EXPECT_TRUE(gameType().objectCanDamageObject(&asteroid, &ann));
+    EXPECT_DEATH(gameType().objectCanDamageObject(&bob, &ann), "WeaponType should never be WeaponNone here");
 }
 
 TEST_F(ScoringTest, TimeRunsOutOnATieWhichALateJoinerAlsoSees)

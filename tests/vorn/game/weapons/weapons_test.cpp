@@ -303,6 +303,33 @@ TEST_F(WeaponsTest, SeekersDieHeadOnAndToBullets)
     EXPECT_TRUE(objects<Seeker>().empty());
 }
 
+TEST(SeekerDeathTest, NoMoveMaySteerASeeker)
+{
+    Seeker seeker;
+    for (const IdleCallPath path : {IdleCallPath::ServerClientMove, IdleCallPath::ClientLocalShip})
+        EXPECT_DEATH(seeker.idle(path), "Unexpected idle path!");
+}
+
+TEST_F(WeaponsTest, ClientSurvivesAServerThatGivesItASeekerToSteer)
+{
+    start();
+    shoot(WeaponSeeker, {0, 300});
+    settle();
+
+    // Only a faulty or hostile server would send this, so the test writes the packet in the server's place.
+    GameConnection& server = connection(*ann);
+    server.setControlObject(&object<Seeker>());
+    Qor::PacketStream packet;
+    server.writeRawPacket(&packet, GameConnection::NetPacketType::DataPacket);
+    server.setControlObject(&ship(*ann));
+    Qor::BitStream received(packet.getBuffer(), packet.getBytePosition());
+    ann->getConnectionToServer()->readRawPacket(&received);
+    ASSERT_EQ(ann->getConnectionToServer()->getControlObject(), ann->objects<Seeker>().front());
+
+    fly(*ann, {1, 0}, 300);
+    EXPECT_TRUE(ann->isConnectedToServer());
+}
+
 TEST_F(WeaponsTest, ScriptsMakeEveryKind)
 {
     start();
