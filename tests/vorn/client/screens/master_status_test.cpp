@@ -1,8 +1,11 @@
-// What the player sees of a master server that does not answer.
+// What the player sees of the master server, with none and with one that does not answer.
 
 #include "support/client/client_fixture.h"
 #include "vorn/client/playback/playback_game_screen.h"
+#include "vorn/client/screens/main_menu_screen.h"
 #include "vorn/client/screens/playback_select_screen.h"
+#include "vorn/client/screens/query_servers_screen.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/game/protocol/master_server_connection.h"
 #include "vorn/game/rules/game_manager.h"
 #include "vorn/game/server/game_recorder.h"
@@ -47,6 +50,27 @@ protected:
         return bounds;
     }
 };
+
+TEST_F(MasterStatusTest, AFirstStartNamesNoMasterAndSaysNothingOfOne)
+{
+    // The settings as a new installation has them: nothing on the command line, no master in the INI file.
+    settings().load();
+    ini().alwaysPingList = {"IP:127.0.0.1:9"};  // in place of the local network's broadcast
+    restartClient();
+    host();
+    step(30'000);
+
+    EXPECT_TRUE(settings().getMasterServerList()->empty());
+    EXPECT_EQ(client().getConnectionToMaster(), nullptr);
+    EXPECT_EQ(server().getConnectionToMaster(), nullptr);
+    EXPECT_TRUE(isCurrent<MainMenuUserInterface>());
+    EXPECT_EQ(toLowerCase(log().text()).find("master"), std::string::npos) << log().text();
+
+    open<QueryServersUserInterface>();
+    step(10'000);
+    // The master's line would be centred above the title.
+    EXPECT_EQ(screenshot("browser_without_master").countLit(Rect(200, 0, 600, 22)), 0);
+}
 
 TEST_F(MasterStatusTest, TheStatusLineInPlayKeepsClearOfTheEnergyGauge)
 {
