@@ -23,7 +23,7 @@ DesktopTest::DesktopTest() : address(getOwnLoopbackAddress())
 
 void DesktopTest::startGame(Vector<std::string> args)
 {
-    // Without a master, the notice of its silence would come up at some point of the walk.
+    // A master that does not answer would bring up the notice of its silence at some point of the walk.
     args.append({"-master", TestMaster::start(*this).getFirstBoundInterfaceAddress().toString()});
     args.append({"-robotdir", installedPath("robots"), "-fontsdir", installedPath("fonts"), "-sfxdir",
                  installedPath("sfx"), "-musicdir", installedPath("music")});

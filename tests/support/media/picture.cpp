@@ -40,6 +40,21 @@ Rect wholeOf(const Picture& picture)
     return Rect(Point(0, 0), Point(picture.width(), picture.height()));
 }
 
+/// The smallest rectangle around the pixels for which `isMarked(x, y)`; all zero when there are none.
+template <class IsMarked>
+Rect boundsOf(const Picture& picture, IsMarked isMarked)
+{
+    Point low(picture.width(), picture.height());
+    Point high;
+    for (S32 y = 0; y < picture.height(); ++y)
+        for (S32 x = 0; x < picture.width(); ++x)
+            if (isMarked(x, y)) {
+                low.set(std::min(low.x, F32(x)), std::min(low.y, F32(y)));
+                high.set(std::max(high.x, F32(x + 1)), std::max(high.y, F32(y + 1)));
+            }
+    return Rect(high == Point() ? high : low, high);
+}
+
 }  // namespace
 
 Picture Picture::ofWindow()
@@ -98,13 +113,12 @@ S32 Picture::count(const Color& wanted) const
 
 Rect Picture::litBounds() const
 {
-    Point low(mWidth, mHeight);
-    Point high;
-    forEachLit(*this, wholeOf(*this), [&](S32 x, S32 y, const Color&) {
-        low.set(std::min(low.x, F32(x)), std::min(low.y, F32(y)));
-        high.set(std::max(high.x, F32(x + 1)), std::max(high.y, F32(y + 1)));
-    });
-    return Rect(high == Point() ? high : low, high);
+    return boundsOf(*this, [this](S32 x, S32 y) { return at(x, y) != Colors::Black; });
+}
+
+Rect Picture::changedBounds(const Picture& other) const
+{
+    return boundsOf(*this, [&](S32 x, S32 y) { return at(x, y) != other.at(x, y); });
 }
 
 Picture Picture::ofFile(const std::string& path)

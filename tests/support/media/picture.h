@@ -34,6 +34,9 @@ public:
     S32 count(const Color& color) const;
     /// The smallest rectangle around all that was drawn; all zero when nothing was.
     Rect litBounds() const;
+    /// The smallest rectangle around all pixels that differ from the other picture, of the same size; all zero when
+    /// none do.
+    Rect changedBounds(const Picture& other) const;
 
     /// Writes <name>.png for a person to look at, into "pictures" in the build folder. Returns the path.
     std::string save(const std::string& name) const;

@@ -82,6 +82,7 @@ public:
     // Drawing (game_screen_render.cpp)
 
     void render() override;
+    void renderMasterStatus() override { renderMasterStatusInPlay(); }
     /// The scoreboard, the clock and the notices that every game mode has. The mode draws its own around them.
     void renderBasicInterfaceOverlay();
     bool isScoreboardVisible() const;

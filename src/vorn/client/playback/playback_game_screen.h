@@ -19,6 +19,7 @@ public:
     void onReactivate() override;
     void idle(U32 timeDelta) override;
     void render() override;
+    void renderMasterStatus() override { renderMasterStatusInPlay(); }
     MusicLocation getMusicLocation() const override { return MusicLocationGame; }
 
     bool onKeyDown(InputCode code) override;

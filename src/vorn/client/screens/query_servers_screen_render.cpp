@@ -145,6 +145,9 @@ void QueryServersUserInterface::renderMasterLine() const
 {
     constexpr S32 Top = 7;
 
+    if (!getGame()->hasMasterServer())
+        return;
+
     std::string text = "Couldn't connect to Master Server - Firewall issues? Do you have the latest version?";
     if (isConnectedToMaster())
         text = "Connected to " + getGame()->getConnectionToMaster()->getMasterName();
@@ -224,10 +227,10 @@ void QueryServersUserInterface::renderEmptyListNotice() const
     constexpr S32 CornerInset = 15;
 
     Vector<const char*> lines;
-    if (!isConnectedToMaster())
-        lines = {mServers.hasPingedRecentServers() ? "Unable to connect to master" : "Contacting master server..."};
-    else if (mServers.hasMasterList())
+    if (!getGame()->hasMasterServer() || (isConnectedToMaster() && mServers.hasMasterList()))
         lines = {"There are currently no games online.", "Why don't you host one?"};
+    else if (!isConnectedToMaster())
+        lines = {mServers.hasPingedRecentServers() ? "Unable to connect to master" : "Contacting master server..."};
     else
         return;
 

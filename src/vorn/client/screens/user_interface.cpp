@@ -15,10 +15,13 @@
 namespace Vorn {
 namespace {
 
-/// Small enough to fit between a menu's editing hint and its footer, and to keep clear of the energy gauge.
+/// Small enough to fit between a menu's editing hint and its footer.
 constexpr S32 MasterStatusLeft = 10;
 constexpr S32 MasterStatusHeight = 47;  // above the bottom of the canvas
 constexpr F32 MasterStatusSize = 9;
+/// In play the gauge's low-energy mark rises to 40 above the bottom, and a playback's time bar to 50 and its speed
+/// buttons down to 70; the line, with the tails of its letters, is 13 high.
+constexpr S32 MasterStatusHeightInPlay = 66;
 
 constexpr S32 KeyDumpLeft = 15;
 constexpr S32 KeyDumpSize = 18;
@@ -46,6 +49,11 @@ InputCodeManager* UserInterface::getInputCodeManager() const
 void UserInterface::renderMasterStatus()
 {
     renderMasterStatusAt(getCanvasHeight() - MasterStatusHeight);
+}
+
+void UserInterface::renderMasterStatusInPlay() const
+{
+    renderMasterStatusAt(getCanvasHeight() - MasterStatusHeightInPlay);
 }
 
 void UserInterface::renderMasterStatusAt(S32 top) const

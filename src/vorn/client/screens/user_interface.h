@@ -96,6 +96,8 @@ protected:
     /// The top of the canvas, for screens whose own text fills the bottom.
     static constexpr S32 MasterStatusTopEdge = 6;
     void renderMasterStatusAt(S32 top) const;
+    /// Above the energy gauge, and in a playback between the speed buttons and the time bar.
+    void renderMasterStatusInPlay() const;
 
 private:
     ClientGame* mGame;

@@ -56,6 +56,8 @@ void GameSettings::applyCmdLineValues()
 
     splitString(firstNonEmpty({getString(ParamId::Master), mIniSettings.masterServerAddressList}), mMasterServerList,
                 ',');
+    // An empty setting, or a stray comma, names no master to be looked for.
+    mMasterServerList.eraseIf([](const std::string& address) { return address.empty(); });
 
     mFolderManager.resolveLevelDir(this);
     if (mIniSettings.levelDir.empty())

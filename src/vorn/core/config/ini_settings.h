@@ -8,8 +8,8 @@
 
 namespace Vorn {
 
-inline constexpr const char* DefaultMasterServerList =
-    "master1.quarkblitz.invalid:25955,master2.quarkblitz.invalid:25955,IP:127.0.0.1:25955";
+/// No master server comes with the game, so none is contacted until the player or the host names one.
+inline constexpr const char* DefaultMasterServerList = "";
 
 enum SfxSet
 {

@@ -210,6 +210,8 @@ public:
     /// Null while there is none; it may still be connecting.
     MasterServerConnection* getConnectionToMaster() const { return mConnectionToMaster; }
     bool isConnectedToMaster() const;
+    /// False when the settings name no master, so that there is none to contact or to speak of.
+    bool hasMasterServer() const;
     void setReadyToConnectToMaster(bool ready) { mReadyToConnectToMaster = ready; }
     U32 getTimeUnconnectedToMaster() const { return mTimeUnconnectedToMaster; }
     /// The id that the master gave this game, or 0.

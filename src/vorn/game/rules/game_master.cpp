@@ -18,6 +18,11 @@ bool Game::isConnectedToMaster() const
     return mConnectionToMaster && mConnectionToMaster->isEstablished();
 }
 
+bool Game::hasMasterServer() const
+{
+    return !mSettings->getMasterServerList()->empty();
+}
+
 S32 Game::getClientId() const
 {
     return mConnectionToMaster ? mConnectionToMaster->getAssignedId() : 0;
@@ -30,7 +35,7 @@ void Game::checkConnectionToMaster(U32 timeDelta)
     else if (mReadyToConnectToMaster)
         mTimeUnconnectedToMaster += timeDelta;
 
-    if (mConnectionToMaster || mSettings->getMasterServerList()->empty())
+    if (mConnectionToMaster || !hasMasterServer())
         return;
 
     if (!mReadyToConnectToMaster)

@@ -206,7 +206,8 @@ TEST_F(SettingsFileTest, LoadingAgainTakesInEditsAndDoublesNothing)
     start();
     const GameSettingsPtr settings = start();
     const S32 quickChatSize = gQuickChatTree.size();
-    const std::string edited = replaceString(fileText(), "ServerName=Quarkblitz host", "ServerName=Arena");
+    std::string edited = replaceString(fileText(), "ServerName=Quarkblitz host", "ServerName=Arena");
+    edited = replaceString(edited, "MasterServerAddressList=\n", "MasterServerAddressList=m1,m2\n");
     mFolder.write(MainIniFileName, edited);
 
     EXPECT_TRUE(settings->load());
@@ -214,7 +215,7 @@ TEST_F(SettingsFileTest, LoadingAgainTakesInEditsAndDoublesNothing)
     EXPECT_EQ(settings->getHostName(), "Arena");
     EXPECT_EQ(fileText(), edited);
     EXPECT_EQ(settings->getIniSettings()->pluginBindings.size(), 2);
-    EXPECT_EQ(settings->getMasterServerList()->size(), 3);
+    EXPECT_EQ(*settings->getMasterServerList(), (Vector<std::string>{"m1", "m2"}));
     EXPECT_EQ(gQuickChatTree.size(), quickChatSize);
 }
 
