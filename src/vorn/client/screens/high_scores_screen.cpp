@@ -102,6 +102,10 @@ void HighScoresUserInterface::render()
         renderScores();
     else if (getGame()->isConnectedToMaster())
         renderWaitingForScores();
+    else if (!getGame()->hasMasterServer())
+        renderMessageBox("NO MASTER SERVER", "",
+                         "High Scores come from a Master Server, and none is named.\n\nTo see them, name one in "
+                         "MasterServerAddressList in quarkblitz.ini, or with -master.");
     else
         renderMessageBox("NO CONNECTION TO MASTER", "",
                          "High Scores are currently unavailable because there is no connection to the Quarkblitz "

@@ -63,8 +63,17 @@ TEST_F(HighScoresTest, SurvivesListsThatDoNotMatch)
 
 TEST_F(HighScoresTest, WithoutAMasterItSaysSoAndLeavesARealMessageAlone)
 {
+    // The message box, above the master's status line
+    constexpr Rect MessageArea(0, 100, 800, 500);
+
     open<HighScoresUserInterface>();
-    EXPECT_GT(screenshot("high_scores_no_master").countLit(), 0);
+    const Vorn::Test::Picture noneNamed = screenshot("high_scores_no_master");
+    EXPECT_GT(noneNamed.countLit(MessageArea), 0);
+
+    // With none named there is nothing to blame a firewall for, so the message is another.
+    *settings().getMasterServerList() = {"IP:127.0.0.1:1"};
+    EXPECT_NE(screenshot("high_scores_master_unreachable").countLit(MessageArea), noneNamed.countLit(MessageArea));
+    settings().getMasterServerList()->clear();
 
     ui().displayMessageBox("TIMED OUT", PressEscToContinue, "The master is gone");
     render();
