@@ -1,5 +1,6 @@
 // GameUserInterface: the order in which a frame is drawn.
 
+#include "vorn/client/helpers/chat_helper.h"
 #include "vorn/client/helpers/help_item_manager.h"
 #include "vorn/client/helpers/helper_manager.h"
 #include "vorn/client/helpers/loadout_indicator.h"
@@ -85,11 +86,12 @@ void GameUserInterface::planHud()
         .behindAnotherScreen = !isCurrent() && !getUIManager()->isCurrentUI<PlaybackGameUserInterface>(),
         .scoreboardKeyDown = mScoreboardKeyDown,
         .gameOver = gameType && gameType->isGameOver(),
-        .helperOpen = mHelperManager->isHelperActive(),
+        .menuOpen = mHelperManager->isMenuOpen(),
+        .chatLine = mHelperManager->isChatLineOpen() ? ChatHelper::getBand() : CanvasBand(),
         .levelInfoShowing = gameType && isLevelInfoShowing(),
         .levelInfoBottom = mLevelInfoDisplayer->getTopPanelBottom(),
     });
-    if (gameType && mPlan.showsScoreboard())
+    if (gameType && mPlan.mayShowScoreboard())
         mPlan.setScoreboardFrame(getScoreboardFrame(game, getScoreboardLowestY()));
 }
 

@@ -4,12 +4,16 @@ namespace Vorn {
 
 bool HudPlan::showsScoreboard() const
 {
-    return showsHud() && (mSituation.scoreboardKeyDown || (mSituation.gameOver && !mSituation.helperOpen));
+    if (!mayShowScoreboard())
+        return false;
+    if (mSituation.scoreboardKeyDown)
+        return true;
+    return !mSituation.menuOpen && !mScoreboardFrame.overlaps(mSituation.chatLine);
 }
 
 bool HudPlan::showsLevelInfo() const
 {
-    return showsHud() && mSituation.levelInfoShowing && !mSituation.helperOpen && !showsScoreboard();
+    return showsHud() && mSituation.levelInfoShowing && !mSituation.menuOpen && !showsScoreboard();
 }
 
 }  // namespace Vorn

@@ -25,7 +25,10 @@ public:
         bool behindAnotherScreen = false;
         bool scoreboardKeyDown = false;
         bool gameOver = false;
-        bool helperOpen = false;
+        /// A slide-out menu other than the chat line.
+        bool menuOpen = false;
+        /// Empty while the chat line is closed.
+        CanvasBand chatLine;
         bool levelInfoShowing = false;
         /// Of the level's title panel as it slides.
         S32 levelInfoBottom = 0;
@@ -34,21 +37,21 @@ public:
     explicit HudPlan(const Situation& situation) : mSituation(situation) {}
 
     bool showsHud() const { return !mSituation.behindAnotherScreen; }
-    /// At the end of a game it gives way to a menu that the player opens; a held key brings it over the menu.
+    /// The scoreboard's frame is needed to tell.
+    bool mayShowScoreboard() const { return showsHud() && (mSituation.scoreboardKeyDown || mSituation.gameOver); }
+    void setScoreboardFrame(const CanvasBand& frame) { mScoreboardFrame = frame; }
+    /// At the end of a game it gives way to a slide-out menu that the player opens, and to the chat line where it
+    /// would cover that; the held key brings it back over them.
     bool showsScoreboard() const;
-    /// The slide-out menus, open or sliding away.
+    /// Open or sliding away.
     bool showsHelpers() const { return showsHud() && !mSituation.scoreboardKeyDown; }
     bool showsLevelInfo() const;
     /// The boxes and help texts in the middle of the canvas, where the scoreboard goes.
     bool showsCentralNotices() const { return showsHud() && !showsScoreboard(); }
     /// How far the texts at the top of the canvas are lowered, to clear the level's title.
     S32 getTopDrop() const { return showsLevelInfo() ? mSituation.levelInfoBottom : 0; }
-
-    /// Once the scoreboard's frame is known, what it hides is left out.
-    void setScoreboardFrame(const CanvasBand& frame) { mScoreboardFrame = frame; }
-    /// The part of the canvas that nothing else may use: the scoreboard's frame when it is drawn.
+    /// The part of the canvas that the texts leave to the scoreboard.
     CanvasBand getCovered() const { return showsScoreboard() ? mScoreboardFrame : CanvasBand(); }
-    bool isClear(const CanvasBand& band) const { return !getCovered().overlaps(band); }
 
 private:
     Situation mSituation;

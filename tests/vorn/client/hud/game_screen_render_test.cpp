@@ -147,23 +147,34 @@ TEST_F(GameScreenRenderTest, ScoreboardHidesTheTextsThatItWouldCover)
     EXPECT_EQ(countChanged(withoutTexts, render(), board), 0) << "the notice of a new level";
 }
 
-TEST_F(GameScreenRenderTest, AtTheEndOfAGameAMenuThatThePlayerOpensTakesTheScoreboardsPlace)
+TEST_F(GameScreenRenderTest, AtTheEndOfAGameWhatThePlayerOpensTakesTheScoreboardsPlace)
 {
     hostAndPlay();
     join("Ann");
     step(IntroductionMs);
     gameType().endGame();
     settle();
-    const Point frameEdge(788, 300);
-    EXPECT_TRUE(looksLike(render().brightestNear(frameEdge), Colors::Blue, 0.2f));
+    const auto showsScoreboard = [this](const std::string& picture) {
+        return looksLike(screenshot(picture).brightestNear({788, 300}), Colors::Blue, 0.2f);
+    };
+    EXPECT_TRUE(showsScoreboard("hud_game_over"));
 
+    press(keyFor(BindingName::GlobalChat));
+    step(300);
+    EXPECT_TRUE(showsScoreboard("hud_game_over_chat")) << "the chat line is clear of it";
+    press(InputCode::Escape);
     game().getHelperManager().openHelper(LoadoutHelperType);
     step(300);
-    EXPECT_FALSE(looksLike(screenshot("hud_game_over_loadout").brightestNear(frameEdge), Colors::Blue, 0.2f));
-
+    EXPECT_FALSE(showsScoreboard("hud_game_over_loadout"));
     press(InputCode::Escape);
     step(300);
-    EXPECT_TRUE(looksLike(render().brightestNear(frameEdge), Colors::Blue, 0.2f));
+    EXPECT_TRUE(showsScoreboard("hud_game_over"));
+
+    addRobots(12);
+    settle();
+    press(keyFor(BindingName::GlobalChat));
+    step(300);
+    EXPECT_FALSE(showsScoreboard("hud_game_over_crowd_chat")) << "a long one would cover the chat line";
 }
 
 TEST_F(GameScreenRenderTest, ScoreboardHoldsLongNamesBadgesAndCrowds)
