@@ -61,7 +61,7 @@ void GameUserInterface::render()
     renderSyncProgress();
     mVoiceRecorder->render();
     mFpsRenderer->render(getCanvasWidth(), drop, mPlan.getCovered());
-    mConnectionStats->render(connection);
+    mConnectionStats->render(connection, drop, mPlan.getCovered());
     if (mPlan.showsHelpers())
         mHelperManager->render();
 

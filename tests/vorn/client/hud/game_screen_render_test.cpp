@@ -106,6 +106,14 @@ TEST_F(GameScreenRenderTest, LevelsIntroductionGivesWayToWhatThePlayerOpens)
     EXPECT_GT(countWhere(screenshot("hud_introduction_counters"), belowTitle, isYellowish), 0) << "the round trip";
     press(keyFor(BindingName::FPS));
 
+    const Picture withoutStatistics = render();
+    press({InputCode::Ctrl, keyFor(BindingName::FPS)});
+    const Picture statistics = screenshot("hud_introduction_statistics");
+    EXPECT_EQ(countChanged(withoutStatistics, statistics, Rect(540, 0, 710, 120)), 0) << "the statistics";
+    EXPECT_GT(countChanged(withoutStatistics, statistics, Rect(540, 126, 710, 200)), 0);
+    for (S32 i = 0; i < 3; ++i)
+        press({InputCode::Ctrl, keyFor(BindingName::FPS)});
+
     keyDown(keyFor(BindingName::ShowScoreboard));
     const Picture board = screenshot("hud_introduction_scoreboard");
     EXPECT_EQ(countWhere(board, Rect(600, 300, 790, 360), isYellowish), 0) << "the rules over the pings";
