@@ -181,6 +181,12 @@ void ChatHelper::render()
     clip.disable();
 }
 
+CanvasBand ChatHelper::getBand()
+{
+    const S32 boxTop = TextTop - Padding - 1;
+    return {boxTop, boxTop + BoxHeight};
+}
+
 void ChatHelper::renderLine(S32 top) const
 {
     const FontContextScope font(InputContext);

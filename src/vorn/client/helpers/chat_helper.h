@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vorn/client/helpers/helper_menu.h"
+#include "vorn/client/hud/hud_plan.h"
 #include "vorn/client/widgets/line_editor.h"
 
 namespace Vorn {
@@ -27,6 +28,8 @@ public:
     void onTextInput(char character) override;
     void exitHelper() override;
     void render() override;
+    /// The rows of the canvas that the line takes once it has risen into its place.
+    static CanvasBand getBand();
 
 protected:
     S32 getHelpPage() const override;

@@ -134,6 +134,12 @@ bool HelperManager::isHelperActive(HelperType type) const
     return isHelperActive() && getActiveHelper()->getType() == type;
 }
 
+bool HelperManager::isMenuOpen() const
+{
+    return std::ranges::any_of(mHelperStack,
+                               [](const HelperMenu* helper) { return helper->getType() != ChatHelperType; });
+}
+
 bool HelperManager::processInputCode(InputCode code)
 {
     QOR_ASSERT(isHelperActive(), "Should be active!");

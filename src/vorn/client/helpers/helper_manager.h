@@ -53,6 +53,9 @@ public:
     bool isHelperActive(HelperType type) const;
     /// Null when none is open.
     HelperMenu* getActiveHelper() const { return isHelperActive() ? mHelperStack.back() : nullptr; }
+    /// Whether a helper other than the chat line is open, on top or beneath it.
+    bool isMenuOpen() const;
+    bool isChatLineOpen() const { return isOpen(ChatHelperType); }
 
     /// Returns whether the top helper used the key. Only while one is open.
     bool processInputCode(InputCode code);

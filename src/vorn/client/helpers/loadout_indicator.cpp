@@ -111,10 +111,13 @@ S32 LoadoutIndicator::getWidth() const
     return boxes.empty() ? 0 : boxes.back().right - StripLeft;
 }
 
-void LoadoutIndicator::render(const ClientGame* game, S32 drop)
+void LoadoutIndicator::render(const ClientGame* game, S32 drop, const CanvasBand& covered)
 {
-    const auto mode = game->getSettings()->getIniSettings()->settings.getValue<DisplayMode>("WindowMode");
     const S32 stripTop = StripTop + drop;
+    if (covered.overlaps({stripTop - 1, stripTop + BoxHeight}))
+        return;
+
+    const auto mode = game->getSettings()->getIniSettings()->settings.getValue<DisplayMode>("WindowMode");
 
     if (const auto top = prepareToRenderFromDisplay(mode, stripTop - 1, BoxHeight, BoxHeight)) {
         renderLoadout(mPrevLoadout, *top);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vorn/client/hud/hud_plan.h"
 #include "vorn/client/widgets/a_to_b_scroller.h"
 #include "vorn/core/catalog/loadout_tracker.h"
 
@@ -27,8 +28,9 @@ public:
 
     /// 0 without a loadout.
     S32 getWidth() const;
-    /// Lowered by `drop` while something else hangs from the top of the canvas.
-    void render(const ClientGame* game, S32 drop = 0);
+    /// Lowered by `drop` while something else hangs from the top of the canvas; left out when it would stand in the
+    /// covered band.
+    void render(const ClientGame* game, S32 drop = 0, const CanvasBand& covered = {});
 
 private:
     LoadoutTracker mCurrLoadout;

@@ -67,7 +67,8 @@ void ChatMessageDisplayer::dropOldestMessage()
         mLeavingLine.reset();
 }
 
-void ChatMessageDisplayer::render(S32 anchorY, bool announcementShowing, DisplayMode mode) const
+void ChatMessageDisplayer::render(S32 anchorY, bool announcementShowing, DisplayMode mode,
+                                  const CanvasBand& covered) const
 {
     const bool sliding = mSlideTimer.getCurrent() > 0;
     const S32 lineHeight = mStyle.fontSize + mStyle.lineGap;
@@ -91,6 +92,8 @@ void ChatMessageDisplayer::render(S32 anchorY, bool announcementShowing, Display
 
     const FontContextScope font(ChatMessageContext);
     for (S32 i = mLines.size() - 1; i >= oldest; --i, y -= lineHeight) {
+        if (covered.overlaps({y, y + lineHeight}))
+            continue;
         const ColorString& line = i >= 0 ? mLines[i] : *mLeavingLine;
         setGLColor(line.color);
         drawString(Left, F32(y), F32(mStyle.fontSize), line.text);

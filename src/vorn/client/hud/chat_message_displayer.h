@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vorn/client/hud/hud_plan.h"
 #include "vorn/core/base/color.h"
 #include "vorn/core/base/setting_enums.h"
 #include "vorn/core/base/timer.h"
@@ -38,8 +39,9 @@ public:
     const Vector<ColorString>& getLines() const { return mLines; }
 
     void idle(U32 timeDelta);
-    /// An announcement takes the place of the newest line, and pushes the others up.
-    void render(S32 anchorY, bool announcementShowing, DisplayMode mode) const;
+    /// An announcement takes the place of the newest line, and pushes the others up. Lines that would fall in the
+    /// covered band are left out.
+    void render(S32 anchorY, bool announcementShowing, DisplayMode mode, const CanvasBand& covered = {}) const;
 
 private:
     void dropOldestLine();

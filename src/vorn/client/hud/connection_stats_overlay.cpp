@@ -2,6 +2,7 @@
 
 #include "vorn/game/protocol/game_connection.h"
 #include "vorn/media/gfx/draw_text.h"
+#include "vorn/media/gfx/gl_utils.h"
 #include "vorn/media/gfx/shapes.h"
 
 namespace Vorn {
@@ -74,9 +75,14 @@ void ConnectionStatsOverlay::idle(U32 timeDelta, const GameConnection* connectio
     addSample(mBytesReceived, connection->getTotalRecvBytes());
 }
 
-void ConnectionStatsOverlay::render(const GameConnection* connection) const
+void ConnectionStatsOverlay::render(const GameConnection* connection, S32 drop, const CanvasBand& covered) const
 {
     const bool showTable = mShowTable && connection;
+    const S32 height = (showTable ? TableHeight : 0) + (mShowGraph ? GraphSize : 0);
+    if (height == 0 || covered.overlaps({drop, drop + height}))
+        return;
+
+    const MatrixScope lowered({0, F32(drop)});
     if (showTable)
         renderTable(*connection);
     if (mShowGraph)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vorn/core/base/types.h"
+#include "vorn/client/hud/hud_plan.h"
 
 #include <array>
 
@@ -19,7 +19,9 @@ public:
 
     /// The connection may be null.
     void idle(U32 timeDelta, const GameConnection* connection);
-    void render(const GameConnection* connection) const;
+    /// Lowered by `drop` while something else hangs from the top of the canvas; left out when it would stand in the
+    /// covered band.
+    void render(const GameConnection* connection, S32 drop = 0, const CanvasBand& covered = {}) const;
 
 private:
     static constexpr size_t SampleCount = 32;

@@ -88,9 +88,10 @@ S32 FpsRenderer::countVisibleWallEdges() const
     return count;
 }
 
-void FpsRenderer::render(S32 rightEdge) const
+void FpsRenderer::render(S32 rightEdge, S32 drop, const CanvasBand& covered) const
 {
-    if (!mVisible && !isAnimating())
+    const S32 top = Margin + drop;
+    if ((!mVisible && !isAnimating()) || covered.overlaps({top, top + 2 * LineHeight + FontSize}))
         return;
 
     const FontContextScope font(FPSContext);
@@ -98,11 +99,11 @@ void FpsRenderer::render(S32 rightEdge) const
     const S32 edges = countVisibleWallEdges();
 
     setGLColor(Colors::White);
-    drawStringfr(right, Margin, FontSize, "%1.0f fps", mFramesPerSecond);
+    drawStringfr(right, top, FontSize, "%1.0f fps", mFramesPerSecond);
     setGLColor(Colors::Yellow);
-    drawStringfr(right, Margin + LineHeight, FontSize, "%1.0f ms", mRoundTripTime);
+    drawStringfr(right, top + LineHeight, FontSize, "%1.0f ms", mRoundTripTime);
     setGLColor(mixColors(Colors::Green, Colors::Red, std::min(edges / TooManyWallEdges, 1.0f)));
-    drawStringfr(right, Margin + 2 * LineHeight, FontSize, "%d vts", edges);
+    drawStringfr(right, top + 2 * LineHeight, FontSize, "%d vts", edges);
 }
 
 }  // namespace Vorn::UI

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vorn/client/hud/hud_plan.h"
 #include "vorn/client/widgets/slide_out_widget.h"
 
 #include <array>
@@ -18,7 +19,9 @@ public:
 
     void toggleVisibility();
     void idle(U32 timeDelta) override;
-    void render(S32 rightEdge) const;
+    /// Lowered by `drop` while something else hangs from the top of the canvas; left out when it would stand in the
+    /// covered band.
+    void render(S32 rightEdge, S32 drop = 0, const CanvasBand& covered = {}) const;
 
     /// Averages over the last frames, kept up only while the counters show.
     F32 getFramesPerSecond() const { return mFramesPerSecond; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vorn/client/hud/game_view.h"
+#include "vorn/client/hud/hud_plan.h"
 #include "vorn/client/hud/level_load_list.h"
 #include "vorn/client/hud/message_area.h"
 #include "vorn/client/hud/ship_controls.h"
@@ -129,10 +130,13 @@ private:
     void rateLevel();
     void dropItem();
 
+    /// Which panels this frame draws: below another screen the world alone, in front those that do not overlap.
+    void planHud();
     void renderWorld();
     void renderPlayerNotices() const;
     void renderSyncProgress() const;
     void renderLevelInfo();
+    S32 getScoreboardLowestY() const;
 
     GameView mView;
     ShipControls mControls;
@@ -147,6 +151,7 @@ private:
     std::unique_ptr<UI::FpsRenderer> mFpsRenderer;
     std::unique_ptr<ConnectionStatsOverlay> mConnectionStats;
     std::unique_ptr<VoiceRecorder> mVoiceRecorder;
+    HudPlan mPlan{{}};  ///< Of the frame being drawn.
 
     Point mMousePos;  ///< As this screen last saw it; the reticle stays put while a menu has the pointer.
     bool mWaitingForSync = false;

@@ -1,5 +1,6 @@
 // GameUserInterface: the order in which a frame is drawn.
 
+#include "vorn/client/helpers/chat_helper.h"
 #include "vorn/client/helpers/help_item_manager.h"
 #include "vorn/client/helpers/helper_manager.h"
 #include "vorn/client/helpers/loadout_indicator.h"
@@ -11,6 +12,8 @@
 #include "vorn/client/hud/scoreboard.h"
 #include "vorn/client/hud/time_left_renderer.h"
 #include "vorn/client/hud/voice_recorder.h"
+#include "vorn/client/playback/playback_game_screen.h"
+#include "vorn/client/screens/ui_manager.h"
 #include "vorn/client/session/client_game.h"
 #include "vorn/game/protocol/game_connection.h"
 #include "vorn/game/rules/client_info.h"
@@ -41,19 +44,26 @@ void GameUserInterface::render()
         return;
     }
 
+    planHud();
     renderWorld();
+    if (!mPlan.showsHud())
+        return;
+
+    if (const Ship* ship = game->getLocalPlayerShip(); ship && !mWaitingForSync)
+        renderEnergyBar(ship->getEnergy());
     renderPlayerNotices();
 
     // Below the level's title while it shows, so that neither hides the other.
-    const S32 drop = isLevelInfoShowing() ? mLevelInfoDisplayer->getTopPanelBottom() : 0;
-    mMessages.render(drop);
-    mLoadoutIndicator->render(game, drop);
+    const S32 drop = mPlan.getTopDrop();
+    mMessages.render(drop, mPlan.getCovered());
+    mLoadoutIndicator->render(game, drop, mPlan.getCovered());
     mLevelLoadList.render();
     renderSyncProgress();
     mVoiceRecorder->render();
-    mFpsRenderer->render(getCanvasWidth());
-    mConnectionStats->render(connection);
-    mHelperManager->render();
+    mFpsRenderer->render(getCanvasWidth(), drop, mPlan.getCovered());
+    mConnectionStats->render(connection, drop, mPlan.getCovered());
+    if (mPlan.showsHelpers())
+        mHelperManager->render();
 
     if (const GameType* gameType = game->getGameType())
         gameType->renderInterfaceOverlay(getCanvasWidth(), getCanvasHeight());
@@ -68,34 +78,48 @@ void GameUserInterface::render()
     renderConsole();
 }
 
-void GameUserInterface::renderWorld()
+void GameUserInterface::planHud()
 {
-    if (mWaitingForSync)
-        return;
-
-    mView.render(*mHelperManager, *mHelpItemManager, getBackgroundDimFactor());
-    if (const Ship* ship = getGame()->getLocalPlayerShip())
-        renderEnergyBar(ship->getEnergy());
+    const ClientGame& game = *getGame();
+    const GameType* gameType = game.getGameType();
+    mPlan = HudPlan({
+        .behindAnotherScreen = !isCurrent() && !getUIManager()->isCurrentUI<PlaybackGameUserInterface>(),
+        .scoreboardKeyDown = mScoreboardKeyDown,
+        .gameOver = gameType && gameType->isGameOver(),
+        .menuOpen = mHelperManager->isMenuOpen(),
+        .chatLine = mHelperManager->isChatLineOpen() ? ChatHelper::getBand() : CanvasBand(),
+        .levelInfoShowing = gameType && isLevelInfoShowing(),
+        .levelInfoBottom = mLevelInfoDisplayer->getTopPanelBottom(),
+    });
+    if (gameType && mPlan.mayShowScoreboard())
+        mPlan.setScoreboardFrame(getScoreboardFrame(game, getScoreboardLowestY()));
 }
 
-/// What is in the middle of the canvas, where the player looks.
+void GameUserInterface::renderWorld()
+{
+    if (!mWaitingForSync)
+        mView.render(*mHelperManager, *mHelpItemManager, getBackgroundDimFactor());
+}
+
+/// What is in the middle of the canvas, where the player looks. The scoreboard stands there too.
 void GameUserInterface::renderPlayerNotices() const
 {
     const ClientGame* game = getGame();
+    const bool showsNotices = mPlan.showsCentralNotices();
 
-    if (hasLevelUpMessage())
+    if (showsNotices && hasLevelUpMessage())
         renderLevelUpNotice(game->getLocalClientInfo()->getShowLevelUpMessage());
-    else if (game->isSpawnDelayed())
+    else if (showsNotices && game->isSpawnDelayed())
         renderRespawnNotice(game->getReturnToGameTime());
 
     // The tutorial is for playing, and does not advance during a playback.
-    if (!isPlayingBack())
+    if (showsNotices && !isPlayingBack())
         mHelpItemManager->renderMessages(game, F32(getCanvasHeight() / 2 + HelpMessageOffset),
                                          getBackgroundDimFactor());
 
     if (game->getInputMode() == InputMode::Keyboard && isCurrent() && !isPlayingBack())
         renderReticle(mMousePos);
-    if (mJoystickWarningTimer.getCurrent() > 0)
+    if (showsNotices && mJoystickWarningTimer.getCurrent() > 0)
         renderJoystickWarning(mJoystickWarningTimer.getCurrent());
 }
 
@@ -113,7 +137,7 @@ void GameUserInterface::renderSyncProgress() const
 
 void GameUserInterface::renderLevelInfo()
 {
-    if (!getGame()->getGameType() || !isLevelInfoShowing())
+    if (!mPlan.showsLevelInfo())
         return;
 
     mLevelInfoDisplayer->render();
@@ -127,14 +151,14 @@ void GameUserInterface::renderBasicInterfaceOverlay()
 
     if (GameConnection* connection = game.getConnectionToServer(); connection && connection->getFileProgress() != 0)
         renderFileTransferBar(connection->getFileProgress());
-    if (mInputModeNoticeTimer.getCurrent() > 0)
+    if (mInputModeNoticeTimer.getCurrent() > 0 && mPlan.showsCentralNotices())
         renderInputModeNotice(mInputModeNoticeTimer.getCurrent(),
                               game.getInputMode() == InputMode::Joystick ? "Joystick" : "Keyboard");
 
     if (game.getGameType()) {
-        if (isScoreboardVisible())
-            renderScoreboard(game, getCanvasHeight() - S32(getClockBoxSize().y) - ClockClearance);
-        TimeLeftRenderer(game).render(isScoreboardVisible(), true);
+        if (mPlan.showsScoreboard())
+            renderScoreboard(game, getScoreboardLowestY());
+        TimeLeftRenderer(game).render(mPlan.showsScoreboard(), true);
     }
 
     renderTalkingPlayers(game);
@@ -150,7 +174,13 @@ bool GameUserInterface::isScoreboardVisible() const
 
 Point GameUserInterface::getClockBoxSize() const
 {
-    return getGame()->getGameType() ? TimeLeftRenderer(*getGame()).render(isScoreboardVisible(), false) : Point();
+    return getGame()->getGameType() ? TimeLeftRenderer(*getGame()).render(mPlan.showsScoreboard(), false) : Point();
+}
+
+/// The scoreboard stays above the clock.
+S32 GameUserInterface::getScoreboardLowestY() const
+{
+    return getCanvasHeight() - S32(getClockBoxSize().y) - ClockClearance;
 }
 
 F32 GameUserInterface::getBackgroundDimFactor() const

@@ -110,19 +110,22 @@ void MessageArea::idle(U32 timeDelta)
         displayer.idle(timeDelta);
 }
 
-void MessageArea::render(S32 drop) const
+void MessageArea::render(S32 drop, const CanvasBand& covered) const
 {
     const auto mode = mSettings->getIniSettings()->settings.getValue<DisplayMode>("WindowMode");
     const bool announcing = mAnnouncementTimer.getCurrent() > 0;
 
-    getChat().render(ChatY, announcing, mode);
-    mServerMessages.render(ServerMessagesY + drop, false, mode);
+    getChat().render(ChatY, announcing, mode, covered);
+    mServerMessages.render(ServerMessagesY + drop, false, mode, covered);
     if (announcing)
-        renderAnnouncement();
+        renderAnnouncement(covered);
 }
 
-void MessageArea::renderAnnouncement() const
+void MessageArea::renderAnnouncement(const CanvasBand& covered) const
 {
+    if (covered.overlaps({ChatY, ChatY + S32(AnnouncementSize)}))
+        return;
+
     const LineWidthScope bold(LineWidth::widest());
     setGLColor(Colors::Red);
     drawString(AnnouncementLeft, ChatY, AnnouncementSize, "*** " + mAnnouncement + " ***");

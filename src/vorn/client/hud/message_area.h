@@ -30,13 +30,14 @@ public:
     const ChatMessageDisplayer& getChat() const { return mChatDisplayers[mMessageMode]; }
 
     void idle(U32 timeDelta);
-    /// The server's messages are lowered by `drop` while something else hangs from the top of the canvas.
-    void render(S32 drop = 0) const;
+    /// The server's messages are lowered by `drop` while something else hangs from the top of the canvas. Nothing
+    /// is drawn in the covered band.
+    void render(S32 drop = 0, const CanvasBand& covered = {}) const;
 
 private:
     std::string substituteVariables(std::string_view text) const;
     std::optional<std::string> lookUpVariable(std::string_view name) const;
-    void renderAnnouncement() const;
+    void renderAnnouncement(const CanvasBand& covered) const;
 
     GameSettings* mSettings;
     ChatMessageDisplayer mServerMessages;

@@ -309,6 +309,16 @@ U32 getShownBadges(U32 badges)
     return (badges & ~RankedBadges) | bestRank;
 }
 
+CanvasBand getScoreboardFrame(const Game& game, S32 lowestY)
+{
+    const S32 linesPerSection = countLongestSection(game);
+    if (linesPerSection == 0)
+        return {};
+
+    const Layout layout = layOut(game, linesPerSection, lowestY);
+    return {layout.top - BoxPaddingAbove, layout.bottom + BoxPaddingBelow};
+}
+
 void renderScoreboard(const Game& game, S32 lowestY)
 {
     const S32 linesPerSection = countLongestSection(game);

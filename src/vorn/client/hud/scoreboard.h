@@ -2,6 +2,7 @@
 /// team, two to a row, or without teams a single one.
 #pragma once
 
+#include "vorn/client/hud/hud_plan.h"
 #include "vorn/core/base/point.h"
 
 namespace Vorn {
@@ -10,6 +11,8 @@ class Game;
 
 /// The game must have a level. The table is centred, but moves up and shrinks to stay above `lowestY`.
 void renderScoreboard(const Game& game, S32 lowestY);
+/// The rows that its frame takes; none when it would draw nothing.
+CanvasBand getScoreboardFrame(const Game& game, S32 lowestY);
 
 /// Where the pieces of one player's line go, left of the name and after it.
 struct PlayerLinePlaces

@@ -1,6 +1,7 @@
 #include "support/client/client_fixture.h"
 #include "support/core/shapes.h"
 #include "support/game/robot_match.h"
+#include "vorn/client/helpers/helper_manager.h"
 #include "vorn/client/hud/game_screen.h"
 #include "vorn/client/hud/scoreboard.h"
 #include "vorn/client/hud/time_left_renderer.h"
@@ -11,6 +12,32 @@ namespace {
 
 /// Until the level's introduction has gone.
 constexpr U32 IntroductionMs = 7000;
+
+template <typename Test>
+S32 countWhere(const Picture& picture, const Rect& area, Test&& test)
+{
+    S32 count = 0;
+    for (S32 y = S32(area.min.y); y < S32(area.max.y); ++y)
+        for (S32 x = S32(area.min.x); x < S32(area.max.x); ++x)
+            count += test(picture.at(x, y), Point(x, y));
+    return count;
+}
+
+/// Of the lines under a menu, which the menu dims.
+bool isMagentaish(const Color& color, const Point&)
+{
+    return color.r > 0.1f && color.b > 0.1f && color.g < 0.05f;
+}
+
+bool isCyanish(const Color& color, const Point&)
+{
+    return color.g > 0.1f && color.b > 0.1f && color.r < 0.05f;
+}
+
+bool isYellowish(const Color& color, const Point&)
+{
+    return color.r > 0.5f && color.g > 0.5f && color.b < 0.2f;
+}
 
 class GameScreenRenderTest : public ClientTest
 {
@@ -23,6 +50,13 @@ protected:
     {
         for (S32 i = 0; i < count; ++i)
             ASSERT_EQ(server().addBot({}, ClientClass::RobotAddedByPlayer), "");
+    }
+
+    /// The pixels of the area where the two pictures differ.
+    static S32 countChanged(const Picture& before, const Picture& after, const Rect& area)
+    {
+        return countWhere(
+            after, area, [&](const Color& color, const Point& at) { return color != before.at(S32(at.x), S32(at.y)); });
     }
 
     std::string standings() const
@@ -58,6 +92,98 @@ TEST_F(GameScreenRenderTest, DrawsAMatchFromItsIntroductionToTheScoreboard)
     settle();
     EXPECT_TRUE(connection(client()).wantsScoreboardUpdates());
     EXPECT_TRUE(looksLike(screenshot("hud_scoreboard_teams").brightestNear({12, 300}), Colors::Blue, 0.2f));
+}
+
+TEST_F(GameScreenRenderTest, LevelsIntroductionGivesWayToWhatThePlayerOpens)
+{
+    hostShippedLevel(*this, "01_pinwheel.level");
+    playAsHost();
+    addRobots(5);
+    settle();
+
+    press(keyFor(BindingName::FPS));
+    step(300);
+    const Rect belowTitle(700, 130, 790, 210);
+    EXPECT_GT(countWhere(screenshot("hud_introduction_counters"), belowTitle, isYellowish), 0) << "the round trip";
+    press(keyFor(BindingName::FPS));
+
+    const Picture withoutStatistics = render();
+    press({InputCode::Ctrl, keyFor(BindingName::FPS)});
+    const Picture statistics = screenshot("hud_introduction_statistics");
+    EXPECT_EQ(countChanged(withoutStatistics, statistics, Rect(540, 0, 710, 120)), 0) << "the statistics";
+    EXPECT_GT(countChanged(withoutStatistics, statistics, Rect(540, 126, 710, 200)), 0);
+    for (S32 i = 0; i < 3; ++i)
+        press({InputCode::Ctrl, keyFor(BindingName::FPS)});
+
+    keyDown(keyFor(BindingName::ShowScoreboard));
+    const Picture board = screenshot("hud_introduction_scoreboard");
+    EXPECT_EQ(countWhere(board, Rect(600, 300, 790, 360), isYellowish), 0) << "the rules over the pings";
+    keyUp(keyFor(BindingName::ShowScoreboard));
+
+    press(InputCode::Escape);
+    step(100);
+    const Picture menu = screenshot("hud_introduction_game_menu");
+    EXPECT_EQ(countWhere(menu, Rect(100, 58, 700, 76), isMagentaish), 0) << "the level's description";
+    EXPECT_EQ(countWhere(menu, Rect(15, 565, 180, 585), isCyanish), 0) << "the energy gauge under the keys";
+    press(InputCode::Escape);
+    step(100);
+
+    game().getHelperManager().openHelper(LoadoutHelperType);
+    step(300);
+    const Rect helper(0, 175, 215, 390);
+    const Picture withMessages = screenshot("hud_introduction_loadout");
+    game().getMessageArea().clear();
+    EXPECT_EQ(countChanged(withMessages, render(), helper), 0) << "the server's messages stay above the menu";
+}
+
+TEST_F(GameScreenRenderTest, ScoreboardHidesTheTextsThatItWouldCover)
+{
+    hostAndPlay();
+    addRobots(12);
+    step(IntroductionMs);
+    for (const char* line : {"one", "two", "three", "four", "five"})
+        client().sendChat(true, line);
+    settle();
+
+    keyDown(keyFor(BindingName::ShowScoreboard));
+    const Rect board(20, 110, 780, 510);
+    const Picture withTexts = screenshot("hud_scoreboard_over_texts");
+    game().getMessageArea().clear();
+    const Picture withoutTexts = render();
+    EXPECT_EQ(countChanged(withTexts, withoutTexts, board), 0) << "the messages and the chat";
+
+    client().getLocalClientInfo()->setShowLevelUpMessage(3);
+    EXPECT_EQ(countChanged(withoutTexts, render(), board), 0) << "the notice of a new level";
+}
+
+TEST_F(GameScreenRenderTest, AtTheEndOfAGameWhatThePlayerOpensTakesTheScoreboardsPlace)
+{
+    hostAndPlay();
+    join("Ann");
+    step(IntroductionMs);
+    gameType().endGame();
+    settle();
+    const auto showsScoreboard = [this](const std::string& picture) {
+        return looksLike(screenshot(picture).brightestNear({788, 300}), Colors::Blue, 0.2f);
+    };
+    EXPECT_TRUE(showsScoreboard("hud_game_over"));
+
+    press(keyFor(BindingName::GlobalChat));
+    step(300);
+    EXPECT_TRUE(showsScoreboard("hud_game_over_chat")) << "the chat line is clear of it";
+    press(InputCode::Escape);
+    game().getHelperManager().openHelper(LoadoutHelperType);
+    step(300);
+    EXPECT_FALSE(showsScoreboard("hud_game_over_loadout"));
+    press(InputCode::Escape);
+    step(300);
+    EXPECT_TRUE(showsScoreboard("hud_game_over"));
+
+    addRobots(12);
+    settle();
+    press(keyFor(BindingName::GlobalChat));
+    step(300);
+    EXPECT_FALSE(showsScoreboard("hud_game_over_crowd_chat")) << "a long one would cover the chat line";
 }
 
 TEST_F(GameScreenRenderTest, ScoreboardHoldsLongNamesBadgesAndCrowds)

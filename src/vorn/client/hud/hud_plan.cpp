@@ -1,0 +1,19 @@
+#include "vorn/client/hud/hud_plan.h"
+
+namespace Vorn {
+
+bool HudPlan::showsScoreboard() const
+{
+    if (!mayShowScoreboard())
+        return false;
+    if (mSituation.scoreboardKeyDown)
+        return true;
+    return !mSituation.menuOpen && !mScoreboardFrame.overlaps(mSituation.chatLine);
+}
+
+bool HudPlan::showsLevelInfo() const
+{
+    return showsHud() && mSituation.levelInfoShowing && !mSituation.menuOpen && !showsScoreboard();
+}
+
+}  // namespace Vorn
