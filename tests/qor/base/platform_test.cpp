@@ -20,6 +20,24 @@ TEST(Platform, ClocksCountInTheirUnits)
     EXPECT_LE(enclosingMs, getRealMilliseconds() - milliseconds + 2);
 }
 
+TEST(Platform, SleepsUntilAReadingOfTheMillisecondClock)
+{
+    U32 due = getRealMilliseconds();
+    S32 onTime = 0;
+    for (S32 i = 0; i < 20; ++i) {
+        due += 3;
+        sleepUntilMilliseconds(due);
+        const U32 woken = getRealMilliseconds();
+        EXPECT_GE(S32(woken - due), 0);
+        onTime += woken == due;
+    }
+    EXPECT_GE(onTime, 15) << "a busy machine may wake it late now and then, but not often";
+
+    const U32 start = getRealMilliseconds();
+    sleepUntilMilliseconds(start - 5);
+    EXPECT_LE(getRealMilliseconds() - start, 1u);
+}
+
 TEST(Platform, TextToBool)
 {
     for (const char* text : {"TRUE", "True", "1", "2.5", "-1"})
