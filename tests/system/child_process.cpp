@@ -123,6 +123,13 @@ U64 ChildProcess::getWakeupCount() const
     return total;
 }
 
+S32 ChildProcess::getThreadCount() const
+{
+    S32 count = 0;
+    forEachThread([&](const std::string&) { ++count; });
+    return count;
+}
+
 void ChildProcess::forEachThread(const std::function<void(const std::string&)>& visit) const
 {
     // The process's own figures are those of its main thread alone.

@@ -32,6 +32,7 @@ public:
     U64 getCpuTimeNs() const;
     /// How often its threads have been switched to, whether they slept or were preempted.
     U64 getWakeupCount() const;
+    S32 getThreadCount() const;
 
 private:
     bool hasEnded();

@@ -98,6 +98,8 @@ TEST_F(DedicatedServerTest, RestsWhileNobodyPlaysAndStillAnswers)
     const U64 before = process->getCpuTimeNs();
     Qor::sleepMilliseconds(IdleNs / 1'000'000);
     EXPECT_LT(process->getCpuTimeNs() - before, IdleNs / 100);
+    // Nobody has come to be announced, so no sound device has been opened, nor its mixing thread started.
+    EXPECT_EQ(process->getThreadCount(), 1);
 
     HeadlessClient& ann = addClient("Ann");
     ann.getNetInterface()->sendPing(address, ann.getLocalClientInfo()->getId());
