@@ -122,8 +122,7 @@ void sleepUntilMilliseconds(U32 reading)
 
     const U64 deadline = (nowMs + U64(ms)) * NanosecondsPerMillisecond;
     const timespec at{time_t(deadline / NanosecondsPerSecond), long(deadline % NanosecondsPerSecond)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR)
-        continue;
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
 }
 
 void setAlertHandler(AlertHandler handler)

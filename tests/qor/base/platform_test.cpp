@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <pthread.h>
+#include <thread>
+
 namespace Qor {
 namespace {
 
@@ -36,6 +41,29 @@ TEST(Platform, SleepsUntilAReadingOfTheMillisecondClock)
     const U32 start = getRealMilliseconds();
     sleepUntilMilliseconds(start - 5);
     EXPECT_LE(getRealMilliseconds() - start, 1u);
+}
+
+TEST(Platform, ASignalEndsASleepUntilAReading)
+{
+    struct sigaction ignoring
+    {};
+    struct sigaction previous
+    {};
+    ignoring.sa_handler = [](int) {};
+    sigaction(SIGUSR1, &ignoring, &previous);
+
+    const pthread_t sleeper = pthread_self();
+    std::thread waker([sleeper] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pthread_kill(sleeper, SIGUSR1);
+    });
+    const U32 start = getRealMilliseconds();
+    sleepUntilMilliseconds(start + 5000);
+    const U32 slept = getRealMilliseconds() - start;
+    waker.join();
+    sigaction(SIGUSR1, &previous, nullptr);
+
+    EXPECT_LT(slept, 2500u);
 }
 
 TEST(Platform, TextToBool)
