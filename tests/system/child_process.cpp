@@ -100,16 +100,43 @@ void ChildProcess::sendSignal(int signal) const
 
 U64 ChildProcess::getCpuTimeNs() const
 {
-    // The process's own figures are those of its main thread alone.
     U64 total = 0;
+    forEachThread([&](const std::string& folder) {
+        U64 nanoseconds = 0;
+        std::istringstream(readFile(folder + "/schedstat")) >> nanoseconds;
+        total += nanoseconds;
+    });
+    return total;
+}
+
+U64 ChildProcess::getWakeupCount() const
+{
+    U64 total = 0;
+    forEachThread([&](const std::string& folder) {
+        std::istringstream status(readFile(folder + "/status"));
+        for (std::string key; status >> key;) {
+            U64 count = 0;
+            if ((key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:") && status >> count)
+                total += count;
+        }
+    });
+    return total;
+}
+
+S32 ChildProcess::getThreadCount() const
+{
+    S32 count = 0;
+    forEachThread([&](const std::string&) { ++count; });
+    return count;
+}
+
+void ChildProcess::forEachThread(const std::function<void(const std::string&)>& visit) const
+{
+    // The process's own figures are those of its main thread alone.
     const std::string threads = "/proc/" + std::to_string(mId) + "/task";
     std::error_code error;  // none left when it has ended
-    for (const auto& thread : std::filesystem::directory_iterator(threads, error)) {
-        U64 nanoseconds = 0;
-        std::istringstream(readFile((thread.path() / "schedstat").string())) >> nanoseconds;
-        total += nanoseconds;
-    }
-    return total;
+    for (const auto& thread : std::filesystem::directory_iterator(threads, error))
+        visit(thread.path().string());
 }
 
 bool ChildProcess::hasEnded()

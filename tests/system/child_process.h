@@ -2,6 +2,7 @@
 
 #include "vorn/core/base/types.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -29,9 +30,14 @@ public:
     void sendSignal(int signal) const;
     /// The processor time that all its threads have used so far.
     U64 getCpuTimeNs() const;
+    /// How often its threads have been switched to, whether they slept or were preempted.
+    U64 getWakeupCount() const;
+    S32 getThreadCount() const;
 
 private:
     bool hasEnded();
+    /// With the folder of each thread in /proc.
+    void forEachThread(const std::function<void(const std::string&)>& visit) const;
 
     std::string mOutputPath;
     pid_t mId = 0;

@@ -6,6 +6,7 @@
 #include "vorn/core/base/file_utils.h"
 #include "vorn/game/protocol/game_net_interface.h"
 
+#include <chrono>
 #include <csignal>
 
 namespace Vorn::Test {
@@ -97,10 +98,33 @@ TEST_F(DedicatedServerTest, RestsWhileNobodyPlaysAndStillAnswers)
     const U64 before = process->getCpuTimeNs();
     Qor::sleepMilliseconds(IdleNs / 1'000'000);
     EXPECT_LT(process->getCpuTimeNs() - before, IdleNs / 100);
+    // Nobody has come to be announced, so no sound device has been opened, nor its mixing thread started.
+    EXPECT_EQ(process->getThreadCount(), 1);
 
     HeadlessClient& ann = addClient("Ann");
     ann.getNetInterface()->sendPing(address, ann.getLocalClientInfo()->getId());
     EXPECT_TRUE(stepUntil([&] { return !ann.pingAnswers.empty(); }));
+}
+
+TEST_F(DedicatedServerTest, WakesOnlyForItsTicksWhileSomebodyPlays)
+{
+    startServer();
+    HeadlessClient& ann = addClient("Ann");
+    ASSERT_TRUE(connect(ann, address));
+    ann.controls.x = 1;
+    onEachTick([&] { ann.controls.angle = std::fmod(ann.controls.angle + 0.01f, FloatPi); });
+    ASSERT_TRUE(stepUntil([&] { return ann.getLocalPlayerShip() && ann.getLocalPlayerShip()->getActualPos().x > 0; }));
+
+    // A tick is due every 10 ms. Waking every millisecond in between made 850 wakeups a second.
+    const auto start = std::chrono::steady_clock::now();
+    const U64 before = process->getWakeupCount();
+    const Point from = ann.getLocalPlayerShip()->getActualPos();
+    step(2000);
+    const U64 wakeups = process->getWakeupCount() - before;
+    const auto seconds = std::chrono::duration<F64>(std::chrono::steady_clock::now() - start).count();
+
+    EXPECT_LT(wakeups / seconds, 200);
+    EXPECT_GT(ann.getLocalPlayerShip()->getActualPos().x, from.x + 100) << "the server stopped playing";
 }
 
 TEST_F(DedicatedServerTest, RefusesAWrongPasswordAndAPlayerTooMany)

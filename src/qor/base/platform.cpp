@@ -105,6 +105,26 @@ void sleepMilliseconds(U32 ms)
         continue;
 }
 
+void sleepUntilMilliseconds(U32 reading)
+{
+    if (const MillisecondClock clock = gMillisecondClock) {
+        const auto ms = S32(reading - clock());
+        if (ms > 0)
+            sleepMilliseconds(U32(ms));
+        return;
+    }
+
+    // The reading changes exactly when the monotonic clock crosses a whole millisecond.
+    const U64 nowMs = monotonicNanoseconds() / NanosecondsPerMillisecond;
+    const auto ms = S32(reading - U32(nowMs));
+    if (ms <= 0)
+        return;
+
+    const U64 deadline = (nowMs + U64(ms)) * NanosecondsPerMillisecond;
+    const timespec at{time_t(deadline / NanosecondsPerSecond), long(deadline % NanosecondsPerSecond)};
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
+}
+
 void setAlertHandler(AlertHandler handler)
 {
     gAlertHandler = handler;

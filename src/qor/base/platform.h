@@ -24,6 +24,10 @@ U32 getHighPrecisionMicroseconds();
 
 /// Suspends the calling thread; 0 only gives up the rest of its time slice.
 void sleepMilliseconds(U32 ms);
+/// Suspends the calling thread until `getRealMilliseconds` reads `reading`, and not a millisecond longer, so that a
+/// schedule kept on that clock does not drift. A reading that has passed returns at once, and a signal ends the sleep
+/// early, so that a loop can answer it.
+void sleepUntilMilliseconds(U32 reading);
 
 enum class AlertButtons
 {

@@ -110,7 +110,8 @@ void Application::startSound()
 {
     const IniSettings& ini = *mSettings->getIniSettings();
     const FolderManager& folders = *mSettings->getFolderManager();
-    SoundSystem::init(ini.sfxSet == SfxModern, folders.sfxDir, folders.musicDir, ini.getMusicVolume());
+    const auto start = mSettings->isDedicated() ? SoundSystem::initOnFirstPlay : SoundSystem::init;
+    start(ini.sfxSet == SfxModern, folders.sfxDir, folders.musicDir, ini.getMusicVolume());
 }
 
 std::unique_ptr<Frontend> Application::createFrontend()

@@ -14,7 +14,10 @@
 namespace Vorn {
 namespace {
 
-constexpr U32 PlayingSleepMs = 1;
+/// Between the level headers, which are read one a pass.
+constexpr U32 LoadingSleepMs = 1;
+/// Above 1000 frames a second, a server that ticks on every pass still rests this long.
+constexpr U32 ShortestRestMs = 1;
 constexpr U32 SuspendedSleepMs = 40;
 /// Nothing is due sooner on a server that nobody uses, but for the datagrams that end the wait.
 constexpr U32 DesertedWaitMs = 250;
@@ -33,6 +36,12 @@ bool isDeserted(const ServerGame& server)
         return connection == server.getConnectionToMaster();
     };
     return std::ranges::all_of(server.getNetInterface()->getConnectionList(), isMaster);
+}
+
+/// Of two readings of the millisecond clock, across its wrap.
+U32 laterOf(U32 a, U32 b)
+{
+    return S32(a - b) > 0 ? a : b;
 }
 
 }  // namespace
@@ -54,19 +63,22 @@ bool DedicatedFrontend::handleEvents()
     return !stopRequested;
 }
 
-void DedicatedFrontend::rest(bool hasTicked)
+void DedicatedFrontend::rest(bool hasTicked, U32 nextTickMs)
 {
     ServerGame& server = *GameManager::getServerGame();
     const bool isLoading = GameManager::getHostingModePhase() != HostingModePhase::NotHosting;
 
-    if (isLoading || !server.isSuspended())
-        Qor::sleepMilliseconds(PlayingSleepMs);
+    // A playing server reads its datagrams in the tick, so it has nothing to do before then.
+    if (isLoading)
+        Qor::sleepMilliseconds(LoadingSleepMs);
+    else if (!server.isSuspended())
+        Qor::sleepUntilMilliseconds(laterOf(nextTickMs, Qor::getRealMilliseconds() + ShortestRestMs));
     else if (!isDeserted(server))
         Qor::sleepMilliseconds(SuspendedSleepMs);
     else if (hasTicked)
         server.getNetInterface()->getSocket().waitReadable(DesertedWaitMs);
     else  // the wait ended before the next tick was due, and whatever ended it stays unread until then
-        Qor::sleepMilliseconds(std::min<U32>(1000 / getMaxFPS(), SuspendedSleepMs));
+        Qor::sleepUntilMilliseconds(nextTickMs);
 }
 
 }  // namespace Vorn

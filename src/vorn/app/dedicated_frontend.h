@@ -14,7 +14,7 @@ public:
     bool start() override;
     S32 getMaxFPS() const override { return mSettings->getIniSettings()->hostMaxFPS; }
     bool handleEvents() override;
-    void rest(bool hasTicked) override;
+    void rest(bool hasTicked, U32 nextTickMs) override;
 
 private:
     GameSettingsPtr mSettings;

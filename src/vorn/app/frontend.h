@@ -19,8 +19,9 @@ public:
     virtual void renderFrame() {}
     /// In every pass of the main loop. False when the program has been asked to end.
     virtual bool handleEvents() = 0;
-    /// The pause at the end of a pass.
-    virtual void rest(bool hasTicked) = 0;
+    /// The pause at the end of a pass. The next tick is due when `Qor::getRealMilliseconds` reads `nextTickMs`; a
+    /// pause that lasts until then, and no longer, keeps the frame rate.
+    virtual void rest(bool hasTicked, U32 nextTickMs) = 0;
 
     /// Releases what `start` took, once the games are gone and before the settings are saved. Also follows a start
     /// that failed. A dedicated server exits without it.

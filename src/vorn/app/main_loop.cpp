@@ -48,7 +48,7 @@ std::optional<int> MainLoop::runMainLoopOnce()
     if (!mFrontend.handleEvents())
         return EXIT_SUCCESS;
 
-    mFrontend.rest(tickTime.has_value());
+    mFrontend.rest(tickTime.has_value(), mLastTickTime + getTickInterval());
     return std::nullopt;
 }
 
@@ -57,11 +57,16 @@ std::optional<U32> MainLoop::takeTickTime()
     const U32 now = Qor::getRealMilliseconds();
     const auto elapsed = static_cast<S32>(now - mLastTickTime);
     const bool hasClockJumped = elapsed < LargestStepBackMs || elapsed > LongestTickMs;
-    if (!hasClockJumped && elapsed < 1000 / mFrontend.getMaxFPS())
+    if (!hasClockJumped && elapsed < S32(getTickInterval()))
         return std::nullopt;
 
     mLastTickTime = now;
     return hasClockJumped ? TickAfterClockJumpMs : static_cast<U32>(elapsed);
+}
+
+U32 MainLoop::getTickInterval() const
+{
+    return 1000 / mFrontend.getMaxFPS();
 }
 
 }  // namespace Vorn

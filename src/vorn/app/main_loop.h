@@ -22,6 +22,8 @@ private:
     std::optional<int> runMainLoopOnce();
     /// Nothing while it is too early for another tick.
     std::optional<U32> takeTickTime();
+    /// 0 above 1000 frames a second, when every pass ticks.
+    U32 getTickInterval() const;
 
     Frontend& mFrontend;
     U32 mLastTickTime = 0;

@@ -60,10 +60,20 @@ bool WindowFrontend::handleEvents()
     return true;
 }
 
-/// Right after a frame the next one is not due yet, but the rest of the time slice is given up.
-void WindowFrontend::rest(bool hasTicked)
+/// Until the next frame is due, the window's events are taken as they come. The last millisecond is slept exactly: a
+/// frame that starts late is not made up for, but followed by one long tick.
+void WindowFrontend::rest(bool /*hasTicked*/, U32 nextTickMs)
 {
-    Qor::sleepMilliseconds(hasTicked ? 0 : 1);
+    const auto msToFrame = S32(nextTickMs - Qor::getRealMilliseconds());
+    if (msToFrame <= 0) {
+        Qor::sleepMilliseconds(0);
+        return;
+    }
+
+    // Counted in whole milliseconds, a wait for one less ends before the frame is due.
+    const bool hasEvent = msToFrame > 1 && SDL_WaitEventTimeout(nullptr, msToFrame - 1) == 1;
+    if (!hasEvent)
+        Qor::sleepUntilMilliseconds(nextTickMs);
 }
 
 void WindowFrontend::shutDown()

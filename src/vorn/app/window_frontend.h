@@ -18,7 +18,7 @@ public:
     S32 getMaxFPS() const override { return mSettings->getIniSettings()->maxFPS; }
     void renderFrame() override;
     bool handleEvents() override;
-    void rest(bool hasTicked) override;
+    void rest(bool hasTicked, U32 nextTickMs) override;
     void shutDown() override;
 
 private:

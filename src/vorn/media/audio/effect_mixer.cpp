@@ -50,11 +50,11 @@ bool lastCallFailed()
 
 std::unique_ptr<EffectMixer> EffectMixer::create(bool modernSet, const std::string& sfxDir)
 {
-    std::unique_ptr<EffectMixer> mixer(new EffectMixer(modernSet));
-    return mixer->load(sfxDir) ? std::move(mixer) : nullptr;
+    std::unique_ptr<EffectMixer> mixer(new EffectMixer(modernSet, sfxDir));
+    return mixer->prepare() ? std::move(mixer) : nullptr;
 }
 
-EffectMixer::EffectMixer(bool modernSet)
+EffectMixer::EffectMixer(bool modernSet, std::string sfxDir) : mSfxDir(std::move(sfxDir))
 {
     for (U32 id = 0; id < NumSFXBuffers; ++id)
         mProfiles[id] = SFXProfile::get(static_cast<SoundId>(id), modernSet);
@@ -70,7 +70,7 @@ EffectMixer::~EffectMixer()
     alDeleteBuffers(VoiceBufferCount, mVoiceBuffers.data());
 }
 
-bool EffectMixer::load(const std::string& sfxDir)
+bool EffectMixer::prepare()
 {
     alGetError();
     alGenSources(SourceCount, mSources.data());
@@ -91,9 +91,10 @@ bool EffectMixer::load(const std::string& sfxDir)
     if (lastCallFailed())
         Qor::logMessage(Qor::LogWarning, "Failed to set proper sound gain distance model!  Sounds will be off..\n");
 
+    // Each sample is read when it is first played, but a missing one is told at once, as a broken installation.
     for (U32 id = 0; id < NumSFXBuffers; ++id) {
-        const std::string path = joinDir(sfxDir, mProfiles[id].fileName);
-        if (!alureBufferDataFromFile(path.c_str(), mEffectBuffers[id])) {
+        const std::string path = getSamplePath(id);
+        if (!fileExists(path)) {
             Qor::logMessage(Qor::LogError, "Failure (1) loading sound file '%s': Game will proceed without sound.",
                             path.c_str());
             return false;
@@ -102,10 +103,32 @@ bool EffectMixer::load(const std::string& sfxDir)
     return true;
 }
 
+std::string EffectMixer::getSamplePath(U32 id) const
+{
+    return joinDir(mSfxDir, mProfiles[id].fileName);
+}
+
+bool EffectMixer::loadSample(U32 id)
+{
+    if (mSampleStates[id] == SampleState::Unread) {
+        const std::string path = getSamplePath(id);
+        const bool isLoaded = alureBufferDataFromFile(path.c_str(), mEffectBuffers[id]);
+        mSampleStates[id] = isLoaded ? SampleState::Loaded : SampleState::Broken;
+        if (!isLoaded)
+            Qor::logMessage(Qor::LogError, "Failure loading sound file '%s': it will not be played.", path.c_str());
+    }
+    return mSampleStates[id] == SampleState::Loaded;
+}
+
 void EffectMixer::queue(const RefPtr<SoundEffect>& effect)
 {
     const bool isNew = !effect->isPlaying() && !mPlayList.contains(effect);
-    if (isNew && effect->mSoundId < NumSFXBuffers && mPlayList.size() < MaxQueuedEffects)
+    if (!isNew || effect->mSoundId >= NumSFXBuffers || mPlayList.size() >= MaxQueuedEffects)
+        return;
+
+    // Read now, so that the first play starts in the same frame as any other.
+    const bool isVoice = effect->mSoundId == SFXVoice && effect->mSamples.isValid();
+    if (isVoice || loadSample(effect->mSoundId))
         mPlayList.push_back(effect);
 }
 

@@ -17,7 +17,7 @@ public:
     static constexpr S32 SourceCount = 16;
     static constexpr S32 VoiceSampleRate = 8000;
 
-    /// Loads every sample. Logs a failure and returns null.
+    /// Reads each sample when it is first played. Logs a failure, such as a missing sample, and returns null.
     static std::unique_ptr<EffectMixer> create(bool modernSet, const std::string& sfxDir);
     ~EffectMixer();
 
@@ -40,9 +40,19 @@ private:
 
     using SourceFlags = std::array<bool, SourceCount>;
 
-    explicit EffectMixer(bool modernSet);
+    enum class SampleState
+    {
+        Unread,
+        Loaded,
+        Broken,  ///< Its failure has been logged, and it plays nothing.
+    };
 
-    bool load(const std::string& sfxDir);
+    EffectMixer(bool modernSet, std::string sfxDir);
+
+    bool prepare();
+    std::string getSamplePath(U32 id) const;
+    /// Whether the id's buffer holds its sample, reading it first if need be.
+    bool loadSample(U32 id);
     SourceFlags pollSources();
     void dropFinishedEffects(const SourceFlags& isBusy);
     void sortByPriority();
@@ -52,7 +62,9 @@ private:
     bool appendVoiceSamples(U32 source, const Qor::ByteBuffer& samples);
     void reclaimVoiceBuffers(U32 source);
 
+    std::string mSfxDir;
     std::array<SFXProfile, NumSFXBuffers> mProfiles;
+    std::array<SampleState, NumSFXBuffers> mSampleStates{};
     std::array<U32, SourceCount> mSources{};
     std::array<U32, NumSFXBuffers> mEffectBuffers{};
     std::array<U32, VoiceBufferCount> mVoiceBuffers{};

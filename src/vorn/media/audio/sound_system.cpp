@@ -9,6 +9,7 @@
 #include <AL/alure.h>
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace Vorn {
@@ -22,6 +23,17 @@ std::unique_ptr<MusicPlayer> gMusic;
 
 ALCdevice* gCaptureDevice = nullptr;
 bool gIsDevicePaused = false;
+
+struct StartSettings
+{
+    bool modernSet;
+    std::string sfxDir;
+    std::string musicDir;
+    F32 musicVolume;
+};
+
+/// Held from `initOnFirstPlay` until the first effect is played, or the system is shut down.
+std::optional<StartSettings> gPutOffStart;
 
 void setDevicePaused(bool paused)
 {
@@ -39,6 +51,10 @@ void setDevicePaused(bool paused)
 RefPtr<SoundEffect> play(U32 soundId, const RefPtr<Qor::ByteBuffer>& samples, F32 gain, const Point& position,
                          const Point& velocity)
 {
+    // Tried once: a server without a device should not try again for every player who comes.
+    if (const std::optional<StartSettings> start = std::exchange(gPutOffStart, std::nullopt))
+        SoundSystem::init(start->modernSet, start->sfxDir, start->musicDir, start->musicVolume);
+
     const auto effect = Qor::makeRef<SoundEffect>(soundId, samples, gain, position, velocity);
     SoundSystem::queueEffect(effect);
     return effect;
@@ -71,8 +87,16 @@ void SoundSystem::init(bool modernSet, const std::string& sfxDir, const std::str
     std::atexit(shutdown);
 }
 
+void SoundSystem::initOnFirstPlay(bool modernSet, const std::string& sfxDir, const std::string& musicDir,
+                                  F32 musicVolume)
+{
+    shutdown();
+    gPutOffStart = StartSettings{modernSet, sfxDir, musicDir, musicVolume};
+}
+
 void SoundSystem::shutdown()
 {
+    gPutOffStart.reset();
     if (!isInitialized())
         return;
 

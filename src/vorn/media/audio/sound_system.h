@@ -13,8 +13,12 @@ namespace Vorn {
 class SoundSystem
 {
 public:
-    /// A failure is logged and leaves the game silent.
+    /// A failure is logged and leaves the game silent. Each effect is read from its file when it is first played.
     static void init(bool modernSet, const std::string& sfxDir, const std::string& musicDir, F32 musicVolume);
+    /// The same, put off until the first effect is played. A dedicated server plays only the alerts of players who
+    /// come and go, and an open device holds some 9 MB, so while nobody has come it holds none.
+    static void initOnFirstPlay(bool modernSet, const std::string& sfxDir, const std::string& musicDir,
+                                F32 musicVolume);
 
     /// Also runs by itself when the process exits.
     static void shutdown();

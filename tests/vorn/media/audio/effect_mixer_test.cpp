@@ -1,12 +1,15 @@
 #include "vorn/media/audio/effect_mixer.h"
 
 #include "support/core/installation.h"
+#include "support/core/scratch_folder.h"
 #include "support/media/loopback_device.h"
+#include "support/qor/log_capture.h"
 #include "vorn/core/base/file_utils.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace Vorn::Test {
 namespace {
@@ -93,6 +96,35 @@ TEST_F(EffectMixerTest, VoiceChunksPlayOnceEachAndGiveTheirBuffersBack)
         device.listen(ChunkMs);
         ASSERT_LT(device.listen(ChunkMs).total(), 0.001) << i;
     }
+}
+
+TEST(EffectMixerSamplesTest, EachIsReadWhenFirstPlayedSoABrokenOneSilencesOnlyItself)
+{
+    const ScratchFolder sfx;
+    for (const auto& file : std::filesystem::directory_iterator(installedPath("sfx")))
+        sfx.write(file.path().filename().string(), readFile(file.path().string()));
+    sfx.write("bounce_wall.wav", "RIFF, but nothing after it");
+
+    const LogCapture log;
+    LoopbackDevice device;
+    const std::unique_ptr<EffectMixer> mixer = EffectMixer::create(true, sfx.path());
+    ASSERT_TRUE(mixer);
+    EXPECT_FALSE(log.contains("bounce_wall.wav"));
+
+    const auto play = [&](U32 id) {
+        const auto effect = Qor::makeRef<SoundEffect>(id, nullptr, 1, Point(), Point());
+        mixer->queue(effect);
+        mixer->update(1, 1);
+        return effect;
+    };
+    const RefPtr<SoundEffect> broken = play(SFXBounceWall);
+    EXPECT_FALSE(broken->isPlaying());
+    EXPECT_TRUE(log.contains("Failure loading sound file '" + sfx.path("bounce_wall.wav") + "'"));
+
+    // A first play is heard from its first moment, as any later one.
+    const RefPtr<SoundEffect> capture = play(SFXFlagCapture);
+    EXPECT_TRUE(capture->isPlaying());
+    EXPECT_GT(device.listen(50).total(), 0.01);
 }
 
 TEST(ShippedEffectsTest, EveryFileIsMonoAndEveryLoopJoinsWithoutAClick)

@@ -55,5 +55,18 @@ TEST(SoundSystemTest, ADedicatedServersAlertWakesTheRestingDevice)
     SoundSystem::shutdown();
 }
 
+TEST(SoundSystemTest, PutOffUntilTheFirstAlertOpensNoDeviceBeforeAndLosesNoAlert)
+{
+    SoundSystem::initOnFirstPlay(true, installedPath("sfx"), installedPath("music"), 1);
+    SoundSystem::processAudio(1);
+    EXPECT_EQ(alcGetCurrentContext(), nullptr);
+
+    const RefPtr<SoundEffect> alert = SoundSystem::playSoundEffect(SFXPlayerJoined);
+    SoundSystem::processAudio(1);
+    EXPECT_NE(alcGetCurrentContext(), nullptr);
+    EXPECT_TRUE(alert->isPlaying());
+    SoundSystem::shutdown();
+}
+
 }  // namespace
 }  // namespace Vorn::Test

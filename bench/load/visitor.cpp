@@ -1,0 +1,67 @@
+// One player who joins a server at an address and plays there, in real time, until he is stopped: he flies in
+// circles and keeps firing, so that the server counts him as present. scripts/server_load sends one to each server
+// that it measures.
+//
+//     visitor IP:127.0.0.1:28000 [name]
+
+#include "support/game/game_fixture.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+namespace Vorn::Test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto TickLength = std::chrono::milliseconds(GameFixture::TickMs);
+constexpr F32 TurnPerTick = 0.01f;
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestStop(int)
+{
+    stopRequested = 1;
+}
+
+int visit(const Qor::Address& address, const std::string& name)
+{
+    GameFixture game;
+    game.onEachTick([] { std::this_thread::sleep_for(TickLength); });
+    HeadlessClient& player = game.addClient(name);
+    if (!game.connect(player, address)) {
+        std::fprintf(stderr, "%s could not join %s\n", name.c_str(), address.toString());
+        return 1;
+    }
+    std::printf("%s has joined %s\n", name.c_str(), address.toString());
+    std::fflush(stdout);
+
+    F32 angle = 0;
+    player.controls.fire = true;
+    for (Clock::time_point last = Clock::now(); !stopRequested && player.getConnectionToServer();) {
+        angle += TurnPerTick;
+        player.controls.set(std::cos(angle), std::sin(angle), angle);
+
+        const Clock::time_point now = Clock::now();
+        const auto elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
+        last = now;
+        game.tick(static_cast<U32>(std::max<S64>(elapsedMs, 1)));
+    }
+    return stopRequested ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace Vorn::Test
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <server address> [name]\n", argv[0]);
+        return 2;
+    }
+    std::signal(SIGINT, Vorn::Test::requestStop);
+    std::signal(SIGTERM, Vorn::Test::requestStop);
+    return Vorn::Test::visit(Qor::Address(argv[1]), argc > 2 ? argv[2] : "Visitor");
+}
