@@ -139,7 +139,7 @@ TEST_F(ShippedLevelsTest, ALonePlayerWithRobotsPlaysEveryOneOfThemBesideALevelOf
     ini().minBalancedPlayers = 4;
 
     // Before the shipped levels in the folder's order, and after them.
-    for (const std::string& ownFile : {"00_own.level", "own.level"}) {
+    for (const std::string ownFile : {"00_own.level", "own.level"}) {
         SCOPED_TRACE(ownFile);
         const std::string own = folder().write("levels/" + ownFile, ownLevel);
         hostSource(LevelSource::chooseLevelSource(settings(), settings().getFolderManager()->levelDir));
