@@ -244,5 +244,22 @@ TEST_F(PlayersTest, ChatAndVoiceReachOnlyThoseAddressed)
     EXPECT_EQ(bob.announcements, Vector<std::string>{std::string(255, 'x')});
 }
 
+using PlayersDeathTest = PlayersTest;
+
+TEST_F(PlayersDeathTest, APlayersConnectionMaySteerOnlyHisShipWhenHeChangesTeamOrLeaves)
+{
+    host(TwoTeams);
+    HeadlessClient& ann = join("Ann");
+    ClientInfo& player = info(ann);
+
+    connection(ann).setControlObject(nullptr);
+    EXPECT_DEATH(gameType().changeClientTeam(&player, 1 - player.getTeamIndex()), "Not equal\\?!\\?");
+    EXPECT_DEATH(gameType().removeClient(&player), "Not equal\\?!\\?");
+
+    connection(ann).setControlObject(&ship(ann));
+    gameType().changeClientTeam(&player, 1 - player.getTeamIndex());
+    EXPECT_EQ(connection(ann).getControlObject(), &ship(ann));
+}
+
 }  // namespace
 }  // namespace Vorn
