@@ -27,7 +27,8 @@ std::array<Point, 5> getFrameOutline(F32 left, F32 top, F32 right, F32 bottom)
     if (right == getCanvasWidth())
         return {{{right, top}, {left, top}, {left, bottom - Chamfer}, {left + Chamfer, bottom}, {right, bottom}}};
 
-    QOR_ASSERT(left == 0, "A sliding panel must touch an edge of the canvas");
+    // A sliding panel hangs from the top edge or stands at the right or the left one.
+    QOR_ASSERT(left == 0, "Expected one of the above to be true!");
     left = FarBeyondLeftEdge;
     return {{{left, top}, {right - Chamfer, top}, {right, top + Chamfer}, {right, bottom}, {left, bottom}}};
 }

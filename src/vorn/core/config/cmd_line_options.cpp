@@ -1,5 +1,7 @@
 #include "vorn/core/config/cmd_line_options.h"
 
+#include <algorithm>
+
 namespace Vorn {
 
 namespace {
@@ -145,6 +147,13 @@ constexpr CmdLineParamInfo Params[] = {
 };
 // clang-format on
 static_assert(std::size(Params) == static_cast<std::size_t>(ParamId::Count));
+
+/// The parser takes any count of arguments, or all that follow; with any other value the option could never be given.
+constexpr bool takesKnownArguments(const CmdLineParamInfo& param)
+{
+    return param.argsRequired >= 0 || param.argsRequired == AllRemaining;
+}
+static_assert(std::ranges::all_of(Params, takesKnownArguments), "Unhandled argsRequired value!");
 
 }  // namespace
 

@@ -21,6 +21,14 @@ std::optional<ClientRole> toClientRole(GameType::WireRole role)
                                                       : std::nullopt;
 }
 
+/// A player's connection steers his ship and nothing else. A script that removes the ship leaves both pointing at it
+/// until it is deleted, and its deletion clears both.
+void checkControlsOwnShip(const ClientInfo& player)
+{
+    const GameConnection* connection = player.getConnection();
+    QOR_ASSERT(!connection || connection->getControlObject() == player.getShip(), "Not equal?!?");
+}
+
 /// How many members a team has in the eyes of a newcomer. Robots that are only there for balance will make way for
 /// a human, or for a robot that a player asked for, so these don't count them.
 S32 getTeamLoad(const Vector<S32>& membersByClass, ClientClass newcomer)
@@ -110,6 +118,7 @@ void GameType::sendClientRecord(const ClientInfo& clientInfo, bool isOwnPlayer, 
 
 void GameType::removeClient(ClientInfo* clientInfo)
 {
+    checkControlsOwnShip(*clientInfo);
     if (!clientInfo->isRobot() && clientInfo->getShip())
         clientInfo->getShip()->kill();
 
@@ -136,6 +145,7 @@ void GameType::changeClientTeam(ClientInfo* clientInfo, S32 team)
 
     const RefPtr<ClientInfo> keepAlive = clientInfo;
     EventManager::get()->fireEvent(nullptr, EventType::PlayerTeamChanged, clientInfo->getPlayerInfo());
+    checkControlsOwnShip(*clientInfo);
 
     if (Ship* ship = clientInfo->getShip()) {
         disownOrdnance(*mGame->getGameObjDatabase(), clientInfo);

@@ -1,5 +1,7 @@
 #include "vorn/client/widgets/slide_out_widget.h"
 
+#include "vorn/media/gfx/screen_info.h"
+
 #include <gtest/gtest.h>
 
 namespace Vorn {
@@ -58,6 +60,13 @@ TEST(SlideOutWidgetTest, KeepsItsNewWidthWhileClosingAfterItShrank)
     panel.onDeactivated();
     EXPECT_EQ(panel.getWidth(), 250);
     EXPECT_EQ(panel.getSlideOffset(), 0);
+}
+
+TEST(SlideOutWidgetDeathTest, AFrameMustTouchAnEdgeOfTheCanvas)
+{
+    DisplayManager::initialize();
+    EXPECT_DEATH(SlideOutWidget::renderFrame(10, 10, 100, 100, Colors::Blue), "Expected one of the above to be true!");
+    DisplayManager::cleanup();
 }
 
 }  // namespace

@@ -116,6 +116,7 @@ TEST_F(PredictionTest, ControlObjectThatIsNoShipIsNotTreatedAsOne)
 
     ASSERT_TRUE(ann->isConnectedToServer());
     EXPECT_EQ(link->getControlledShip(), nullptr);
+    connection(*ann).setControlObject(&ship(*ann));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include "qor/stream/bit_stream.h"
 #include "support/game/game_fixture.h"
+#include "support/qor/log_capture.h"
 #include "vorn/game/items/engineer_deployer.h"
 #include "vorn/game/items/resource_item.h"
 #include "vorn/game/items/test_item.h"
@@ -242,6 +244,48 @@ TEST_F(PlayersTest, ChatAndVoiceReachOnlyThoseAddressed)
     gameType().sendAnnouncement(std::string(1000, 'x'));
     settle();
     EXPECT_EQ(bob.announcements, Vector<std::string>{std::string(255, 'x')});
+}
+
+TEST_F(PlayersTest, VoiceTooLargeForAnyPacketIsDroppedWithAnErrorAndTheGameGoesOn)
+{
+    host(TwoTeams);
+    HeadlessClient& ann = join("Ann", 0);
+    HeadlessClient& al = join("Al", 0);
+
+    // Our own client sends nothing larger than a packet holds, so the test reads the call in the server's place.
+    const auto sent = ann.getGameType()->c2sVoiceChat_construct(false, Qor::makeRef<Qor::ByteBuffer>(1000));
+    Qor::BitStream stream;
+    sent->pack(ann.getConnectionToServer(), &stream);
+    stream.setBitPosition(0);
+    const auto received = ann.getGameType()->c2sVoiceChat_construct(false, nullptr);
+    received->unpack(&connection(ann), &stream);
+
+    Vorn::Test::LogCapture errors(Qor::LogError);
+    received->process(&connection(ann));
+    settle();
+    EXPECT_TRUE(errors.contains("Packet too big to send")) << errors.text();
+    EXPECT_TRUE(al.voiceSpeakers.empty());
+
+    ann.getGameType()->c2sVoiceChat(false, Qor::makeRef<Qor::ByteBuffer>(33));
+    settle();
+    EXPECT_EQ(al.voiceSpeakers, Vector<std::string>{"Ann"});
+}
+
+using PlayersDeathTest = PlayersTest;
+
+TEST_F(PlayersDeathTest, APlayersConnectionMaySteerOnlyHisShipWhenHeChangesTeamOrLeaves)
+{
+    host(TwoTeams);
+    HeadlessClient& ann = join("Ann");
+    ClientInfo& player = info(ann);
+
+    connection(ann).setControlObject(nullptr);
+    EXPECT_DEATH(gameType().changeClientTeam(&player, 1 - player.getTeamIndex()), "Not equal\\?!\\?");
+    EXPECT_DEATH(gameType().removeClient(&player), "Not equal\\?!\\?");
+
+    connection(ann).setControlObject(&ship(ann));
+    gameType().changeClientTeam(&player, 1 - player.getTeamIndex());
+    EXPECT_EQ(connection(ann).getControlObject(), &ship(ann));
 }
 
 }  // namespace

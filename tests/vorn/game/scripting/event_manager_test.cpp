@@ -199,5 +199,31 @@ TEST_F(EventManagerTest, EndlessConversationEndsInAScriptError)
     EXPECT_EQ(lua_gettop(LuaScriptRunner::getL()), 0);
 }
 
+TEST_F(EventManagerTest, HandlersMayRemoveTheShipOfAPlayerWhoChangesTeamOrLeaves)
+{
+    host(TwoTeamArena);
+    LuaLevelGenerator& remover = addGenerator(R"lua(
+        removed = 0
+        local function removeShip(player)
+            player:getShip():removeFromGame()
+            removed = removed + 1
+        end
+        onPlayerTeamChanged, onPlayerLeft = removeShip, removeShip
+        qb:subscribe(Event.PlayerTeamChanged)
+        qb:subscribe(Event.PlayerLeft)
+    )lua");
+    HeadlessClient& ann = join("Ann", 0);
+    HeadlessClient& bob = join("Bob", 1);
+
+    gameType().changeClientTeam(&info(bob), 0);
+    settle();
+    EXPECT_EQ(ship(bob).getTeam(), 0);
+    EXPECT_EQ(connection(bob).getControlObject(), &ship(bob));
+
+    leave(bob);
+    EXPECT_EQ(ann.getClientCount(), 1);
+    EXPECT_EQ(ask(remover, "removed"), "2");
+}
+
 }  // namespace
 }  // namespace Vorn::Test
