@@ -1,7 +1,10 @@
 // The shipped "s_bot.bot". The benchmarks play the same matches to their end.
 
+#include "qor/crypto/random.h"
 #include "support/game/robot_match.h"
 #include "vorn/game/bots/robot.h"
+
+#include <map>
 
 namespace Vorn::Test {
 namespace {
@@ -25,6 +28,67 @@ TEST_P(ShippedLevelMatchTest, RobotsScoreByTheObjective)
 
 INSTANTIATE_TEST_SUITE_P(StandardRobot, ShippedLevelMatchTest, ::testing::ValuesIn(getShippedLevelNames()),
                          [](const auto& info) { return info.param.substr(0, info.param.find('.')); });
+
+/// Robots' soccer on Comet Bowl, some matches to each case, so that the cases can run side by side.
+class RobotSoccerTest : public GameTest, public ::testing::WithParamInterface<S32>
+{
+protected:
+    static constexpr U32 MatchMs = 3 * 60 * 1000;
+    static constexpr S32 MatchesPerCase = 5;
+
+    struct Goals
+    {
+        S32 total = 0;
+        S32 own = 0;
+    };
+
+    /// Plays one match to its end, and adds up its goals.
+    void playMatch(Goals& goals)
+    {
+        hostShippedLevel(*this, "03_comet_bowl.level");
+        gameType().setTimeRemaining(MatchMs, false);
+        // Every match lasts its time, whoever leads.
+        gameType().setWinningScore(S32Max);
+        RobotMatch match(*this);
+
+        // A goal gives a team its point. An own goal gives it to the other team, and costs the player who touched the
+        // ball last his points.
+        const S32 ownGoalCost = gameType().getEventScore(ScoringGroup::Individual, ScoringEvent::ScoreGoalOwnTeam, 1);
+        std::map<const ClientInfo*, S32> playerScores;
+        Vector<S32> teamScores;
+        teamScores.resize(server().getTeamCount(), 0);
+
+        match.play([&] {
+            for (S32 team = 0; team < teamScores.size(); ++team) {
+                if (teamScore(team) == teamScores[team])
+                    continue;
+                teamScores[team] = teamScore(team);
+                ++goals.total;
+                for (const ClientInfo* player : server().getClientInfos())
+                    if (player->getTeamIndex() != team && player->getScore() - playerScores[player] <= ownGoalCost)
+                        ++goals.own;
+            }
+            for (const ClientInfo* player : server().getClientInfos())
+                playerScores[player] = player->getScore();
+            return false;
+        });
+    }
+};
+
+TEST_P(RobotSoccerTest, ScoreOftenAndSeldomIntoTheirOwnGoal)
+{
+    const std::string seed = "Comet Bowl " + std::to_string(GetParam());
+    Qor::Random::initialize(seed.data(), seed.size());
+    Goals goals;
+
+    for (S32 i = 0; i < MatchesPerCase; ++i)
+        playMatch(goals);
+
+    EXPECT_GE(goals.total - goals.own, 3 * MatchesPerCase);
+    EXPECT_LE(goals.own * 10, goals.total) << goals.own << " own goals of " << goals.total;
+}
+
+INSTANTIATE_TEST_SUITE_P(StandardRobot, RobotSoccerTest, ::testing::Range(0, 4));
 
 class StandardRobotTest : public GameTest
 {};
