@@ -105,6 +105,28 @@ S32 QuickMenuUI::getSelectedMenuItemAtMouse() const
     return getYStart() < 0 ? 0 : MenuUserInterface::getSelectedMenuItemAtMouse();
 }
 
+S32 QuickMenuUI::getVisibleRowAtPointer()
+{
+    if (getYStart() < 0)
+        return NoRow;
+
+    const S32 mouseY = static_cast<S32>(DisplayManager::getScreenInfo()->getMousePos().y);
+    for (S32 i = 0; i < getMenuItemCount(); ++i) {
+        if (isInRowBand(mouseY, getRowTop(i), getTextSize(getMenuItem(i)->getSize()), RowGap))
+            return i;
+    }
+    return NoRow;
+}
+
+/// The closing row stands a little apart from the others.
+S32 QuickMenuUI::getRowTop(S32 index) const
+{
+    S32 y = mTopOfFirstMenuItem;
+    for (S32 i = 0; i < index; ++i)
+        y += getTextSize(getMenuItem(i)->getSize()) + RowGap;
+    return index == getMenuItemCount() - 1 ? y + ClosingRowDrop : y;
+}
+
 S32 QuickMenuUI::getMenuWidth() const
 {
     S32 width = 0;
@@ -145,20 +167,17 @@ void QuickMenuUI::render()
 
 void QuickMenuUI::renderItems(const Box& box) const
 {
-    S32 y = mTopOfFirstMenuItem;
     for (S32 i = 0; i < getMenuItemCount(); ++i) {
         const MenuItem& item = *getMenuItem(i);
         const S32 size = getTextSize(item.getSize());
         const bool isLast = i == getMenuItemCount() - 1;
-        if (isLast)
-            y += ClosingRowDrop;
+        const S32 y = getRowTop(i);
 
         if (i == mChosenIndex && !mDisableHighlight) {
             drawMenuItemHighlight(box.left + HighlightLeftInset, isLast ? y - ClosingHighlightRise : y,
                                   box.right - HighlightRightInset, y + size + HighlightDepth);
         }
         item.render(box.getCenterX(), y, size, i == mChosenIndex);
-        y += size + RowGap;
     }
 }
 

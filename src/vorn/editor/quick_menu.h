@@ -38,6 +38,7 @@ protected:
     S32 getTextSize(MenuItemSize size) const override;
     S32 getGap(MenuItemSize size) const override;
     S32 getSelectedMenuItemAtMouse() const override;
+    S32 getVisibleRowAtPointer() override;
 
     EditorUserInterface* getEditor() const;
 
@@ -49,6 +50,7 @@ private:
     void onSaveAndQuitChosen();
     S32 getMenuWidth() const;
     Box placeBox() const;
+    S32 getRowTop(S32 index) const;
     void renderItems(const Box& box) const;
     void renderItemHelp(const Box& box) const;
 

@@ -169,6 +169,20 @@ TEST_F(EditorMenusTest, AttributesReachEverySelectedObjectOfTheKind)
     }
 }
 
+TEST_F(EditorMenusTest, AClickBelowTheAttributesIsNoSaveAndQuit)
+{
+    edit("SpeedZone 0 0 90 0 2000\n");
+    selectAll();
+    press(Enter);
+    render();
+    moveMouse({400, 599});
+    press(Up);
+
+    press(MouseLeft);
+    EXPECT_FALSE(isCurrent<EditorUserInterface>());
+    EXPECT_EQ(objectLines(), "SpeedZone 0 0 90 0 2000\n");
+}
+
 TEST_F(EditorMenusTest, EscAppliesNoAttributeButATextFollowsItsTyping)
 {
     edit("Spawn 0 0 0\n");

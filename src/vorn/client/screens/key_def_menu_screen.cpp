@@ -179,7 +179,7 @@ bool KeyDefMenuUserInterface::navigate(InputCode code)
 {
     using enum InputCode;
     if (code == MouseLeft) {
-        onMouseMoved();  // the keys may have chosen another row since the pointer last moved
+        chooseRowUnderPointer();
         mCapturingIndex = mSelectedIndex;
     } else if (code == Space || code == Enter || code == ButtonStart) {
         mCapturingIndex = mSelectedIndex;
@@ -213,13 +213,33 @@ S32 KeyDefMenuUserInterface::getIndexInOtherColumn() const
     return mItems.isValidIndex(beside) ? beside : 0;
 }
 
+/// The keys may have chosen another row since the pointer last moved. Off the rows, the selection stays.
+void KeyDefMenuUserInterface::chooseRowUnderPointer()
+{
+    const Point& mouse = DisplayManager::getScreenInfo()->getMousePos();
+    const S32 y = static_cast<S32>(mouse.y) - ItemsTop;
+    const bool isLeft = isOnLeftSide(mouse.x);
+    const S32 row = y < 0 ? -1 : y / RowHeight;
+    const S32 rowsInColumn = isLeft ? mFirstColumnItemCount : mItems.size() - mFirstColumnItemCount;
+    if (row < 0 || row >= rowsInColumn)
+        return;
+
+    Cursor::enableCursor();
+    mSelectedIndex = isLeft ? row : mFirstColumnItemCount + row;
+}
+
+bool KeyDefMenuUserInterface::isOnLeftSide(F32 x) const
+{
+    return static_cast<S32>(x) < (getCanvasWidth() - Margin) / 2;
+}
+
 void KeyDefMenuUserInterface::onMouseMoved()
 {
     Cursor::enableCursor();
 
     const Point& mouse = DisplayManager::getScreenInfo()->getMousePos();
     const S32 row = std::max(0, (static_cast<S32>(mouse.y) - ItemsTop) / RowHeight);
-    if (static_cast<S32>(mouse.x) < (getCanvasWidth() - Margin) / 2)
+    if (isOnLeftSide(mouse.x))
         mSelectedIndex = std::min(row, mFirstColumnItemCount - 1);
     else
         mSelectedIndex = std::min(mFirstColumnItemCount + row, mItems.size() - 1);

@@ -43,6 +43,8 @@ private:
     void refuse(const char* message);
     bool navigate(InputCode code);
     void moveSelectionTo(S32 index);
+    void chooseRowUnderPointer();
+    bool isOnLeftSide(F32 x) const;
     S32 getIndexInOtherColumn() const;
 
     void renderHeader() const;

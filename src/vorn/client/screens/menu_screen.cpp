@@ -131,6 +131,32 @@ void MenuUserInterface::chooseItemAtPointer()
     scrollAtListEdges();
 }
 
+/// A click off the rows leaves the selection alone, and one on the edge of a long list does not scroll it.
+void MenuUserInterface::chooseRowUnderPointer()
+{
+    const S32 row = getVisibleRowAtPointer();
+    if (row == NoRow)
+        return;
+    mPointerChoseItem = true;
+    Cursor::enableCursor();
+    mChosenIndex = row;
+}
+
+S32 MenuUserInterface::getVisibleRowAtPointer()
+{
+    const S32 mouseY = static_cast<S32>(DisplayManager::getScreenInfo()->getMousePos().y);
+    const S32 first = updateTopRowItem();
+
+    S32 y = getYStart();
+    for (S32 i = first; i < mItems.size() && i - first < mRowsThatFit; ++i) {
+        const MenuItemSize size = mItems[i]->getSize();
+        if (isInRowBand(mouseY, y, getTextSize(size), getGap(size)))
+            return i;
+        y += getRowPitch(size);
+    }
+    return NoRow;
+}
+
 S32 MenuUserInterface::getSelectedMenuItemAtMouse() const
 {
     const S32 mouseY = static_cast<S32>(DisplayManager::getScreenInfo()->getMousePos().y);
@@ -183,7 +209,7 @@ bool MenuUserInterface::onKeyDown(InputCode code)
 
     // The keys or the menu's opening may have chosen another row since the pointer last moved.
     if (isBetween(code, InputCode::MouseLeft, InputCode::MouseRight))
-        chooseItemAtPointer();
+        chooseRowUnderPointer();
 
     const bool used = processMenuSpecificKeys(code) || processKeys(code);
     if (!InputCodeManager::isMouseButton(code) && code != InputCode::Escape)

@@ -72,6 +72,14 @@ protected:
     virtual bool processKeys(InputCode code);
     /// May lie beyond the visible rows, which makes the list scroll.
     virtual S32 getSelectedMenuItemAtMouse() const;
+    /// The shown row whose band, from half a gap above its text to half a gap below, holds the pointer; `NoRow` when
+    /// the pointer lies above, below or between the shown rows.
+    virtual S32 getVisibleRowAtPointer();
+    static bool isInRowBand(S32 y, S32 rowTop, S32 textSize, S32 gap)
+    {
+        return y >= rowTop - gap / 2 && y < rowTop + textSize + gap - gap / 2;
+    }
+    static constexpr S32 NoRow = -1;
     void chooseNextItem() { moveSelection(1); }
     /// Scrolls so that the selection shows, and returns the index of the top row.
     S32 updateTopRowItem();
@@ -93,8 +101,10 @@ private:
     S32 clampTopRowItem(S32 first) const { return std::clamp(first, 0, getLastTopRowItem()); }
     void updateRowsThatFit();
     void moveSelection(S32 direction);
-    /// Selects the row under the pointer, as a click or a move of the mouse does.
+    /// Selects the row at the pointer's height, as a move of the mouse does.
     void chooseItemAtPointer();
+    /// Selects the shown row under the pointer, if there is one, as a click does.
+    void chooseRowUnderPointer();
     void scrollAtListEdges();
     bool handleKeyWhileHostingStarts(InputCode code);
 

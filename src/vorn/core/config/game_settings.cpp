@@ -117,14 +117,14 @@ void GameSettings::setLoginCredentials(const std::string& name, const std::strin
     mPlayerName = name;
     mPlayerPassword = password;
 
-    // The command line's name is for this run only.
-    const bool isCmdLineName = isPlayerNameFromCmdLine() && name == getString(ParamId::Name);
-    if (!isCmdLineName)
-        mIniSettings.settings.setValue("LastName", name);
-    if (remember)
-        mIniSettings.lastPassword = password;
-    if (!isCmdLineName || remember)
-        save();
+    // The command line's name is for this run only, and so is its password.
+    if (isPlayerNameFromCmdLine() && name == getString(ParamId::Name))
+        return;
+
+    // The remembered password always belongs to the remembered name.
+    mIniSettings.settings.setValue("LastName", name);
+    mIniSettings.lastPassword = remember ? password : "";
+    save();
 }
 
 void GameSettings::setAutologin(bool autologin)

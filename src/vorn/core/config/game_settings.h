@@ -116,7 +116,8 @@ public:
     bool isPlayerNameUnset() const;
     /// Also remembers the name for the next run, unless this run's name came from the command line.
     void updatePlayerName(const std::string& name);
-    /// Remembers the name for the next run unless it is the command line's, and the password only when asked to.
+    /// Unless the name is the command line's, remembers it for the next run, with the password when asked to and with
+    /// none otherwise.
     void setLoginCredentials(const std::string& name, const std::string& password, bool remember);
     /// Whether the next run logs in with the remembered name and password without asking.
     void setAutologin(bool autologin);

@@ -36,6 +36,19 @@ protected:
 
     std::string storedName() { return ini().settings.getValue<std::string>("LastName"); }
 
+    void setSavePassword(std::string_view value)
+    {
+        if (selectRow("SAVE PASSWORD:").getValue() != value)
+            press(Right);
+        ASSERT_EQ(row("SAVE PASSWORD:").getValue(), value);
+    }
+
+    /// NICKNAME, PASSWORD and SAVE PASSWORD.
+    Vector<std::string> rowValues() const
+    {
+        return {row("NICKNAME:").getValue(), row("PASSWORD:").getValue(), row("SAVE PASSWORD:").getValue()};
+    }
+
     S32 findRowIndex(std::string_view prompt) const
     {
         const Vector<std::string> prompts = rowPrompts();
@@ -163,30 +176,49 @@ TEST_F(FirstScreensTest, NameIsKeptForTheNextStartAndThePasswordOnlyOnRequest)
     EXPECT_EQ(storedName(), settings().getDefaultName());
     EXPECT_EQ(ini().lastPassword, "sesame");
 
-    // Without SAVE PASSWORD, the name is kept all the same, and the password is not.
+    // Without SAVE PASSWORD, the name is kept all the same, and no password with it.
     open<NameEntryUserInterface>();
     replaceText("NICKNAME:", "Bea");
     replaceText("PASSWORD:", "open");
-    selectRow("SAVE PASSWORD:");
-    press(Left);
-    ASSERT_EQ(row("SAVE PASSWORD:").getValue(), "no");
+    setSavePassword("no");
     chooseRow("PLAY");
 
     startWithoutName();
-    EXPECT_EQ(row("NICKNAME:").getValue(), "Bea");
-    EXPECT_NE(row("PASSWORD:").getValue(), "open");
+    EXPECT_EQ(rowValues(), (Vector<std::string>{"Bea", "", "no"}));
+}
+
+TEST_F(FirstScreensTest, TurningSavePasswordOffForgetsTheSavedOne)
+{
+    startWithoutName();
+    replaceText("NICKNAME:", "Ann");
+    replaceText("PASSWORD:", "sesame");
+    setSavePassword("yes");
+    chooseRow("PLAY");
+
+    startWithoutName();
+    ASSERT_EQ(rowValues(), (Vector<std::string>{"Ann", "sesame", "yes"}));
+    setSavePassword("no");
+    chooseRow("PLAY");
+    EXPECT_EQ(client().getPlayerPassword(), "sesame") << "still used for this run";
+
+    startWithoutName();
+    EXPECT_EQ(rowValues(), (Vector<std::string>{"Ann", "", "no"}));
 }
 
 TEST_F(FirstScreensTest, NameFromTheCommandLineIsForThisRunOnly)
 {
-    const std::string before = storedName();
+    settings().setLoginCredentials("Ann", "sesame", true);
     open<NameEntryUserInterface>();
     replaceText("NICKNAME:", PlayerName);
+    replaceText("PASSWORD:", "open");
+    setSavePassword("yes");
     chooseRow("PLAY");
     EXPECT_EQ(client().getPlayerName(), PlayerName);
+    EXPECT_EQ(client().getPlayerPassword(), "open");
 
     settings().load();
-    EXPECT_EQ(storedName(), before);
+    EXPECT_EQ(storedName(), "Ann");
+    EXPECT_EQ(ini().lastPassword, "sesame");
 
     open<NameEntryUserInterface>();
     replaceText("NICKNAME:", "Cleo");

@@ -3,6 +3,7 @@
 #include "support/client/client_fixture.h"
 #include "vorn/client/hud/game_screen.h"
 #include "vorn/client/screens/main_menu_screen.h"
+#include "vorn/client/screens/options_menu_screen.h"
 #include "vorn/client/screens/player_menu_screen.h"
 #include "vorn/game/rules/game_manager.h"
 
@@ -42,6 +43,18 @@ TEST_F(GameMenuTest, TheHostIsOfferedAllButPasswordsAndDownloadsAndCanQuit)
     settle();
     EXPECT_TRUE(isCurrent<MainMenuUserInterface>());
     EXPECT_EQ(GameManager::getServerGame(), nullptr);
+}
+
+TEST_F(GameMenuTest, AClickBelowTheRowsOpensTheSelectedRowRatherThanQuitting)
+{
+    hostAndPlay();
+    moveMouse({400, 595});
+    press(InputCode::Escape);
+    press(InputCode::MouseLeft);
+    settle();
+
+    EXPECT_TRUE(isCurrent<OptionsMenuUserInterface>());
+    EXPECT_NE(GameManager::getServerGame(), nullptr);
 }
 
 TEST_F(GameMenuTest, AGuestGainsRowsAsSoonAsHisPasswordIsAccepted)

@@ -28,17 +28,29 @@ TEST_F(KeyDefMenuTest, AReboundKeyWorksAtOnceAndSurvivesARestart)
     EXPECT_EQ(Vorn::Test::makeSettings(folder())->getInputCodeManager()->getBinding(BindingName::ShipUp), InputCode::K);
 }
 
-TEST_F(KeyDefMenuTest, AClickCapturesTheRowUnderThePointer)
+TEST_F(KeyDefMenuTest, AClickCapturesTheRowUnderThePointerOrElseTheSelectedOne)
 {
-    open<KeyDefMenuUserInterface>();
-    moveMouse({100, 599});
-    const std::string underPointer = selected();
-    press(InputCode::Down);
-    ASSERT_NE(selected(), underPointer);
+    const struct
+    {
+        Point pointer;
+        const char* captured;
+    } cases[] = {
+        {{100, 175}, "Ship Down"},
+        {{100, 50}, "Ship Down"},
+        {{100, 599}, "Select Weapon 1"},
+        {{700, 470}, "Ship Up"},  // the right column is a row shorter
+    };
 
-    press(InputCode::MouseLeft);
-    ASSERT_TRUE(keys().isCapturing());
-    EXPECT_EQ(selected(), underPointer);
+    for (const auto& [pointer, captured] : cases) {
+        SCOPED_TRACE(captured);
+        open<KeyDefMenuUserInterface>();
+        moveMouse(pointer);
+        press(InputCode::Down);
+
+        press(InputCode::MouseLeft);
+        ASSERT_TRUE(keys().isCapturing());
+        EXPECT_EQ(selected(), captured);
+    }
 }
 
 TEST_F(KeyDefMenuTest, KeysThatAreReservedOrHaveNoNameAreNotCaptured)

@@ -40,7 +40,10 @@ class MenuScreenTest : public ClientTest
 protected:
     NumberedMenu& openMenu(S32 rowCount)
     {
-        screen<NumberedMenu>().addRows(rowCount);
+        NumberedMenu& list = screen<NumberedMenu>();
+        list.clearMenuItems();
+        list.chosen.clear();
+        list.addRows(rowCount);
         return open<NumberedMenu>();
     }
 };
@@ -75,6 +78,38 @@ TEST_F(MenuScreenTest, AClickChoosesTheRowUnderThePointerWhicheverRowIsSelected)
     press(MouseLeft);
 
     EXPECT_EQ(list.chosen, (Vector<S32>{2, 2}));
+}
+
+TEST_F(MenuScreenTest, AClickOffTheShownRowsActsOnTheSelectedOne)
+{
+    constexpr F32 AboveTheRows = 20;
+    constexpr F32 OnTheFirstShownRow = 100;
+    constexpr F32 BelowTheRows = 560;
+    const struct
+    {
+        S32 rows;
+        F32 pointerY;
+        InputCode key;
+        S32 expected;
+    } cases[] = {
+        {3, AboveTheRows, Down, 1},
+        {3, BelowTheRows, Up, 1},
+        {25, OnTheFirstShownRow, Up, 15},
+        {25, AboveTheRows, Up, 24},
+    };
+
+    for (const auto& [rows, pointerY, key, expected] : cases) {
+        SCOPED_TRACE(testing::Message() << rows << " rows, pointer at " << pointerY);
+        NumberedMenu& list = openMenu(rows);
+        moveMouse({400, pointerY});
+        press(key);
+        render();
+        step(500);
+
+        press(MouseLeft);
+        EXPECT_EQ(list.chosen, (Vector<S32>{expected}));
+        EXPECT_EQ(list.getChosenIndex(), expected);
+    }
 }
 
 TEST_F(MenuScreenTest, TextRowTakesTheKeysThatAreOtherwiseShortcuts)
