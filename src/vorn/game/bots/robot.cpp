@@ -62,7 +62,7 @@ F32 finiteOrZero(F32 value)
 
 Robot::Robot() : Ship(nullptr, TeamNeutral, {}, true)
 {
-    mObjectTypeNumber = RobotTypeNumber;
+    setObjectTypeNumber(RobotTypeNumber);
     mScriptType = ScriptType::Robot;
 }
 
