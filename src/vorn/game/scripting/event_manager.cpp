@@ -17,23 +17,23 @@ using namespace LuaBase;
 struct EventNames
 {
     const char* name;
-    const char* handler;
+    LuaName handler;
 };
 
-constexpr std::array<EventNames, EventTypeCount> Events{{
-    {"Tick", "onTick"},
-    {"ShipSpawned", "onShipSpawned"},
-    {"ShipKilled", "onShipKilled"},
-    {"PlayerJoined", "onPlayerJoined"},
-    {"PlayerLeft", "onPlayerLeft"},
-    {"PlayerTeamChanged", "onPlayerTeamChanged"},
-    {"MsgReceived", "onMsgReceived"},
-    {"NexusOpened", "onNexusOpened"},
-    {"NexusClosed", "onNexusClosed"},
-    {"ShipEnteredZone", "onShipEnteredZone"},
-    {"ShipLeftZone", "onShipLeftZone"},
-    {"ScoreChanged", "onScoreChanged"},
-    {"GameOver", "onGameOver"},
+const std::array<EventNames, EventTypeCount> Events{{
+    {"Tick", LuaName("onTick")},
+    {"ShipSpawned", LuaName("onShipSpawned")},
+    {"ShipKilled", LuaName("onShipKilled")},
+    {"PlayerJoined", LuaName("onPlayerJoined")},
+    {"PlayerLeft", LuaName("onPlayerLeft")},
+    {"PlayerTeamChanged", LuaName("onPlayerTeamChanged")},
+    {"MsgReceived", LuaName("onMsgReceived")},
+    {"NexusOpened", LuaName("onNexusOpened")},
+    {"NexusClosed", LuaName("onNexusClosed")},
+    {"ShipEnteredZone", LuaName("onShipEnteredZone")},
+    {"ShipLeftZone", LuaName("onShipLeftZone")},
+    {"ScoreChanged", LuaName("onScoreChanged")},
+    {"GameOver", LuaName("onGameOver")},
 }};
 static_assert(EventTypeCount == ScriptEventCount);
 
@@ -43,7 +43,7 @@ constexpr S32 StackSlotsPerCall = 16;
 /// Only `shutdown` deletes it, since scripts that live until the process exits still unsubscribe from it.
 EventManager* gEventManager = nullptr;
 
-const char* getHandlerName(EventType event)
+const LuaName& getHandlerName(EventType event)
 {
     return Events[static_cast<size_t>(event)].handler;
 }
