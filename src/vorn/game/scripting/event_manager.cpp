@@ -172,8 +172,11 @@ void EventManager::deliver(EventType event, const GameScriptRunner* caller, Push
     const ScriptContextScope contextScope;
     const Vector<Subscription>& live = subscribersOf(event).live;
 
-    // Handlers can change the live list, so the walk is over a copy.
-    for (const Subscription& subscription : Vector<Subscription>(live)) {
+    // Handlers can change the live list, so the walk is over a copy. Its storage serves event after event; an event
+    // fired from a handler takes a copy of its own.
+    Vector<Subscription> walk = std::move(mSpareWalk);
+    walk = live;
+    for (const Subscription& subscription : walk) {
         GameScriptRunner* script = subscription.subscriber;
         const bool isGone =
             std::ranges::find(live, subscription.serialNumber, &Subscription::serialNumber) == live.end();
@@ -191,6 +194,7 @@ void EventManager::deliver(EventType event, const GameScriptRunner* caller, Push
         setScriptContext(L, subscription.context);
         script->runCmd(getHandlerName(event), 0, lua_gettop(L) - base);
     }
+    mSpareWalk = std::move(walk);
 }
 
 void EventManager::fireEvent(EventType event)
