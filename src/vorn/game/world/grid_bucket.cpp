@@ -1,13 +1,16 @@
 #include "vorn/game/world/grid_bucket.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace Vorn {
 
 GridBucket::Entry& GridBucket::entryOf(const DatabaseObject* object)
 {
-    auto* found = std::ranges::find(mEntries, object, &Entry::object);
-    QOR_ASSERT(found != mEntries.end(), "The object is not in this bucket");
+    // Walls come first and stay; what moves and goes is mostly newer.
+    const auto newestFirst = std::views::reverse(mEntries);
+    const auto found = std::ranges::find(newestFirst, object, &Entry::object);
+    QOR_ASSERT(found != newestFirst.end(), "The object is not in this bucket");
     return *found;
 }
 

@@ -51,9 +51,16 @@ void GridBucket::visitNewestFirst(TypeMask types, const Rect& area, Visit visit)
     if ((types & mTypes) == 0)
         return;
 
+    // Most entries fail, and in no foreseeable way, so every test is made, without branches: `Rect::intersects`
+    // with the stored type's bit. The copy of the area stays in registers while `visit` writes to memory.
+    const Rect wanted = area;
     for (const Entry* entry = mEntries.end(); entry != mEntries.begin();) {
         --entry;
-        if ((maskOf(entry->type) & types) != 0 && entry->extent.intersects(area))
+        const Rect& extent = entry->extent;
+        const bool isWanted = ((types >> entry->type & 1) != 0) & (wanted.max.x > extent.min.x) &
+                              (wanted.max.y > extent.min.y) & (wanted.min.x < extent.max.x) &
+                              (wanted.min.y < extent.max.y);
+        if (isWanted)
             visit(entry->object);
     }
 }
