@@ -154,6 +154,12 @@ S32 GridDatabase::keptListIndex(U8 typeNumber)
     return found == KeptTypes.end() ? -1 : static_cast<S32>(found - KeptTypes.begin());
 }
 
+GridDatabase::ObjectList& GridDatabase::querySpace()
+{
+    static ObjectList found;
+    return found;
+}
+
 template <typename Visit>
 void GridDatabase::forEachBucket(const Rect& extent, Visit visit)
 {

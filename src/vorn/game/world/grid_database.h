@@ -54,7 +54,8 @@ public:
     template <typename T = QbObject, typename Filter, typename... Area>
     Vector<T*> query(const Filter& filter, const Area&... area) const
     {
-        ObjectList found;
+        ObjectList& found = querySpace();
+        found.clear();
         findObjects(filter, found, area...);
 
         Vector<T*> objects;
@@ -102,6 +103,8 @@ private:
     static constexpr std::array<U8, 3> KeptTypes{GoalZoneTypeNumber, FlagTypeNumber, SpyBugTypeNumber};
 
     static S32 keptListIndex(U8 typeNumber);
+    /// What `query` finds, before it is cast. Searches run one at a time, so one list serves them all.
+    static ObjectList& querySpace();
 
     template <typename Visit>
     static void forEachBucket(const Rect& extent, Visit visit);
