@@ -64,6 +64,26 @@ void tickWith32RobotsAnd16Clients(benchmark::State& state)
 }
 BENCHMARK(tickWith32RobotsAnd16Clients)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3000);
 
+/// What one more robot costs: the difference between the two counts, over the robots between them. A tick is 10 ms.
+void tickWithOnePlayerAndRobots(benchmark::State& state)
+{
+    GameFixture game;
+    ServerGame& server = hostShippedLevel(game, "02_twin_harbours.level");
+    game.gameType().setWinningScore(1000);
+    game.join("Player");
+    for (S32 i = 0; i < state.range(0); ++i)
+        server.addBot({}, ClientClass::RobotAddedByPlayer);
+
+    for (auto _ : state)
+        state.SetIterationTime(timeServerTick(game));
+}
+BENCHMARK(tickWithOnePlayerAndRobots)
+    ->Arg(8)
+    ->Arg(32)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3000);
+
 /// Each should end with a score, and with no robot stuck for 10 s.
 void wholeMatch(benchmark::State& state)
 {

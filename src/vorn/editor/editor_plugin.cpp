@@ -8,7 +8,7 @@
 namespace Vorn {
 namespace {
 
-constexpr const char* MenuFunction = "getArgsMenu";
+const LuaName MenuFunction("getArgsMenu");
 constexpr S32 MenuResultCount = 4;
 
 /// Appends the rows of the table at that position of the stack.
@@ -20,7 +20,8 @@ void getMenuItemVectorFromTable(lua_State* L, S32 position, Vector<MenuItemPtr>&
 
         MenuItem* item = bindToObject<MenuItem>(L, -1);
         if (!item)
-            LuaBase::throwLoggedError("%s expected a MenuItem at table index %d", MenuFunction, items.size() + 1);
+            LuaBase::throwLoggedError("%s expected a MenuItem at table index %d", MenuFunction.getText(),
+                                      items.size() + 1);
         items.push_back(item->shared_from_this());
     }
 }

@@ -103,12 +103,10 @@ void GameRecorderPlayback::idleGameType(U32 ms)
 
 void GameRecorderPlayback::idleObjects(U32 timeDelta)
 {
-    for (QbObject* object : mGame->getObjectsToIdle()) {
-        if (ClientGame::isLive(object)) {
-            object->setCurrentMoveTime(std::min(timeDelta, Move::MaxTime));
-            object->idle(IdleCallPath::ClientOtherObject);
-        }
-    }
+    mGame->forEachObjectToIdle([timeDelta](QbObject* object) {
+        object->setCurrentMoveTime(std::min(timeDelta, Move::MaxTime));
+        object->idle(IdleCallPath::ClientOtherObject);
+    });
 }
 
 void GameRecorderPlayback::restart()

@@ -38,8 +38,7 @@ public:
     void idle(U32 timeDelta) override;
 
     // A playback advances the objects by a clock of its own.
-    using Game::getObjectsToIdle;
-    using Game::isLive;
+    using Game::forEachObjectToIdle;
 
     /// From 1 to 9.
     static S32 getExpLevel(S32 gamesPlayed);

@@ -33,6 +33,7 @@ constexpr luaL_Reg Libraries[] = {
 /// Made afresh with each interpreter, which it must outlive.
 std::unique_ptr<LuaLimits> gLimits;
 lua_State* gState = nullptr;
+U32 gInterpreterNumber = 0;
 std::optional<std::string> gScriptingDir;
 
 /// The files whose compiled chunks the registry keeps, oldest first.
@@ -189,6 +190,7 @@ bool LuaScriptRunner::startLua()
     try {
         gLimits = std::make_unique<LuaLimits>();
         gState = gLimits->newState();
+        ++gInterpreterNumber;
         if (!gState)
             throw LuaException("Could not instantiate the Lua interpreter.");
         configure(gState);
@@ -213,6 +215,11 @@ void LuaScriptRunner::shutdown()
 bool LuaScriptRunner::isStarted()
 {
     return gState != nullptr;
+}
+
+U32 LuaScriptRunner::getInterpreterNumber()
+{
+    return gInterpreterNumber;
 }
 
 lua_State* LuaScriptRunner::getL()

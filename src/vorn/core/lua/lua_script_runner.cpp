@@ -17,6 +17,9 @@ namespace {
 using LuaHost::popErrorText;
 using LuaHost::StackGuard;
 
+const LuaName StackTracerName("_stackTracer");
+const LuaName MainName("main");
+
 std::string nextScriptId()
 {
     static U32 nextNumber = 0;
@@ -34,7 +37,7 @@ LuaScriptRunner::LuaScriptRunner(const LuaScriptRunner& other)
 
 LuaScriptRunner::~LuaScriptRunner()
 {
-    deleteScript(mScriptId);
+    forgetEnvironment();
 }
 
 bool LuaScriptRunner::prepareEnvironment()
@@ -48,7 +51,9 @@ bool LuaScriptRunner::prepareEnvironment()
     lua_pushvalue(L, LUA_GLOBALSINDEX);
     LuaBase::copyTable(L);
     LuaHost::installRequire(L, -1, getScriptingDir());
-    lua_setfield(L, LUA_REGISTRYINDEX, mScriptId.c_str());
+    forgetEnvironment();
+    mEnvironment = luaL_ref(L, LUA_REGISTRYINDEX);
+    mEnvironmentInterpreter = getInterpreterNumber();
 
     pushEnvironment();
     setSelf("_G");
@@ -57,9 +62,15 @@ bool LuaScriptRunner::prepareEnvironment()
 
 void LuaScriptRunner::pushEnvironment() const
 {
-    lua_State* L = getL();
-    lua_getfield(L, LUA_REGISTRYINDEX, mScriptId.c_str());
-    QOR_ASSERT(lua_istable(L, -1), "The script's environment has not been prepared");
+    QOR_ASSERT(mEnvironmentInterpreter == getInterpreterNumber(), "The script's environment has not been prepared");
+    lua_rawgeti(getL(), LUA_REGISTRYINDEX, mEnvironment);
+}
+
+void LuaScriptRunner::forgetEnvironment()
+{
+    if (isStarted() && mEnvironmentInterpreter == getInterpreterNumber())
+        luaL_unref(getL(), LUA_REGISTRYINDEX, mEnvironment);
+    mEnvironmentInterpreter = 0;
 }
 
 void LuaScriptRunner::setEnvironment() const
@@ -89,14 +100,16 @@ void LuaScriptRunner::setLuaArgs(const Vector<std::string>& args) const
     setSelf("arg");
 }
 
-bool LuaScriptRunner::loadFunction(lua_State* L, const std::string& scriptId, const char* functionName)
+bool LuaScriptRunner::pushFunction(const LuaName& function) const
 {
-    lua_getfield(L, LUA_REGISTRYINDEX, scriptId.c_str());
-    if (lua_istable(L, -1)) {
-        lua_pushstring(L, functionName);
-        lua_rawget(L, -2);
-        lua_remove(L, -2);
-    }
+    lua_State* L = getL();
+    if (mEnvironmentInterpreter != getInterpreterNumber())
+        return false;
+
+    pushEnvironment();
+    function.push(L);
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
     if (lua_isfunction(L, -1))
         return true;
 
@@ -104,24 +117,25 @@ bool LuaScriptRunner::loadFunction(lua_State* L, const std::string& scriptId, co
     return false;
 }
 
-bool LuaScriptRunner::hasFunction(const char* function) const
+bool LuaScriptRunner::hasFunction(const LuaName& function) const
 {
     if (!isStarted())
         return false;
 
     const StackGuard guard(getL());
-    return loadFunction(getL(), mScriptId, function);
+    return pushFunction(function);
 }
 
 void LuaScriptRunner::pushStackTracer() const
 {
     lua_State* L = getL();
-    if (!loadFunction(L, mScriptId, "_stackTracer"))
+    if (!pushFunction(StackTracerName))
         throw LuaException("Method _stackTracer() could not be found!\nYour scripting environment appears corrupted.  "
                            "Consider reinstalling Quarkblitz.");
 
     // The shipped tracer always ends; a script's own might not.
-    lua_getglobal(L, "_stackTracer");
+    StackTracerName.push(L);
+    lua_gettable(L, LUA_GLOBALSINDEX);
     const bool isShipped = lua_rawequal(L, -1, -2);
     lua_pop(L, 1);
     if (!isShipped)
@@ -172,17 +186,17 @@ bool LuaScriptRunner::runHelperInEnvironment(const char* key, ScriptContext cont
     }
 }
 
-void LuaScriptRunner::releaseEnvironment() const
+void LuaScriptRunner::releaseEnvironment()
 {
     if (!isStarted())
         return;
 
     lua_State* L = getL();
     const bool isCrowded = getLimits().isCrowded();
-    if (isCrowded) {
+    if (isCrowded && mEnvironmentInterpreter == getInterpreterNumber()) {
         // Its functions may live on elsewhere, in objects or timers, and they keep the table.
         const StackGuard guard(L);
-        lua_getfield(L, LUA_REGISTRYINDEX, mScriptId.c_str());
+        pushEnvironment();
         if (lua_istable(L, -1)) {
             lua_pushnil(L);
             while (lua_next(L, -2)) {
@@ -194,7 +208,7 @@ void LuaScriptRunner::releaseEnvironment() const
         }
     }
 
-    deleteScript(mScriptId);
+    forgetEnvironment();
     if (isCrowded)
         lua_gc(L, LUA_GCCOLLECT, 0);
 }
@@ -250,26 +264,26 @@ bool LuaScriptRunner::runMain()
 bool LuaScriptRunner::runMain(const Vector<std::string>& args)
 {
     setLuaArgs(args);
-    return !runCmd("main", 0, 0);
+    return !runCmd(MainName, 0, 0);
 }
 
-void LuaScriptRunner::callFunction(const char* function, S32 resultCount, S32 argCount) const
+void LuaScriptRunner::callFunction(const LuaName& function, S32 resultCount, S32 argCount) const
 {
     lua_State* L = getL();
     const S32 tracer = lua_gettop(L) - argCount + 1;
 
     pushStackTracer();
-    if (!loadFunction(L, mScriptId, function))
-        throw LuaException(std::string("Cannot load method") + function + "()!\n");
+    if (!pushFunction(function))
+        throw LuaException(std::string("Cannot load method") + function.getText() + "()!\n");
 
     lua_insert(L, tracer);
     lua_insert(L, tracer);
     if (LuaHost::protectedCall(L, argCount, resultCount, tracer) != 0)
-        throw LuaException(std::string("In method ") + function + "():\n" + popErrorText(L));
+        throw LuaException(std::string("In method ") + function.getText() + "():\n" + popErrorText(L));
     lua_remove(L, tracer);
 }
 
-bool LuaScriptRunner::runCmd(const char* function, S32 resultCount, S32 argCount)
+bool LuaScriptRunner::runCmd(const LuaName& function, S32 resultCount, S32 argCount)
 {
     lua_State* L = getL();
     const S32 base = argCount == WholeStack ? 0 : lua_gettop(L) - argCount;

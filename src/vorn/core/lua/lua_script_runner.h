@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vorn/core/base/types.h"
+#include "vorn/core/lua/lua_name.h"
 #include "vorn/core/lua/script_context.h"
 
 #include <string>
@@ -39,6 +40,8 @@ public:
     static bool startLua();
     static void shutdown();
     static bool isStarted();
+    /// Counts the interpreters started, from 1, so that what refers into one can tell it from the next.
+    static U32 getInterpreterNumber();
     static lua_State* getL();
     /// What a call into the scripts may spend. They return to the defaults with each new interpreter.
     static LuaLimits& getLimits();
@@ -51,8 +54,6 @@ public:
     /// Drops every pending timer callback.
     static void initializeTimer();
 
-    /// Pushes the function of that name from a script's environment. Pushes nothing when there is none.
-    static bool loadFunction(lua_State* L, const std::string& scriptId, const char* functionName);
     static void deleteScript(const std::string& key);
 
     LuaScriptRunner();
@@ -80,9 +81,9 @@ public:
 
     /// Calls a function of the script with the top values of the stack, which its results replace. Returns true when
     /// the call *failed*; the failure has then been reported and the script killed.
-    bool runCmd(const char* function, S32 resultCount, S32 argCount = WholeStack);
+    bool runCmd(const LuaName& function, S32 resultCount, S32 argCount = WholeStack);
 
-    bool hasFunction(const char* function) const;
+    bool hasFunction(const LuaName& function) const;
 
     /// Logs an error under this runner's prefix.
     [[gnu::format(printf, 2, 3)]] void logError(const char* format, ...) const;
@@ -100,7 +101,7 @@ protected:
 
     /// For a script that has been stopped: no later call finds its globals. When the interpreter is crowded, what they
     /// hold is freed at once, since the script may have been stopped for filling it; the next script should not pay.
-    void releaseEnvironment() const;
+    void releaseEnvironment();
 
     std::string mScriptName;  ///< The path of the script's file; empty for none.
     Vector<std::string> mScriptArgs;
@@ -112,8 +113,15 @@ private:
     static void pushCachedChunk(const std::string& path);
 
     void pushEnvironment() const;
+    /// Pushes the function of that name from the script's environment. Pushes nothing when there is none.
+    bool pushFunction(const LuaName& function) const;
+    void forgetEnvironment();
     S32 runChunk(S32 errorHandler) const;
-    void callFunction(const char* function, S32 resultCount, S32 argCount) const;
+    void callFunction(const LuaName& function, S32 resultCount, S32 argCount) const;
+
+    /// The script's environment, held in the registry of the interpreter of that number; 0 while it has none.
+    S32 mEnvironment = 0;
+    U32 mEnvironmentInterpreter = 0;
 };
 
 }  // namespace Vorn

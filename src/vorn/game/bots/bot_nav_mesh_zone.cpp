@@ -9,7 +9,7 @@ namespace Vorn {
 
 BotNavMeshZone::BotNavMeshZone(U16 zoneId, const Vector<Point>& outline, bool triangulate) : mZoneId(zoneId)
 {
-    mObjectTypeNumber = BotNavMeshZoneTypeNumber;
+    setObjectTypeNumber(BotNavMeshZoneTypeNumber);
     setNewGeometry(GeomPolygon);
     if (!triangulate)
         disableTriangulation();

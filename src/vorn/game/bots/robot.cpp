@@ -22,6 +22,7 @@ namespace {
 
 constexpr U32 ScriptRemovalDelayMs = 100;
 constexpr S32 FlightPlanLayer = 1;
+const LuaName GetNameFunction("getName");
 
 constexpr std::array BuiltInNames{
     "Addison", "Alexis", "Amelia",  "Audrey",    "Chloe",  "Claire", "Elizabeth", "Ella",
@@ -62,7 +63,7 @@ F32 finiteOrZero(F32 value)
 
 Robot::Robot() : Ship(nullptr, TeamNeutral, {}, true)
 {
-    mObjectTypeNumber = RobotTypeNumber;
+    setObjectTypeNumber(RobotTypeNumber);
     mScriptType = ScriptType::Robot;
 }
 
@@ -195,7 +196,7 @@ std::string Robot::retrieveName()
 {
     lua_State* L = getL();
     const LuaHost::StackGuard guard(L);
-    if (runCmd("getName", 1, 0))
+    if (runCmd(GetNameFunction, 1, 0))
         return "";
 
     if (std::string name = LuaBase::getString(L, -1); !name.empty())

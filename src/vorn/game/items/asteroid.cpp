@@ -41,7 +41,7 @@ Asteroid::Asteroid()
       mDesign(Qor::Random::readI(0, DesignCount - 1))
 {
     setNetFlags(Ghostable);
-    mObjectTypeNumber = AsteroidTypeNumber;
+    setObjectTypeNumber(AsteroidTypeNumber);
     mKillString = "crashed into an asteroid";
 }
 

@@ -31,7 +31,7 @@ FlagItem::FlagItem(const Point& pos, bool collideable, F32 radius, F32 mass)
     : MountableItem(pos, collideable, radius, mass)
 {
     setNetFlags(Ghostable);
-    mObjectTypeNumber = FlagTypeNumber;
+    setObjectTypeNumber(FlagTypeNumber);
 }
 
 FlagItem::FlagItem(const Point& pos, const Point& vel, bool useDropDelay) : FlagItem(pos, true, Radius, ThrownMass)

@@ -25,7 +25,7 @@ QOR_IMPLEMENT_CLASS(ForceField, Qor::NetClassGroupGameMask, Qor::NetClassTypeObj
 ForceField::ForceField(S32 team, const Point& start, const Point& end)
 {
     setNetFlags(Ghostable);
-    mObjectTypeNumber = ForceFieldTypeNumber;
+    setObjectTypeNumber(ForceFieldTypeNumber);
     setNewGeometry(GeomSimpleLine);
     setTeam(team);
     setEnds(start, end);
@@ -138,7 +138,7 @@ QOR_IMPLEMENT_CLASS(ForceFieldProjector, Qor::NetClassGroupGameMask, Qor::NetCla
 ForceFieldProjector::ForceFieldProjector(S32 team, const Point& anchor, const Point& normal)
     : EngineeredItem(team, anchor, normal)
 {
-    mObjectTypeNumber = ForceFieldProjectorTypeNumber;
+    setObjectTypeNumber(ForceFieldProjectorTypeNumber);
     ForceFieldProjector::onPointsChanged();
 }
 

@@ -115,7 +115,7 @@ QOR_IMPLEMENT_CLASS(RepairItem, Qor::NetClassGroupGameMask, Qor::NetClassTypeObj
 RepairItem::RepairItem() : PickupItem(DefaultRegenSeconds)
 {
     setNetFlags(Ghostable);
-    mObjectTypeNumber = RepairItemTypeNumber;
+    setObjectTypeNumber(RepairItemTypeNumber);
 }
 
 RepairItem* RepairItem::clone() const
@@ -161,7 +161,7 @@ QOR_IMPLEMENT_CLASS(EnergyItem, Qor::NetClassGroupGameMask, Qor::NetClassTypeObj
 EnergyItem::EnergyItem() : PickupItem(DefaultRegenSeconds)
 {
     setNetFlags(Ghostable);
-    mObjectTypeNumber = EnergyItemTypeNumber;
+    setObjectTypeNumber(EnergyItemTypeNumber);
 }
 
 EnergyItem* EnergyItem::clone() const

@@ -27,7 +27,7 @@ QOR_IMPLEMENT_CLASS(ResourceItem, Qor::NetClassGroupGameMask, Qor::NetClassTypeO
 ResourceItem::ResourceItem() : MountableItem({}, true, Radius, Mass)
 {
     setNetFlags(Ghostable);
-    mObjectTypeNumber = ResourceItemTypeNumber;
+    setObjectTypeNumber(ResourceItemTypeNumber);
     ResourceItem::updateOutline();
 }
 

@@ -18,7 +18,7 @@ QOR_IMPLEMENT_CLASS(TestItem, Qor::NetClassGroupGameMask, Qor::NetClassTypeObjec
 TestItem::TestItem() : MoveItem({}, true, Radius, Mass)
 {
     setNetFlags(Ghostable);
-    mObjectTypeNumber = TestItemTypeNumber;
+    setObjectTypeNumber(TestItemTypeNumber);
     TestItem::updateOutline();
 }
 

@@ -55,7 +55,7 @@ QOR_IMPLEMENT_CLASS(Turret, Qor::NetClassGroupGameMask, Qor::NetClassTypeObject,
 
 Turret::Turret(S32 team, const Point& anchor, const Point& normal) : EngineeredItem(team, anchor, normal)
 {
-    mObjectTypeNumber = TurretTypeNumber;
+    setObjectTypeNumber(TurretTypeNumber);
     Turret::onPointsChanged();
 }
 

@@ -35,7 +35,7 @@ QOR_IMPLEMENT_CLASS(CoreItem, Qor::NetClassGroupGameMask, Qor::NetClassTypeObjec
 CoreItem::CoreItem() : Item(ItemRadius)
 {
     setNetFlags(Ghostable);
-    mObjectTypeNumber = CoreTypeNumber;
+    setObjectTypeNumber(CoreTypeNumber);
     setStartingHealth(DefaultHealth);
 }
 

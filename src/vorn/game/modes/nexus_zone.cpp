@@ -21,7 +21,7 @@ QOR_IMPLEMENT_CLASS(NexusZone, Qor::NetClassGroupGameMask, Qor::NetClassTypeObje
 NexusZone::NexusZone()
 {
     setNetFlags(Ghostable);
-    mObjectTypeNumber = NexusTypeNumber;
+    setObjectTypeNumber(NexusTypeNumber);
 }
 
 NexusZone* NexusZone::clone() const

@@ -26,7 +26,7 @@ QOR_IMPLEMENT_CLASS(SoccerBallItem, Qor::NetClassGroupGameMask, Qor::NetClassTyp
 SoccerBallItem::SoccerBallItem() : MoveItem({}, true, SoccerBallRadius, Mass)
 {
     setNetFlags(Ghostable);
-    mObjectTypeNumber = SoccerBallItemTypeNumber;
+    setObjectTypeNumber(SoccerBallItemTypeNumber);
     mSendHomeTimer.setPeriod(RollOutMs);
 }
 

@@ -125,16 +125,22 @@ void Game::deleteObjects(TestFunc test)
             object->deleteObject();
 }
 
-Vector<SafePtr<QbObject>> Game::getObjectsToIdle() const
+void Game::forEachObjectToIdle(const std::function<void(QbObject*)>& idle)
 {
+    // The list is taken before the first object moves, since advancing one can add and delete others. Its storage
+    // serves tick after tick; a pass within a pass takes a list of its own.
+    Vector<SafePtr<QbObject>> objects = std::move(mObjectsToIdle);
     const GridDatabase::ObjectList& all = *mGameObjDatabase->findObjects_fast();
-
-    Vector<SafePtr<QbObject>> objects;
-    objects.reserve(all.size());
     for (S32 i = all.size() - 1; i >= 0; --i)
         if (all[i]->getObjectTypeNumber() != BarrierTypeNumber)  // walls are many, and never change
             objects.emplace_back(static_cast<QbObject*>(all[i]));
-    return objects;
+
+    for (QbObject* object : objects)
+        if (isLive(object))
+            idle(object);
+
+    objects.clear();
+    mObjectsToIdle = std::move(objects);
 }
 
 bool Game::isLive(const QbObject* object)

@@ -8,6 +8,7 @@
 #include "vorn/game/world/dismount_mode.h"
 #include "vorn/game/world/idle_call_path.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -229,10 +230,9 @@ protected:
     void checkConnectionToMaster(U32 timeDelta);
     void disconnectFromMaster();
 
-    /// The objects to advance in this tick, newest first. Advancing one can delete others, so skip those that
-    /// `isLive` refuses.
-    Vector<SafePtr<QbObject>> getObjectsToIdle() const;
-    static bool isLive(const QbObject* object);
+    /// Calls `idle` with each object to advance in this tick, newest first, skipping those that advancing another has
+    /// deleted.
+    void forEachObjectToIdle(const std::function<void(QbObject*)>& idle);
 
     U32 mCurrentTime = 0;
     S32 mObjectsAdded = 0;
@@ -259,6 +259,8 @@ private:
     void startMasterLookup();
     void finishMasterLookup();
 
+    static bool isLive(const QbObject* object);
+
     static inline Game* sScriptGame = nullptr;
 
     // Members go in reverse order: connections before the objects that they ghost, and the settings last.
@@ -269,6 +271,7 @@ private:
     SafePtr<GameType> mGameType;
     Vector<DeleteRef> mPendingDeletes;
     Vector<SafePtr<QbObject>> mScopeAlwaysList;
+    Vector<SafePtr<QbObject>> mObjectsToIdle;  ///< kept for its storage between ticks
     std::unique_ptr<GridDatabase> mGameObjDatabase;
     Rect mWorldExtents;
 

@@ -95,10 +95,7 @@ void GameClient::advanceWorld(U32 timeDelta)
     mConnectionToServer->addPendingMove(move);
 
     const SafePtr<Ship> localShip = getLocalPlayerShip();
-    for (QbObject* object : getObjectsToIdle()) {
-        if (!isLive(object))
-            continue;
-
+    forEachObjectToIdle([&](QbObject* object) {
         if (object == localShip) {
             object->setCurrentMove(move);
             object->idle(IdleCallPath::ClientLocalShip);
@@ -106,7 +103,7 @@ void GameClient::advanceWorld(U32 timeDelta)
             object->setCurrentMoveTime(timeDelta);
             object->idle(IdleCallPath::ClientOtherObject);
         }
-    }
+    });
 
     if (getGameType())
         getGameType()->idle(IdleCallPath::ClientOtherObject, timeDelta);

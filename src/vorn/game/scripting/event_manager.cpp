@@ -17,23 +17,23 @@ using namespace LuaBase;
 struct EventNames
 {
     const char* name;
-    const char* handler;
+    LuaName handler;
 };
 
-constexpr std::array<EventNames, EventTypeCount> Events{{
-    {"Tick", "onTick"},
-    {"ShipSpawned", "onShipSpawned"},
-    {"ShipKilled", "onShipKilled"},
-    {"PlayerJoined", "onPlayerJoined"},
-    {"PlayerLeft", "onPlayerLeft"},
-    {"PlayerTeamChanged", "onPlayerTeamChanged"},
-    {"MsgReceived", "onMsgReceived"},
-    {"NexusOpened", "onNexusOpened"},
-    {"NexusClosed", "onNexusClosed"},
-    {"ShipEnteredZone", "onShipEnteredZone"},
-    {"ShipLeftZone", "onShipLeftZone"},
-    {"ScoreChanged", "onScoreChanged"},
-    {"GameOver", "onGameOver"},
+const std::array<EventNames, EventTypeCount> Events{{
+    {"Tick", LuaName("onTick")},
+    {"ShipSpawned", LuaName("onShipSpawned")},
+    {"ShipKilled", LuaName("onShipKilled")},
+    {"PlayerJoined", LuaName("onPlayerJoined")},
+    {"PlayerLeft", LuaName("onPlayerLeft")},
+    {"PlayerTeamChanged", LuaName("onPlayerTeamChanged")},
+    {"MsgReceived", LuaName("onMsgReceived")},
+    {"NexusOpened", LuaName("onNexusOpened")},
+    {"NexusClosed", LuaName("onNexusClosed")},
+    {"ShipEnteredZone", LuaName("onShipEnteredZone")},
+    {"ShipLeftZone", LuaName("onShipLeftZone")},
+    {"ScoreChanged", LuaName("onScoreChanged")},
+    {"GameOver", LuaName("onGameOver")},
 }};
 static_assert(EventTypeCount == ScriptEventCount);
 
@@ -43,7 +43,7 @@ constexpr S32 StackSlotsPerCall = 16;
 /// Only `shutdown` deletes it, since scripts that live until the process exits still unsubscribe from it.
 EventManager* gEventManager = nullptr;
 
-const char* getHandlerName(EventType event)
+const LuaName& getHandlerName(EventType event)
 {
     return Events[static_cast<size_t>(event)].handler;
 }
@@ -172,8 +172,11 @@ void EventManager::deliver(EventType event, const GameScriptRunner* caller, Push
     const ScriptContextScope contextScope;
     const Vector<Subscription>& live = subscribersOf(event).live;
 
-    // Handlers can change the live list, so the walk is over a copy.
-    for (const Subscription& subscription : Vector<Subscription>(live)) {
+    // Handlers can change the live list, so the walk is over a copy. Its storage serves event after event; an event
+    // fired from a handler takes a copy of its own.
+    Vector<Subscription> walk = std::move(mSpareWalk);
+    walk = live;
+    for (const Subscription& subscription : walk) {
         GameScriptRunner* script = subscription.subscriber;
         const bool isGone =
             std::ranges::find(live, subscription.serialNumber, &Subscription::serialNumber) == live.end();
@@ -191,6 +194,7 @@ void EventManager::deliver(EventType event, const GameScriptRunner* caller, Push
         setScriptContext(L, subscription.context);
         script->runCmd(getHandlerName(event), 0, lua_gettop(L) - base);
     }
+    mSpareWalk = std::move(walk);
 }
 
 void EventManager::fireEvent(EventType event)

@@ -90,6 +90,7 @@ private:
     void deliver(EventType event, const GameScriptRunner* caller, PushArguments pushArguments);
 
     std::array<Subscribers, EventTypeCount> mSubscribers;
+    Vector<Subscription> mSpareWalk;  ///< kept for its storage between events
     U64 mNextSerialNumber = 0;
     bool mAnyPending = false;
     bool mIsPaused = false;

@@ -161,12 +161,10 @@ void ServerGame::advanceWorld(U32 timeDelta)
     computeWorldObjectExtents();
     tickBots(timeDelta);
 
-    for (QbObject* object : getObjectsToIdle()) {
-        if (isLive(object)) {
-            object->setCurrentMoveTime(timeDelta);
-            object->idle(IdleCallPath::ServerMainLoop);
-        }
-    }
+    forEachObjectToIdle([timeDelta](QbObject* object) {
+        object->setCurrentMoveTime(timeDelta);
+        object->idle(IdleCallPath::ServerMainLoop);
+    });
 
     if (getGameType())
         getGameType()->idle(IdleCallPath::ServerMainLoop, timeDelta);

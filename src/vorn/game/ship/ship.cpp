@@ -28,7 +28,7 @@ Ship::Ship(ClientInfo* player, S32 team, const Point& pos, bool isRobot)
     : MoveObject(pos, CollisionRadius, ShipMass), mPlayerRecord(player), mShipLoadout(getFactoryLoadout()),
       mRobotOwned(isRobot)
 {
-    mObjectTypeNumber = ShipTypeNumber;
+    setObjectTypeNumber(ShipTypeNumber);
     setNetFlags(Ghostable);
     setTeam(team);
 

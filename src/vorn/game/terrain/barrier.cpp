@@ -33,7 +33,7 @@ Barrier::Barrier(const Vector<Point>& points, F32 width, bool solid)
     : mPoints(points), mWidth(std::abs(width)), mSolid(solid)
 {
     QOR_ASSERT(points.size() >= 2, "A barrier needs two points");
-    mObjectTypeNumber = BarrierTypeNumber;
+    setObjectTypeNumber(BarrierTypeNumber);
 
     Rect extent(points);
     if (points.size() == 2)

@@ -20,7 +20,7 @@ QOR_IMPLEMENT_CLASS(LineItem, Qor::NetClassGroupGameMask, Qor::NetClassTypeObjec
 
 LineItem::LineItem()
 {
-    mObjectTypeNumber = LineTypeNumber;
+    setObjectTypeNumber(LineTypeNumber);
     setNetFlags(Ghostable);
     setNewGeometry(GeomPolyLine);
 }

@@ -22,7 +22,7 @@ QOR_IMPLEMENT_CLASS(PolyWall, Qor::NetClassGroupGameMask, Qor::NetClassTypeObjec
 
 PolyWall::PolyWall()
 {
-    mObjectTypeNumber = PolyWallTypeNumber;
+    setObjectTypeNumber(PolyWallTypeNumber);
 }
 
 PolyWall* PolyWall::clone() const

@@ -10,7 +10,7 @@ QOR_IMPLEMENT_CLASS(SlipZone, Qor::NetClassGroupGameMask, Qor::NetClassTypeObjec
 
 SlipZone::SlipZone()
 {
-    mObjectTypeNumber = SlipZoneTypeNumber;
+    setObjectTypeNumber(SlipZoneTypeNumber);
     setNetFlags(Ghostable);
     setTeam(0);
 }

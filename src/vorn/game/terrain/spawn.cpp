@@ -30,7 +30,7 @@ U32 toCountdownMs(S32 seconds)
 
 AbstractSpawn::AbstractSpawn(U8 typeNumber, const Point& pos, S32 seconds) : PointObject(PointRadius)
 {
-    mObjectTypeNumber = typeNumber;
+    setObjectTypeNumber(typeNumber);
     setPos(pos);
     AbstractSpawn::setSpawnTime(seconds);
 }

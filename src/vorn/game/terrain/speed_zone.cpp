@@ -37,7 +37,7 @@ QOR_IMPLEMENT_CLASS(SpeedZone, Qor::NetClassGroupGameMask, Qor::NetClassTypeObje
 
 SpeedZone::SpeedZone()
 {
-    mObjectTypeNumber = SpeedZoneTypeNumber;
+    setObjectTypeNumber(SpeedZoneTypeNumber);
     setNetFlags(Ghostable);
     preparePoints();
 }

@@ -6,7 +6,7 @@ namespace Vorn {
 
 TeamZone::TeamZone(U8 typeNumber)
 {
-    mObjectTypeNumber = typeNumber;
+    setObjectTypeNumber(typeNumber);
     setNetFlags(Ghostable);
 }
 

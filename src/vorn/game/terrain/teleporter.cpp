@@ -48,7 +48,7 @@ QOR_IMPLEMENT_CLASS(Teleporter, Qor::NetClassGroupGameMask, Qor::NetClassTypeObj
 Teleporter::Teleporter(const Point& entrance, const Point& end, Ship* engineeringShip)
     : mEngineeringShip(engineeringShip)
 {
-    mObjectTypeNumber = TeleporterTypeNumber;
+    setObjectTypeNumber(TeleporterTypeNumber);
     setNetFlags(Ghostable);
     setVert(entrance, 0);
     setVert(end, 1);

@@ -29,7 +29,7 @@ QOR_IMPLEMENT_CLASS(TextItem, Qor::NetClassGroupGameMask, Qor::NetClassTypeObjec
 
 TextItem::TextItem()
 {
-    mObjectTypeNumber = TextItemTypeNumber;
+    setObjectTypeNumber(TextItemTypeNumber);
     setNetFlags(Ghostable);
 }
 

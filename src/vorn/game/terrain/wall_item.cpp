@@ -18,7 +18,7 @@ constexpr S32 FirstCoordinateWord = 2;
 
 WallItem::WallItem()
 {
-    mObjectTypeNumber = WallItemTypeNumber;
+    setObjectTypeNumber(WallItemTypeNumber);
     setNewGeometry(GeomPolyLine);
 }
 

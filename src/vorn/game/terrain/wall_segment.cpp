@@ -28,7 +28,7 @@ WallSegment::~WallSegment()
 
 void WallSegment::init(GridDatabase* database)
 {
-    mObjectTypeNumber = WallSegmentTypeNumber;
+    setObjectTypeNumber(WallSegmentTypeNumber);
     triangulatePolygon(mCorners, mFill);
     setExtent(Rect(mCorners));
     addToDatabase(database);
@@ -44,7 +44,7 @@ void WallSegment::renderFill(const Point& dragOffset, const Color& color) const
 
 WallEdge::WallEdge(const Point& start, const Point& end) : mEnds{start, end}
 {
-    mObjectTypeNumber = WallEdgeTypeNumber;
+    setObjectTypeNumber(WallEdgeTypeNumber);
     setExtent(Rect(start, end));
 }
 

@@ -24,7 +24,7 @@ QOR_IMPLEMENT_CLASS(Burst, Qor::NetClassGroupGameMask, Qor::NetClassTypeObject, 
 Burst::Burst(const Point& pos, const Point& vel, QbObject* shooter, F32 radius)
     : Ordnance(WeaponBurst, pos, radius, shooter)
 {
-    mObjectTypeNumber = BurstTypeNumber;
+    setObjectTypeNumber(BurstTypeNumber);
     setActualVel(vel);
 }
 

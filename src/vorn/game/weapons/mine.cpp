@@ -16,7 +16,7 @@ QOR_IMPLEMENT_CLASS(Mine, Qor::NetClassGroupGameMask, Qor::NetClassTypeObject, 0
 
 Mine::Mine(const Point& pos, QbObject* shooter) : Burst(WeaponMine, pos, shooter)
 {
-    mObjectTypeNumber = MineTypeNumber;
+    setObjectTypeNumber(MineTypeNumber);
     mKillString = "mine";
 }
 

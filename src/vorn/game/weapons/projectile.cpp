@@ -32,7 +32,7 @@ Projectile::Projectile(WeaponType weapon, const Point& pos, const Point& vel, Qb
     : mShooter(shooter), mVelocity(vel), mLifeLeftMs(WeaponInfo::getWeaponInfo(weapon).projectileLifeTime),
       mStyle(WeaponInfo::getWeaponInfo(weapon).projectileStyle), mWeaponType(weapon)
 {
-    mObjectTypeNumber = BulletTypeNumber;
+    setObjectTypeNumber(BulletTypeNumber);
     setNewGeometry(GeomPoint, Radius);
     setNetFlags(Ghostable);
     setPos(pos);

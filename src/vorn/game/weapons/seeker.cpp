@@ -60,7 +60,7 @@ Seeker::Seeker() : Seeker({}, {}, 0, nullptr)
 Seeker::Seeker(const Point& pos, const Point& vel, F32 angle, QbObject* shooter)
     : Ordnance(WeaponSeeker, pos, FiredRadius, shooter)
 {
-    mObjectTypeNumber = SeekerTypeNumber;
+    setObjectTypeNumber(SeekerTypeNumber);
     setPosVelAng(pos, vel, angle);
 }
 

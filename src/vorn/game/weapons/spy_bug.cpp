@@ -12,7 +12,7 @@ QOR_IMPLEMENT_CLASS(SpyBug, Qor::NetClassGroupGameMask, Qor::NetClassTypeObject,
 
 SpyBug::SpyBug(const Point& pos, QbObject* shooter) : Burst(WeaponSpyBug, pos, shooter)
 {
-    mObjectTypeNumber = SpyBugTypeNumber;
+    setObjectTypeNumber(SpyBugTypeNumber);
     if (!shooter)
         setTeam(TeamNeutral);
 }

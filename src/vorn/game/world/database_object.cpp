@@ -37,10 +37,17 @@ void DatabaseObject::removeFromDatabase(bool deleteObject)
         mDatabase->removeFromDatabase(this, deleteObject);
 }
 
+void DatabaseObject::setObjectTypeNumber(U8 type)
+{
+    const U8 oldType = std::exchange(mObjectTypeNumber, type);
+    if (mDatabase && type != oldType)
+        mDatabase->retype(this);
+}
+
 void DatabaseObject::setExtent(const Rect& extent)
 {
     if (mDatabase)
-        mDatabase->moveBuckets(this, extent);
+        mDatabase->moveExtent(this, extent);
     mExtent = extent;
     mExtentSet = true;
 }

@@ -43,10 +43,13 @@ public:
     bool isDeleted() const { return mObjectTypeNumber == DeletedTypeNumber; }
 
 protected:
-    U8 mObjectTypeNumber = UnknownTypeNumber;
+    /// Set by each class in its constructor. A database that holds the object files it anew.
+    void setObjectTypeNumber(U8 type);
 
 private:
     friend class GridDatabase;
+
+    U8 mObjectTypeNumber = UnknownTypeNumber;
 
     U64 mLastQueryId = 0;
     Rect mExtent;

@@ -70,6 +70,63 @@ DatabaseObject* findFirstOnRay(const GridDatabase& database, Filter filter, U32 
     return first;
 }
 
+/// The types that a test accepts. A test depends on the type number alone, so each is asked once.
+GridBucket::TypeMask typesPassing(TestFunc test)
+{
+    struct Answer
+    {
+        TestFunc test = nullptr;
+        GridBucket::TypeMask types = 0;
+    };
+    static std::array<Answer, 32> answers;
+    static S32 nextSlot = 0;
+
+    for (const Answer& answer : answers)
+        if (answer.test == test)
+            return answer.types;
+
+    GridBucket::TypeMask types = 0;
+    for (S32 type = 0; type < GridBucket::TypeLimit; ++type)
+        if (test(static_cast<U8>(type)))
+            types |= GridBucket::maskOf(static_cast<U8>(type));
+    answers[nextSlot] = {test, types};
+    nextSlot = (nextSlot + 1) % static_cast<S32>(answers.size());
+    return types;
+}
+
+/// Whether a bound of the union stays known when one object's bound goes from `was` to `now`, following it if need
+/// be.
+/// `inside` tells whether a value lies strictly within the bound; a tie or a value that is no number does not.
+template <typename Inside>
+bool followsBound(F32& bound, F32 was, F32 now, Inside inside)
+{
+    if (!inside(was, bound))
+        return false;
+    if (inside(now, bound))
+        return true;
+    if (inside(bound, now)) {
+        bound = now;
+        return true;
+    }
+    return false;
+}
+
+bool followsMove(Rect& extents, const Rect& was, const Rect& now)
+{
+    const auto above = [](F32 value, F32 bound) { return value > bound; };
+    const auto below = [](F32 value, F32 bound) { return value < bound; };
+    return followsBound(extents.min.x, was.min.x, now.min.x, above) &&
+           followsBound(extents.min.y, was.min.y, now.min.y, above) &&
+           followsBound(extents.max.x, was.max.x, now.max.x, below) &&
+           followsBound(extents.max.y, was.max.y, now.max.y, below);
+}
+
+bool isStrictlyInside(const Rect& extent, const Rect& extents)
+{
+    return extent.min.x > extents.min.x && extent.min.y > extents.min.y && extent.max.x < extents.max.x &&
+           extent.max.y < extents.max.y;
+}
+
 /// Large shapes first, so that they do not hide small ones, and walls over everything.
 bool isDrawnBefore(const DatabaseObject* a, const DatabaseObject* b)
 {
@@ -97,6 +154,12 @@ S32 GridDatabase::keptListIndex(U8 typeNumber)
     return found == KeptTypes.end() ? -1 : static_cast<S32>(found - KeptTypes.begin());
 }
 
+GridDatabase::ObjectList& GridDatabase::querySpace()
+{
+    static ObjectList found;
+    return found;
+}
+
 template <typename Visit>
 void GridDatabase::forEachBucket(const Rect& extent, Visit visit)
 {
@@ -116,7 +179,7 @@ void GridDatabase::forEachBucket(const Rect& extent, Visit visit)
 
 void GridDatabase::linkBuckets(DatabaseObject* object, const Rect& extent)
 {
-    forEachBucket(extent, [&](S32 bucket) { mBuckets[bucket].push_back(object); });
+    forEachBucket(extent, [&](S32 bucket) { mBuckets[bucket].add(object, extent); });
 }
 
 void GridDatabase::unlinkBuckets(DatabaseObject* object)
@@ -124,12 +187,20 @@ void GridDatabase::unlinkBuckets(DatabaseObject* object)
     forEachBucket(object->mExtent, [&](S32 bucket) { mBuckets[bucket].remove(object); });
 }
 
-void GridDatabase::moveBuckets(DatabaseObject* object, const Rect& newExtent)
+void GridDatabase::moveExtent(DatabaseObject* object, const Rect& newExtent)
 {
-    if (CellRange(object->mExtent) == CellRange(newExtent))
+    noteExtentMoved(object->mExtent, newExtent);
+    if (CellRange(object->mExtent) == CellRange(newExtent)) {
+        forEachBucket(newExtent, [&](S32 bucket) { mBuckets[bucket].setExtent(object, newExtent); });
         return;
+    }
     unlinkBuckets(object);
     linkBuckets(object, newExtent);
+}
+
+void GridDatabase::retype(DatabaseObject* object)
+{
+    forEachBucket(object->mExtent, [&](S32 bucket) { mBuckets[bucket].retype(object); });
 }
 
 void GridDatabase::addToDatabase(DatabaseObject* object)
@@ -142,6 +213,7 @@ void GridDatabase::addToDatabase(DatabaseObject* object)
     object->mTypeWhenAdded = object->getObjectTypeNumber();
     linkBuckets(object, object->mExtent);
     mAllObjects.push_back(object);
+    noteExtentAdded(object->mExtent);
     if (const S32 kept = keptListIndex(object->mTypeWhenAdded); kept >= 0)
         mKeptLists[kept].push_back(object);
 }
@@ -160,6 +232,7 @@ void GridDatabase::removeFromDatabase(DatabaseObject* object, bool deleteObject)
 
     object->mDatabase = nullptr;
     unlinkBuckets(object);
+    noteExtentRemoved(object->mExtent, mAllObjects.front() == object);
     mAllObjects.remove(object);
     if (const S32 kept = keptListIndex(object->mTypeWhenAdded); kept >= 0)
         mKeptLists[kept].eraseFast(mKeptLists[kept].indexOf(object));
@@ -182,8 +255,10 @@ void GridDatabase::removeEverythingFromDatabase()
             else
                 others.emplace_back(object);
         }
-        for (ObjectList& bucket : mBuckets)
+        for (GridBucket& bucket : mBuckets)
             bucket.clear();
+        mExtents = {};
+        mExtentsKnown = true;
         for (ObjectList& kept : mKeptLists)
             kept.clear();
 
@@ -202,6 +277,7 @@ void GridDatabase::copyObjects(const GridDatabase& source)
     for (const DatabaseObject* object : source.mAllObjects)
         addToDatabase(object->clone());
     mAllObjects.sort(isDrawnBefore);
+    mExtentsKnown = false;
 }
 
 const GridDatabase::ObjectList* GridDatabase::findObjects_fast(U8 typeNumber) const
@@ -233,38 +309,38 @@ void GridDatabase::findObjects(const Vector<U8>& types, ObjectList& fillVector) 
             fillVector.push_back(object);
 }
 
-template <typename Test>
-void GridDatabase::collectInArea(Test test, ObjectList& fillVector, const Rect& extent, bool sameQuery) const
+void GridDatabase::collectInArea(GridBucket::TypeMask types, ObjectList& fillVector, const Rect& extent,
+                                 bool sameQuery) const
 {
     if (!sameQuery)
         ++gQueryId;
 
     forEachBucket(extent, [&](S32 bucket) {
-        const ObjectList& objects = mBuckets[bucket];
-        for (auto* entry = objects.end(); entry != objects.begin();) {
-            DatabaseObject* object = *--entry;
-            if (object->mLastQueryId != gQueryId && object->mExtent.intersects(extent) &&
-                test(object->getObjectTypeNumber())) {
+        mBuckets[bucket].visitNewestFirst(types, extent, [&](DatabaseObject* object) {
+            if (object->mLastQueryId != gQueryId) {
                 object->mLastQueryId = gQueryId;
                 fillVector.push_back(object);
             }
-        }
+        });
     });
 }
 
 void GridDatabase::findObjects(U8 typeNumber, ObjectList& fillVector, const Rect& extent) const
 {
-    collectInArea([typeNumber](U8 type) { return type == typeNumber; }, fillVector, extent, false);
+    collectInArea(GridBucket::maskOf(typeNumber), fillVector, extent, false);
 }
 
 void GridDatabase::findObjects(const Vector<U8>& types, ObjectList& fillVector, const Rect& extent) const
 {
-    collectInArea([&types](U8 type) { return types.contains(type); }, fillVector, extent, false);
+    GridBucket::TypeMask mask = 0;
+    for (const U8 type : types)
+        mask |= GridBucket::maskOf(type);
+    collectInArea(mask, fillVector, extent, false);
 }
 
 void GridDatabase::findObjects(TestFunc test, ObjectList& fillVector, const Rect& extent, bool sameQuery) const
 {
-    collectInArea(test, fillVector, extent, sameQuery);
+    collectInArea(typesPassing(test), fillVector, extent, sameQuery);
 }
 
 DatabaseObject* GridDatabase::findObjectLOS(U8 typeNumber, U32 stateIndex, bool format, const Point& rayStart,
@@ -288,13 +364,45 @@ bool GridDatabase::pointCanSeePoint(const Point& a, const Point& b) const
 
 Rect GridDatabase::getExtents() const
 {
-    if (mAllObjects.empty())
-        return {};
+    if (!mExtentsKnown) {
+        mExtents = {};
+        if (!mAllObjects.empty()) {
+            mExtents = mAllObjects.front()->getExtent();
+            for (const DatabaseObject* object : mAllObjects)
+                mExtents.unionRect(object->getExtent());
+        }
+        mExtentsKnown = true;
+    }
+    return mExtents;
+}
 
-    Rect extents = mAllObjects.front()->getExtent();
-    for (const DatabaseObject* object : mAllObjects)
-        extents.unionRect(object->getExtent());
-    return extents;
+// The union takes each bound from the first object in the list that holds it, and a bound that is not a number
+// only from the first object. An object that comes last can only add to it; otherwise the union stays known while
+// the object's bounds lie strictly inside it, or it alone goes beyond.
+
+void GridDatabase::noteExtentAdded(const Rect& extent)
+{
+    if (!mExtentsKnown)
+        return;
+    if (mAllObjects.size() == 1)
+        mExtents = extent;
+    mExtents.unionRect(extent);
+}
+
+void GridDatabase::noteExtentRemoved(const Rect& extent, bool wasFirst)
+{
+    if (mAllObjects.size() == 1) {
+        mExtents = {};
+        mExtentsKnown = true;
+    } else if (wasFirst || !isStrictlyInside(extent, mExtents)) {
+        mExtentsKnown = false;
+    }
+}
+
+void GridDatabase::noteExtentMoved(const Rect& oldExtent, const Rect& newExtent)
+{
+    if (mExtentsKnown)
+        mExtentsKnown = followsMove(mExtents, oldExtent, newExtent);
 }
 
 void GridDatabase::computeSelectionMinMax(Point& min, Point& max) const

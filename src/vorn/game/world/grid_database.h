@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vorn/game/world/database_object.h"
+#include "vorn/game/world/grid_bucket.h"
 
 #include <array>
 #include <memory>
@@ -13,7 +13,8 @@ class WallSegmentManager;
 /// The spatial index of a game, an editor snapshot or a set of walls. It owns the objects in it.
 ///
 /// The world is cut into cells of 256 units, which share 16 x 16 buckets, so the table repeats every 4096 units.
-/// An object is in every bucket that its extent reaches, and a query returns it once. Main thread only.
+/// An object is in every bucket that its extent reaches, and a query returns it once. A query meets the objects of
+/// a bucket newest first. Main thread only.
 class GridDatabase
 {
 public:
@@ -53,7 +54,8 @@ public:
     template <typename T = QbObject, typename Filter, typename... Area>
     Vector<T*> query(const Filter& filter, const Area&... area) const
     {
-        ObjectList found;
+        ObjectList& found = querySpace();
+        found.clear();
         findObjects(filter, found, area...);
 
         Vector<T*> objects;
@@ -80,7 +82,7 @@ public:
     /// Whether no wall lies between the points.
     bool pointCanSeePoint(const Point& a, const Point& b) const;
 
-    /// The rectangle around all objects.
+    /// The rectangle around all objects: the union of their extents, in the order of the list of all objects.
     Rect getExtents() const;
     /// The box around the vertices of the editor's selection; with nothing selected, min lies beyond max.
     void computeSelectionMinMax(Point& min, Point& max) const;
@@ -101,20 +103,30 @@ private:
     static constexpr std::array<U8, 3> KeptTypes{GoalZoneTypeNumber, FlagTypeNumber, SpyBugTypeNumber};
 
     static S32 keptListIndex(U8 typeNumber);
+    /// What `query` finds, before it is cast. Searches run one at a time, so one list serves them all.
+    static ObjectList& querySpace();
 
     template <typename Visit>
     static void forEachBucket(const Rect& extent, Visit visit);
-    template <typename Test>
-    void collectInArea(Test test, ObjectList& fillVector, const Rect& extent, bool sameQuery) const;
+    void collectInArea(GridBucket::TypeMask types, ObjectList& fillVector, const Rect& extent, bool sameQuery) const;
 
     void linkBuckets(DatabaseObject* object, const Rect& extent);
     void unlinkBuckets(DatabaseObject* object);
-    void moveBuckets(DatabaseObject* object, const Rect& newExtent);
+    void moveExtent(DatabaseObject* object, const Rect& newExtent);
+    void retype(DatabaseObject* object);
+
+    void noteExtentAdded(const Rect& extent);
+    void noteExtentRemoved(const Rect& extent, bool wasFirst);
+    void noteExtentMoved(const Rect& oldExtent, const Rect& newExtent);
 
     std::unique_ptr<WallSegmentManager> mWallSegmentManager;
     ObjectList mAllObjects;
     std::array<ObjectList, KeptTypes.size()> mKeptLists;
-    std::array<ObjectList, BucketsPerAxis * BucketsPerAxis> mBuckets;  ///< Each with its newest object last.
+    std::array<GridBucket, BucketsPerAxis * BucketsPerAxis> mBuckets;
+
+    /// `getExtents` as last worked out, while `mExtentsKnown`; kept up to date as objects come, go and move.
+    mutable Rect mExtents;
+    mutable bool mExtentsKnown = true;
 };
 
 }  // namespace Vorn

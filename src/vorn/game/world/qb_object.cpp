@@ -26,7 +26,7 @@ QbObject::QbObject() : mId(--gLastAutomaticId)
 QbObject::~QbObject()
 {
     if (isDeleted())
-        mObjectTypeNumber = mTypeBeforeDeletion;
+        setObjectTypeNumber(mTypeBeforeDeletion);
     removeFromDatabase(false);
 }
 
@@ -77,7 +77,8 @@ void QbObject::deleteObject(U32 delayMs)
     if (isDeleted())
         return;
 
-    mTypeBeforeDeletion = std::exchange(mObjectTypeNumber, DeletedTypeNumber);
+    mTypeBeforeDeletion = getObjectTypeNumber();
+    setObjectTypeNumber(DeletedTypeNumber);
     if (mGame)
         mGame->addToDeleteList(this, delayMs);
     else

@@ -17,7 +17,7 @@ VORN_IMPLEMENT_LEVEL_OBJECT(Zone);
 
 Zone::Zone()
 {
-    mObjectTypeNumber = ZoneTypeNumber;
+    setObjectTypeNumber(ZoneTypeNumber);
 }
 
 Zone* Zone::clone() const

@@ -127,6 +127,24 @@ TEST_F(LuaScriptRunnerTest, AScriptCanCauseItsOwnFileToRunAgain)
     EXPECT_EQ(outer.run("return kept, ran"), path + " false");
 }
 
+TEST_F(LuaScriptRunnerTest, AHostNameServesEveryNewInterpreter)
+{
+    const LuaName name("wanted");
+    const auto pushed = [&] {
+        lua_State* L = LuaScriptRunner::getL();
+        name.push(L);
+        const std::string text = LuaBase::getString(L, -1);
+        lua_pop(L, 1);
+        return text;
+    };
+    EXPECT_EQ(pushed(), "wanted");
+    EXPECT_EQ(pushed(), "wanted");
+
+    ASSERT_TRUE(restartInScratchFolder("extra.lua", ""));
+
+    EXPECT_EQ(pushed(), "wanted");
+}
+
 TEST_F(LuaScriptRunnerTest, TheCacheKeepsSeventeenFiles)
 {
     const auto loadedValue = [&](S32 file, const char* value) {

@@ -174,6 +174,23 @@ TEST_F(EventManagerTest, HandlersMayAddAndRemoveRobotsAndSubscriptions)
     EXPECT_EQ(ask(last, "ticks"), "2");
 }
 
+TEST_F(EventManagerTest, HandlerThatAScriptReplacesIsCalledInItsNewForm)
+{
+    host();
+    addRobot(R"(
+        function onTick()
+            logprint("first")
+            onTick = function() logprint("second") end
+        end
+        qb:subscribe(Event.Tick))");
+
+    log().clear();
+    fireTick();
+    fireTick();
+
+    EXPECT_EQ(log().text(), "first\nsecond\n");
+}
+
 TEST_F(EventManagerTest, FailingHandlerEndsOnlyItsOwnScript)
 {
     host();

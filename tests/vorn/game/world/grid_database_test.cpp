@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <random>
+
 namespace Vorn {
 namespace {
 
@@ -15,11 +18,12 @@ class Disc : public Item
 public:
     Disc(U8 type, const Point& pos, F32 radius) : Item(radius)
     {
-        mObjectTypeNumber = type;
+        setObjectTypeNumber(type);
         setPos(pos);
     }
 
-    void markDeleted() { mObjectTypeNumber = DeletedTypeNumber; }
+    void markDeleted() { setObjectTypeNumber(DeletedTypeNumber); }
+    void setType(U8 type) { setObjectTypeNumber(type); }
 };
 
 class GridDatabaseTest : public ::testing::Test
@@ -103,6 +107,201 @@ TEST_F(GridDatabaseTest, LineOfSightStopsAtTheNearestEnabledObject)
 
     EXPECT_EQ(database.findObjectLOS(isAnyObjectType, ActualState, {0, 0}, {150, 0}, time, normal), nullptr);
     EXPECT_EQ(time, 1);
+}
+
+TEST_F(GridDatabaseTest, ExtentsAreTakenFromTheFirstObjectOnward)
+{
+    const auto addWithExtent = [&](const Rect& extent) {
+        Disc* disc = add({});
+        disc->setExtent(extent);
+        return disc;
+    };
+    Disc* first = addWithExtent({10, 10, 20, 20});
+    Rect noNumber(0, 0, 5, 5);
+    noNumber.min.x = std::nanf("");
+    addWithExtent(noNumber);  // a bound that is no number counts only when it comes first
+    addWithExtent({0, 0, 100, 100});
+    EXPECT_EQ(database.getExtents(), Rect(0, 0, 100, 100));
+
+    first->removeFromDatabase(true);
+
+    EXPECT_TRUE(std::isnan(database.getExtents().min.x));
+}
+
+/// The table of buckets kept the plain way, one list a bucket, each with its newest object last; a search walks
+/// each list whole and tests every object it meets.
+class PlainGrid
+{
+public:
+    void add(DatabaseObject* object) { link(object, object->getExtent()); }
+    void remove(DatabaseObject* object) { unlink(object, object->getExtent()); }
+
+    /// To be called before the object takes its new extent.
+    void move(DatabaseObject* object, const Rect& newExtent)
+    {
+        if (cells(object->getExtent()) == cells(newExtent))
+            return;
+        unlink(object, object->getExtent());
+        link(object, newExtent);
+    }
+
+    template <typename Test>
+    Vector<DatabaseObject*> find(Test test, const Rect& area, const Vector<DatabaseObject*>& alreadyFound = {}) const
+    {
+        Vector<DatabaseObject*> found;
+        forEachBucket(area, [&](S32 bucket) {
+            const Vector<DatabaseObject*>& objects = mBuckets[bucket];
+            for (S32 i = objects.size() - 1; i >= 0; --i) {
+                DatabaseObject* object = objects[i];
+                if (!found.contains(object) && !alreadyFound.contains(object) && object->getExtent().intersects(area) &&
+                    test(object->getObjectTypeNumber()))
+                    found.push_back(object);
+            }
+        });
+        return found;
+    }
+
+private:
+    static std::array<S32, 4> cells(const Rect& r)
+    {
+        const auto cell = [](F32 coordinate) { return saturatingCast<S32>(coordinate) >> 8; };
+        return {cell(r.min.x), cell(r.min.y), cell(r.max.x), cell(r.max.y)};
+    }
+
+    template <typename Visit>
+    static void forEachBucket(const Rect& r, Visit visit)
+    {
+        const auto [minX, minY, maxX, maxY] = cells(r);
+        const auto last = [](S32 min, S32 max) { return static_cast<U32>(max - min) >= 16 ? min + 15 : max; };
+        for (S32 x = minX; x <= last(minX, maxX); ++x)
+            for (S32 y = minY; y <= last(minY, maxY); ++y)
+                visit((x & 15) * 16 + (y & 15));
+    }
+
+    void link(DatabaseObject* object, const Rect& extent)
+    {
+        forEachBucket(extent, [&](S32 bucket) { mBuckets[bucket].push_back(object); });
+    }
+
+    void unlink(DatabaseObject* object, const Rect& extent)
+    {
+        forEachBucket(extent, [&](S32 bucket) { mBuckets[bucket].remove(object); });
+    }
+
+    std::array<Vector<DatabaseObject*>, 256> mBuckets;
+};
+
+/// The union of all extents, taken in list order from the first.
+Rect unionOfExtents(const GridDatabase& database)
+{
+    const GridDatabase::ObjectList& all = *database.findObjects_fast();
+    Rect extents = all.empty() ? Rect() : all.front()->getExtent();
+    for (const DatabaseObject* object : all)
+        extents.unionRect(object->getExtent());
+    return extents;
+}
+
+/// Equal to the bit, so that -0 differs from 0 and a bound that is not a number equals itself.
+bool isSameRect(const Rect& a, const Rect& b)
+{
+    const auto bits = [](const Rect& r) {
+        return std::array{std::bit_cast<U32>(r.min.x), std::bit_cast<U32>(r.min.y), std::bit_cast<U32>(r.max.x),
+                          std::bit_cast<U32>(r.max.y)};
+    };
+    return bits(a) == bits(b);
+}
+
+bool isOddType(U8 type)
+{
+    return type % 2 == 1;
+}
+
+/// A world that changes at random, searched at random, against the plain table and the plain union.
+TEST_F(GridDatabaseTest, SearchesAndExtentsMatchThePlainWayAsObjectsComeMoveAndGo)
+{
+    constexpr std::array<U8, 6> Types{TestItemTypeNumber, FlagTypeNumber,    ShipTypeNumber,
+                                      BulletTypeNumber,   BarrierTypeNumber, SpyBugTypeNumber};
+    constexpr std::array<TestFunc, 6> Tests{isAnyObjectType,  isShipType,        isWallType,
+                                            isProjectileType, isCollideableType, isOddType};
+
+    std::mt19937 random(7);
+    const auto draw = [&](S32 low, S32 high) { return std::uniform_int_distribution(low, high)(random); };
+    // Coarse coordinates make ties between bounds common, and now and then one is -0 or not a number.
+    const auto coordinate = [&] {
+        const S32 roll = draw(0, 60);
+        if (roll == 0)
+            return -0.0f;
+        if (roll == 1)
+            return std::nanf("");
+        return static_cast<F32>(draw(-40, 40) * 128);
+    };
+    const auto rectangle = [&] {
+        Rect r;
+        r.min.set(coordinate(), coordinate());
+        const S32 shape = draw(0, 20);
+        const F32 width = shape == 0 ? 0.0f : static_cast<F32>(draw(0, shape < 3 ? 6000 : 400));
+        const F32 height = shape == 1 ? 0.0f : static_cast<F32>(draw(0, shape < 3 ? 6000 : 400));
+        r.max.set(r.min.x + width, r.min.y + height);
+        if (shape == 2)  // inverted
+            std::swap(r.min, r.max);
+        return r;
+    };
+
+    PlainGrid plain;
+    Vector<Disc*> discs;
+    const auto addDisc = [&] {
+        auto* disc = new Disc(Types[draw(0, Types.size() - 1)], {}, 1);
+        disc->setExtent(rectangle());
+        disc->addToDatabase(&database);
+        plain.add(disc);
+        discs.push_back(disc);
+    };
+    for (S32 i = 0; i < 120; ++i)
+        addDisc();
+
+    for (S32 step = 0; step < 3000; ++step) {
+        const S32 action = draw(0, 9);
+        Disc* disc = discs.empty() ? nullptr : discs[draw(0, discs.size() - 1)];
+        if (action == 0 || !disc) {
+            addDisc();
+        } else if (action == 1) {
+            plain.remove(disc);
+            discs.remove(disc);
+            disc->removeFromDatabase(true);
+        } else if (action == 2) {
+            disc->setType(draw(0, 3) == 0 ? U8{DeletedTypeNumber} : Types[draw(0, Types.size() - 1)]);
+        } else {
+            // Mostly small steps, which keep to their cells or the bounds, and now and then a jump.
+            Rect moved = disc->getExtent();
+            if (action < 8 && !std::isnan(moved.min.x) && !std::isnan(moved.min.y)) {
+                const Point delta(static_cast<F32>(draw(-3, 3) * 32), static_cast<F32>(draw(-3, 3) * 32));
+                moved.min += delta;
+                moved.max += delta;
+            } else {
+                moved = rectangle();
+            }
+            plain.move(disc, moved);
+            disc->setExtent(moved);
+        }
+
+        const Rect area = rectangle();
+        const TestFunc test = Tests[draw(0, Tests.size() - 1)];
+        const U8 type = Types[draw(0, Types.size() - 1)];
+        const Vector<U8> types{type, Types[draw(0, Types.size() - 1)], DeletedTypeNumber};
+
+        GridDatabase::ObjectList byTest, byType, byTypes, again;
+        database.findObjects(test, byTest, area);
+        database.findObjects(type, byType, area);
+        database.findObjects(types, byTypes, area);
+        database.findObjects(test, again, area);
+        database.findObjects(isAnyObjectType, again, rectangle(), true);
+
+        ASSERT_EQ(byTest, plain.find(test, area)) << "step " << step;
+        ASSERT_EQ(byType, plain.find([&](U8 t) { return t == type; }, area)) << "step " << step;
+        ASSERT_EQ(byTypes, plain.find([&](U8 t) { return types.contains(t); }, area)) << "step " << step;
+        ASSERT_TRUE(std::ranges::equal(std::span(again).first(byTest.size()), byTest)) << "step " << step;
+        ASSERT_TRUE(isSameRect(database.getExtents(), unionOfExtents(database))) << "step " << step;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#include "vorn/core/lua/lua_name.h"
+
+#include "vorn/core/lua/lua_base.h"
+#include "vorn/core/lua/lua_script_runner.h"
+
+namespace Vorn {
+
+void LuaName::push(lua_State* L) const
+{
+    const U32 interpreter = LuaScriptRunner::getInterpreterNumber();
+    if (mInterpreter == interpreter) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, mReference);
+        return;
+    }
+
+    lua_pushstring(L, mText);
+    lua_pushvalue(L, -1);
+    mReference = luaL_ref(L, LUA_REGISTRYINDEX);
+    mInterpreter = interpreter;
+}
+
+}  // namespace Vorn
