@@ -1,5 +1,6 @@
 #include "support/core/installation.h"
 #include "support/core/script_test.h"
+#include "vorn/core/lua/lua_name.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,9 +45,10 @@ void millionPointAdditions(benchmark::State& state)
         script.run(
             "function add() local sum, step = point.zero, point.one; for i = 1, 1e6 do sum = sum + step end end");
 
+        static const LuaName add("add");
         AllocationCounter allocations(LuaScriptRunner::getL());
         for (auto _ : state)
-            script.runCmd("add", 0);
+            script.runCmd(add, 0);
         state.counters["allocations"] = static_cast<F64>(allocations.count);
     }
     LuaScriptRunner::shutdown();
