@@ -19,7 +19,7 @@ public:
     void onReactivate() override;
     void idle(U32 timeDelta) override;
     void render() override;
-    void renderMasterStatus() override { renderMasterStatusInPlay(); }
+    void renderMasterStatus() override { renderMasterStatusInPlayback(); }
     MusicLocation getMusicLocation() const override { return MusicLocationGame; }
 
     bool onKeyDown(InputCode code) override;

@@ -19,9 +19,12 @@ namespace {
 constexpr S32 MasterStatusLeft = 10;
 constexpr S32 MasterStatusHeight = 47;  // above the bottom of the canvas
 constexpr F32 MasterStatusSize = 9;
-/// In play the gauge's low-energy mark rises to 40 above the bottom, and a playback's time bar to 50 and its speed
-/// buttons down to 70; the line, with the tails of its letters, is 13 high.
-constexpr S32 MasterStatusHeightInPlay = 66;
+/// The line, with the tails of its letters, is 13 high. In play it stands between the chat line's box, which comes
+/// down to 58 above the bottom, and the energy gauge's low-energy mark, which rises to 40.
+constexpr S32 MasterStatusHeightInPlay = 56;
+/// A playback has no chat line; there the line stands between the time bar, which rises to 50 above the bottom, and
+/// the speed buttons, which come down to 69.
+constexpr S32 MasterStatusHeightInPlayback = 66;
 
 constexpr S32 KeyDumpLeft = 15;
 constexpr S32 KeyDumpSize = 18;
@@ -54,6 +57,11 @@ void UserInterface::renderMasterStatus()
 void UserInterface::renderMasterStatusInPlay() const
 {
     renderMasterStatusAt(getCanvasHeight() - MasterStatusHeightInPlay);
+}
+
+void UserInterface::renderMasterStatusInPlayback() const
+{
+    renderMasterStatusAt(getCanvasHeight() - MasterStatusHeightInPlayback);
 }
 
 void UserInterface::renderMasterStatusAt(S32 top) const

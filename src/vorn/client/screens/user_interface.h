@@ -96,8 +96,10 @@ protected:
     /// The top of the canvas, for screens whose own text fills the bottom.
     static constexpr S32 MasterStatusTopEdge = 6;
     void renderMasterStatusAt(S32 top) const;
-    /// Above the energy gauge, and in a playback between the speed buttons and the time bar.
+    /// Between the chat line and the energy gauge.
     void renderMasterStatusInPlay() const;
+    /// Between the speed buttons and the time bar.
+    void renderMasterStatusInPlayback() const;
 
 private:
     ClientGame* mGame;

@@ -19,6 +19,7 @@ constexpr U32 LookupPatienceMs = 60000;
 
 // In canvas units, with the pixels of their outlines
 constexpr Rect EnergyGauge(15, 560, 216, 590);  ///< with its low-energy mark
+constexpr Rect ChatLineBox(15, 519, 556, 542);
 constexpr Rect PlaybackTimeBar(200, 550, 601, 561);
 constexpr Rect PlaybackSpeedButtons(200, 510, 371, 531);
 
@@ -72,14 +73,18 @@ TEST_F(MasterStatusTest, AFirstStartNamesNoMasterAndSaysNothingOfOne)
     EXPECT_EQ(screenshot("browser_without_master").countLit(Rect(200, 0, 600, 22)), 0);
 }
 
-TEST_F(MasterStatusTest, TheStatusLineInPlayKeepsClearOfTheEnergyGauge)
+TEST_F(MasterStatusTest, TheStatusLineInPlayKeepsClearOfTheChatLineAndTheEnergyGauge)
 {
     hostAndPlay();
+    press(keyFor(BindingName::GlobalChat));
+    type("gg");
+    step(300);
     configureSilentMaster();
     screenshot("master_status_in_play");
 
     const Rect line = statusLineBounds();
-    EXPECT_FALSE(line.intersects(EnergyGauge)) << line.toString();
+    for (const Rect& panel : {ChatLineBox, EnergyGauge})
+        EXPECT_FALSE(line.intersects(panel)) << line.toString() << " over " << panel.toString();
 }
 
 TEST_F(MasterStatusTest, TheStatusLineOfAPlaybackKeepsClearOfItsControls)
