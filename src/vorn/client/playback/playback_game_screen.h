@@ -21,6 +21,7 @@ public:
     void render() override;
     void renderMasterStatus() override { renderMasterStatusInPlayback(); }
     MusicLocation getMusicLocation() const override { return MusicLocationGame; }
+    bool showsGameScreenAsItsView() const override { return true; }
 
     bool onKeyDown(InputCode code) override;
     void onKeyUp(InputCode code) override;

@@ -52,6 +52,8 @@ public:
     virtual MusicLocation getMusicLocation() const { return MusicLocationMenus; }
     /// Whether the screen goes on receiving `idle` while others lie over it.
     virtual bool idlesInBackground() const { return false; }
+    /// Whether the screen shows the game screen, panels and all, as its own view rather than as a backdrop.
+    virtual bool showsGameScreenAsItsView() const { return false; }
 
     /// Returns whether the key was used; a character is typed only after a key that was not. The base handles the
     /// keys that work everywhere, so an override calls it first.
