@@ -19,7 +19,7 @@ public:
     void onReactivate() override;
     void idle(U32 timeDelta) override;
     void render() override;
-    void renderMasterStatus() override { renderMasterStatusInPlayback(); }
+    void renderMasterStatus() override;
     MusicLocation getMusicLocation() const override { return MusicLocationGame; }
     bool showsGameScreenAsItsView() const override { return true; }
 

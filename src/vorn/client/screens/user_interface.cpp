@@ -19,8 +19,10 @@ namespace {
 constexpr S32 MasterStatusLeft = 10;
 constexpr S32 MasterStatusHeight = 47;  // above the bottom of the canvas
 constexpr F32 MasterStatusSize = 9;
-/// The line, with the tails of its letters, is 13 high. In play it stands between the chat line's box, which comes
-/// down to 58 above the bottom, and the energy gauge's low-energy mark, which rises to 40.
+/// With the tails of its letters
+constexpr S32 MasterStatusLineHeight = 13;
+/// In play the line stands between the chat line's box, which comes down to 58 above the bottom, and the energy
+/// gauge's low-energy mark, which rises to 40.
 constexpr S32 MasterStatusHeightInPlay = 56;
 /// A playback has no chat line; there the line stands between the time bar, which rises to 50 above the bottom, and
 /// the speed buttons, which come down to 69.
@@ -54,20 +56,20 @@ void UserInterface::renderMasterStatus()
     renderMasterStatusAt(getCanvasHeight() - MasterStatusHeight);
 }
 
-void UserInterface::renderMasterStatusInPlay() const
+void UserInterface::renderMasterStatusInPlay(const CanvasBand& covered) const
 {
-    renderMasterStatusAt(getCanvasHeight() - MasterStatusHeightInPlay);
+    renderMasterStatusAt(getCanvasHeight() - MasterStatusHeightInPlay, covered);
 }
 
-void UserInterface::renderMasterStatusInPlayback() const
+void UserInterface::renderMasterStatusInPlayback(const CanvasBand& covered) const
 {
-    renderMasterStatusAt(getCanvasHeight() - MasterStatusHeightInPlayback);
+    renderMasterStatusAt(getCanvasHeight() - MasterStatusHeightInPlayback, covered);
 }
 
-void UserInterface::renderMasterStatusAt(S32 top) const
+void UserInterface::renderMasterStatusAt(S32 top, const CanvasBand& covered) const
 {
     const MasterServerConnection* master = mGame->getConnectionToMaster();
-    if (!master || master->isEstablished())
+    if (!master || master->isEstablished() || covered.overlaps({top, top + MasterStatusLineHeight}))
         return;
 
     setGLColor(Colors::White);

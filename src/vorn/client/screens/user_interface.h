@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vorn/client/hud/hud_plan.h"
 #include "vorn/core/base/color.h"
 #include "vorn/core/config/binding_set.h"
 #include "vorn/core/config/input_code.h"
@@ -97,11 +98,12 @@ public:
 protected:
     /// The top of the canvas, for screens whose own text fills the bottom.
     static constexpr S32 MasterStatusTopEdge = 6;
-    void renderMasterStatusAt(S32 top) const;
-    /// Between the chat line and the energy gauge.
-    void renderMasterStatusInPlay() const;
-    /// Between the speed buttons and the time bar.
-    void renderMasterStatusInPlayback() const;
+    /// Left out where it would stand in the covered band.
+    void renderMasterStatusAt(S32 top, const CanvasBand& covered = {}) const;
+    /// Between the chat line and the energy gauge; like the game screen's own texts, it makes way for the scoreboard.
+    void renderMasterStatusInPlay(const CanvasBand& covered) const;
+    /// Between the speed buttons and the time bar; likewise.
+    void renderMasterStatusInPlayback(const CanvasBand& covered) const;
 
 private:
     ClientGame* mGame;

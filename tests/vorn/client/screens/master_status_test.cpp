@@ -87,6 +87,22 @@ TEST_F(MasterStatusTest, TheStatusLineInPlayKeepsClearOfTheChatLineAndTheEnergyG
         EXPECT_FALSE(line.intersects(panel)) << line.toString() << " over " << panel.toString();
 }
 
+TEST_F(MasterStatusTest, TheStatusLineMakesWayForTheScoreboardOfACrowd)
+{
+    hostAndPlay();
+    for (S32 i = 0; i < 20; ++i)
+        ASSERT_EQ(server().addBot({}, ClientClass::RobotAddedByPlayer), "");
+    settle();
+    configureSilentMaster();
+
+    // At the end of a game the scoreboard that a crowd fills reaches down to the gauge.
+    gameType().endGame();
+    settle();
+    const Picture withLine = screenshot("master_status_under_scoreboard");
+    client().getConnectionToMaster()->disconnect(Qor::TerminationReason::ReasonSelfDisconnect, "");
+    EXPECT_EQ(withLine.changedBounds(render()), Rect());
+}
+
 TEST_F(MasterStatusTest, TheStatusLineOfAPlaybackKeepsClearOfItsControls)
 {
     ini().gameRecording = true;
