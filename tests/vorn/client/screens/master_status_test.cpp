@@ -2,6 +2,7 @@
 
 #include "support/client/client_fixture.h"
 #include "vorn/client/playback/playback_game_screen.h"
+#include "vorn/client/screens/host_menu_screen.h"
 #include "vorn/client/screens/main_menu_screen.h"
 #include "vorn/client/screens/playback_select_screen.h"
 #include "vorn/client/screens/query_servers_screen.h"
@@ -20,6 +21,8 @@ constexpr U32 LookupPatienceMs = 60000;
 // In canvas units, with the pixels of their outlines
 constexpr Rect EnergyGauge(15, 560, 216, 590);  ///< with its low-energy mark
 constexpr Rect ChatLineBox(15, 519, 556, 542);
+/// As a host reads them, in rows of 20 up from the bottom
+constexpr Rect LevelNames(100, 440, 400, 600);
 constexpr Rect PlaybackTimeBar(200, 550, 601, 561);
 constexpr Rect PlaybackSpeedButtons(200, 510, 371, 531);
 
@@ -101,6 +104,21 @@ TEST_F(MasterStatusTest, TheStatusLineMakesWayForTheScoreboardOfACrowd)
     const Picture withLine = screenshot("master_status_under_scoreboard");
     client().getConnectionToMaster()->disconnect(Qor::TerminationReason::ReasonSelfDisconnect, "");
     EXPECT_EQ(withLine.changedBounds(render()), Rect());
+}
+
+TEST_F(MasterStatusTest, TheStatusLineKeepsClearOfTheLevelsThatAHostReads)
+{
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h"})
+        folder().write(std::string("levels/") + name + ".level", OpenArena);
+    open<HostMenuUserInterface>();
+    configureSilentMaster();
+    keyDown(InputCode::H);
+    step(3 * TickMs);
+    ASSERT_TRUE(isCurrent<HostMenuUserInterface>());
+    screenshot("master_status_reading_levels");
+
+    const Rect line = statusLineBounds();
+    EXPECT_FALSE(line.intersects(LevelNames)) << line.toString();
 }
 
 TEST_F(MasterStatusTest, TheStatusLineOfAPlaybackKeepsClearOfItsControls)
