@@ -37,12 +37,13 @@ void ChatMessageDisplayer::onChatMessageReceived(const Color& color, const std::
         mSlideTimer.resetTo(SlideMs);
 }
 
-void ChatMessageDisplayer::idle(U32 timeDelta)
+void ChatMessageDisplayer::idle(U32 timeDelta, S32 anchorY, const CanvasBand& covered)
 {
     if (mSlideTimer.update(timeDelta))
         mLeavingLine.reset();
 
-    if (mStyle.expires && mExpiryTimer.update(timeDelta) && !mLines.empty()) {
+    if (mStyle.expires && !isOldestMessageCovered(anchorY, covered) && mExpiryTimer.update(timeDelta) &&
+        !mLines.empty()) {
         mExpiryTimer.reset();
         dropOldestMessage();
     }
@@ -67,36 +68,53 @@ void ChatMessageDisplayer::dropOldestMessage()
         mLeavingLine.reset();
 }
 
+S32 ChatMessageDisplayer::getLineHeight() const
+{
+    return mStyle.fontSize + mStyle.lineGap;
+}
+
+CanvasBand ChatMessageDisplayer::getLineBand(S32 anchorY, bool announcementShowing, S32 index) const
+{
+    const S32 lineHeight = getLineHeight();
+    S32 top = anchorY + S32(mSlideTimer.getFraction() * F32(lineHeight));
+    top += mStyle.growsDown ? index * lineHeight : (index - (mLines.size() - 1)) * lineHeight;
+    if (announcementShowing)
+        top -= lineHeight;
+    return {top, top + lineHeight};
+}
+
+bool ChatMessageDisplayer::isOldestMessageCovered(S32 anchorY, const CanvasBand& covered) const
+{
+    for (S32 i = 0; i < mLines.size() && mLines[i].groupId == mLines.front().groupId; ++i)
+        if (covered.overlaps(getLineBand(anchorY, false, i)))
+            return true;
+    return false;
+}
+
 void ChatMessageDisplayer::render(S32 anchorY, bool announcementShowing, DisplayMode mode,
                                   const CanvasBand& covered) const
 {
     const bool sliding = mSlideTimer.getCurrent() > 0;
-    const S32 lineHeight = mStyle.fontSize + mStyle.lineGap;
+    const S32 lineHeight = getLineHeight();
     const S32 areaHeight = mStyle.lineCount * lineHeight;
     const S32 areaTop = mStyle.growsDown ? anchorY : anchorY + lineHeight - areaHeight;
 
-    S32 y = anchorY + S32(mSlideTimer.getFraction() * F32(lineHeight));
-    if (mStyle.growsDown)
-        y += (mLines.size() - 1) * lineHeight;
-
     // The leaving line counts as the one before the first.
     S32 oldest = sliding && mLeavingLine ? -1 : 0;
-    if (announcementShowing) {
-        y -= lineHeight;
-        if (mLines.size() == mStyle.lineCount)
-            ++oldest;
-    }
+    if (announcementShowing && mLines.size() == mStyle.lineCount)
+        ++oldest;
 
     ScissorHelper scissor;
     scissor.enable(sliding, mode, 0, F32(areaTop), F32(getCanvasWidth()), F32(areaHeight));
 
     const FontContextScope font(ChatMessageContext);
-    for (S32 i = mLines.size() - 1; i >= oldest; --i, y -= lineHeight) {
-        if (covered.overlaps({y, y + lineHeight}))
+    for (S32 i = mLines.size() - 1; i >= oldest; --i) {
+        const CanvasBand band = getLineBand(anchorY, announcementShowing, i);
+        if (covered.overlaps(band))
             continue;
         const ColorString& line = i >= 0 ? mLines[i] : *mLeavingLine;
         setGLColor(line.color);
-        drawString(Left, F32(y), F32(mStyle.fontSize), line.text);
+        drawString(Left, F32(band.top), F32(mStyle.fontSize), line.text);
     }
 
     scissor.disable();

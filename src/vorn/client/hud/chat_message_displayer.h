@@ -38,7 +38,9 @@ public:
     /// Oldest first.
     const Vector<ColorString>& getLines() const { return mLines; }
 
-    void idle(U32 timeDelta);
+    /// The oldest message's time runs only while all its lines are drawn, so that none expires unseen under a panel:
+    /// not while one of them would fall in the covered band, with the list anchored at `anchorY`.
+    void idle(U32 timeDelta, S32 anchorY = 0, const CanvasBand& covered = {});
     /// An announcement takes the place of the newest line, and pushes the others up. Lines that would fall in the
     /// covered band are left out.
     void render(S32 anchorY, bool announcementShowing, DisplayMode mode, const CanvasBand& covered = {}) const;
@@ -46,6 +48,10 @@ public:
 private:
     void dropOldestLine();
     void dropOldestMessage();
+    S32 getLineHeight() const;
+    /// Of the line with that index, oldest first; the leaving line is the one before the first.
+    CanvasBand getLineBand(S32 anchorY, bool announcementShowing, S32 index) const;
+    bool isOldestMessageCovered(S32 anchorY, const CanvasBand& covered) const;
 
     Style mStyle;
     Vector<ColorString> mLines;

@@ -82,7 +82,7 @@ void GameUserInterface::idle(U32 timeDelta)
         timer->update(timeDelta);
 
     mControls.idle(timeDelta);
-    mMessages.idle(timeDelta);
+    mMessages.idle(timeDelta, mPlan.getTopDrop(), mPlan.getCovered());
     mShutdownNotice.idle(timeDelta);
     mLevelLoadList.idle(timeDelta);
     mLevelInfoDisplayer->idle(timeDelta);

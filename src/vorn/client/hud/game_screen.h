@@ -41,6 +41,8 @@ public:
     GameView& getView() { return mView; }
     MessageArea& getMessageArea() { return mMessages; }
     LevelLoadList& getLevelLoadList() { return mLevelLoadList; }
+    /// Of the frame drawn last.
+    const HudPlan& getHudPlan() const { return mPlan; }
     ShutdownNotice& getShutdownNotice() { return mShutdownNotice; }
     HelperManager& getHelperManager() { return *mHelperManager; }
     HelpItemManager& getHelpItemManager() { return *mHelpItemManager; }
@@ -83,7 +85,7 @@ public:
     // Drawing (game_screen_render.cpp)
 
     void render() override;
-    void renderMasterStatus() override { renderMasterStatusInPlay(); }
+    void renderMasterStatus() override { renderMasterStatusInPlay(mPlan.getCovered()); }
     /// The scoreboard, the clock and the notices that every game mode has. The mode draws its own around them.
     void renderBasicInterfaceOverlay();
     bool isScoreboardVisible() const;

@@ -12,7 +12,6 @@
 #include "vorn/client/hud/scoreboard.h"
 #include "vorn/client/hud/time_left_renderer.h"
 #include "vorn/client/hud/voice_recorder.h"
-#include "vorn/client/playback/playback_game_screen.h"
 #include "vorn/client/screens/ui_manager.h"
 #include "vorn/client/session/client_game.h"
 #include "vorn/game/protocol/game_connection.h"
@@ -82,8 +81,9 @@ void GameUserInterface::planHud()
 {
     const ClientGame& game = *getGame();
     const GameType* gameType = game.getGameType();
+    const UserInterface* current = getUIManager()->getCurrentUI();
     mPlan = HudPlan({
-        .behindAnotherScreen = !isCurrent() && !getUIManager()->isCurrentUI<PlaybackGameUserInterface>(),
+        .behindAnotherScreen = current != this && !(current && current->showsGameScreenAsItsView()),
         .scoreboardKeyDown = mScoreboardKeyDown,
         .gameOver = gameType && gameType->isGameOver(),
         .menuOpen = mHelperManager->isMenuOpen(),

@@ -102,10 +102,10 @@ void MessageArea::cycleMessageMode()
     mMessageMode = (mMessageMode + 1) % mChatDisplayers.size();
 }
 
-void MessageArea::idle(U32 timeDelta)
+void MessageArea::idle(U32 timeDelta, S32 drop, const CanvasBand& covered)
 {
     mAnnouncementTimer.update(timeDelta);
-    mServerMessages.idle(timeDelta);
+    mServerMessages.idle(timeDelta, ServerMessagesY + drop, covered);
     for (ChatMessageDisplayer& displayer : mChatDisplayers)
         displayer.idle(timeDelta);
 }

@@ -29,7 +29,9 @@ public:
     /// In its current form.
     const ChatMessageDisplayer& getChat() const { return mChatDisplayers[mMessageMode]; }
 
-    void idle(U32 timeDelta);
+    /// With the drop and the covered band of the frame drawn last. A server message keeps its time while it is left
+    /// out under a panel, since there is no other way to read it; the chat has its longer forms for that.
+    void idle(U32 timeDelta, S32 drop = 0, const CanvasBand& covered = {});
     /// The server's messages are lowered by `drop` while something else hangs from the top of the canvas. Nothing
     /// is drawn in the covered band.
     void render(S32 drop = 0, const CanvasBand& covered = {}) const;

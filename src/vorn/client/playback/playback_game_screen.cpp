@@ -117,6 +117,11 @@ void PlaybackGameUserInterface::render()
         renderTimeBar(*playback);
 }
 
+void PlaybackGameUserInterface::renderMasterStatus()
+{
+    renderMasterStatusInPlayback(getGame()->getGameScreen()->getHudPlan().getCovered());
+}
+
 void PlaybackGameUserInterface::renderTimeBar(const GameRecorderPlayback& playback) const
 {
     const F32 played = static_cast<F32>(playback.getPlayedTime()) / std::max(playback.getTotalTime(), 1u);

@@ -19,8 +19,9 @@ public:
     void onReactivate() override;
     void idle(U32 timeDelta) override;
     void render() override;
-    void renderMasterStatus() override { renderMasterStatusInPlay(); }
+    void renderMasterStatus() override;
     MusicLocation getMusicLocation() const override { return MusicLocationGame; }
+    bool showsGameScreenAsItsView() const override { return true; }
 
     bool onKeyDown(InputCode code) override;
     void onKeyUp(InputCode code) override;

@@ -86,8 +86,11 @@ void ChatUserInterface::render()
     renderMessages(MessagesTop, (height - MessagesTop - MessagesRise) / ChatLineHeight);
     renderComposition(height - CompositionRise);
 
-    if (!getGame()->isConnectedToMaster())
-        renderNoMasterWarning();
+    if (!getGame()->hasMasterServer())
+        renderMasterWarning({"No Master Server is named to relay your chat", "Name one in MasterServerAddressList",
+                             "in quarkblitz.ini, or with -master"});
+    else if (!getGame()->isConnectedToMaster())
+        renderMasterWarning({"Not connected to Master Server", "Your chat messages cannot be relayed"});
 }
 
 void ChatUserInterface::renderScreenBelow() const
@@ -117,22 +120,25 @@ void ChatUserInterface::renderHeader() const
     drawCenteredString(SubtitleTop, SubtitleSize, status);
 }
 
-void ChatUserInterface::renderNoMasterWarning()
+void ChatUserInterface::renderMasterWarning(std::initializer_list<const char*> lines)
 {
     constexpr S32 Top = 200;
-    constexpr S32 Height = 90;
     constexpr S32 Padding = 20;
     constexpr S32 CornerInset = 15;
     constexpr S32 TextSize = 20;
     constexpr S32 LinePitch = 25;
-    constexpr const char* LongerLine = "Your chat messages cannot be relayed";
 
-    const S32 inset = getCenteredStringStartingPos(TextSize, LongerLine) - Padding;
-    renderFancyBox(Top, Height, inset, CornerInset, Colors::Red40, 1, Colors::Red);
+    S32 inset = getCanvasWidth();
+    for (const char* line : lines)
+        inset = std::min(inset, getCenteredStringStartingPos(TextSize, line) - Padding);
+    renderFancyBox(Top, 2 * Padding + S32(lines.size()) * LinePitch, inset, CornerInset, Colors::Red40, 1, Colors::Red);
 
     setGLColor(Colors::White);
-    drawCenteredString(Top + Padding, TextSize, "Not connected to Master Server");
-    drawCenteredString(Top + Padding + LinePitch, TextSize, LongerLine);
+    S32 top = Top + Padding;
+    for (const char* line : lines) {
+        drawCenteredString(top, TextSize, line);
+        top += LinePitch;
+    }
 }
 
 }  // namespace Vorn

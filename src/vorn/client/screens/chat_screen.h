@@ -3,6 +3,8 @@
 #include "vorn/client/screens/abstract_chat.h"
 #include "vorn/client/screens/user_interface.h"
 
+#include <initializer_list>
+
 namespace Vorn {
 
 /// The lobby chat on a screen of its own, which can be opened from anywhere. Opening it enters the master server's
@@ -26,7 +28,8 @@ private:
     void leaveChatScreen();
     void renderScreenBelow() const;
     void renderHeader() const;
-    static void renderNoMasterWarning();
+    /// In a box over the middle of the conversation; the box is as wide as the longest line needs.
+    static void renderMasterWarning(std::initializer_list<const char*> lines);
 
     bool mDrawScreenBelow = false;
 };

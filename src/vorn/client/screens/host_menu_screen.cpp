@@ -106,12 +106,25 @@ void HostMenuUserInterface::onEscape()
     getUIManager()->reactivatePrevUI();
 }
 
+bool HostMenuUserInterface::isReadingLevels()
+{
+    return GameManager::getHostingModePhase() != HostingModePhase::NotHosting;
+}
+
 void HostMenuUserInterface::render()
 {
     // The names of the levels that are being read take the footer's place.
-    mShowKeyFooter = GameManager::getHostingModePhase() == HostingModePhase::NotHosting;
+    mShowKeyFooter = !isReadingLevels();
     MenuUserInterface::render();
     getUIManager()->renderLevelLoadList();
+}
+
+void HostMenuUserInterface::renderMasterStatus()
+{
+    if (isReadingLevels())
+        renderMasterStatusAt(MasterStatusTopEdge);
+    else
+        MenuUserInterface::renderMasterStatus();
 }
 
 // Robots

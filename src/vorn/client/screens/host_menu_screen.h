@@ -11,10 +11,13 @@ public:
     explicit HostMenuUserInterface(ClientGame* game);
 
     void render() override;
+    /// While the levels are read, their names fill the bottom of the canvas.
+    void renderMasterStatus() override;
     void onActivate() override;
 
 private:
     void onEscape() override;
+    static bool isReadingLevels();
     void setupMenus();
     void saveSettings() const;
     void startHostingGame() const;

@@ -19,9 +19,14 @@ namespace {
 constexpr S32 MasterStatusLeft = 10;
 constexpr S32 MasterStatusHeight = 47;  // above the bottom of the canvas
 constexpr F32 MasterStatusSize = 9;
-/// In play the gauge's low-energy mark rises to 40 above the bottom, and a playback's time bar to 50 and its speed
-/// buttons down to 70; the line, with the tails of its letters, is 13 high.
-constexpr S32 MasterStatusHeightInPlay = 66;
+/// With the tails of its letters
+constexpr S32 MasterStatusLineHeight = 13;
+/// In play the line stands between the chat line's box, which comes down to 58 above the bottom, and the energy
+/// gauge's low-energy mark, which rises to 40.
+constexpr S32 MasterStatusHeightInPlay = 56;
+/// A playback has no chat line; there the line stands between the time bar, which rises to 50 above the bottom, and
+/// the speed buttons, which come down to 69.
+constexpr S32 MasterStatusHeightInPlayback = 66;
 
 constexpr S32 KeyDumpLeft = 15;
 constexpr S32 KeyDumpSize = 18;
@@ -51,15 +56,20 @@ void UserInterface::renderMasterStatus()
     renderMasterStatusAt(getCanvasHeight() - MasterStatusHeight);
 }
 
-void UserInterface::renderMasterStatusInPlay() const
+void UserInterface::renderMasterStatusInPlay(const CanvasBand& covered) const
 {
-    renderMasterStatusAt(getCanvasHeight() - MasterStatusHeightInPlay);
+    renderMasterStatusAt(getCanvasHeight() - MasterStatusHeightInPlay, covered);
 }
 
-void UserInterface::renderMasterStatusAt(S32 top) const
+void UserInterface::renderMasterStatusInPlayback(const CanvasBand& covered) const
+{
+    renderMasterStatusAt(getCanvasHeight() - MasterStatusHeightInPlayback, covered);
+}
+
+void UserInterface::renderMasterStatusAt(S32 top, const CanvasBand& covered) const
 {
     const MasterServerConnection* master = mGame->getConnectionToMaster();
-    if (!master || master->isEstablished())
+    if (!master || master->isEstablished() || covered.overlaps({top, top + MasterStatusLineHeight}))
         return;
 
     setGLColor(Colors::White);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vorn/client/hud/hud_plan.h"
 #include "vorn/core/base/color.h"
 #include "vorn/core/config/binding_set.h"
 #include "vorn/core/config/input_code.h"
@@ -52,6 +53,8 @@ public:
     virtual MusicLocation getMusicLocation() const { return MusicLocationMenus; }
     /// Whether the screen goes on receiving `idle` while others lie over it.
     virtual bool idlesInBackground() const { return false; }
+    /// Whether the screen shows the game screen, panels and all, as its own view rather than as a backdrop.
+    virtual bool showsGameScreenAsItsView() const { return false; }
 
     /// Returns whether the key was used; a character is typed only after a key that was not. The base handles the
     /// keys that work everywhere, so an override calls it first.
@@ -95,9 +98,12 @@ public:
 protected:
     /// The top of the canvas, for screens whose own text fills the bottom.
     static constexpr S32 MasterStatusTopEdge = 6;
-    void renderMasterStatusAt(S32 top) const;
-    /// Above the energy gauge, and in a playback between the speed buttons and the time bar.
-    void renderMasterStatusInPlay() const;
+    /// Left out where it would stand in the covered band.
+    void renderMasterStatusAt(S32 top, const CanvasBand& covered = {}) const;
+    /// Between the chat line and the energy gauge; like the game screen's own texts, it makes way for the scoreboard.
+    void renderMasterStatusInPlay(const CanvasBand& covered) const;
+    /// Between the speed buttons and the time bar; likewise.
+    void renderMasterStatusInPlayback(const CanvasBand& covered) const;
 
 private:
     ClientGame* mGame;

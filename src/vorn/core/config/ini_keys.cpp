@@ -46,6 +46,21 @@ IniKey passwordKey(const char* name, Field<std::string> field, IniKey::Secrecy s
     return key;
 }
 
+/// Every earlier build wrote its own list into the file, and none of those masters answers; read as it is, the list
+/// would go on being contacted. Any other list is the player's or the host's own.
+IniKey masterListKey(const char* help)
+{
+    constexpr std::string_view FormerBuiltInList =
+        "master1.quarkblitz.invalid:25955,master2.quarkblitz.invalid:25955,IP:127.0.0.1:25955";
+
+    IniKey key =
+        textKey("MasterServerAddressList", &IniSettings::masterServerAddressList, DefaultMasterServerList, help);
+    key.read = [](IniSettings& settings, const std::string& text) {
+        settings.masterServerAddressList = text == FormerBuiltInList ? DefaultMasterServerList : text;
+    };
+    return key;
+}
+
 IniKey yesNoKey(const char* name, Field<bool> field, YesNo initial, const char* help = "")
 {
     return {name, toString(initial), help,
@@ -190,7 +205,7 @@ IniSection generalSection()
                 "Windows/Mac systems"),
             yesNoKey("AlwaysStartInKeyboardMode", &S::alwaysStartInKeyboardMode, No,
                 "Change to 'Yes' to always start the game in keyboard mode (don't auto-select the joystick)"),
-            textKey("MasterServerAddressList", &S::masterServerAddressList, DefaultMasterServerList,
+            masterListKey(
                 "Comma seperated list of Address of master server, in form: IP:192.0.2.10:25955,"
                 "IP:master.example:25955 (tries all listed, only connects to one at a time)"),
             textKey("DefaultName", &S::defaultName, DefaultPlayerName,

@@ -12,6 +12,8 @@ namespace {
 
 /// Until the level's introduction has gone.
 constexpr U32 IntroductionMs = 7000;
+/// How long a server message stays in sight.
+constexpr U32 ServerMessageMs = 5000;
 
 template <typename Test>
 S32 countWhere(const Picture& picture, const Rect& area, Test&& test)
@@ -184,6 +186,26 @@ TEST_F(GameScreenRenderTest, AtTheEndOfAGameWhatThePlayerOpensTakesTheScoreboard
     press(keyFor(BindingName::GlobalChat));
     step(300);
     EXPECT_FALSE(showsScoreboard("hud_game_over_crowd_chat")) << "a long one would cover the chat line";
+}
+
+TEST_F(GameScreenRenderTest, TheWinnerIsNamedOnceTheScoreboardOfTheEndMakesWay)
+{
+    hostAndPlay();
+    addRobots(20);  // enough for the scoreboard to cover the server's messages
+    step(IntroductionMs);
+    game().getMessageArea().clear();
+    gameType().endGame();
+    const auto& lines = game().getMessageArea().getServerMessages().getLines();
+    const auto namesTheWinner = [&] { return lines.size() == 1 && lines[0].text.ends_with("wins the game!"); };
+    ASSERT_TRUE(stepUntil(namesTheWinner));
+    screenshot("hud_game_over_crowd");
+
+    ASSERT_TRUE(stepUntil([this] { return client().getGameType() && !client().getGameType()->isGameOver(); }));
+    EXPECT_TRUE(namesTheWinner()) << "it waited under the scoreboard";
+    screenshot("hud_next_level_winner");
+
+    step(ServerMessageMs);
+    EXPECT_TRUE(lines.empty()) << "then it had its time";
 }
 
 TEST_F(GameScreenRenderTest, ScoreboardHoldsLongNamesBadgesAndCrowds)

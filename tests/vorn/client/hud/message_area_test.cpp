@@ -62,6 +62,31 @@ TEST_F(MessageAreaTest, WrappedMessageExpiresAsAWholeButStaysInTheLastingForms)
     EXPECT_EQ(chatLineCount(), lineCount);
 }
 
+TEST_F(MessageAreaTest, AServerMessageKeepsItsTimeWhileItIsCovered)
+{
+    // The server's messages hang from 41, lowered by the drop, 18 to a line.
+    constexpr CanvasBand FirstLine{41, 59};
+    constexpr CanvasBand SecondLine{59, 77};
+    const auto& lines = area.getServerMessages().getLines();
+    area.displayMessage(Colors::White, "Ann zapped Bob");
+    area.displayMessage(Colors::White, std::string(150, 'W'));
+    ASSERT_EQ(lines.size(), 3);
+
+    area.idle(60'000, 0, FirstLine);
+    EXPECT_EQ(lines.size(), 3);
+    // Lowered clear of the band, the oldest is seen and has its time.
+    area.idle(4999, 20, FirstLine);
+    EXPECT_EQ(lines.size(), 3);
+    area.idle(1, 20, FirstLine);
+    EXPECT_EQ(lines.size(), 2);
+
+    // Risen into the first two lines, the wrapped message is held by a band over its second.
+    area.idle(60'000, 0, SecondLine);
+    EXPECT_EQ(lines.size(), 2);
+    area.idle(5000);
+    EXPECT_TRUE(lines.empty());
+}
+
 TEST_F(MessageAreaTest, AnnouncementCostsALineOnlyWhileTheListIsFull)
 {
     for (S32 i = 1; i <= 7; ++i)

@@ -108,7 +108,8 @@ TEST_F(PlaybackTest, ShowsWhatTheServerHadAlsoAfterSeeking)
         step(moment.time + TickMs - playback().getPlayedTime());
         expectToShow(moment);
     }
-    screenshot("playback");
+    // The game screen's panels are the playback's own, as in play.
+    EXPECT_TRUE(looksLike(screenshot("playback").at(20, 575), Colors::Blue, 0.1f)) << "the energy gauge";
 
     const auto countWalls = [&] {
         return std::ranges::count(*client().getGameObjDatabase()->findObjects_fast(), BarrierTypeNumber,

@@ -137,6 +137,24 @@ TEST_F(LobbyChatTest, APrivateLineReachesAPlayerInAGame)
     screenshot("lobby_chat_no_master");
 }
 
+TEST_F(LobbyChatTest, WithoutAMasterTheLobbySaysWhetherOneIsNamed)
+{
+    // Over the empty conversation: the warning's first lines, and below them the room for one more
+    constexpr Rect FirstLines(0, 200, 800, 290);
+    constexpr Rect ThirdLine(0, 295, 800, 312);
+
+    open<ChatUserInterface>().setDrawScreenBelow(false);
+    const Picture noneNamed = screenshot("lobby_no_master_named");
+    *settings().getMasterServerList() = {"IP:127.0.0.1:1"};
+    const Picture unreachable = screenshot("lobby_master_unreachable");
+    settings().getMasterServerList()->clear();
+
+    EXPECT_GT(unreachable.countLit(FirstLines), 0);
+    EXPECT_EQ(unreachable.countLit(ThirdLine), 0);
+    EXPECT_NE(noneNamed.countLit(FirstLines), unreachable.countLit(FirstLines));
+    EXPECT_GT(noneNamed.countLit(ThirdLine), 0) << "the way to name one";
+}
+
 TEST_F(LobbyChatTest, AFullConversationStaysInItsArea)
 {
     meetBob();

@@ -2,6 +2,7 @@
 
 #include "support/client/client_fixture.h"
 #include "vorn/client/playback/playback_game_screen.h"
+#include "vorn/client/screens/host_menu_screen.h"
 #include "vorn/client/screens/main_menu_screen.h"
 #include "vorn/client/screens/playback_select_screen.h"
 #include "vorn/client/screens/query_servers_screen.h"
@@ -19,6 +20,9 @@ constexpr U32 LookupPatienceMs = 60000;
 
 // In canvas units, with the pixels of their outlines
 constexpr Rect EnergyGauge(15, 560, 216, 590);  ///< with its low-energy mark
+constexpr Rect ChatLineBox(15, 519, 556, 542);
+/// As a host reads them, in rows of 20 up from the bottom
+constexpr Rect LevelNames(100, 440, 400, 600);
 constexpr Rect PlaybackTimeBar(200, 550, 601, 561);
 constexpr Rect PlaybackSpeedButtons(200, 510, 371, 531);
 
@@ -72,14 +76,49 @@ TEST_F(MasterStatusTest, AFirstStartNamesNoMasterAndSaysNothingOfOne)
     EXPECT_EQ(screenshot("browser_without_master").countLit(Rect(200, 0, 600, 22)), 0);
 }
 
-TEST_F(MasterStatusTest, TheStatusLineInPlayKeepsClearOfTheEnergyGauge)
+TEST_F(MasterStatusTest, TheStatusLineInPlayKeepsClearOfTheChatLineAndTheEnergyGauge)
 {
     hostAndPlay();
+    press(keyFor(BindingName::GlobalChat));
+    type("gg");
+    step(300);
     configureSilentMaster();
     screenshot("master_status_in_play");
 
     const Rect line = statusLineBounds();
-    EXPECT_FALSE(line.intersects(EnergyGauge)) << line.toString();
+    for (const Rect& panel : {ChatLineBox, EnergyGauge})
+        EXPECT_FALSE(line.intersects(panel)) << line.toString() << " over " << panel.toString();
+}
+
+TEST_F(MasterStatusTest, TheStatusLineMakesWayForTheScoreboardOfACrowd)
+{
+    hostAndPlay();
+    for (S32 i = 0; i < 20; ++i)
+        ASSERT_EQ(server().addBot({}, ClientClass::RobotAddedByPlayer), "");
+    settle();
+    configureSilentMaster();
+
+    // At the end of a game the scoreboard that a crowd fills reaches down to the gauge.
+    gameType().endGame();
+    settle();
+    const Picture withLine = screenshot("master_status_under_scoreboard");
+    client().getConnectionToMaster()->disconnect(Qor::TerminationReason::ReasonSelfDisconnect, "");
+    EXPECT_EQ(withLine.changedBounds(render()), Rect());
+}
+
+TEST_F(MasterStatusTest, TheStatusLineKeepsClearOfTheLevelsThatAHostReads)
+{
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h"})
+        folder().write(std::string("levels/") + name + ".level", OpenArena);
+    open<HostMenuUserInterface>();
+    configureSilentMaster();
+    keyDown(InputCode::H);
+    step(3 * TickMs);
+    ASSERT_TRUE(isCurrent<HostMenuUserInterface>());
+    screenshot("master_status_reading_levels");
+
+    const Rect line = statusLineBounds();
+    EXPECT_FALSE(line.intersects(LevelNames)) << line.toString();
 }
 
 TEST_F(MasterStatusTest, TheStatusLineOfAPlaybackKeepsClearOfItsControls)
