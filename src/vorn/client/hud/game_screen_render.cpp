@@ -90,6 +90,7 @@ void GameUserInterface::planHud()
         .chatLine = mHelperManager->isChatLineOpen() ? ChatHelper::getBand() : CanvasBand(),
         .levelInfoShowing = gameType && isLevelInfoShowing(),
         .levelInfoBottom = mLevelInfoDisplayer->getTopPanelBottom(),
+        .commanderMapShown = mView.getCamera().isCommanderMapShown(),
     });
     if (gameType && mPlan.mayShowScoreboard())
         mPlan.setScoreboardFrame(getScoreboardFrame(game, getScoreboardLowestY()));

@@ -13,6 +13,9 @@ bool HudPlan::showsScoreboard() const
 
 bool HudPlan::showsLevelInfo() const
 {
+    // The map needs the whole canvas.
+    if (mSituation.commanderMapShown)
+        return false;
     return showsHud() && mSituation.levelInfoShowing && !mSituation.menuOpen && !showsScoreboard();
 }
 

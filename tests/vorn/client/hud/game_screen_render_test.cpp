@@ -13,6 +13,11 @@ namespace {
 /// Until the level's introduction has gone.
 constexpr U32 IntroductionMs = 7000;
 
+const std::string DescribedArena = OpenArena + std::string("LevelDescription \"Wide open\"\n");
+/// Where the level's introduction shows its description and its rules.
+const Rect DescriptionLine(100, 58, 700, 76);
+const Rect RulesPanel(600, 280, 790, 380);
+
 template <typename Test>
 S32 countWhere(const Picture& picture, const Rect& area, Test&& test)
 {
@@ -134,6 +139,24 @@ TEST_F(GameScreenRenderTest, LevelsIntroductionGivesWayToWhatThePlayerOpens)
     const Picture withMessages = screenshot("hud_introduction_loadout");
     game().getMessageArea().clear();
     EXPECT_EQ(countChanged(withMessages, render(), helper), 0) << "the server's messages stay above the menu";
+}
+
+TEST_F(GameScreenRenderTest, LevelsIntroductionGivesWayToTheCommandersMap)
+{
+    hostAndPlay(DescribedArena);
+    settle();
+    const Picture introduction = screenshot("hud_introduction_arena");
+    ASSERT_GT(countWhere(introduction, DescriptionLine, isMagentaish), 0);
+    ASSERT_GT(countWhere(introduction, RulesPanel, isYellowish), 0);
+
+    press(keyFor(BindingName::ShowCmdrMap));
+    step(500);
+    const Picture map = screenshot("hud_introduction_map");
+    EXPECT_EQ(countWhere(map, DescriptionLine, isMagentaish), 0) << "the title over the map";
+    EXPECT_EQ(countWhere(map, RulesPanel, isYellowish), 0) << "the rules over the map";
+    keyDown(keyFor(BindingName::Mission));
+    step(300);
+    EXPECT_EQ(countWhere(render(), RulesPanel, isYellowish), 0) << "as under the scoreboard, the map stays on top";
 }
 
 TEST_F(GameScreenRenderTest, ScoreboardHidesTheTextsThatItWouldCover)
