@@ -91,6 +91,7 @@ void GameUserInterface::planHud()
         .levelInfoShowing = gameType && isLevelInfoShowing(),
         .levelInfoBottom = mLevelInfoDisplayer->getTopPanelBottom(),
         .commanderMapShown = mView.getCamera().isCommanderMapShown(),
+        .keyNoticeWaiting = hasLevelUpMessage() || game.isSpawnDelayed(),
     });
     if (gameType && mPlan.mayShowScoreboard())
         mPlan.setScoreboardFrame(getScoreboardFrame(game, getScoreboardLowestY()));

@@ -159,6 +159,26 @@ TEST_F(GameScreenRenderTest, LevelsIntroductionGivesWayToTheCommandersMap)
     EXPECT_EQ(countWhere(render(), RulesPanel, isYellowish), 0) << "as under the scoreboard, the map stays on top";
 }
 
+TEST_F(GameScreenRenderTest, LevelsIntroductionGivesWayToTheRespawnNotice)
+{
+    hostLevels({DescribedArena, DescribedArena});
+    playAsHost();
+    client().requestSpawnDelayed(false);
+    settle();
+    server().cycleLevel(NEXT_LEVEL);
+    settle();
+    ASSERT_TRUE(client().isSpawnDelayed());
+    for (S32 i = 0; i < 6; ++i)
+        game().getMessageArea().displayMessage(Colors::Yellow,
+                                               formatString("Message %d, which runs on into the middle", i));
+
+    const Picture withMessages = screenshot("hud_introduction_respawn");
+    EXPECT_EQ(countWhere(withMessages, RulesPanel, isYellowish), 0) << "the rules over the notice";
+    EXPECT_EQ(countWhere(withMessages, DescriptionLine, isMagentaish), 0);
+    game().getMessageArea().clear();
+    EXPECT_EQ(countChanged(withMessages, render(), Rect(200, 180, 600, 370)), 0) << "the messages over the notice";
+}
+
 TEST_F(GameScreenRenderTest, ScoreboardHidesTheTextsThatItWouldCover)
 {
     hostAndPlay();
