@@ -57,7 +57,6 @@ void GameUserInterface::render()
     const S32 drop = mPlan.getTopDrop();
     mMessages.render(drop, mPlan.getCovered());
     mLoadoutIndicator->render(game, drop, mPlan.getCovered());
-    mLevelLoadList.render();
     renderSyncProgress();
     mVoiceRecorder->render();
     mFpsRenderer->render(getCanvasWidth(), drop, mPlan.getCovered());

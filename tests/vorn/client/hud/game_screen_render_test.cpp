@@ -179,6 +179,21 @@ TEST_F(GameScreenRenderTest, LevelsIntroductionGivesWayToTheRespawnNotice)
     EXPECT_EQ(countChanged(withMessages, render(), Rect(200, 180, 600, 370)), 0) << "the messages over the notice";
 }
 
+TEST_F(GameScreenRenderTest, LevelsReadForHostingAreNotListedOverTheGame)
+{
+    // As hosting does: the list grows while the levels are read, and fades as the first one starts.
+    host();
+    for (const char* name : {"Comet Bowl", "Granary", "Maelstrom", "Pinwheel"})
+        client().serverLoadedLevel(name);
+    client().disableLevelLoadDisplay(true);
+    playAsHost();
+    ASSERT_FALSE(game().getLevelLoadList().getLines().empty()) << "still fading";
+
+    const Picture withList = screenshot("hud_level_load_list");
+    client().disableLevelLoadDisplay(false);
+    EXPECT_EQ(countChanged(withList, render(), Rect(0, 480, 800, 600)), 0);
+}
+
 TEST_F(GameScreenRenderTest, ScoreboardHidesTheTextsThatItWouldCover)
 {
     hostAndPlay();
