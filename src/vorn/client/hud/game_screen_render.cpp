@@ -56,7 +56,6 @@ void GameUserInterface::render()
     const S32 drop = mPlan.getTopDrop();
     mMessages.render(drop, mPlan.getCovered());
     mLoadoutIndicator->render(game, drop, mPlan.getCovered());
-    mLevelLoadList.render();
     renderSyncProgress();
     mVoiceRecorder->render();
     mFpsRenderer->render(getCanvasWidth(), drop, mPlan.getCovered());
@@ -90,6 +89,8 @@ void GameUserInterface::planHud()
         .chatLine = mHelperManager->isChatLineOpen() ? ChatHelper::getBand() : CanvasBand(),
         .levelInfoShowing = gameType && isLevelInfoShowing(),
         .levelInfoBottom = mLevelInfoDisplayer->getTopPanelBottom(),
+        .commanderMapShown = mView.getCamera().isCommanderMapShown(),
+        .keyNoticeWaiting = hasLevelUpMessage() || game.isSpawnDelayed(),
     });
     if (gameType && mPlan.mayShowScoreboard())
         mPlan.setScoreboardFrame(getScoreboardFrame(game, getScoreboardLowestY()));

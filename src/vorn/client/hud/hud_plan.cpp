@@ -13,6 +13,10 @@ bool HudPlan::showsScoreboard() const
 
 bool HudPlan::showsLevelInfo() const
 {
+    // The map needs the whole canvas. The notice stands where the rules would reach, and the messages would hang below
+    // the title into it.
+    if (mSituation.commanderMapShown || mSituation.keyNoticeWaiting)
+        return false;
     return showsHud() && mSituation.levelInfoShowing && !mSituation.menuOpen && !showsScoreboard();
 }
 

@@ -15,8 +15,8 @@ struct CanvasBand
 
 /// Which of the game screen's panels one frame draws, so that none is drawn over another. The scoreboard takes the
 /// middle of the canvas, and the texts that would run under it make way for it; the level's introduction makes way
-/// for the scoreboard and for the slide-out menus; below another screen only the world is drawn, since that
-/// screen's own texts stand where the panels do.
+/// for the scoreboard, the slide-out menus, the commander's map and the notice that waits for a key; below another
+/// screen only the world is drawn, since that screen's own texts stand where the panels do.
 class HudPlan
 {
 public:
@@ -32,6 +32,10 @@ public:
         bool levelInfoShowing = false;
         /// Of the level's title panel as it slides.
         S32 levelInfoBottom = 0;
+        /// Open or zooming.
+        bool commanderMapShown = false;
+        /// The respawn or promotion notice, which stays until the player presses a key.
+        bool keyNoticeWaiting = false;
     };
 
     explicit HudPlan(const Situation& situation) : mSituation(situation) {}

@@ -6,7 +6,9 @@
 
 namespace Vorn {
 
-/// The latest of the levels that are read while this process starts to host.
+/// The latest of the levels that are read while this process starts to host. The host menu shows them; the game
+/// screen holds them until they have faded but never draws them, since the level, its gauges and its notices stand
+/// where they would.
 class LevelLoadList
 {
 public:

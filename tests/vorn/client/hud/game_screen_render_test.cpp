@@ -15,6 +15,11 @@ constexpr U32 IntroductionMs = 7000;
 /// How long a server message stays in sight.
 constexpr U32 ServerMessageMs = 5000;
 
+const std::string DescribedArena = OpenArena + std::string("LevelDescription \"Wide open\"\n");
+/// Where the level's introduction shows its description and its rules.
+const Rect DescriptionLine(100, 58, 700, 76);
+const Rect RulesPanel(600, 280, 790, 380);
+
 template <typename Test>
 S32 countWhere(const Picture& picture, const Rect& area, Test&& test)
 {
@@ -136,6 +141,59 @@ TEST_F(GameScreenRenderTest, LevelsIntroductionGivesWayToWhatThePlayerOpens)
     const Picture withMessages = screenshot("hud_introduction_loadout");
     game().getMessageArea().clear();
     EXPECT_EQ(countChanged(withMessages, render(), helper), 0) << "the server's messages stay above the menu";
+}
+
+TEST_F(GameScreenRenderTest, LevelsIntroductionGivesWayToTheCommandersMap)
+{
+    hostAndPlay(DescribedArena);
+    settle();
+    const Picture introduction = screenshot("hud_introduction_arena");
+    ASSERT_GT(countWhere(introduction, DescriptionLine, isMagentaish), 0);
+    ASSERT_GT(countWhere(introduction, RulesPanel, isYellowish), 0);
+
+    press(keyFor(BindingName::ShowCmdrMap));
+    step(500);
+    const Picture map = screenshot("hud_introduction_map");
+    EXPECT_EQ(countWhere(map, DescriptionLine, isMagentaish), 0) << "the title over the map";
+    EXPECT_EQ(countWhere(map, RulesPanel, isYellowish), 0) << "the rules over the map";
+    keyDown(keyFor(BindingName::Mission));
+    step(300);
+    EXPECT_EQ(countWhere(render(), RulesPanel, isYellowish), 0) << "as under the scoreboard, the map stays on top";
+}
+
+TEST_F(GameScreenRenderTest, LevelsIntroductionGivesWayToTheRespawnNotice)
+{
+    hostLevels({DescribedArena, DescribedArena});
+    playAsHost();
+    client().requestSpawnDelayed(false);
+    settle();
+    server().cycleLevel(NEXT_LEVEL);
+    settle();
+    ASSERT_TRUE(client().isSpawnDelayed());
+    for (S32 i = 0; i < 6; ++i)
+        game().getMessageArea().displayMessage(Colors::Yellow,
+                                               formatString("Message %d, which runs on into the middle", i));
+
+    const Picture withMessages = screenshot("hud_introduction_respawn");
+    EXPECT_EQ(countWhere(withMessages, RulesPanel, isYellowish), 0) << "the rules over the notice";
+    EXPECT_EQ(countWhere(withMessages, DescriptionLine, isMagentaish), 0);
+    game().getMessageArea().clear();
+    EXPECT_EQ(countChanged(withMessages, render(), Rect(200, 180, 600, 370)), 0) << "the messages over the notice";
+}
+
+TEST_F(GameScreenRenderTest, LevelsReadForHostingAreNotListedOverTheGame)
+{
+    // As hosting does: the list grows while the levels are read, and fades as the first one starts.
+    host();
+    for (const char* name : {"Comet Bowl", "Granary", "Maelstrom", "Pinwheel"})
+        client().serverLoadedLevel(name);
+    client().disableLevelLoadDisplay(true);
+    playAsHost();
+    ASSERT_FALSE(game().getLevelLoadList().getLines().empty()) << "still fading";
+
+    const Picture withList = screenshot("hud_level_load_list");
+    client().disableLevelLoadDisplay(false);
+    EXPECT_EQ(countChanged(withList, render(), Rect(0, 480, 800, 600)), 0);
 }
 
 TEST_F(GameScreenRenderTest, ScoreboardHidesTheTextsThatItWouldCover)
