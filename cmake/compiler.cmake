@@ -20,10 +20,8 @@ if(CCACHE)
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
 endif()
 
-find_program(MOLD mold)
-if(MOLD)
-    add_link_options(-fuse-ld=mold)
-endif()
+# The system's own linker. The quicker one that Debian ships at times placed the part that is made read-only after
+# relocation so that the loader could not protect it, and the program then did not start, depending on its size.
 
 # What all code of the game and its tests is compiled with. The asset generators do without.
 add_library(qb_options INTERFACE)
