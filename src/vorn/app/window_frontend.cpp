@@ -7,6 +7,7 @@
 #include "vorn/client/session/console.h"
 #include "vorn/client/session/event.h"
 #include "vorn/core/config/program_log.h"
+#include "vorn/game/rules/game_manager.h"
 #include "vorn/media/gfx/video_system.h"
 
 #include <SDL.h>
@@ -62,8 +63,14 @@ bool WindowFrontend::handleEvents()
 
 /// Until the next frame is due, the window's events are taken as they come. The last millisecond is slept exactly: a
 /// frame that starts late is not made up for, but followed by one long tick.
-void WindowFrontend::rest(bool /*hasTicked*/, U32 nextTickMs)
+void WindowFrontend::rest(bool hasTicked, U32 nextTickMs)
 {
+    // A host reads one level's header a pass, so while it reads them the loop comes round as often as it can.
+    if (GameManager::getHostingModePhase() == HostingModePhase::LoadingLevels) {
+        Qor::sleepMilliseconds(hasTicked ? 0 : 1);
+        return;
+    }
+
     const auto msToFrame = S32(nextTickMs - Qor::getRealMilliseconds());
     if (msToFrame <= 0) {
         Qor::sleepMilliseconds(0);
