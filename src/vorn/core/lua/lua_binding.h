@@ -52,9 +52,11 @@
 #include "vorn/core/lua/lua_object.h"
 #include "vorn/core/lua/lua_proxy.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 
 namespace Vorn {
 
@@ -71,8 +73,9 @@ public:
     {
         template <typename Function>
         Method(const char* methodName, Function function, LuaFunctionArgList profile = {})
-            : LuaClass::Method{methodName, std::move(profile), [function](LuaObject& object, lua_State* L, S32 list) {
-                                   T* self = dynamic_cast<T*>(&object);  // null while its bases are being destroyed
+            : LuaClass::Method{methodName, std::move(profile),
+                               [function, toSelf = SelfCast()](LuaObject& object, lua_State* L, S32 list) mutable {
+                                   T* self = toSelf(object);  // null while its bases are being destroyed
                                    return self ? invokeWithProfile(function, list, *self, L) : LuaBase::returnNil(L);
                                }}
         {}
@@ -100,6 +103,32 @@ public:
     {}
 
 private:
+    /// The `dynamic_cast` from the family's base of an object to `T`, which a method makes in every call, remembered
+    /// for the last dynamic type. No bound class has a virtual base, so the distance between two parts of an object
+    /// follows from its dynamic type alone; while its bases are being destroyed, that type is the base's. All scripts
+    /// run in one interpreter, on one thread.
+    class SelfCast
+    {
+    public:
+        T* operator()(LuaObject& object)
+        {
+            const std::type_info* type = &typeid(object);
+            if (type != mType) {
+                T* self = dynamic_cast<T*>(&object);
+                mType = type;
+                mIsInstance = self != nullptr;
+                mOffset = self ? reinterpret_cast<char*>(self) - reinterpret_cast<char*>(&object) : 0;
+                return self;
+            }
+            return mIsInstance ? reinterpret_cast<T*>(reinterpret_cast<char*>(&object) + mOffset) : nullptr;
+        }
+
+    private:
+        const std::type_info* mType = nullptr;
+        std::ptrdiff_t mOffset = 0;
+        bool mIsInstance = false;
+    };
+
     /// The base through which `T` belongs to this family, and not to another.
     using Family = std::conditional_t<std::is_void_v<Parent>, LuaBound<T>, Parent>;
 
