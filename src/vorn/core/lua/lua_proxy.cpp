@@ -11,6 +11,8 @@ namespace {
 
 /// The element of a metatable that marks its values as proxies.
 constexpr S32 ProxyMark = 1;
+/// The element of a class's metatable that holds the metatable for its values once they have fields of their own.
+constexpr S32 FieldsMetatable = 2;
 
 // Registry references to two tables from a proxy's address to its value.
 S32 gCache = LUA_NOREF;  // of every live object; weak
@@ -56,11 +58,23 @@ void LuaProxy::initialize(lua_State* L)
     gHolds = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
+/// A value without fields finds its methods in the table itself, which spares a call into C for each method that a
+/// script looks up. The first field that a script stores gives the value a metatable that looks at its fields first.
 void LuaProxy::makeMetatable(lua_State* L)
 {
+    const S32 methods = lua_gettop(L);
+    pushValueMetatable(L, methods, false);
+    pushValueMetatable(L, methods, true);
+    lua_rawseti(L, -2, FieldsMetatable);
+    lua_replace(L, methods);
+}
+
+void LuaProxy::pushValueMetatable(lua_State* L, S32 methods, bool hasFields)
+{
     lua_newtable(L);
-    lua_insert(L, -2);
-    lua_pushcclosure(L, readField, 1);
+    lua_pushvalue(L, methods);
+    if (hasFields)
+        lua_pushcclosure(L, readField, 1);
     lua_setfield(L, -2, "__index");
     lua_pushcfunction(L, writeField);
     lua_setfield(L, -2, "__newindex");
@@ -208,6 +222,11 @@ S32 LuaProxy::writeField(lua_State* L)
         lua_newtable(L);
         lua_setfenv(L, 1);
         proxy->mHasFields = true;
+        lua_getmetatable(L, 1);
+        lua_rawgeti(L, -1, FieldsMetatable);
+        if (!lua_isnil(L, -1))
+            lua_setmetatable(L, 1);
+        lua_settop(L, 3);
     }
 
     lua_getfenv(L, 1);

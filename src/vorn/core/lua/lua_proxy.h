@@ -51,6 +51,7 @@ private:
     {}
 
     static void pushNew(lua_State* L, LuaObject& object, const LuaClass& luaClass, Ownership ownership);
+    static void pushValueMetatable(lua_State* L, S32 methods, bool hasFields);
     static S32 readField(lua_State* L);
     static S32 writeField(lua_State* L);
     static S32 collect(lua_State* L);

@@ -119,6 +119,9 @@ TEST_F(LuaBindingTest, AnObjectIsOneValueOfItsDeepestBoundClass)
         {"a:kind(), a:getWeight(), Item.metatable.kind(a)", "crate 7 thing"},
         {"b.label, copy.label", "mine nil"},
     });
+
+    run("copy.getWeight = 'own'");
+    expectValues({{"copy.getWeight, copy.kind(copy), a:getWeight()", "own crate 7"}});
 }
 
 TEST_F(LuaBindingTest, AnObjectOfTwoFamiliesIsAValueInEach)
