@@ -52,6 +52,7 @@
 #include "vorn/core/lua/lua_object.h"
 #include "vorn/core/lua/lua_proxy.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -104,29 +105,39 @@ public:
 
 private:
     /// The `dynamic_cast` from the family's base of an object to `T`, which a method makes in every call, remembered
-    /// for the last dynamic type. No bound class has a virtual base, so the distance between two parts of an object
-    /// follows from its dynamic type alone; while its bases are being destroyed, that type is the base's. All scripts
-    /// run in one interpreter, on one thread.
+    /// for the last few dynamic types. No bound class has a virtual base, so the distance between two parts of an
+    /// object follows from its dynamic type alone; while its bases are being destroyed, that type is the base's. All
+    /// scripts run in one interpreter, on one thread.
     class SelfCast
     {
     public:
         T* operator()(LuaObject& object)
         {
             const std::type_info* type = &typeid(object);
-            if (type != mType) {
+            Entry* entry = std::ranges::find(mEntries, type, &Entry::type);
+            if (entry == std::end(mEntries)) {
                 T* self = dynamic_cast<T*>(&object);
-                mType = type;
-                mIsInstance = self != nullptr;
-                mOffset = self ? reinterpret_cast<char*>(self) - reinterpret_cast<char*>(&object) : 0;
+                entry = &mEntries[mNextEntry];
+                mNextEntry = (mNextEntry + 1) % EntryCount;
+                *entry = {type, self != nullptr,
+                          self ? reinterpret_cast<char*>(self) - reinterpret_cast<char*>(&object) : 0};
                 return self;
             }
-            return mIsInstance ? reinterpret_cast<T*>(reinterpret_cast<char*>(&object) + mOffset) : nullptr;
+            return entry->isInstance ? reinterpret_cast<T*>(reinterpret_cast<char*>(&object) + entry->offset) : nullptr;
         }
 
     private:
-        const std::type_info* mType = nullptr;
-        std::ptrdiff_t mOffset = 0;
-        bool mIsInstance = false;
+        static constexpr S32 EntryCount = 4;
+
+        struct Entry
+        {
+            const std::type_info* type = nullptr;
+            bool isInstance = false;
+            std::ptrdiff_t offset = 0;
+        };
+
+        Entry mEntries[EntryCount];
+        S32 mNextEntry = 0;
     };
 
     /// The base through which `T` belongs to this family, and not to another.
