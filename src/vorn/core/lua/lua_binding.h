@@ -52,9 +52,12 @@
 #include "vorn/core/lua/lua_object.h"
 #include "vorn/core/lua/lua_proxy.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 
 namespace Vorn {
 
@@ -71,8 +74,9 @@ public:
     {
         template <typename Function>
         Method(const char* methodName, Function function, LuaFunctionArgList profile = {})
-            : LuaClass::Method{methodName, std::move(profile), [function](LuaObject& object, lua_State* L, S32 list) {
-                                   T* self = dynamic_cast<T*>(&object);  // null while its bases are being destroyed
+            : LuaClass::Method{methodName, std::move(profile),
+                               [function, toSelf = SelfCast()](LuaObject& object, lua_State* L, S32 list) mutable {
+                                   T* self = toSelf(object);  // null while its bases are being destroyed
                                    return self ? invokeWithProfile(function, list, *self, L) : LuaBase::returnNil(L);
                                }}
         {}
@@ -100,6 +104,42 @@ public:
     {}
 
 private:
+    /// The `dynamic_cast` from the family's base of an object to `T`, which a method makes in every call, remembered
+    /// for the last few dynamic types. No bound class has a virtual base, so the distance between two parts of an
+    /// object follows from its dynamic type alone; while its bases are being destroyed, that type is the base's. All
+    /// scripts run in one interpreter, on one thread.
+    class SelfCast
+    {
+    public:
+        T* operator()(LuaObject& object)
+        {
+            const std::type_info* type = &typeid(object);
+            Entry* entry = std::ranges::find(mEntries, type, &Entry::type);
+            if (entry == std::end(mEntries)) {
+                T* self = dynamic_cast<T*>(&object);
+                entry = &mEntries[mNextEntry];
+                mNextEntry = (mNextEntry + 1) % EntryCount;
+                *entry = {type, self != nullptr,
+                          self ? reinterpret_cast<char*>(self) - reinterpret_cast<char*>(&object) : 0};
+                return self;
+            }
+            return entry->isInstance ? reinterpret_cast<T*>(reinterpret_cast<char*>(&object) + entry->offset) : nullptr;
+        }
+
+    private:
+        static constexpr S32 EntryCount = 4;
+
+        struct Entry
+        {
+            const std::type_info* type = nullptr;
+            bool isInstance = false;
+            std::ptrdiff_t offset = 0;
+        };
+
+        Entry mEntries[EntryCount];
+        S32 mNextEntry = 0;
+    };
+
     /// The base through which `T` belongs to this family, and not to another.
     using Family = std::conditional_t<std::is_void_v<Parent>, LuaBound<T>, Parent>;
 

@@ -106,8 +106,10 @@ LuaClass::~LuaClass()
 void LuaClass::registerClasses(lua_State* L)
 {
     LuaProxy::initialize(L);
-    for (const LuaClass* luaClass : registeredClasses())
+    for (const LuaClass* luaClass : registeredClasses()) {
         luaClass->mChildren.clear();
+        luaClass->mMostDerived.clear();
+    }
     for (const LuaClass* luaClass : registeredClasses())
         luaClass->linkToParent();
     for (const LuaClass* luaClass : registeredClasses())
@@ -145,9 +147,17 @@ bool LuaClass::extends(const LuaClass& ancestor) const
 
 const LuaClass& LuaClass::findMostDerived(const LuaObject& object) const
 {
+    const LuaClass*& found = mMostDerived[&typeid(object)];
+    if (!found)
+        found = &searchMostDerived(object);
+    return *found;
+}
+
+const LuaClass& LuaClass::searchMostDerived(const LuaObject& object) const
+{
     for (const LuaClass* child : mChildren)
         if (child->mIsInstance(object))
-            return child->findMostDerived(object);
+            return child->searchMostDerived(object);
     return *this;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace Vorn {
@@ -71,6 +72,7 @@ private:
     static S32 callMethod(lua_State* L);
     static S32 callConstructor(lua_State* L);
 
+    const LuaClass& searchMostDerived(const LuaObject& object) const;
     void linkToParent() const;
     void install(lua_State* L) const;
     void addMethodsTo(lua_State* L, S32 table) const;
@@ -85,6 +87,10 @@ private:
     // Classes register in any order, so these are filled in when an interpreter starts.
     mutable const LuaClass* mParent = nullptr;
     mutable std::vector<const LuaClass*> mChildren;
+
+    /// The answers of `findMostDerived`, which depend on the dynamic type of the object alone. All scripts run on one
+    /// thread.
+    mutable std::unordered_map<const std::type_info*, const LuaClass*> mMostDerived;
 };
 
 }  // namespace Vorn

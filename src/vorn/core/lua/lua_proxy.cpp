@@ -11,12 +11,15 @@ namespace {
 
 /// The element of a metatable that marks its values as proxies.
 constexpr S32 ProxyMark = 1;
+/// The element of a class's metatable that holds the metatable of its values' field tables.
+constexpr S32 FieldsMetatable = 2;
 
-// Registry references to two tables from a proxy's address to its value.
-S32 gCache = LUA_NOREF;  // of every live object; weak
-S32 gHolds = LUA_NOREF;  // of the live objects that the program owns
+// Registry references to two tables from a proxy's address to its value, and to one from its address to its fields.
+S32 gCache = LUA_NOREF;   // of every live object; weak
+S32 gHolds = LUA_NOREF;   // of the live objects that the program owns
+S32 gFields = LUA_NOREF;  // of every value with fields; weak
 
-/// Pops a value into one of the two tables.
+/// Pops a value into one of those tables.
 void storeValue(lua_State* L, S32 tableReference, LuaProxy* proxy)
 {
     lua_rawgeti(L, LUA_REGISTRYINDEX, tableReference);
@@ -26,10 +29,32 @@ void storeValue(lua_State* L, S32 tableReference, LuaProxy* proxy)
     lua_pop(L, 2);
 }
 
+/// Pushes a new table whose values are weak, and keeps a registry reference to it.
+S32 makeWeakTable(lua_State* L)
+{
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushliteral(L, "v");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+/// Removes every entry of the table at `table`.
+void clearTable(lua_State* L, S32 table)
+{
+    for (lua_pushnil(L); lua_next(L, table);) {
+        lua_pop(L, 1);
+        lua_pushvalue(L, -1);
+        lua_pushnil(L);
+        lua_rawset(L, table);
+    }
+}
+
 /// The interpreter, with room to work in whatever it is in the middle of.
 lua_State* borrowState()
 {
-    constexpr S32 SlotsNeeded = 5;
+    constexpr S32 SlotsNeeded = 8;
     lua_State* L = LuaScriptRunner::getL();
     lua_checkstack(L, SlotsNeeded);
     return L;
@@ -45,23 +70,33 @@ LuaObject::~LuaObject()
 
 void LuaProxy::initialize(lua_State* L)
 {
-    lua_newtable(L);
-    lua_newtable(L);
-    lua_pushliteral(L, "v");
-    lua_setfield(L, -2, "__mode");
-    lua_setmetatable(L, -2);
-    gCache = luaL_ref(L, LUA_REGISTRYINDEX);
-
+    gCache = makeWeakTable(L);
+    gFields = makeWeakTable(L);
     lua_newtable(L);
     gHolds = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
+/// Scripts find methods and fields through tables alone, which spares a call into C for each method that they look
+/// up. A value without fields looks in the class's methods. The first field that a script stores gives the value a
+/// metatable of its own, which looks in its fields and then, through their metatable, in the methods.
 void LuaProxy::makeMetatable(lua_State* L)
 {
-    lua_newtable(L);
-    lua_insert(L, -2);
-    lua_pushcclosure(L, readField, 1);
+    const S32 methods = lua_gettop(L);
+    pushValueMetatable(L);
+    lua_pushvalue(L, methods);
     lua_setfield(L, -2, "__index");
+
+    lua_newtable(L);
+    lua_pushvalue(L, methods);
+    lua_setfield(L, -2, "__index");
+    lua_rawseti(L, -2, FieldsMetatable);
+    lua_replace(L, methods);
+}
+
+/// Everything of a value's metatable but "__index".
+void LuaProxy::pushValueMetatable(lua_State* L)
+{
+    lua_newtable(L);
     lua_pushcfunction(L, writeField);
     lua_setfield(L, -2, "__newindex");
     lua_pushcfunction(L, collect);
@@ -87,6 +122,7 @@ void LuaProxy::push(lua_State* L, LuaObject* object, const std::type_info& root)
     Ownership ownership;
     if (known) {
         known->mObject = nullptr;
+        known->dropFields(L);
         ownership = std::exchange(known->mOwnership, {});
     }
     pushNew(L, *object, LuaClass::get(root).findMostDerived(*object), std::move(ownership));
@@ -159,19 +195,44 @@ bool LuaProxy::pushValue(lua_State* L)
     return false;
 }
 
+void LuaProxy::setDefunct(LuaObject& object)
+{
+    object.mIsDefunct = true;
+    if (object.mLuaProxy)
+        object.mLuaProxy->dropFields(borrowState());
+}
+
+/// The fields go with the object. A value that has gone unreachable, but is not yet collected, may still be found
+/// among the keys of a weak table, so its field table is emptied rather than only let go.
+void LuaProxy::dropFields(lua_State* L)
+{
+    if (!mHasFields)
+        return;
+
+    mHasFields = false;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, gFields);
+    lua_pushlightuserdata(L, this);
+    lua_rawget(L, -2);
+    if (lua_istable(L, -1))
+        clearTable(L, lua_gettop(L));
+    lua_pop(L, 2);
+    lua_pushnil(L);
+    storeValue(L, gFields, this);
+}
+
 void LuaProxy::onObjectDestroyed()
 {
     mObject = nullptr;
     mOwnership.isSole = false;
 
     lua_State* L = borrowState();
+    dropFields(L);
     if (!pushValue(L))
         return;
 
-    lua_pushvalue(L, LUA_GLOBALSINDEX);  // in place of the field table, which goes with the object
+    lua_pushvalue(L, LUA_GLOBALSINDEX);  // in place of the field table
     lua_setfenv(L, -2);
     lua_pop(L, 1);
-    mHasFields = false;
 
     for (const S32 table : {gCache, gHolds}) {
         lua_pushnil(L);
@@ -179,23 +240,28 @@ void LuaProxy::onObjectDestroyed()
     }
 }
 
-// The metatable is hidden from scripts, so the first argument of these three is always a proxy. The fields that
+// The metatable is hidden from scripts, so the first argument of these two is always a proxy. The fields that
 // scripts store in an object live in the environment table of its userdata.
 
-S32 LuaProxy::readField(lua_State* L)
+/// With the value at index 1, gives it a table of fields and the metatable that looks there.
+void LuaProxy::makeFields(lua_State* L)
 {
-    const auto* proxy = static_cast<LuaProxy*>(lua_touserdata(L, 1));
-    if (proxy->mHasFields && proxy->getObject()) {
-        lua_getfenv(L, 1);
-        lua_pushvalue(L, 2);
-        lua_rawget(L, -2);
-        if (!lua_isnil(L, -1))
-            return 1;
-    }
+    lua_newtable(L);
+    const S32 fields = lua_gettop(L);
+    mClass.pushMetatable(L);
+    lua_rawgeti(L, -1, FieldsMetatable);
+    lua_setmetatable(L, fields);
+    lua_pop(L, 1);
 
-    lua_pushvalue(L, 2);
-    lua_rawget(L, lua_upvalueindex(1));
-    return 1;
+    pushValueMetatable(L);
+    lua_pushvalue(L, fields);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, 1);
+
+    lua_pushvalue(L, fields);
+    storeValue(L, gFields, this);
+    lua_setfenv(L, 1);
+    mHasFields = true;
 }
 
 S32 LuaProxy::writeField(lua_State* L)
@@ -204,11 +270,8 @@ S32 LuaProxy::writeField(lua_State* L)
     if (!proxy->getObject())
         return 0;
 
-    if (!proxy->mHasFields) {
-        lua_newtable(L);
-        lua_setfenv(L, 1);
-        proxy->mHasFields = true;
-    }
+    if (!proxy->mHasFields)
+        proxy->makeFields(L);
 
     lua_getfenv(L, 1);
     lua_insert(L, 2);
@@ -222,6 +285,7 @@ S32 LuaProxy::collect(lua_State* L)
     auto* proxy = static_cast<LuaProxy*>(lua_touserdata(L, 1));
     LuaObject* object = std::exchange(proxy->mObject, nullptr);
     const Ownership ownership = std::exchange(proxy->mOwnership, {});
+    proxy->dropFields(L);
     if (object)
         object->mLuaProxy = nullptr;
     if (ownership.isSole)

@@ -26,7 +26,7 @@ public:
     static LuaProxy& check(lua_State* L, S32 index, const LuaClass& expected);
 
     static void hold(LuaObject& object);
-    static void setDefunct(LuaObject& object) { object.mIsDefunct = true; }
+    static void setDefunct(LuaObject& object);
 
     const LuaClass& getClass() const { return mClass; }
 
@@ -51,11 +51,13 @@ private:
     {}
 
     static void pushNew(lua_State* L, LuaObject& object, const LuaClass& luaClass, Ownership ownership);
-    static S32 readField(lua_State* L);
+    static void pushValueMetatable(lua_State* L);
     static S32 writeField(lua_State* L);
     static S32 collect(lua_State* L);
 
     bool pushValue(lua_State* L);
+    void makeFields(lua_State* L);
+    void dropFields(lua_State* L);
     void onObjectDestroyed();
 
     const LuaClass& mClass;

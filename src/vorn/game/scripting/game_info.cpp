@@ -112,7 +112,7 @@ S32 getTeam(LuaGameInfo& info, lua_State* L)
 
 S32 getPlayers(LuaGameInfo& info, lua_State* L)
 {
-    lua_newtable(L);
+    lua_createtable(L, info.getGame().getClientInfos().size(), 0);
     S32 count = 0;
     const auto append = [&](LuaPlayerInfo* player) {
         bindPush(L, player);

@@ -119,6 +119,9 @@ TEST_F(LuaBindingTest, AnObjectIsOneValueOfItsDeepestBoundClass)
         {"a:kind(), a:getWeight(), Item.metatable.kind(a)", "crate 7 thing"},
         {"b.label, copy.label", "mine nil"},
     });
+
+    run("copy.getWeight = 'own'");
+    expectValues({{"copy.getWeight, copy.kind(copy), a:getWeight()", "own crate 7"}});
 }
 
 TEST_F(LuaBindingTest, AnObjectOfTwoFamiliesIsAValueInEach)
@@ -142,8 +145,15 @@ TEST_F(LuaBindingTest, DeadObjectsAnswerNilAndLeaveNothingToASuccessor)
     expectValues({{"old:getWeight(), old:kind('unchecked'), old.label", "nil nil nil"},
                   {"new == old, new.label, new:kind()", "false nil crate"}});
 
+    run("new.label = 'mine'");
     bindSetDefunct(*crate);
-    expectValues({{"new:kind()", "nil"}});
+    expectValues({{"new:kind(), new.label", "nil nil"}});
+
+    // A weak table's keys still show a value that the collector has finished with.
+    run("seen = setmetatable({}, {__mode = 'k'}); do local gone = Crate.new(); gone.label = 'mine'; seen[gone] = 1 "
+        "end");
+    run("collectgarbage(); for value in pairs(seen) do last = value end");
+    expectValues({{"last.label, last:kind(), last.kind ~= nil", "nil nil true"}});
 }
 
 TEST_F(LuaBindingTest, ScriptsOwnWhatTheyMakeUntilItIsTakenOver)
