@@ -50,7 +50,7 @@ IniKey passwordKey(const char* name, Field<std::string> field, IniKey::Secrecy s
 /// would go on being contacted. Any other list is the player's or the host's own.
 IniKey masterListKey(const char* help)
 {
-    constexpr std::string_view FormerBuiltInList =
+    static constexpr std::string_view FormerBuiltInList =
         "master1.quarkblitz.invalid:25955,master2.quarkblitz.invalid:25955,IP:127.0.0.1:25955";
 
     IniKey key =
