@@ -2,6 +2,8 @@
 
 #include "vorn/core/lua/lua_class.h"
 
+#include <lua.hpp>
+
 namespace Vorn {
 
 /// The content of the userdata that stands for an object. An object has at most one, and each side cuts the link
@@ -63,6 +65,9 @@ private:
     const LuaClass& mClass;
     LuaObject* mObject;
     Ownership mOwnership;
+    /// The registry's own reference to the value of an object that the program owns: it holds the value, and is the
+    /// one lookup that finds it again.
+    S32 mHoldReference = LUA_NOREF;
     bool mHasFields = false;
 };
 
