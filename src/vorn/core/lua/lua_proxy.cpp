@@ -104,7 +104,7 @@ void LuaProxy::pushValueMetatable(lua_State* L)
     lua_rawseti(L, -2, ProxyMark);
 }
 
-void LuaProxy::push(lua_State* L, LuaObject* object, const std::type_info& root)
+void LuaProxy::push(lua_State* L, LuaObject* object, const LuaClass* root)
 {
     if (!object) {
         lua_pushnil(L);
@@ -122,7 +122,8 @@ void LuaProxy::push(lua_State* L, LuaObject* object, const std::type_info& root)
         known->dropFields(L);
         ownership = std::exchange(known->mOwnership, {});
     }
-    pushNew(L, *object, LuaClass::get(root).findMostDerived(*object), std::move(ownership));
+    QOR_ASSERT(root, "This class is not bound for scripts");
+    pushNew(L, *object, root->findMostDerived(*object), std::move(ownership));
 }
 
 void LuaProxy::pushCreation(lua_State* L, LuaClass::Creation creation, const LuaClass& luaClass)

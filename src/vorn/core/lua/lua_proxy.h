@@ -18,7 +18,8 @@ public:
     /// Replaces the table of methods on top of the stack by a metatable for values that have those methods.
     static void makeMetatable(lua_State* L);
 
-    static void push(lua_State* L, LuaObject* object, const std::type_info& root);
+    /// `root` is the class of the family's root, which must be bound.
+    static void push(lua_State* L, LuaObject* object, const LuaClass* root);
     static void pushCreation(lua_State* L, LuaClass::Creation creation, const LuaClass& luaClass);
 
     /// The proxy at a stack position, or null for any other value.
