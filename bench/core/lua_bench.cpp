@@ -1,5 +1,6 @@
 #include "support/core/installation.h"
 #include "support/core/script_test.h"
+#include "vorn/core/lua/lua_binding.h"
 #include "vorn/core/lua/lua_name.h"
 
 #include <benchmark/benchmark.h>
@@ -34,26 +35,78 @@ private:
     void* mAllocatorData = nullptr;
 };
 
+/// An interpreter with one script, whose function `run` is called in each iteration.
+class TimedScript
+{
+public:
+    explicit TimedScript(const std::string& code)
+    {
+        LuaScriptRunner::setScriptingDir(installedPath("scripts"));
+        LuaScriptRunner::startLua();
+        mScript.emplace();
+        mScript->prepareEnvironment();
+        mScript->run("function run() " + code + " end");
+    }
+
+    ~TimedScript()
+    {
+        mScript.reset();
+        LuaScriptRunner::shutdown();
+    }
+
+    PlainScript& script() { return *mScript; }
+
+    void run(benchmark::State& state)
+    {
+        static const LuaName run("run");
+        for (auto _ : state)
+            mScript->runCmd(run, 0);
+    }
+
+private:
+    std::optional<PlainScript> mScript;
+};
+
 /// Target: no allocations.
 void millionPointAdditions(benchmark::State& state)
 {
-    LuaScriptRunner::setScriptingDir(installedPath("scripts"));
-    LuaScriptRunner::startLua();
-    {
-        PlainScript script;
-        script.prepareEnvironment();
-        script.run(
-            "function add() local sum, step = point.zero, point.one; for i = 1, 1e6 do sum = sum + step end end");
-
-        static const LuaName add("add");
-        AllocationCounter allocations(LuaScriptRunner::getL());
-        for (auto _ : state)
-            script.runCmd(add, 0);
-        state.counters["allocations"] = static_cast<F64>(allocations.count);
-    }
-    LuaScriptRunner::shutdown();
+    TimedScript timed("local sum, step = point.zero, point.one; for i = 1, 1e6 do sum = sum + step end");
+    AllocationCounter allocations(LuaScriptRunner::getL());
+    timed.run(state);
+    state.counters["allocations"] = static_cast<F64>(allocations.count);
 }
 BENCHMARK(millionPointAdditions)->Unit(benchmark::kMillisecond);
+
+struct Beacon : LuaBound<Beacon>
+{
+    S32 value = 3;
+};
+
+using enum LuaArgType;
+
+const BoundClass<Beacon> beaconClass{
+    "Beacon",
+    {
+        {"getValue", [](Beacon& beacon, lua_State* L) { return LuaBase::returnInt(L, beacon.value); }},
+        {"getSelf", [](Beacon& beacon, lua_State* L) { return LuaBase::returnObject(L, &beacon); }},
+        {"isBeacon", [](Beacon&, lua_State* L) { return LuaBase::returnBool(L, bindToObject<Beacon>(L, 1)); }, {{ANY}}},
+        {"getNumber", [](Beacon&, lua_State* L) { return LuaBase::returnInt(L, LuaBase::getInt(L, 1)); }, {{NUM}}},
+    },
+};
+
+constexpr const char* MethodCalls[] = {"b:getValue()", "b:getSelf()", "b:isBeacon(b)", "b:getNumber(2)"};
+
+/// What a script's call of a method costs, with the result or argument that the label shows.
+void millionMethodCalls(benchmark::State& state)
+{
+    const char* call = MethodCalls[state.range(0)];
+    TimedScript timed(std::string("for i = 1, 1e6 do local _ = ") + call + " end");
+    Beacon beacon;
+    timed.script().setGlobal("b", &beacon);
+    timed.run(state);
+    state.SetLabel(call);
+}
+BENCHMARK(millionMethodCalls)->DenseRange(0, std::size(MethodCalls) - 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Vorn::Test

@@ -64,6 +64,52 @@ namespace Vorn {
 /// The constructor of a class that scripts may not create: `new` throws a `LuaException` with this text.
 LuaClass::Constructor refuseConstruction(const char* message);
 
+/// The `dynamic_cast` from the family's base of an object to `T`, remembered for the last few dynamic types, since
+/// the bindings make it in every call. No bound class has a virtual base, so the distance between two parts of an
+/// object follows from its dynamic type alone; while its bases are being destroyed, that type is the base's. All
+/// scripts run in one interpreter, on one thread.
+template <typename T>
+class CachedCast
+{
+public:
+    T* operator()(LuaObject& object)
+    {
+        const std::type_info* type = &typeid(object);
+        Entry* entry = std::ranges::find(mEntries, type, &Entry::type);
+        if (entry == std::end(mEntries)) {
+            T* self = dynamic_cast<T*>(&object);
+            entry = &mEntries[mNextEntry];
+            mNextEntry = (mNextEntry + 1) % EntryCount;
+            *entry = {type, self != nullptr,
+                      self ? reinterpret_cast<char*>(self) - reinterpret_cast<char*>(&object) : 0};
+            return self;
+        }
+        return entry->isInstance ? reinterpret_cast<T*>(reinterpret_cast<char*>(&object) + entry->offset) : nullptr;
+    }
+
+private:
+    static constexpr S32 EntryCount = 4;
+
+    struct Entry
+    {
+        const std::type_info* type = nullptr;
+        bool isInstance = false;
+        std::ptrdiff_t offset = 0;
+    };
+
+    Entry mEntries[EntryCount];
+    S32 mNextEntry = 0;
+};
+
+/// The script class bound to `T`, looked up once: classes are constants that register before `main`. Null for a
+/// type that is not bound.
+template <typename T>
+const LuaClass* findBoundClass()
+{
+    static const LuaClass* const luaClass = LuaClass::find(typeid(T));
+    return luaClass;
+}
+
 /// A constant of this type at namespace scope registers `T` as a script class that extends `Parent`.
 template <typename T, typename Parent = void>
 class BoundClass : public LuaClass
@@ -75,7 +121,7 @@ public:
         template <typename Function>
         Method(const char* methodName, Function function, LuaFunctionArgList profile = {})
             : LuaClass::Method{methodName, std::move(profile),
-                               [function, toSelf = SelfCast()](LuaObject& object, lua_State* L, S32 list) mutable {
+                               [function, toSelf = CachedCast<T>()](LuaObject& object, lua_State* L, S32 list) mutable {
                                    T* self = toSelf(object);  // null while its bases are being destroyed
                                    return self ? invokeWithProfile(function, list, *self, L) : LuaBase::returnNil(L);
                                }}
@@ -104,42 +150,6 @@ public:
     {}
 
 private:
-    /// The `dynamic_cast` from the family's base of an object to `T`, which a method makes in every call, remembered
-    /// for the last few dynamic types. No bound class has a virtual base, so the distance between two parts of an
-    /// object follows from its dynamic type alone; while its bases are being destroyed, that type is the base's. All
-    /// scripts run in one interpreter, on one thread.
-    class SelfCast
-    {
-    public:
-        T* operator()(LuaObject& object)
-        {
-            const std::type_info* type = &typeid(object);
-            Entry* entry = std::ranges::find(mEntries, type, &Entry::type);
-            if (entry == std::end(mEntries)) {
-                T* self = dynamic_cast<T*>(&object);
-                entry = &mEntries[mNextEntry];
-                mNextEntry = (mNextEntry + 1) % EntryCount;
-                *entry = {type, self != nullptr,
-                          self ? reinterpret_cast<char*>(self) - reinterpret_cast<char*>(&object) : 0};
-                return self;
-            }
-            return entry->isInstance ? reinterpret_cast<T*>(reinterpret_cast<char*>(&object) + entry->offset) : nullptr;
-        }
-
-    private:
-        static constexpr S32 EntryCount = 4;
-
-        struct Entry
-        {
-            const std::type_info* type = nullptr;
-            bool isInstance = false;
-            std::ptrdiff_t offset = 0;
-        };
-
-        Entry mEntries[EntryCount];
-        S32 mNextEntry = 0;
-    };
-
     /// The base through which `T` belongs to this family, and not to another.
     using Family = std::conditional_t<std::is_void_v<Parent>, LuaBound<T>, Parent>;
 
@@ -165,7 +175,7 @@ private:
 template <typename Root>
 void bindPush(lua_State* L, LuaBound<Root>* object)
 {
-    LuaProxy::push(L, object, typeid(Root));
+    LuaProxy::push(L, object, findBoundClass<Root>());
 }
 
 /// Takes over an object that a script may have made: from now on the caller deletes it.
@@ -182,26 +192,40 @@ void bindSetDefunct(LuaBound<Root>& object)
     LuaProxy::setDefunct(object);
 }
 
+/// The proxy at `index` when the value stands for a `T`, dead or alive; otherwise null.
+template <typename T>
+const LuaProxy* bindProxy(lua_State* L, S32 index)
+{
+    const LuaProxy* proxy = LuaProxy::at(L, index);
+    const LuaClass* luaClass = findBoundClass<T>();
+    return proxy && luaClass && proxy->getClass().extends(*luaClass) ? proxy : nullptr;
+}
+
 /// Whether the value stands for a `T`, dead or alive.
 template <typename T>
 bool bindIs(lua_State* L, S32 index)
 {
-    const LuaProxy* proxy = LuaProxy::at(L, index);
-    return proxy && proxy->getClass().extends(typeid(T));
+    return bindProxy<T>(L, index) != nullptr;
 }
 
 /// The object at `index`, or null when it is dead or the value is no `T`.
 template <typename T>
 T* bindToObject(lua_State* L, S32 index)
 {
-    return bindIs<T>(L, index) ? dynamic_cast<T*>(LuaProxy::at(L, index)->getObject()) : nullptr;
+    static CachedCast<T> toObject;
+    const LuaProxy* proxy = bindProxy<T>(L, index);
+    LuaObject* object = proxy ? proxy->getObject() : nullptr;
+    return object ? toObject(*object) : nullptr;
 }
 
 /// The object at `index`, or null when it is dead. A value that is no `T` raises an argument error.
 template <typename T>
 T* bindCheck(lua_State* L, S32 index)
 {
-    return dynamic_cast<T*>(LuaProxy::check(L, index, LuaClass::get(typeid(T))).getObject());
+    static CachedCast<T> toObject;
+    static const LuaClass& luaClass = LuaClass::get(typeid(T));
+    LuaObject* object = LuaProxy::check(L, index, luaClass).getObject();
+    return object ? toObject(*object) : nullptr;
 }
 
 namespace LuaBase {

@@ -39,7 +39,11 @@ public:
         lua_remove(L, 1);
     }
 
-    ~Receiver() { luaL_unref(mState, LUA_REGISTRYINDEX, mReference); }
+    ~Receiver()
+    {
+        if (mReference != LUA_NOREF)
+            luaL_unref(mState, LUA_REGISTRYINDEX, mReference);
+    }
 
     Receiver(const Receiver&) = delete;
     Receiver& operator=(const Receiver&) = delete;
@@ -95,6 +99,8 @@ LuaClass::LuaClass(const char* name, const std::type_info& type, const std::type
     : mName(name), mType(type), mParentType(parentType), mIsInstance(isInstance), mConstructor(std::move(constructor)),
       mMethods(std::move(methods))
 {
+    for (Method& method : mMethods)
+        method.owner = this;
     registeredClasses().push_back(this);
 }
 
@@ -207,17 +213,16 @@ void LuaClass::addMethodsTo(lua_State* L, S32 table) const
         mParent->addMethodsTo(L, table);
 
     for (const Method& method : mMethods) {
-        pushPointer(L, *this);
         pushPointer(L, method);
-        lua_pushcclosure(L, LuaHost::guarded<callMethod>, 2);
+        lua_pushcclosure(L, LuaHost::guarded<callMethod>, 1);
         lua_setfield(L, table, method.name);
     }
 }
 
 S32 LuaClass::callMethod(lua_State* L)
 {
-    const auto& luaClass = upvalue<LuaClass>(L, 1);
-    const auto& method = upvalue<Method>(L, 2);
+    const auto& method = upvalue<Method>(L, 1);
+    const LuaClass& luaClass = *method.owner;
 
     const LuaProxy& proxy = LuaProxy::check(L, 1, luaClass);
     const Receiver receiver(L, proxy);

@@ -22,6 +22,7 @@ public:
         const char* name;
         LuaFunctionArgList argList;
         std::function<S32(LuaObject&, lua_State*, S32 profile)> call;
+        const LuaClass* owner = nullptr;  ///< The class that lists it; set when the class is made.
     };
 
     /// A new object. Without a share, whoever receives this owns the object.
@@ -45,6 +46,8 @@ public:
 
     /// The class bound to a C++ type, which must be bound.
     static const LuaClass& get(const std::type_info& type);
+    /// The same, or null for a type that is not bound.
+    static const LuaClass* find(const std::type_info& type);
 
     const char* getName() const { return mName; }
 
@@ -68,7 +71,6 @@ protected:
     ~LuaClass();
 
 private:
-    static const LuaClass* find(const std::type_info& type);
     static S32 callMethod(lua_State* L);
     static S32 callConstructor(lua_State* L);
 

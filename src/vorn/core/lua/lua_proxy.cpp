@@ -14,9 +14,8 @@ constexpr S32 ProxyMark = 1;
 /// The element of a class's metatable that holds the metatable of its values' field tables.
 constexpr S32 FieldsMetatable = 2;
 
-// Registry references to two tables from a proxy's address to its value, and to one from its address to its fields.
+// Registry references to a table from a proxy's address to its value, and to one from its address to its fields.
 S32 gCache = LUA_NOREF;   // of every live object; weak
-S32 gHolds = LUA_NOREF;   // of the live objects that the program owns
 S32 gFields = LUA_NOREF;  // of every value with fields; weak
 
 /// Pops a value into one of those tables.
@@ -72,8 +71,6 @@ void LuaProxy::initialize(lua_State* L)
 {
     gCache = makeWeakTable(L);
     gFields = makeWeakTable(L);
-    lua_newtable(L);
-    gHolds = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
 /// Scripts find methods and fields through tables alone, which spares a call into C for each method that they look
@@ -107,7 +104,7 @@ void LuaProxy::pushValueMetatable(lua_State* L)
     lua_rawseti(L, -2, ProxyMark);
 }
 
-void LuaProxy::push(lua_State* L, LuaObject* object, const std::type_info& root)
+void LuaProxy::push(lua_State* L, LuaObject* object, const LuaClass* root)
 {
     if (!object) {
         lua_pushnil(L);
@@ -125,7 +122,8 @@ void LuaProxy::push(lua_State* L, LuaObject* object, const std::type_info& root)
         known->dropFields(L);
         ownership = std::exchange(known->mOwnership, {});
     }
-    pushNew(L, *object, LuaClass::get(root).findMostDerived(*object), std::move(ownership));
+    QOR_ASSERT(root, "This class is not bound for scripts");
+    pushNew(L, *object, root->findMostDerived(*object), std::move(ownership));
 }
 
 void LuaProxy::pushCreation(lua_State* L, LuaClass::Creation creation, const LuaClass& luaClass)
@@ -145,7 +143,7 @@ void LuaProxy::pushNew(lua_State* L, LuaObject& object, const LuaClass& luaClass
     storeValue(L, gCache, proxy);
     if (!proxy->isCollectable()) {
         lua_pushvalue(L, -1);
-        storeValue(L, gHolds, proxy);
+        proxy->mHoldReference = luaL_ref(L, LUA_REGISTRYINDEX);
     }
 }
 
@@ -177,13 +175,18 @@ void LuaProxy::hold(LuaObject& object)
 
     proxy->mOwnership.isSole = false;
     lua_State* L = borrowState();
-    if (!proxy->isCollectable() && proxy->pushValue(L))
-        storeValue(L, gHolds, proxy);
+    if (!proxy->isCollectable() && proxy->mHoldReference == LUA_NOREF && proxy->pushValue(L))
+        proxy->mHoldReference = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
 /// Pushes nothing when the collector has already found the value unreachable.
 bool LuaProxy::pushValue(lua_State* L)
 {
+    if (mHoldReference != LUA_NOREF) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, mHoldReference);
+        return true;
+    }
+
     lua_rawgeti(L, LUA_REGISTRYINDEX, gCache);
     lua_pushlightuserdata(L, this);
     lua_rawget(L, -2);
@@ -234,10 +237,9 @@ void LuaProxy::onObjectDestroyed()
     lua_setfenv(L, -2);
     lua_pop(L, 1);
 
-    for (const S32 table : {gCache, gHolds}) {
-        lua_pushnil(L);
-        storeValue(L, table, this);
-    }
+    lua_pushnil(L);
+    storeValue(L, gCache, this);
+    luaL_unref(L, LUA_REGISTRYINDEX, std::exchange(mHoldReference, LUA_NOREF));
 }
 
 // The metatable is hidden from scripts, so the first argument of these two is always a proxy. The fields that

@@ -2,6 +2,8 @@
 
 #include "vorn/core/lua/lua_class.h"
 
+#include <lua.hpp>
+
 namespace Vorn {
 
 /// The content of the userdata that stands for an object. An object has at most one, and each side cuts the link
@@ -16,7 +18,8 @@ public:
     /// Replaces the table of methods on top of the stack by a metatable for values that have those methods.
     static void makeMetatable(lua_State* L);
 
-    static void push(lua_State* L, LuaObject* object, const std::type_info& root);
+    /// `root` is the class of the family's root, which must be bound.
+    static void push(lua_State* L, LuaObject* object, const LuaClass* root);
     static void pushCreation(lua_State* L, LuaClass::Creation creation, const LuaClass& luaClass);
 
     /// The proxy at a stack position, or null for any other value.
@@ -63,6 +66,9 @@ private:
     const LuaClass& mClass;
     LuaObject* mObject;
     Ownership mOwnership;
+    /// The registry's own reference to the value of an object that the program owns: it holds the value, and is the
+    /// one lookup that finds it again.
+    S32 mHoldReference = LUA_NOREF;
     bool mHasFields = false;
 };
 
