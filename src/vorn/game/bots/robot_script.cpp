@@ -205,7 +205,7 @@ S32 privateMsg(Robot& robot, lua_State* L)
 S32 findVisibleObjects(Robot& robot, lua_State* L)
 {
     requireInGame(robot);
-    GridDatabase::ObjectList found = ObjectSearch(L).find(robot, robot.getVisibleArea());
+    GridDatabase::ObjectList& found = ObjectSearch(L).find(robot, robot.getVisibleArea());
     found.eraseIf([&](const DatabaseObject* object) {
         return isShipType(object->getObjectTypeNumber()) && !robot.canSeeShip(static_cast<const Ship&>(*object));
     });
