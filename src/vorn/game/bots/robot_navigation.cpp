@@ -15,6 +15,15 @@ constexpr F32 NearbyZoneRange = 49;
 /// Where a shot starts, in ship's radii from the centre.
 constexpr F32 MuzzleDistance = 1.2f;
 
+/// The list that a search of the robot's fills. Robots search many times a tick, and each is done with the list
+/// before anything searches again, so one list serves every call.
+GridDatabase::ObjectList& searchSpace()
+{
+    static GridDatabase::ObjectList found;
+    found.clear();
+    return found;
+}
+
 S32 findZoneAt(const ServerGame& game, const Point& point)
 {
     const U16 zone = game.getBotZoneAt(point);
@@ -55,19 +64,31 @@ S32 Robot::findZoneFor(const Point& point) const
 
 bool Robot::canSeePoint(const Point& point, bool wallsOnly) const
 {
+    const GridDatabase* database = getDatabase();
+    if (!database)
+        return true;
+
     const Point pos = getActualPos();
     Point side(point.y - pos.y, pos.x - point.x);
     side.normalize(CollisionRadius);
-    const Vector<Point> corridor{pos + side, point + side, point - side, pos - side};
+    // Robots test several corridors a tick, so the corridor is kept too.
+    static Vector<Point> corridor;
+    corridor.resize(4);
+    corridor[0] = pos + side;
+    corridor[1] = point + side;
+    corridor[2] = point - side;
+    corridor[3] = pos - side;
+    GridDatabase::ObjectList& obstacles = searchSpace();
+    database->findObjects(wallsOnly ? isWallType : isCollideableType, obstacles, Rect(corridor));
 
-    const auto blocksCorridor = [&](const QbObject* obstacle) {
+    const auto blocksCorridor = [&](const DatabaseObject* obstacle) {
         // A long diagonal has a large bounding box, most of whose walls are nowhere near it.
         Rect surroundings = obstacle->getExtent();
         surroundings.expand(Point(CollisionRadius, CollisionRadius));
         const Vector<Point>* outline = obstacle->getCollisionPoly();
         return outline && surroundings.intersects(pos, point) && polygonsIntersect(corridor, *outline);
     };
-    return std::ranges::none_of(query(wallsOnly ? isWallType : isCollideableType, Rect(corridor)), blocksCorridor);
+    return std::ranges::none_of(obstacles, blocksCorridor);
 }
 
 std::optional<Point> Robot::getWaypoint(const Point& destination)
@@ -89,12 +110,13 @@ std::optional<Point> Robot::getWaypoint(const Point& destination)
 }
 
 /// Skips ahead for as long as the plan's points are in sight. Gives nothing when not even the next one is.
+/// The plan's first point, the destination, is out of sight, or there would be no plan to follow.
 std::optional<Point> Robot::followFlightPlan(const Point& destination)
 {
     mFlightPlan.front() = destination;
 
     S32 firstVisible = mFlightPlan.size();
-    while (firstVisible > 0 && canSeePoint(mFlightPlan[firstVisible - 1], true))
+    while (firstVisible > 1 && canSeePoint(mFlightPlan[firstVisible - 1], true))
         --firstVisible;
     if (firstVisible == mFlightPlan.size())
         return std::nullopt;
@@ -143,9 +165,16 @@ Ship* Robot::findClosestEnemy(const std::optional<Rect>& area) const
     const GridDatabase& objects = *getGame()->getGameObjDatabase();
     const bool hasTeamMates = getGame()->isTeamGame();
 
+    GridDatabase::ObjectList& ships = searchSpace();
+    if (area)
+        objects.findObjects(isShipType, ships, *area);
+    else
+        objects.findObjects(isShipType, ships);
+
     Ship* closest = nullptr;
     F32 closestDistanceSq = F32Max;
-    for (Ship* ship : area ? objects.query<Ship>(isShipType, *area) : objects.query<Ship>(isShipType)) {
+    for (DatabaseObject* found : ships) {
+        Ship* ship = static_cast<Ship*>(found);
         if (!canSeeShip(*ship) || (hasTeamMates && ship->getTeam() == getTeam()))
             continue;
 

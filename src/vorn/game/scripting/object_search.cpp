@@ -12,15 +12,8 @@ namespace {
 
 constexpr S32 TableIndex = 1;
 
-template <typename Filter>
-void collect(const GridDatabase& database, const Filter& filter, const std::optional<Rect>& area,
-             GridDatabase::ObjectList& found)
-{
-    if (area)
-        database.findObjects(filter, found, *area);
-    else
-        database.findObjects(filter, found);
-}
+Vector<U8> gTypes;
+GridDatabase::ObjectList gFound;
 
 void pushObject(lua_State* L, DatabaseObject* object)
 {
@@ -32,27 +25,45 @@ void pushObject(lua_State* L, DatabaseObject* object)
 
 }  // namespace
 
-ObjectSearch::ObjectSearch(lua_State* L)
+ObjectSearch::ObjectSearch(lua_State* L) : mTypes(gTypes)
 {
+    mTypes.clear();
     for (; lua_gettop(L) > 0 && lua_isnumber(L, -1); lua_pop(L, 1)) {
         const U8 type = static_cast<U8>(LuaBase::getInt(L, -1));
-        if (type == BotNavMeshZoneTypeNumber)
+        if (type == BotNavMeshZoneTypeNumber) {
             mWantsZones = true;
-        else
+        } else {
             mTypes.push_back(type);
+            mTypeMask |= GridBucket::maskOf(type);
+        }
     }
 }
 
-GridDatabase::ObjectList ObjectSearch::find(const GameScriptRunner& script, const std::optional<Rect>& area) const
+GridDatabase::ObjectList& ObjectSearch::find(const GameScriptRunner& script, const std::optional<Rect>& area) const
 {
-    const GridDatabase& objects = script.getLuaGridDatabase();
-
-    GridDatabase::ObjectList found;
-    if (const GridDatabase* zones = mWantsZones ? script.getLuaGame().getBotZoneDatabase() : nullptr)
-        collect(*zones, U8{BotNavMeshZoneTypeNumber}, area, found);
+    gFound.clear();
+    if (const GridDatabase* zones = mWantsZones ? script.getLuaGame().getBotZoneDatabase() : nullptr) {
+        if (area)
+            zones->findObjects(BotNavMeshZoneTypeNumber, gFound, *area);
+        else
+            zones->findObjects(BotNavMeshZoneTypeNumber, gFound);
+    }
     if (!mTypes.empty())
-        collect(objects, mTypes, area, found);
-    return found;
+        collectObjects(script.getLuaGridDatabase(), area);
+    return gFound;
+}
+
+void ObjectSearch::collectObjects(const GridDatabase& database, const std::optional<Rect>& area) const
+{
+    if (area) {
+        database.findObjects(mTypes, gFound, *area);
+        return;
+    }
+    // The whole level in the order of the list of all objects, as the database's own scan, without looking up each
+    // object's type in the list.
+    for (DatabaseObject* object : *database.findObjects_fast())
+        if ((GridBucket::maskOf(object->getObjectTypeNumber()) & mTypeMask) != 0)
+            gFound.push_back(object);
 }
 
 S32 ObjectSearch::returnObjects(lua_State* L, const GridDatabase::ObjectList& objects)

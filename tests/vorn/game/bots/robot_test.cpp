@@ -192,8 +192,17 @@ TEST_F(RobotTest, LeadsItsShots)
     EXPECT_EQ(robot.calcInterceptCourse(&target, 600, 400), std::nullopt);
     EXPECT_EQ(ask(robot, "bot:getInterceptCourse(bot:findClosestEnemy())"), "nil");
 
+    run(robot, "enemy = bot:findClosestEnemy()");
+    target.setActualVel({0, 100});
+    EXPECT_NEAR(std::stod(ask(robot, "bot:getInterceptCourse(enemy)")),
+                robot.calcInterceptCourse(&target, 256, 3000).value(), 1e-6);
+
     target.placeAt({-300, 0}, false);
     EXPECT_EQ(robot.calcInterceptCourse(&target, 600, 1000), std::nullopt);
+
+    run(target, "bot:removeFromGame()");
+    step(200);
+    EXPECT_EQ(ask(robot, "bot:getFiringSolution(enemy), bot:getInterceptCourse(enemy)"), "nil nil");
 }
 
 TEST_F(RobotTest, WaypointsLeadThroughAMaze)

@@ -41,6 +41,10 @@ TEST_F(ScriptLibraryTest, FindsObjects)
         {
             {"qb:findObjectById(5):getPos().x, qb:findObjectById(6)", "300 nil"},
             {"#qb:findAllObjects({}, ObjType.TestItem, ObjType.ResourceItem)", "3"},
+            {"(function(t) return t[1]:getPos().x, t[2]:getPos().x, t[3]:getPos().y end)("
+             "qb:findAllObjects({}, ObjType.ResourceItem, ObjType.TestItem))",
+             "300 900 200"},
+            {"#qb:findAllObjects({}, 200), #qb:findAllObjectsInArea({}, p(-1000, -1000), p(1000, 1000), 200)", "0 0"},
             {"#qb:findAllObjects({})", intToString(server().getGameObjDatabase()->getObjectCount())},
             {"select(2, unpack(qb:findAllObjects({'a', 'b', 'c'}, ObjType.ResourceItem)))", "b c"},
             {"#qb:findAllObjectsInArea({}, p(400, 50), p(200, -50), ObjType.TestItem, ObjType.ResourceItem)", "1"},
