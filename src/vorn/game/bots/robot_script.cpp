@@ -224,18 +224,10 @@ S32 findClosestEnemy(Robot& robot, lua_State* L)
     return returnObject(L, robot.findClosestEnemy(area));
 }
 
-/// The target of the aiming methods, or null when it is dead. Their argument lists let only game objects through, and
-/// the value of one stands for its `LuaBound<QbObject>` part, so two static casts do the work of a dynamic one.
-const QbObject* getTarget(lua_State* L)
-{
-    const LuaObject* object = LuaProxy::at(L, 1)->getObject();
-    return object ? static_cast<const QbObject*>(static_cast<const LuaBound<QbObject>*>(object)) : nullptr;
-}
-
 S32 returnCourse(const Robot& robot, lua_State* L, F32 speed, F32 lifetimeMs)
 {
     requireInGame(robot);
-    const std::optional<F32> angle = robot.calcInterceptCourse(getTarget(L), speed, lifetimeMs);
+    const std::optional<F32> angle = robot.calcInterceptCourse(bindToObject<QbObject>(L, 1), speed, lifetimeMs);
     return angle ? returnFloat(L, *angle) : returnNil(L);
 }
 
