@@ -11,10 +11,9 @@
 namespace Vorn {
 namespace {
 
-/// A loop of library calls that each take long, such as building large strings, gets few instructions done, so the
-/// clock is read often enough to stop one within some milliseconds of the limit. Reading it ten times as often cost
-/// the robots' tick 3%.
-constexpr S32 InstructionsPerCheck = 1000;
+/// A loop of library calls that each take long, such as building large strings, gets few instructions done; so the
+/// clock is read often, which costs the interpreter a few percent.
+constexpr S32 InstructionsPerCheck = 100;
 
 constexpr const char* TimeErrorText = "Script ran too long and was stopped";
 

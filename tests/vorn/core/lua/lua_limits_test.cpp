@@ -78,7 +78,7 @@ TEST_F(LuaLimitsTest, ANestedScriptSpendsTheTimeOfTheCallThatCausedIt)
         run("ran = Limits.runNested('" + looping + "') while true do loops = (loops or 0) + 1 end");
     EXPECT_TRUE(log.contains("loop.lua:1: Script ran too long and was stopped")) << log.text();
     EXPECT_TRUE(outcome.ends_with("Script ran too long and was stopped")) << outcome;
-    EXPECT_EQ(run("return ran, loops < 1000"), "false true");
+    EXPECT_EQ(run("return ran, loops < 100"), "false true");
 }
 
 TEST_F(LuaLimitsTest, AllocationPastTheLimitFailsAndTheInterpreterRecovers)
