@@ -119,7 +119,6 @@ private:
 
     struct Candidate;
 
-    static constexpr std::size_t LookupBucketCount = 4096;
     static constexpr char InvalidPacketError[] = "Invalid packet.";
 
     U32 getOwnGhostClassCount() const;
@@ -165,7 +164,7 @@ private:
 
     SafePtr<NetObject> mScopeObject;
     Vector<std::unique_ptr<GhostInfo>> mGhostRecords;  ///< By ghost index.
-    std::vector<GhostInfo*> mGhostLookup;              ///< Hash buckets, by object.
+    std::vector<GhostInfo*> mGhostLookup;              ///< By the objects' lookup slots; null where none is ghosted.
 
     /// Every record, in three parts: those with pending bits, the idle ones and the free ones. Work per packet is
     /// confined to the first.
