@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qor/base/data_chunker.h"
 #include "qor/base/vector.h"
 #include "qor/ghost/net_object.h"
 #include "qor/rpc/event_connection.h"
@@ -31,7 +32,7 @@ struct GhostRef
 
 struct GhostPacketNotify : EventPacketNotify
 {
-    std::forward_list<GhostRef> ghostRefs;  ///< Newest first.
+    std::forward_list<GhostRef, RecyclingAllocator<GhostRef>> ghostRefs;  ///< Newest first.
 };
 
 /// A connection that replicates NetObjects from one end, the source, to the other, the receiver.

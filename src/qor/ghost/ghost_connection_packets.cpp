@@ -213,7 +213,7 @@ void GhostConnection::packetReceived(PacketNotify* notify)
     EventConnection::packetReceived(notify);
 
     // One at a time and off the list, since onGhostAvailable() may reset ghosting and so discard the rest.
-    std::forward_list<GhostRef>& refs = asGhostNotify(notify).ghostRefs;
+    auto& refs = asGhostNotify(notify).ghostRefs;
     while (!refs.empty()) {
         GhostInfo& ghost = *refs.front().ghost;
         const GhostRef::Kind kind = refs.front().kind;
