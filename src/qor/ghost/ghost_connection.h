@@ -118,7 +118,18 @@ protected:
 private:
     friend class NetObject;
 
-    struct Candidate;
+    /// A record that wants a place in the packet.
+    struct Candidate
+    {
+        F32 priority;
+        S32 ghostIndex;
+
+        /// Among equals the lower index goes first.
+        bool operator<(const Candidate& other) const
+        {
+            return priority != other.priority ? priority < other.priority : ghostIndex > other.ghostIndex;
+        }
+    };
 
     static constexpr char InvalidPacketError[] = "Invalid packet.";
 
@@ -141,7 +152,8 @@ private:
     void moveGhost(GhostInfo& ghost, S32 position);
 
     U8 retireGhostsOutOfScope();
-    std::vector<Candidate> rankPendingGhosts();
+    /// Fills mCandidates.
+    void rankPendingGhosts();
     void writeGhostUpdates(BitStream* stream, GhostPacketNotify& notify);
     U32 writeEntry(BitStream* stream, GhostInfo& ghost, U8 indexBits, bool isFirst);
     U32 writeObjectUpdate(BitStream* stream, GhostInfo& ghost);
@@ -172,6 +184,7 @@ private:
     Vector<GhostInfo*> mGhostArray;
     S32 mUpdateCount = 0;
     S32 mInUseCount = 0;
+    std::vector<Candidate> mCandidates;  ///< Room for ranking, kept from packet to packet.
 
     Vector<RefPtr<NetObject>> mLocalGhosts;  ///< By ghost index.
 };
