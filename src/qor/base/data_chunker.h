@@ -81,4 +81,46 @@ private:
     FreeRecord* mFreeList = nullptr;
 };
 
+/// A standard allocator for the nodes of lists that are filled and emptied all the time, such as those of a packet in
+/// flight: a freed node goes to a free list that all lists of the type share, and the next node comes from there.
+template <class T>
+class RecyclingAllocator
+{
+public:
+    using value_type = T;
+
+    RecyclingAllocator() = default;
+    template <class U>
+    RecyclingAllocator(const RecyclingAllocator<U>& /*other*/)
+    {}
+
+    T* allocate(std::size_t count)
+    {
+        return count == 1 ? reinterpret_cast<T*>(nodes().alloc()) : std::allocator<T>().allocate(count);
+    }
+
+    void deallocate(T* pointer, std::size_t count)
+    {
+        if (count == 1)
+            nodes().free(reinterpret_cast<Node*>(pointer));
+        else
+            std::allocator<T>().deallocate(pointer, count);
+    }
+
+    bool operator==(const RecyclingAllocator& /*other*/) const { return true; }
+
+private:
+    struct Node
+    {
+        alignas(T) std::byte bytes[sizeof(T)];
+    };
+
+    /// Never destroyed, so that it outlives lists that static objects hold.
+    static ClassChunker<Node>& nodes()
+    {
+        static auto& chunker = *new ClassChunker<Node>;
+        return chunker;
+    }
+};
+
 }  // namespace Qor

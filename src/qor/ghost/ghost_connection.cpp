@@ -21,9 +21,7 @@ GhostConnection::~GhostConnection()
 
 void GhostConnection::setGhostFrom(bool isSource)
 {
-    if (isSource)
-        mGhostLookup.resize(LookupBucketCount);
-    else
+    if (!isSource)
         clearGhostInfo();
     mGhostFrom = isSource;
 }

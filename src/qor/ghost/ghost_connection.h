@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qor/base/data_chunker.h"
 #include "qor/base/vector.h"
 #include "qor/ghost/net_object.h"
 #include "qor/rpc/event_connection.h"
@@ -31,7 +32,7 @@ struct GhostRef
 
 struct GhostPacketNotify : EventPacketNotify
 {
-    std::forward_list<GhostRef> ghostRefs;  ///< Newest first.
+    std::forward_list<GhostRef, RecyclingAllocator<GhostRef>> ghostRefs;  ///< Newest first.
 };
 
 /// A connection that replicates NetObjects from one end, the source, to the other, the receiver.
@@ -117,9 +118,19 @@ protected:
 private:
     friend class NetObject;
 
-    struct Candidate;
+    /// A record that wants a place in the packet.
+    struct Candidate
+    {
+        F32 priority;
+        S32 ghostIndex;
 
-    static constexpr std::size_t LookupBucketCount = 4096;
+        /// Among equals the lower index goes first.
+        bool operator<(const Candidate& other) const
+        {
+            return priority != other.priority ? priority < other.priority : ghostIndex > other.ghostIndex;
+        }
+    };
+
     static constexpr char InvalidPacketError[] = "Invalid packet.";
 
     U32 getOwnGhostClassCount() const;
@@ -141,7 +152,8 @@ private:
     void moveGhost(GhostInfo& ghost, S32 position);
 
     U8 retireGhostsOutOfScope();
-    std::vector<Candidate> rankPendingGhosts();
+    /// Fills mCandidates.
+    void rankPendingGhosts();
     void writeGhostUpdates(BitStream* stream, GhostPacketNotify& notify);
     U32 writeEntry(BitStream* stream, GhostInfo& ghost, U8 indexBits, bool isFirst);
     U32 writeObjectUpdate(BitStream* stream, GhostInfo& ghost);
@@ -165,13 +177,14 @@ private:
 
     SafePtr<NetObject> mScopeObject;
     Vector<std::unique_ptr<GhostInfo>> mGhostRecords;  ///< By ghost index.
-    std::vector<GhostInfo*> mGhostLookup;              ///< Hash buckets, by object.
+    std::vector<GhostInfo*> mGhostLookup;              ///< By the objects' lookup slots; null where none is ghosted.
 
     /// Every record, in three parts: those with pending bits, the idle ones and the free ones. Work per packet is
     /// confined to the first.
     Vector<GhostInfo*> mGhostArray;
     S32 mUpdateCount = 0;
     S32 mInUseCount = 0;
+    std::vector<Candidate> mCandidates;  ///< Room for ranking, kept from packet to packet.
 
     Vector<RefPtr<NetObject>> mLocalGhosts;  ///< By ghost index.
 };

@@ -48,19 +48,6 @@ void reportOversizedUpdate(GhostInfo& ghost)
 
 }  // namespace
 
-/// A record that wants a place in the packet.
-struct GhostConnection::Candidate
-{
-    F32 priority;
-    S32 ghostIndex;
-
-    /// Among equals the lower index goes first.
-    bool operator<(const Candidate& other) const
-    {
-        return priority != other.priority ? priority < other.priority : ghostIndex > other.ghostIndex;
-    }
-};
-
 // Writing
 
 bool GhostConnection::isDataToTransmit()
@@ -101,10 +88,10 @@ U8 GhostConnection::retireGhostsOutOfScope()
 }
 
 /// A heap rather than a sorted list, because a packet holds only the first few of what may be thousands.
-std::vector<GhostConnection::Candidate> GhostConnection::rankPendingGhosts()
+void GhostConnection::rankPendingGhosts()
 {
-    std::vector<Candidate> candidates;
-    candidates.reserve(mUpdateCount);
+    std::vector<Candidate>& candidates = mCandidates;
+    candidates.clear();
     for (const GhostInfo* ghost : getUpdatePart()) {
         if (ghost->isInFlight())
             continue;
@@ -115,13 +102,13 @@ std::vector<GhostConnection::Candidate> GhostConnection::rankPendingGhosts()
         candidates.push_back({priority, S32(ghost->ghostIndex)});
     }
     std::make_heap(candidates.begin(), candidates.end());
-    return candidates;
 }
 
 void GhostConnection::writeGhostUpdates(BitStream* stream, GhostPacketNotify& notify)
 {
     const U8 indexBits = retireGhostsOutOfScope();
-    std::vector<Candidate> candidates = rankPendingGhosts();
+    rankPendingGhosts();
+    std::vector<Candidate>& candidates = mCandidates;
 
     for (; !candidates.empty() && !stream->isFull(); candidates.pop_back()) {
         std::pop_heap(candidates.begin(), candidates.end());
@@ -213,7 +200,7 @@ void GhostConnection::packetReceived(PacketNotify* notify)
     EventConnection::packetReceived(notify);
 
     // One at a time and off the list, since onGhostAvailable() may reset ghosting and so discard the rest.
-    std::forward_list<GhostRef>& refs = asGhostNotify(notify).ghostRefs;
+    auto& refs = asGhostNotify(notify).ghostRefs;
     while (!refs.empty()) {
         GhostInfo& ghost = *refs.front().ghost;
         const GhostRef::Kind kind = refs.front().kind;

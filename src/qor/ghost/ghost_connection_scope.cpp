@@ -4,21 +4,12 @@
 
 #include "qor/ghost/ghost_info.h"
 
-#include <cstdint>
-
 namespace Qor {
 
 namespace {
 
 /// With more records than this in use, idle ghosts no longer linger outside the scope.
 constexpr S32 NearlyFullCount = GhostConnection::MaxGhostCount - 10;
-
-/// Addresses end in zeros and come in even strides, so they are scrambled before they choose a bucket.
-std::size_t hashObject(const NetObject* object)
-{
-    constexpr U64 GoldenRatio = 0x9E3779B97F4A7C15;
-    return (reinterpret_cast<std::uintptr_t>(object) >> 4) * GoldenRatio >> 32;
-}
 
 }  // namespace
 
@@ -91,13 +82,9 @@ void GhostConnection::objectLocalClearAlways(NetObject* object)
 
 GhostInfo* GhostConnection::findGhostInfo(const NetObject* object) const
 {
-    if (!mGhostFrom)
-        return nullptr;
-
-    GhostInfo* ghost = mGhostLookup[hashObject(object) % LookupBucketCount];
-    while (ghost && ghost->object != object)
-        ghost = ghost->nextInBucket;
-    return ghost;
+    // The slot is read from the object, which the caller has at hand, so a look-up touches one small array.
+    const U32 slot = object->mLookupSlot;
+    return mGhostFrom && slot < mGhostLookup.size() ? mGhostLookup[slot] : nullptr;
 }
 
 S32 GhostConnection::getGhostIndex(const NetObject* object) const
@@ -141,7 +128,11 @@ void GhostConnection::attachObject(GhostInfo& ghost, NetObject& object)
     ghost.nextForObject = std::exchange(object.mFirstGhost, &ghost);
     if (ghost.nextForObject)
         ghost.nextForObject->prevForObject = &ghost;
-    ghost.nextInBucket = std::exchange(mGhostLookup[hashObject(&object) % LookupBucketCount], &ghost);
+
+    const U32 slot = object.takeLookupSlot();
+    if (slot >= mGhostLookup.size())
+        mGhostLookup.resize(slot + 1);
+    mGhostLookup[slot] = &ghost;
 }
 
 /// Parts the record from its object. It stays in use until the receiver is known to be rid of the ghost.
@@ -157,13 +148,9 @@ void GhostConnection::detachObject(GhostInfo& ghost)
     if (ghost.nextForObject)
         ghost.nextForObject->prevForObject = ghost.prevForObject;
 
-    GhostInfo** link = &mGhostLookup[hashObject(ghost.object) % LookupBucketCount];
-    while (*link != &ghost)
-        link = &(*link)->nextInBucket;
-    *link = ghost.nextInBucket;
-
+    mGhostLookup[ghost.object->mLookupSlot] = nullptr;
     ghost.object = nullptr;
-    ghost.prevForObject = ghost.nextForObject = ghost.nextInBucket = nullptr;
+    ghost.prevForObject = ghost.nextForObject = nullptr;
 }
 
 void GhostConnection::freeGhostInfo(GhostInfo& ghost)

@@ -41,7 +41,6 @@ struct GhostInfo
     GhostRef* lastRef = nullptr;  ///< The newest update in flight.
     GhostInfo* nextForObject = nullptr;
     GhostInfo* prevForObject = nullptr;
-    GhostInfo* nextInBucket = nullptr;
 };
 
 }  // namespace Qor

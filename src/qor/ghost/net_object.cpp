@@ -4,11 +4,30 @@
 #include "qor/ghost/ghost_info.h"
 #include "qor/ghost/net_object_rpc_event.h"
 
+#include <vector>
+
 namespace Qor {
 
 namespace {
+
 constexpr F32 PriorityPerSkip = 0.1f;
+
+/// The lookup slots that objects hold, and those that ended objects gave back. Kept small, since every source
+/// connection has a table as long as the highest slot.
+struct LookupSlots
+{
+    U32 count = 0;
+    std::vector<U32> free;
+};
+
+/// Never destroyed: objects that live to the exit give their slots back after the other statics have gone.
+LookupSlots& lookupSlots()
+{
+    static LookupSlots& slots = *new LookupSlots;
+    return slots;
 }
+
+}  // namespace
 
 NetObject::~NetObject()
 {
@@ -16,6 +35,23 @@ NetObject::~NetObject()
         mFirstGhost->connection->detachObject(*mFirstGhost);
     if (mDirtyMask)
         leaveDirtyList();
+    if (mLookupSlot != NoLookupSlot)
+        lookupSlots().free.push_back(mLookupSlot);
+}
+
+U32 NetObject::takeLookupSlot()
+{
+    if (mLookupSlot != NoLookupSlot)
+        return mLookupSlot;
+
+    LookupSlots& slots = lookupSlots();
+    if (slots.free.empty()) {
+        mLookupSlot = slots.count++;
+    } else {
+        mLookupSlot = slots.free.back();
+        slots.free.pop_back();
+    }
+    return mLookupSlot;
 }
 
 void NetObject::setMaskBits(U32 bits)

@@ -102,6 +102,10 @@ private:
     bool isInDirtyList() const { return mPrevDirty || sDirtyList == this; }
     void leaveDirtyList();
 
+    static constexpr U32 NoLookupSlot = 0xFFFFFFFF;
+    /// The object's place in the tables by which source connections find their records, given at its first ghost.
+    U32 takeLookupSlot();
+
     static inline NetObject* sDirtyList = nullptr;  ///< Newest first.
     static inline GhostConnection* sRPCSourceConnection = nullptr;
     static inline GhostConnection* sRPCDestConnection = nullptr;
@@ -112,6 +116,7 @@ private:
     NetObject* mPrevDirty = nullptr;
     NetObject* mNextDirty = nullptr;
     GhostInfo* mFirstGhost = nullptr;  ///< One record for each connection that ghosts the object.
+    U32 mLookupSlot = NoLookupSlot;
 
     S32 mNetIndex = -1;
     GhostConnection* mOwningConnection = nullptr;

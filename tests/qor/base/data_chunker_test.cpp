@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <forward_list>
+
 namespace Qor {
 namespace {
 
@@ -31,6 +33,21 @@ TEST(ClassChunker, FreedRecordIsDestroyedAndReused)
     EXPECT_EQ(chunker.alloc(), record);
     EXPECT_EQ(*record, nullptr);
     EXPECT_NE(chunker.alloc(), record);
+}
+
+TEST(RecyclingAllocator, NodeThatOneListFreedServesTheNext)
+{
+    using List = std::forward_list<std::shared_ptr<int>, RecyclingAllocator<std::shared_ptr<int>>>;
+    const auto shared = std::make_shared<int>();
+    List first;
+    const auto* element = &first.emplace_front(shared);
+    first.clear();
+    EXPECT_EQ(shared.use_count(), 1);
+
+    List second;
+    EXPECT_EQ(&second.emplace_front(), element);
+    EXPECT_EQ(second.front(), nullptr);
+    EXPECT_NE(&second.emplace_front(), element);
 }
 
 }  // namespace

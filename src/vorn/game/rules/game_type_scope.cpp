@@ -42,7 +42,7 @@ void putCargoInScope(const Ship& ship, GameConnection& connection)
 class ScopeSearch
 {
 public:
-    explicit ScopeSearch(const GridDatabase& database) : mDatabase(database) {}
+    explicit ScopeSearch(const GridDatabase& database) : mDatabase(database) { mFound.clear(); }
 
     void add(TestFunc test, const Rect& area)
     {
@@ -65,8 +65,15 @@ public:
     }
 
 private:
+    /// Searches never overlap, so one list serves them all and keeps its room from packet to packet.
+    static GridDatabase::ObjectList& foundList()
+    {
+        static GridDatabase::ObjectList found;
+        return found;
+    }
+
     const GridDatabase& mDatabase;
-    GridDatabase::ObjectList mFound;
+    GridDatabase::ObjectList& mFound = foundList();
     bool mHasSearched = false;
 };
 
