@@ -41,7 +41,7 @@ void DatabaseObject::setObjectTypeNumber(U8 type)
 {
     const U8 oldType = std::exchange(mObjectTypeNumber, type);
     if (mDatabase && type != oldType)
-        mDatabase->retype(this);
+        mDatabase->retype(this, oldType);
 }
 
 void DatabaseObject::setExtent(const Rect& extent)
