@@ -46,6 +46,9 @@ void DatabaseObject::setObjectTypeNumber(U8 type)
 
 void DatabaseObject::setExtent(const Rect& extent)
 {
+    // A quarter of the settings in a busy tick leave the extent as it was, and the buckets hold copies of it.
+    if (mExtentSet && extent == mExtent)
+        return;
     if (mDatabase)
         mDatabase->moveExtent(this, extent);
     mExtent = extent;
