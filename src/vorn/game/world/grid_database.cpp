@@ -335,14 +335,19 @@ void GridDatabase::collectInArea(GridBucket::TypeMask types, ObjectList& fillVec
     if (types == 0)
         return;
 
+    // The objects are gathered in a list that keeps its room, and then added at once: a search that finds many
+    // would otherwise grow a new list step by step. Nothing that runs here searches again.
+    static ObjectList found;
+    found.clear();
     forEachBucket(extent, [&](S32 bucket) {
         mBuckets[bucket].visitNewestFirst(types, extent, [&](DatabaseObject* object) {
             if (object->mLastQueryId != gQueryId) {
                 object->mLastQueryId = gQueryId;
-                fillVector.push_back(object);
+                found.push_back(object);
             }
         });
     });
+    fillVector.append(found);
 }
 
 void GridDatabase::findObjects(U8 typeNumber, ObjectList& fillVector, const Rect& extent) const
