@@ -41,11 +41,14 @@ void DatabaseObject::setObjectTypeNumber(U8 type)
 {
     const U8 oldType = std::exchange(mObjectTypeNumber, type);
     if (mDatabase && type != oldType)
-        mDatabase->retype(this);
+        mDatabase->retype(this, oldType);
 }
 
 void DatabaseObject::setExtent(const Rect& extent)
 {
+    // A quarter of the settings in a busy tick leave the extent as it was, and the buckets hold copies of it.
+    if (mExtentSet && extent == mExtent)
+        return;
     if (mDatabase)
         mDatabase->moveExtent(this, extent);
     mExtent = extent;

@@ -198,9 +198,22 @@ void GridDatabase::moveExtent(DatabaseObject* object, const Rect& newExtent)
     linkBuckets(object, newExtent);
 }
 
-void GridDatabase::retype(DatabaseObject* object)
+void GridDatabase::retype(DatabaseObject* object, U8 oldType)
 {
     forEachBucket(object->mExtent, [&](S32 bucket) { mBuckets[bucket].retype(object); });
+    countType(oldType, -1);
+    countType(object->getObjectTypeNumber(), 1);
+}
+
+void GridDatabase::countType(U8 type, S32 change)
+{
+    if (type >= GridBucket::TypeLimit)
+        return;
+    mTypeCounts[type] += change;
+    if (mTypeCounts[type] > 0)
+        mTypesHeld |= GridBucket::maskOf(type);
+    else
+        mTypesHeld &= ~GridBucket::maskOf(type);
 }
 
 void GridDatabase::addToDatabase(DatabaseObject* object)
@@ -212,6 +225,7 @@ void GridDatabase::addToDatabase(DatabaseObject* object)
     object->mDatabase = this;
     object->mTypeWhenAdded = object->getObjectTypeNumber();
     linkBuckets(object, object->mExtent);
+    countType(object->mTypeWhenAdded, 1);
     mAllObjects.push_back(object);
     noteExtentAdded(object->mExtent);
     if (const S32 kept = keptListIndex(object->mTypeWhenAdded); kept >= 0)
@@ -232,6 +246,7 @@ void GridDatabase::removeFromDatabase(DatabaseObject* object, bool deleteObject)
 
     object->mDatabase = nullptr;
     unlinkBuckets(object);
+    countType(object->getObjectTypeNumber(), -1);
     noteExtentRemoved(object->mExtent, mAllObjects.front() == object);
     mAllObjects.remove(object);
     if (const S32 kept = keptListIndex(object->mTypeWhenAdded); kept >= 0)
@@ -257,6 +272,8 @@ void GridDatabase::removeEverythingFromDatabase()
         }
         for (GridBucket& bucket : mBuckets)
             bucket.clear();
+        mTypeCounts = {};
+        mTypesHeld = 0;
         mExtents = {};
         mExtentsKnown = true;
         for (ObjectList& kept : mKeptLists)
@@ -314,15 +331,23 @@ void GridDatabase::collectInArea(GridBucket::TypeMask types, ObjectList& fillVec
 {
     if (!sameQuery)
         ++gQueryId;
+    types &= mTypesHeld;
+    if (types == 0)
+        return;
 
+    // The objects are gathered in a list that keeps its room, and then added at once: a search that finds many
+    // would otherwise grow a new list step by step. Nothing that runs here searches again.
+    static ObjectList found;
+    found.clear();
     forEachBucket(extent, [&](S32 bucket) {
         mBuckets[bucket].visitNewestFirst(types, extent, [&](DatabaseObject* object) {
             if (object->mLastQueryId != gQueryId) {
                 object->mLastQueryId = gQueryId;
-                fillVector.push_back(object);
+                found.push_back(object);
             }
         });
     });
+    fillVector.append(found);
 }
 
 void GridDatabase::findObjects(U8 typeNumber, ObjectList& fillVector, const Rect& extent) const

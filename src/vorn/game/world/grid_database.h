@@ -113,7 +113,8 @@ private:
     void linkBuckets(DatabaseObject* object, const Rect& extent);
     void unlinkBuckets(DatabaseObject* object);
     void moveExtent(DatabaseObject* object, const Rect& newExtent);
-    void retype(DatabaseObject* object);
+    void retype(DatabaseObject* object, U8 oldType);
+    void countType(U8 type, S32 change);
 
     void noteExtentAdded(const Rect& extent);
     void noteExtentRemoved(const Rect& extent, bool wasFirst);
@@ -123,6 +124,9 @@ private:
     ObjectList mAllObjects;
     std::array<ObjectList, KeptTypes.size()> mKeptLists;
     std::array<GridBucket, BucketsPerAxis * BucketsPerAxis> mBuckets;
+    /// How many objects of each type there are, so that a search for types that are absent looks nowhere.
+    std::array<S32, GridBucket::TypeLimit> mTypeCounts{};
+    GridBucket::TypeMask mTypesHeld = 0;
 
     /// `getExtents` as last worked out, while `mExtentsKnown`; kept up to date as objects come, go and move.
     mutable Rect mExtents;

@@ -4,6 +4,7 @@
 #include "vorn/core/geometry/intersections.h"
 #include "vorn/game/rules/game_client.h"
 #include "vorn/game/ship/ship.h"
+#include "vorn/game/world/borrowed_list.h"
 #include "vorn/media/effects/fx_manager.h"
 
 namespace Vorn {
@@ -143,13 +144,20 @@ QbObject* MoveObject::findEarliestCollision(U32 stateIndex, F32& collisionTime, 
     area.expand({mRadius, mRadius});
 
     // Walls go first, so that nothing behind one is touched.
-    Vector<QbObject*> found = query(getCollisionTestFunc(), area);
-    std::ranges::partition(found, [](QbObject* object) { return object->getObjectTypeNumber() == BarrierTypeNumber; });
+    BorrowedList<DatabaseObject*> found;
+    findObjects(getCollisionTestFunc(), *found, area);
+    std::ranges::partition(
+        *found, [](const DatabaseObject* object) { return object->getObjectTypeNumber() == BarrierTypeNumber; });
 
     // A touch can set off explosions and scripts, which may take other candidates away.
+    BorrowedList<SafePtr<QbObject>> candidates;
+    for (DatabaseObject* object : *found)
+        if (object != this)
+            candidates->push_back(static_cast<QbObject*>(object));
+
     SafePtr<QbObject> earliest;
-    for (QbObject* candidate : watchAll(found)) {
-        if (!candidate || candidate == this || !candidate->isInDatabase() || !candidate->isCollisionEnabled())
+    for (QbObject* candidate : *candidates) {
+        if (!candidate || !candidate->isInDatabase() || !candidate->isCollisionEnabled())
             continue;
 
         const Vector<Point>* polygon = candidate->getCollisionPoly();
