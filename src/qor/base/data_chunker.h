@@ -81,8 +81,17 @@ private:
     FreeRecord* mFreeList = nullptr;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QOR_CHECKS_ADDRESSES
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QOR_CHECKS_ADDRESSES
+#endif
+#endif
+
 /// A standard allocator for the nodes of lists that are filled and emptied all the time, such as those of a packet in
 /// flight: a freed node goes to a free list that all lists of the type share, and the next node comes from there.
+/// A build that checks addresses frees each node, so that a pointer kept to a freed one is caught.
 template <class T>
 class RecyclingAllocator
 {
@@ -96,18 +105,24 @@ public:
 
     T* allocate(std::size_t count)
     {
-        return count == 1 ? reinterpret_cast<T*>(nodes().alloc()) : std::allocator<T>().allocate(count);
+        return count == 1 && Recycles ? reinterpret_cast<T*>(nodes().alloc()) : std::allocator<T>().allocate(count);
     }
 
     void deallocate(T* pointer, std::size_t count)
     {
-        if (count == 1)
+        if (count == 1 && Recycles)
             nodes().free(reinterpret_cast<Node*>(pointer));
         else
             std::allocator<T>().deallocate(pointer, count);
     }
 
     bool operator==(const RecyclingAllocator& /*other*/) const { return true; }
+
+#ifdef QOR_CHECKS_ADDRESSES
+    static constexpr bool Recycles = false;
+#else
+    static constexpr bool Recycles = true;
+#endif
 
 private:
     struct Node

@@ -37,7 +37,10 @@ TEST(ClassChunker, FreedRecordIsDestroyedAndReused)
 
 TEST(RecyclingAllocator, NodeThatOneListFreedServesTheNext)
 {
-    using List = std::forward_list<std::shared_ptr<int>, RecyclingAllocator<std::shared_ptr<int>>>;
+    using Allocator = RecyclingAllocator<std::shared_ptr<int>>;
+    if (!Allocator::Recycles)
+        GTEST_SKIP() << "A build that checks addresses frees every node";
+    using List = std::forward_list<std::shared_ptr<int>, Allocator>;
     const auto shared = std::make_shared<int>();
     List first;
     const auto* element = &first.emplace_front(shared);
