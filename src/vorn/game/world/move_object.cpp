@@ -63,6 +63,14 @@ void MoveObject::setPos(const Point& pos)
     updateExtentInDatabase();
 }
 
+void MoveObject::setActualPosBeforeExtent(const Point& pos)
+{
+    // `Item::setPos` but for the extent.
+    setVert(pos, 0);
+    updateOutline();
+    setMaskBits(GeomMask);
+}
+
 void MoveObject::copyMoveState(U32 from, U32 to)
 {
     setPos(to, getPos(from));
