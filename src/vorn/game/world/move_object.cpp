@@ -40,11 +40,6 @@ bool MoveObject::processArguments(S32 argc, const char** argv, Game* game)
     return true;
 }
 
-Point MoveObject::getPos(U32 stateIndex) const
-{
-    return stateIndex == ActualState ? getVert(0) : mMoveStates[stateIndex].pos;
-}
-
 void MoveObject::setPos(U32 stateIndex, const Point& pos)
 {
     if (stateIndex == ActualState) {

@@ -30,7 +30,7 @@ public:
 
     // Any state
 
-    Point getPos(U32 stateIndex) const;
+    Point getPos(U32 stateIndex) const { return stateIndex == ActualState ? getVert(0) : mMoveStates[stateIndex].pos; }
     void setPos(U32 stateIndex, const Point& pos);
     Point getVel(U32 stateIndex) const { return mMoveStates[stateIndex].vel; }
     void setVel(U32 stateIndex, const Point& vel) { mMoveStates[stateIndex].vel = vel; }
