@@ -88,18 +88,6 @@ bool LoadoutTracker::hasWeapon(WeaponType weapon) const
     return std::ranges::find(mWeapon, weapon) != mWeapon.end();
 }
 
-void LoadoutTracker::setModulePrimary(ShipModule module, bool active)
-{
-    if (isModule(module))
-        mModulePrimaryActive[module] = active;
-}
-
-void LoadoutTracker::setModuleSecondary(ShipModule module, bool active)
-{
-    if (isModule(module))
-        mModuleSecondaryActive[module] = active;
-}
-
 void LoadoutTracker::setModuleIndxPrimary(U32 slot, bool active)
 {
     setModulePrimary(getModule(slot), active);
@@ -108,16 +96,6 @@ void LoadoutTracker::setModuleIndxPrimary(U32 slot, bool active)
 void LoadoutTracker::setModuleIndxSecondary(U32 slot, bool active)
 {
     setModuleSecondary(getModule(slot), active);
-}
-
-bool LoadoutTracker::isModulePrimaryActive(ShipModule module) const
-{
-    return isModule(module) && mModulePrimaryActive[module];
-}
-
-bool LoadoutTracker::isModuleSecondaryActive(ShipModule module) const
-{
-    return isModule(module) && mModuleSecondaryActive[module];
 }
 
 void LoadoutTracker::deactivateAllModules()

@@ -38,13 +38,34 @@ public:
     WeaponType getActiveWeapon() const { return mWeapon[mActiveWeaponIndex]; }
     bool isWeaponActive(U32 index) const { return index == mActiveWeaponIndex; }
 
-    // `ModuleNone`, and so an empty slot, is never active.
-    void setModulePrimary(ShipModule module, bool active);
-    void setModuleSecondary(ShipModule module, bool active);
+    // `ModuleNone`, and so an empty slot, is never active. A ship reads these flags many times a tick, so they are
+    // defined here, where the compiler can fold them into the loops that read them.
+    void setModulePrimary(ShipModule module, bool active)
+    {
+        if (isKnownModule(module))
+            mModulePrimaryActive[module] = active;
+    }
+    void setModuleSecondary(ShipModule module, bool active)
+    {
+        if (isKnownModule(module))
+            mModuleSecondaryActive[module] = active;
+    }
     void setModuleIndxPrimary(U32 slot, bool active);
     void setModuleIndxSecondary(U32 slot, bool active);
-    bool isModulePrimaryActive(ShipModule module) const;
-    bool isModuleSecondaryActive(ShipModule module) const;
+    bool isModulePrimaryActive(ShipModule module) const
+    {
+        return isKnownModule(module) && mModulePrimaryActive[module];
+    }
+    bool isModuleSecondaryActive(ShipModule module) const
+    {
+        return isKnownModule(module) && mModuleSecondaryActive[module];
+    }
+    /// Whether the same modules are switched on, primary and secondary, whatever the slots hold.
+    bool hasSameModuleStates(const LoadoutTracker& other) const
+    {
+        return mModulePrimaryActive == other.mModulePrimaryActive &&
+               mModuleSecondaryActive == other.mModuleSecondaryActive;
+    }
     void deactivateAllModules();
 
     /// Takes over all but the selected weapon. True when a slot changed.
@@ -63,6 +84,8 @@ public:
     void setLoadoutFromPresetText(const std::string& text);
 
 private:
+    static bool isKnownModule(ShipModule module) { return module >= 0 && module < ModuleCount; }
+
     std::array<ShipModule, ShipModuleCount> mModule{ModuleNone, ModuleNone};
     std::array<WeaponType, ShipWeaponCount> mWeapon{WeaponNone, WeaponNone, WeaponNone};
     U32 mActiveWeaponIndex = 0;

@@ -71,9 +71,9 @@ void Ship::fly(IdleCallPath path)
     if (Statistics* statistics = getStatistics(); statistics && path == ServerClientMove)
         statistics->addDistanceTravelled(distance);
 
-    // Rounding keeps the server and the predicting client on identical numbers.
+    // Rounding keeps the server and the predicting client on identical numbers. Idle gives the grid the extent.
     if (path == ServerClientMove || path == ClientMoveReplay) {
-        setActualPos(snapForPrediction(getActualPos()));
+        setActualPosBeforeExtent(snapForPrediction(getActualPos()));
         setActualVel(snapForPrediction(getActualVel()));
     }
 

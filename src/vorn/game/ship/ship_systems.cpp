@@ -219,6 +219,10 @@ void Ship::runSecondaryModules()
 
 void Ship::noteModuleChanges(const LoadoutTracker& before)
 {
+    // Most ticks switch nothing on or off.
+    if (mShipLoadout.hasSameModuleStates(before))
+        return;
+
     for (const ShipModule module : AllModules) {
         if (primaryActive(module) != before.isModulePrimaryActive(module)) {
             setMaskBits(ModulePrimaryMask);

@@ -40,11 +40,6 @@ bool MoveObject::processArguments(S32 argc, const char** argv, Game* game)
     return true;
 }
 
-Point MoveObject::getPos(U32 stateIndex) const
-{
-    return stateIndex == ActualState ? getVert(0) : mMoveStates[stateIndex].pos;
-}
-
 void MoveObject::setPos(U32 stateIndex, const Point& pos)
 {
     if (stateIndex == ActualState) {
@@ -61,6 +56,14 @@ void MoveObject::setPos(const Point& pos)
     setRenderPos(pos);
     setVert(pos, 0);
     updateExtentInDatabase();
+}
+
+void MoveObject::setActualPosBeforeExtent(const Point& pos)
+{
+    // `Item::setPos` but for the extent.
+    setVert(pos, 0);
+    updateOutline();
+    setMaskBits(GeomMask);
 }
 
 void MoveObject::copyMoveState(U32 from, U32 to)

@@ -30,7 +30,7 @@ public:
 
     // Any state
 
-    Point getPos(U32 stateIndex) const;
+    Point getPos(U32 stateIndex) const { return stateIndex == ActualState ? getVert(0) : mMoveStates[stateIndex].pos; }
     void setPos(U32 stateIndex, const Point& pos);
     Point getVel(U32 stateIndex) const { return mMoveStates[stateIndex].vel; }
     void setVel(U32 stateIndex, const Point& vel) { mMoveStates[stateIndex].vel = vel; }
@@ -48,6 +48,9 @@ public:
     void setPos(const Point& pos) override;
     virtual Point getActualPos() const { return getPos(ActualState); }
     virtual void setActualPos(const Point& pos) { setPos(ActualState, pos); }
+    /// `setActualPos` for one who calls `updateExtentInDatabase` before anything can search the grid. The grid then
+    /// moves the object's entries once, and they end as they would have.
+    void setActualPosBeforeExtent(const Point& pos);
     virtual Point getActualVel() const { return getVel(ActualState); }
     virtual void setActualVel(const Point& vel) { setVel(ActualState, vel); }
     F32 getActualAngle() const { return getAngle(ActualState); }

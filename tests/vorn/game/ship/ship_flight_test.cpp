@@ -112,6 +112,20 @@ TEST_F(ShipFlightTest, RewindingRepeatsTheSameFlight)
     EXPECT_EQ(flyOn(), first);
 }
 
+TEST_F(ShipFlightTest, GridFindsTheShipWhereItsMovesEnded)
+{
+    host();
+    Ship& flier = ship(join("Ann"));
+    const GridDatabase& world = *server().getGameObjDatabase();
+    const Move move(0.6f, -0.8f, 1);
+
+    for (S32 tick = 0; tick < 40; ++tick) {  // across several cells of the grid
+        apply(flier, move, 33);
+        ASSERT_EQ(flier.getExtent(), flier.calcExtents()) << "after tick " << tick;
+    }
+    EXPECT_TRUE(world.query(isShipType, Rect(flier.getPos(), 1)).contains(&flier));
+}
+
 // Energy
 
 TEST_F(ShipFlightTest, RechargesFasterWhenLeftAlone)
