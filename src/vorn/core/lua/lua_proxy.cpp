@@ -4,6 +4,7 @@
 #include "vorn/core/lua/lua_script_runner.h"
 
 #include <new>
+#include <unordered_set>
 #include <utility>
 
 namespace Vorn {
@@ -17,6 +18,10 @@ constexpr S32 FieldsMetatable = 2;
 // Registry references to a table from a proxy's address to its value, and to one from its address to its fields.
 S32 gCache = LUA_NOREF;   // of every live object; weak
 S32 gFields = LUA_NOREF;  // of every value with fields; weak
+
+/// The blocks of the proxies that the collector has not finalised. Finding a full userdata's block here proves it a
+/// proxy without asking the interpreter for its metatable; a script controls the bytes of its own userdata, never this.
+std::unordered_set<const void*> gLiveProxies;
 
 /// Pops a value into one of those tables.
 void storeValue(lua_State* L, S32 tableReference, LuaProxy* proxy)
@@ -137,6 +142,7 @@ void LuaProxy::pushNew(lua_State* L, LuaObject& object, const LuaClass& luaClass
     auto* proxy = new (lua_newuserdata(L, sizeof(LuaProxy))) LuaProxy(object, luaClass, std::move(ownership));
     luaClass.pushMetatable(L);
     lua_setmetatable(L, -2);
+    gLiveProxies.insert(proxy);
     object.mLuaProxy = proxy;
 
     lua_pushvalue(L, -1);
@@ -149,7 +155,17 @@ void LuaProxy::pushNew(lua_State* L, LuaObject& object, const LuaClass& luaClass
 
 LuaProxy* LuaProxy::at(lua_State* L, S32 index)
 {
-    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index))
+    if (lua_type(L, index) != LUA_TUSERDATA)
+        return nullptr;
+
+    void* block = lua_touserdata(L, index);
+    return gLiveProxies.contains(block) ? static_cast<LuaProxy*>(block) : atFinalised(L, index);
+}
+
+/// A finalised proxy that a weak table still shows is known by the mark in its metatable, which scripts cannot reach.
+LuaProxy* LuaProxy::atFinalised(lua_State* L, S32 index)
+{
+    if (!lua_getmetatable(L, index))
         return nullptr;
 
     lua_rawgeti(L, -1, ProxyMark);
@@ -285,6 +301,7 @@ S32 LuaProxy::writeField(lua_State* L)
 S32 LuaProxy::collect(lua_State* L)
 {
     auto* proxy = static_cast<LuaProxy*>(lua_touserdata(L, 1));
+    gLiveProxies.erase(proxy);
     LuaObject* object = std::exchange(proxy->mObject, nullptr);
     const Ownership ownership = std::exchange(proxy->mOwnership, {});
     proxy->dropFields(L);

@@ -54,6 +54,7 @@ private:
     {}
 
     static void pushNew(lua_State* L, LuaObject& object, const LuaClass& luaClass, Ownership ownership);
+    static LuaProxy* atFinalised(lua_State* L, S32 index);
     static void pushValueMetatable(lua_State* L);
     static S32 writeField(lua_State* L);
     static S32 collect(lua_State* L);
