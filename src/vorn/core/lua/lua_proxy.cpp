@@ -3,8 +3,8 @@
 #include "vorn/core/lua/lua_host.h"
 #include "vorn/core/lua/lua_script_runner.h"
 
+#include <cstdlib>
 #include <new>
-#include <unordered_set>
 #include <utility>
 
 namespace Vorn {
@@ -18,10 +18,6 @@ constexpr S32 FieldsMetatable = 2;
 // Registry references to a table from a proxy's address to its value, and to one from its address to its fields.
 S32 gCache = LUA_NOREF;   // of every live object; weak
 S32 gFields = LUA_NOREF;  // of every value with fields; weak
-
-/// The blocks of the proxies that the collector has not finalised. Finding a full userdata's block here proves it a
-/// proxy without asking the interpreter for its metatable; a script controls the bytes of its own userdata, never this.
-std::unordered_set<const void*> gLiveProxies;
 
 /// Pops a value into one of those tables.
 void storeValue(lua_State* L, S32 tableReference, LuaProxy* proxy)
@@ -142,7 +138,7 @@ void LuaProxy::pushNew(lua_State* L, LuaObject& object, const LuaClass& luaClass
     auto* proxy = new (lua_newuserdata(L, sizeof(LuaProxy))) LuaProxy(object, luaClass, std::move(ownership));
     luaClass.pushMetatable(L);
     lua_setmetatable(L, -2);
-    gLiveProxies.insert(proxy);
+    sLiveProxies.insert(proxy);
     object.mLuaProxy = proxy;
 
     lua_pushvalue(L, -1);
@@ -153,14 +149,7 @@ void LuaProxy::pushNew(lua_State* L, LuaObject& object, const LuaClass& luaClass
     }
 }
 
-LuaProxy* LuaProxy::at(lua_State* L, S32 index)
-{
-    if (lua_type(L, index) != LUA_TUSERDATA)
-        return nullptr;
-
-    void* block = lua_touserdata(L, index);
-    return gLiveProxies.contains(block) ? static_cast<LuaProxy*>(block) : atFinalised(L, index);
-}
+std::unordered_set<const void*> LuaProxy::sLiveProxies;
 
 /// A finalised proxy that a weak table still shows is known by the mark in its metatable, which scripts cannot reach.
 LuaProxy* LuaProxy::atFinalised(lua_State* L, S32 index)
@@ -174,13 +163,10 @@ LuaProxy* LuaProxy::atFinalised(lua_State* L, S32 index)
     return isProxy ? static_cast<LuaProxy*>(lua_touserdata(L, index)) : nullptr;
 }
 
-LuaProxy& LuaProxy::check(lua_State* L, S32 index, const LuaClass& expected)
+void LuaProxy::refuseValue(lua_State* L, S32 index, const LuaClass& expected)
 {
-    LuaProxy* proxy = at(L, index);
-    if (!proxy || !proxy->mClass.extends(expected))
-        luaL_argerror(L, index,
-                      lua_pushfstring(L, "%s expected, got %s", expected.getName(), LuaHost::typeName(L, index)));
-    return *proxy;
+    luaL_argerror(L, index, lua_pushfstring(L, "%s expected, got %s", expected.getName(), LuaHost::typeName(L, index)));
+    std::abort();  // the interpreter's error does not return
 }
 
 void LuaProxy::hold(LuaObject& object)
@@ -301,7 +287,7 @@ S32 LuaProxy::writeField(lua_State* L)
 S32 LuaProxy::collect(lua_State* L)
 {
     auto* proxy = static_cast<LuaProxy*>(lua_touserdata(L, 1));
-    gLiveProxies.erase(proxy);
+    sLiveProxies.erase(proxy);
     LuaObject* object = std::exchange(proxy->mObject, nullptr);
     const Ownership ownership = std::exchange(proxy->mOwnership, {});
     proxy->dropFields(L);
