@@ -134,22 +134,7 @@ bool isObjectOfClass(lua_State* L, S32 position, std::string_view className)
     return proxy && proxy->getClass().extends(className);
 }
 
-bool matchesStack(lua_State* L, const std::vector<LuaArgType>& kinds)
-{
-    const S32 argCount = lua_gettop(L);
-    S32 position = 0;
-    for (const LuaArgType kind : kinds) {
-        const bool isOptional = kind == INTS_OPT || kind == ANY;
-        if (position == argCount && !isOptional)
-            return false;
-        if (!checkLuaArgs(L, kind, ++position))
-            return false;
-    }
-    return position == argCount;
-}
-
-}  // namespace
-
+/// Tests one kind at `position`, and leaves `position` on the last value that the kind covers.
 bool checkLuaArgs(lua_State* L, LuaArgType kind, S32& position)
 {
     switch (kind) {
@@ -212,15 +197,41 @@ bool checkLuaArgs(lua_State* L, LuaArgType kind, S32& position)
     QOR_ASSERT(false, "Unknown arg type!");
 }
 
-S32 validateArgs(lua_State* L, const LuaFunctionArgList& argList, const char* className, const char* functionName)
+bool matchesStack(lua_State* L, const std::vector<LuaArgType>& kinds, S32 argCount)
+{
+    S32 position = 0;
+    for (const LuaArgType kind : kinds) {
+        const bool isOptional = kind == INTS_OPT || kind == ANY;
+        if (position == argCount && !isOptional)
+            return false;
+        if (!checkLuaArgs(L, kind, ++position))
+            return false;
+    }
+    return position == argCount;
+}
+
+/// The part of `validateArgs` that calls with arguments need, kept apart so that a call without costs less.
+[[gnu::noinline]] S32 findMatchingList(lua_State* L, const LuaFunctionArgList& argList, const char* className,
+                                       const char* functionName, S32 argCount)
 {
     for (std::size_t i = 0; i < argList.lists.size(); ++i)
-        if (matchesStack(L, argList.lists[i]))
+        if (matchesStack(L, argList.lists[i], argCount))
             return static_cast<S32>(i);
 
     throw LuaException(std::string("Could not validate params for function ") + className + "::" + functionName +
                        "()\n" + "Expected" + (argList.lists.size() > 1 ? " one of the following:" : ":") +
                        prettyPrintParamList(argList));
+}
+
+}  // namespace
+
+S32 validateArgs(lua_State* L, const LuaFunctionArgList& argList, const char* className, const char* functionName)
+{
+    // No test changes the height of the stack. Most functions take nothing, and are called so.
+    const S32 argCount = lua_gettop(L);
+    if (argCount == 0 && !argList.lists.empty() && argList.lists.front().empty())
+        return 0;
+    return findMatchingList(L, argList, className, functionName, argCount);
 }
 
 S32 checkArgCount(lua_State* L, S32 expected, const char* functionName)

@@ -82,9 +82,6 @@ namespace LuaBase {
 /// Returns the index of the first list that matches the whole stack, or throws a `LuaException` that lists them all.
 S32 validateArgs(lua_State* L, const LuaFunctionArgList& argList, const char* className, const char* functionName);
 
-/// Tests one kind at `position`, and leaves `position` on the last value that the kind covers.
-bool checkLuaArgs(lua_State* L, LuaArgType kind, S32& position);
-
 /// Returns the number of arguments, which must be `expected`.
 S32 checkArgCount(lua_State* L, S32 expected, const char* functionName);
 

@@ -251,7 +251,8 @@ S32 raiseTypeError(lua_State* L, S32 index, const char* expected)
 
 const char* typeName(lua_State* L, S32 index)
 {
-    return lua_isvec(L, index) ? "point" : luaL_typename(L, index);
+    const S32 type = lua_type(L, index);
+    return type == LUA_TLIGHTUSERDATA ? "point" : lua_typename(L, type);
 }
 
 }  // namespace Vorn::LuaHost

@@ -30,6 +30,15 @@ U32 componentBits(F32 component)
     return component == 0 ? 0 : std::bit_cast<U32>(component);
 }
 
+/// The point that a light userdata at `index` holds.
+Point readPoint(lua_State* L, S32 index)
+{
+    const U64 bits = std::bit_cast<U64>(lua_touserdata(L, index));
+    const U32 high = static_cast<U32>(bits >> 32);
+    const U32 low = static_cast<U32>(bits);
+    return Point(std::bit_cast<F32>(low ^ scramble(high)), std::bit_cast<F32>(high));
+}
+
 S32 raiseOperationError(lua_State* L, const char* operation)
 {
     return luaL_error(L, "attempt to %s a point value", operation);
@@ -185,19 +194,14 @@ std::optional<Point> lua_tovec(lua_State* L, S32 index)
 {
     if (!lua_isvec(L, index))
         return std::nullopt;
-
-    const U64 bits = std::bit_cast<U64>(lua_touserdata(L, index));
-    const U32 high = static_cast<U32>(bits >> 32);
-    const U32 low = static_cast<U32>(bits);
-    return Point(std::bit_cast<F32>(low ^ scramble(high)), std::bit_cast<F32>(high));
+    return readPoint(L, index);
 }
 
 Point luaL_checkvec(lua_State* L, S32 index)
 {
-    const std::optional<Point> point = lua_tovec(L, index);
-    if (!point)
+    if (!lua_isvec(L, index))
         LuaHost::raiseTypeError(L, index, "point");
-    return *point;
+    return readPoint(L, index);
 }
 
 Point luaL_optvec(lua_State* L, S32 index, const Point& fallback)

@@ -3,6 +3,7 @@
 #include "vorn/core/lua/lua_host.h"
 #include "vorn/core/lua/lua_script_runner.h"
 
+#include <cstdlib>
 #include <new>
 #include <utility>
 
@@ -137,6 +138,7 @@ void LuaProxy::pushNew(lua_State* L, LuaObject& object, const LuaClass& luaClass
     auto* proxy = new (lua_newuserdata(L, sizeof(LuaProxy))) LuaProxy(object, luaClass, std::move(ownership));
     luaClass.pushMetatable(L);
     lua_setmetatable(L, -2);
+    sLiveProxies.insert(proxy);
     object.mLuaProxy = proxy;
 
     lua_pushvalue(L, -1);
@@ -147,9 +149,12 @@ void LuaProxy::pushNew(lua_State* L, LuaObject& object, const LuaClass& luaClass
     }
 }
 
-LuaProxy* LuaProxy::at(lua_State* L, S32 index)
+std::unordered_set<const void*> LuaProxy::sLiveProxies;
+
+/// A finalised proxy that a weak table still shows is known by the mark in its metatable, which scripts cannot reach.
+LuaProxy* LuaProxy::atFinalised(lua_State* L, S32 index)
 {
-    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index))
+    if (!lua_getmetatable(L, index))
         return nullptr;
 
     lua_rawgeti(L, -1, ProxyMark);
@@ -158,13 +163,10 @@ LuaProxy* LuaProxy::at(lua_State* L, S32 index)
     return isProxy ? static_cast<LuaProxy*>(lua_touserdata(L, index)) : nullptr;
 }
 
-LuaProxy& LuaProxy::check(lua_State* L, S32 index, const LuaClass& expected)
+void LuaProxy::refuseValue(lua_State* L, S32 index, const LuaClass& expected)
 {
-    LuaProxy* proxy = at(L, index);
-    if (!proxy || !proxy->mClass.extends(expected))
-        luaL_argerror(L, index,
-                      lua_pushfstring(L, "%s expected, got %s", expected.getName(), LuaHost::typeName(L, index)));
-    return *proxy;
+    luaL_argerror(L, index, lua_pushfstring(L, "%s expected, got %s", expected.getName(), LuaHost::typeName(L, index)));
+    std::abort();  // the interpreter's error does not return
 }
 
 void LuaProxy::hold(LuaObject& object)
@@ -285,6 +287,7 @@ S32 LuaProxy::writeField(lua_State* L)
 S32 LuaProxy::collect(lua_State* L)
 {
     auto* proxy = static_cast<LuaProxy*>(lua_touserdata(L, 1));
+    sLiveProxies.erase(proxy);
     LuaObject* object = std::exchange(proxy->mObject, nullptr);
     const Ownership ownership = std::exchange(proxy->mOwnership, {});
     proxy->dropFields(L);

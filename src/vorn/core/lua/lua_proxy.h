@@ -4,6 +4,8 @@
 
 #include <lua.hpp>
 
+#include <unordered_set>
+
 namespace Vorn {
 
 /// The content of the userdata that stands for an object. An object has at most one, and each side cuts the link
@@ -22,11 +24,24 @@ public:
     static void push(lua_State* L, LuaObject* object, const LuaClass* root);
     static void pushCreation(lua_State* L, LuaClass::Creation creation, const LuaClass& luaClass);
 
-    /// The proxy at a stack position, or null for any other value.
-    static LuaProxy* at(lua_State* L, S32 index);
+    /// The proxy at a stack position, or null for any other value. Inline, as every method call makes this test.
+    static LuaProxy* at(lua_State* L, S32 index)
+    {
+        if (lua_type(L, index) != LUA_TUSERDATA)
+            return nullptr;
+
+        void* block = lua_touserdata(L, index);
+        return sLiveProxies.contains(block) ? static_cast<LuaProxy*>(block) : atFinalised(L, index);
+    }
 
     /// The proxy at a stack position; raises an argument error unless it is of the expected class.
-    static LuaProxy& check(lua_State* L, S32 index, const LuaClass& expected);
+    static LuaProxy& check(lua_State* L, S32 index, const LuaClass& expected)
+    {
+        LuaProxy* proxy = at(L, index);
+        if (!proxy || !proxy->mClass.extends(expected))
+            refuseValue(L, index, expected);
+        return *proxy;
+    }
 
     static void hold(LuaObject& object);
     static void setDefunct(LuaObject& object);
@@ -54,6 +69,13 @@ private:
     {}
 
     static void pushNew(lua_State* L, LuaObject& object, const LuaClass& luaClass, Ownership ownership);
+    /// The blocks of the proxies that the collector has not finalised. Finding a full userdata's block here proves it
+    /// a proxy without asking the interpreter for its metatable; a script controls the bytes of its own userdata, never
+    /// this.
+    static std::unordered_set<const void*> sLiveProxies;
+
+    static LuaProxy* atFinalised(lua_State* L, S32 index);
+    [[noreturn]] static void refuseValue(lua_State* L, S32 index, const LuaClass& expected);
     static void pushValueMetatable(lua_State* L);
     static S32 writeField(lua_State* L);
     static S32 collect(lua_State* L);

@@ -61,6 +61,13 @@ S32 countAfterCollecting(Thing&, lua_State* L)
     return returnInt(L, Thing::count);
 }
 
+/// A light userdata with the bits of the block of the value that it is given, as a script could make one.
+S32 forgeFromBlock(Thing&, lua_State* L)
+{
+    lua_pushlightuserdata(L, lua_touserdata(L, 1));
+    return 1;
+}
+
 S32 finishCrate(Crate& crate, lua_State* L)
 {
     crate.weight += 1000 * lua_gettop(L);
@@ -85,6 +92,7 @@ const BoundClass<Thing> thingClass{
         {"kind", [](Thing&, lua_State* L) { return returnString(L, "thing"); }},
         {"adopt", adopt, {{ITEM}}},
         {"countAfterCollecting", countAfterCollecting},
+        {"forge", forgeFromBlock, {{ANY}}},
     },
 };
 
@@ -180,6 +188,7 @@ TEST_F(LuaBindingTest, WrongReceiversAndArgumentsAreErrors)
     expectErrors({
         {"crate.getWeight()", "Item expected, got no value"},
         {"crate.getWeight(point.one)", "Item expected, got point"},
+        {"crate.getWeight(crate:forge(crate))", "Item expected, got point"},
         {"crate.getWeight(gcvec.one)", "Item expected, got userdata"},
         {"crate:adopt(Voice.new())", "function Item::adopt()\nExpected:\n\tItem Object\n"},
         {"Crate.new({})", "Crate::constructor()\nExpected one of the following:\n\tEmpty parameter list\n\tInteger\n"},
