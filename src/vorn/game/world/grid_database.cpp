@@ -5,10 +5,19 @@
 #include "vorn/game/terrain/wall_segment_manager.h"
 #include "vorn/game/world/qb_object.h"
 
+#include <bitset>
+
 namespace Vorn {
 namespace {
 
 constexpr S32 CellSizeShift = 8;
+constexpr F32 CellSize = 1 << CellSizeShift;
+
+// A walk along a segment trusts tests of nearness to within this, which more than covers their rounding for
+// coordinates within the limit; beyond it, or when it would cross too many cells, the whole area is searched.
+constexpr F32 NearnessSlack = 4;
+constexpr F32 WalkLimit = 1 << 20;
+constexpr S32 MostCellsWalked = 64;
 
 /// Shared by all databases, so that a search can continue one made in another.
 U64 gQueryId = 0;
@@ -175,6 +184,65 @@ void GridDatabase::forEachBucket(const Rect& extent, Visit visit)
     for (S32 x = cells.minX; x <= lastX; ++x)
         for (S32 y = cells.minY; y <= lastY; ++y)
             visit((x & BucketMask) * BucketsPerAxis + (y & BucketMask));
+}
+
+const Vector<S32>& GridDatabase::bucketsNearSegment(const Rect& area, const Point& start, const Point& end, F32 reach)
+{
+    static Vector<S32> buckets;
+    buckets.clear();
+    std::bitset<BucketsPerAxis * BucketsPerAxis> seen;
+    const auto note = [&](S32 bucket) {
+        if (!seen[bucket]) {
+            seen.set(bucket);
+            buckets.push_back(bucket);
+        }
+    };
+
+    // Along the axis on which the segment runs furthest, so that its slope stays within 1 and the rounding small.
+    const bool isSteep = std::abs(end.y - start.y) > std::abs(end.x - start.x);
+    const auto along = [&](const Point& p) { return isSteep ? Point(p.y, p.x) : p; };
+    Point from = along(start);
+    Point to = along(end);
+    if (to.x < from.x)
+        std::swap(from, to);
+
+    const F32 margin = reach + NearnessSlack;
+    const auto isWithinLimit = [](F32 value) { return std::abs(value) <= WalkLimit; };  // not for NaN
+    const bool isWalkable = isWithinLimit(from.x) && isWithinLimit(from.y) && isWithinLimit(to.x) &&
+                            isWithinLimit(to.y) && margin >= 0 && margin <= CellSize;
+    const S32 firstColumn = CellRange::cellOf(from.x - margin);
+    const S32 lastColumn = CellRange::cellOf(to.x + margin);
+    if (!isWalkable || lastColumn - firstColumn >= MostCellsWalked) {
+        forEachBucket(area, note);
+        return buckets;
+    }
+
+    constexpr S32 BucketMask = BucketsPerAxis - 1;
+    const F32 slope = to.x > from.x ? (to.y - from.y) / (to.x - from.x) : 0;
+    for (S32 column = firstColumn; column <= lastColumn; ++column) {
+        // A cell holds coordinates from just above one below its first (truncation takes -0.5 to 0) to its last.
+        const F32 stretchStart = std::clamp(static_cast<F32>(column) * CellSize - 1 - margin, from.x, to.x);
+        const F32 stretchEnd = std::clamp(static_cast<F32>(column + 1) * CellSize + margin, from.x, to.x);
+        const F32 startY = from.y + (stretchStart - from.x) * slope;
+        const F32 endY = from.y + (stretchEnd - from.x) * slope;
+        const S32 lastRow = CellRange::cellOf(std::max(startY, endY) + margin);
+        for (S32 row = CellRange::cellOf(std::min(startY, endY) - margin); row <= lastRow; ++row) {
+            const S32 x = (isSteep ? row : column) & BucketMask;
+            const S32 y = (isSteep ? column : row) & BucketMask;
+            note(x * BucketsPerAxis + y);
+        }
+    }
+    return buckets;
+}
+
+U64 GridDatabase::beginQuery()
+{
+    return ++gQueryId;
+}
+
+GridBucket::TypeMask GridDatabase::typesHeldPassing(TestFunc test) const
+{
+    return typesPassing(test) & mTypesHeld;
 }
 
 void GridDatabase::linkBuckets(DatabaseObject* object, const Rect& extent)
