@@ -1,11 +1,11 @@
 #include "vorn/game/world/grid_database.h"
 
-#include "vorn/core/base/math_utils.h"
 #include "vorn/core/geometry/intersections.h"
 #include "vorn/game/terrain/wall_segment_manager.h"
 #include "vorn/game/world/qb_object.h"
 
 #include <bitset>
+#include <limits>
 
 namespace Vorn {
 namespace {
@@ -22,18 +22,31 @@ constexpr S32 MostCellsWalked = 64;
 /// Shared by all databases, so that a search can continue one made in another.
 U64 gQueryId = 0;
 
+}  // namespace
+
 /// The cells of a rectangle's corners as they are stored, even when max lies below min.
-struct CellRange
+struct GridDatabase::CellRange
 {
     explicit CellRange(const Rect& extent)
         : minX(cellOf(extent.min.x)), minY(cellOf(extent.min.y)), maxX(cellOf(extent.max.x)), maxY(cellOf(extent.max.y))
     {}
 
-    static S32 cellOf(F32 coordinate) { return saturatingCast<S32>(coordinate) >> CellSizeShift; }
+    /// `saturatingCast<S32>` of the coordinate, shifted, with one test that is nearly always passed.
+    static S32 cellOf(F32 coordinate)
+    {
+        constexpr F32 Limit = 2147483648.0f;  // 2^31
+        if (std::abs(coordinate) < Limit)
+            return static_cast<S32>(coordinate) >> CellSizeShift;
+        constexpr S32 Highest = std::numeric_limits<S32>::max() >> CellSizeShift;
+        constexpr S32 Lowest = std::numeric_limits<S32>::min() >> CellSizeShift;
+        return coordinate > 0 ? Highest : coordinate < 0 ? Lowest : 0;  // a coordinate that is no number is in 0
+    }
     bool operator==(const CellRange&) const = default;
 
     S32 minX, minY, maxX, maxY;
 };
+
+namespace {
 
 /// Where the ray enters the object, as a fraction of its length, with the surface's unnormalised normal.
 bool intersectRay(const DatabaseObject& object, U32 stateIndex, bool closed, const Point& start, const Point& end,
@@ -172,13 +185,18 @@ GridDatabase::ObjectList& GridDatabase::querySpace()
 template <typename Visit>
 void GridDatabase::forEachBucket(const Rect& extent, Visit visit)
 {
+    forEachBucket(CellRange(extent), visit);
+}
+
+template <typename Visit>
+void GridDatabase::forEachBucket(const CellRange& cells, Visit visit)
+{
     // As an unsigned number an inverted span is huge too, and so covers the whole axis.
     const auto lastCell = [](S32 min, S32 max) {
         return static_cast<U32>(max - min) >= BucketsPerAxis ? min + BucketsPerAxis - 1 : max;
     };
     constexpr S32 BucketMask = BucketsPerAxis - 1;
 
-    const CellRange cells(extent);
     const S32 lastX = lastCell(cells.minX, cells.maxX);
     const S32 lastY = lastCell(cells.minY, cells.maxY);
     for (S32 x = cells.minX; x <= lastX; ++x)
@@ -258,8 +276,9 @@ void GridDatabase::unlinkBuckets(DatabaseObject* object)
 void GridDatabase::moveExtent(DatabaseObject* object, const Rect& newExtent)
 {
     noteExtentMoved(object->mExtent, newExtent);
-    if (CellRange(object->mExtent) == CellRange(newExtent)) {
-        forEachBucket(newExtent, [&](S32 bucket) { mBuckets[bucket].setExtent(object, newExtent); });
+    const CellRange cells(newExtent);
+    if (CellRange(object->mExtent) == cells) {
+        forEachBucket(cells, [&](S32 bucket) { mBuckets[bucket].setExtent(object, newExtent); });
         return;
     }
     unlinkBuckets(object);

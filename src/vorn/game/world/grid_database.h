@@ -114,8 +114,12 @@ private:
     /// What `query` finds, before it is cast. Searches run one at a time, so one list serves them all.
     static ObjectList& querySpace();
 
+    struct CellRange;
+
     template <typename Visit>
     static void forEachBucket(const Rect& extent, Visit visit);
+    template <typename Visit>
+    static void forEachBucket(const CellRange& cells, Visit visit);
     /// The buckets of every cell within `reach` of the segment, each once; those of `area` when the segment is too
     /// long or too far out for that to pay or to be sure.
     static const Vector<S32>& bucketsNearSegment(const Rect& area, const Point& start, const Point& end, F32 reach);

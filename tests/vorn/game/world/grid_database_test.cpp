@@ -226,13 +226,16 @@ TEST_F(GridDatabaseTest, SearchesAndExtentsMatchThePlainWayAsObjectsComeMoveAndG
 
     std::mt19937 random(7);
     const auto draw = [&](S32 low, S32 high) { return std::uniform_int_distribution(low, high)(random); };
-    // Coarse coordinates make ties between bounds common, and now and then one is -0 or not a number.
+    // Coarse coordinates make ties between bounds common, and now and then one is -0, not a number or beyond the
+    // range of cells.
     const auto coordinate = [&] {
         const S32 roll = draw(0, 60);
         if (roll == 0)
             return -0.0f;
         if (roll == 1)
             return std::nanf("");
+        if (roll == 2)
+            return std::array{-INFINITY, -2147483648.0f, -3e9f, 2147483520.0f, 2147483648.0f, INFINITY}[draw(0, 5)];
         return static_cast<F32>(draw(-40, 40) * 128);
     };
     const auto rectangle = [&] {
