@@ -65,33 +65,6 @@ bool intersectRay(const DatabaseObject& object, U32 stateIndex, bool closed, con
     return true;
 }
 
-template <typename Filter>
-DatabaseObject* findFirstOnRay(const GridDatabase& database, Filter filter, U32 stateIndex, bool closed,
-                               const Point& start, const Point& end, F32& collisionTime, Point& surfaceNormal)
-{
-    // Nothing below searches again, so one list serves every call.
-    static GridDatabase::ObjectList candidates;
-    candidates.clear();
-    database.findObjects(filter, candidates, Rect(start, end));
-
-    DatabaseObject* first = nullptr;
-    collisionTime = 1;
-    for (DatabaseObject* candidate : candidates) {
-        F32 time = 0;
-        Point normal;
-        if (candidate->isCollisionEnabled() && intersectRay(*candidate, stateIndex, closed, start, end, time, normal) &&
-            time < collisionTime) {
-            first = candidate;
-            collisionTime = time;
-            surfaceNormal = normal;
-        }
-    }
-
-    if (first)
-        surfaceNormal.normalize();
-    return first;
-}
-
 /// The types that a test accepts. A test depends on the type number alone, so each is asked once.
 GridBucket::TypeMask typesPassing(TestFunc test)
 {
@@ -413,8 +386,8 @@ void GridDatabase::findObjects(const Vector<U8>& types, ObjectList& fillVector) 
             fillVector.push_back(object);
 }
 
-void GridDatabase::collectInArea(GridBucket::TypeMask types, ObjectList& fillVector, const Rect& extent,
-                                 bool sameQuery) const
+template <typename Visit>
+void GridDatabase::visitInArea(GridBucket::TypeMask types, const Rect& extent, bool sameQuery, Visit visit) const
 {
     if (!sameQuery)
         ++gQueryId;
@@ -422,18 +395,24 @@ void GridDatabase::collectInArea(GridBucket::TypeMask types, ObjectList& fillVec
     if (types == 0)
         return;
 
-    // The objects are gathered in a list that keeps its room, and then added at once: a search that finds many
-    // would otherwise grow a new list step by step. Nothing that runs here searches again.
-    static ObjectList found;
-    found.clear();
     forEachBucket(extent, [&](S32 bucket) {
         mBuckets[bucket].visitNewestFirst(types, extent, [&](DatabaseObject* object) {
             if (object->mLastQueryId != gQueryId) {
                 object->mLastQueryId = gQueryId;
-                found.push_back(object);
+                visit(object);
             }
         });
     });
+}
+
+void GridDatabase::collectInArea(GridBucket::TypeMask types, ObjectList& fillVector, const Rect& extent,
+                                 bool sameQuery) const
+{
+    // The objects are gathered in a list that keeps its room, and then added at once: a search that finds many
+    // would otherwise grow a new list step by step. Nothing that runs here searches again.
+    static ObjectList found;
+    found.clear();
+    visitInArea(types, extent, sameQuery, [](DatabaseObject* object) { found.push_back(object); });
     fillVector.append(found);
 }
 
@@ -455,16 +434,41 @@ void GridDatabase::findObjects(TestFunc test, ObjectList& fillVector, const Rect
     collectInArea(typesPassing(test), fillVector, extent, sameQuery);
 }
 
+DatabaseObject* GridDatabase::findFirstOnRay(GridBucket::TypeMask types, U32 stateIndex, bool closed,
+                                             const Point& start, const Point& end, F32& collisionTime,
+                                             Point& surfaceNormal) const
+{
+    // Each object is tested as the search meets it, which is the order in which the search would list it, so that
+    // of those that the ray meets at the same time the same one comes first, without the list.
+    DatabaseObject* first = nullptr;
+    collisionTime = 1;
+    visitInArea(types, Rect(start, end), false, [&](DatabaseObject* candidate) {
+        F32 time = 0;
+        Point normal;
+        if (candidate->isCollisionEnabled() && intersectRay(*candidate, stateIndex, closed, start, end, time, normal) &&
+            time < collisionTime) {
+            first = candidate;
+            collisionTime = time;
+            surfaceNormal = normal;
+        }
+    });
+
+    if (first)
+        surfaceNormal.normalize();
+    return first;
+}
+
 DatabaseObject* GridDatabase::findObjectLOS(U8 typeNumber, U32 stateIndex, bool format, const Point& rayStart,
                                             const Point& rayEnd, F32& collisionTime, Point& surfaceNormal) const
 {
-    return findFirstOnRay(*this, typeNumber, stateIndex, format, rayStart, rayEnd, collisionTime, surfaceNormal);
+    return findFirstOnRay(GridBucket::maskOf(typeNumber), stateIndex, format, rayStart, rayEnd, collisionTime,
+                          surfaceNormal);
 }
 
 DatabaseObject* GridDatabase::findObjectLOS(TestFunc test, U32 stateIndex, bool format, const Point& rayStart,
                                             const Point& rayEnd, F32& collisionTime, Point& surfaceNormal) const
 {
-    return findFirstOnRay(*this, test, stateIndex, format, rayStart, rayEnd, collisionTime, surfaceNormal);
+    return findFirstOnRay(typesPassing(test), stateIndex, format, rayStart, rayEnd, collisionTime, surfaceNormal);
 }
 
 bool GridDatabase::pointCanSeePoint(const Point& a, const Point& b) const

@@ -126,7 +126,13 @@ private:
     /// Starts a search: an object that a search meets is marked with its number, so that it counts once.
     static U64 beginQuery();
     GridBucket::TypeMask typesHeldPassing(TestFunc test) const;
+    /// Calls `visit` once with each object of the types whose extent overlaps the area, in the order of a search's
+    /// list. Nothing that it calls may search.
+    template <typename Visit>
+    void visitInArea(GridBucket::TypeMask types, const Rect& extent, bool sameQuery, Visit visit) const;
     void collectInArea(GridBucket::TypeMask types, ObjectList& fillVector, const Rect& extent, bool sameQuery) const;
+    DatabaseObject* findFirstOnRay(GridBucket::TypeMask types, U32 stateIndex, bool closed, const Point& start,
+                                   const Point& end, F32& collisionTime, Point& surfaceNormal) const;
 
     void linkBuckets(DatabaseObject* object, const Rect& extent);
     void unlinkBuckets(DatabaseObject* object);

@@ -1,6 +1,7 @@
 #include "vorn/game/world/grid_database.h"
 
 #include "support/core/shapes.h"
+#include "vorn/core/geometry/intersections.h"
 #include "vorn/game/world/item.h"
 #include "vorn/game/world/zone.h"
 
@@ -393,6 +394,57 @@ TEST_F(GridDatabaseTest, SearchesAlongASegmentFindWhatASearchOfItsWholeAreaFinds
             std::ranges::any_of(inArea, [&](const DatabaseObject* object) { return blocks(*object); });
         ASSERT_EQ(database.anyNearSegment(test, area, start, end, reach, blocks), expected)
             << "step " << step << " from " << start.toString() << " to " << end.toString() << " reach " << reach;
+    }
+}
+
+/// Discs stacked on the points of a coarse lattice, so that a ray often meets several at the same time, against the
+/// first of the area search's list that it meets soonest.
+TEST_F(GridDatabaseTest, RayStopsAtTheFirstListedOfThoseItMeetsSoonest)
+{
+    std::mt19937 random(5);
+    const auto draw = [&](S32 low, S32 high) { return std::uniform_int_distribution(low, high)(random); };
+    const auto latticePoint = [&] {
+        return Point(static_cast<F32>(draw(-12, 12) * 128), static_cast<F32>(draw(-12, 12) * 128));
+    };
+
+    PlainGrid plain;
+    for (S32 i = 0; i < 300; ++i) {
+        Disc* disc = add(latticePoint(), static_cast<F32>(draw(1, 3) * 16),
+                         draw(0, 1) == 0 ? TestItemTypeNumber : BarrierTypeNumber);
+        if (draw(0, 5) == 0)
+            disc->disableCollision();
+        plain.add(disc);
+    }
+
+    for (S32 step = 0; step < 2000; ++step) {
+        const Point start = latticePoint() + Point(static_cast<F32>(draw(-1, 1) * 48), 0);
+        const Point end = draw(0, 3) == 0 ? start : latticePoint();
+        const TestFunc test = draw(0, 1) == 0 ? isAnyObjectType : isWallType;
+
+        DatabaseObject* expected = nullptr;
+        F32 expectedTime = 1;
+        Point expectedNormal;
+        for (DatabaseObject* candidate : plain.find(test, Rect(start, end))) {
+            Point centre;
+            F32 radius = 0;
+            F32 time = 0;
+            if (candidate->isCollisionEnabled() && candidate->getCollisionCircle(ActualState, centre, radius) &&
+                circleSegmentIntersect(centre, radius, start, end, time) && time < expectedTime) {
+                expected = candidate;
+                expectedTime = time;
+                expectedNormal = start + (end - start) * time - centre;
+            }
+        }
+        if (expected)
+            expectedNormal.normalize();
+
+        F32 time = 0;
+        Point normal;
+        ASSERT_EQ(database.findObjectLOS(test, ActualState, start, end, time, normal), expected) << "step " << step;
+        ASSERT_EQ(time, expectedTime) << "step " << step;
+        if (expected) {
+            ASSERT_EQ(normal, expectedNormal) << "step " << step;
+        }
     }
 }
 
