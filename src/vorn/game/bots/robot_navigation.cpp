@@ -78,17 +78,16 @@ bool Robot::canSeePoint(const Point& point, bool wallsOnly) const
     corridor[1] = point + side;
     corridor[2] = point - side;
     corridor[3] = pos - side;
-    GridDatabase::ObjectList& obstacles = searchSpace();
-    database->findObjects(wallsOnly ? isWallType : isCollideableType, obstacles, Rect(corridor));
 
-    const auto blocksCorridor = [&](const DatabaseObject* obstacle) {
-        // A long diagonal has a large bounding box, most of whose walls are nowhere near it.
-        Rect surroundings = obstacle->getExtent();
+    // An obstacle that the line does not pass within a radius of cannot block, so only the cells along it are searched.
+    const auto blocksCorridor = [&](const DatabaseObject& obstacle) {
+        Rect surroundings = obstacle.getExtent();
         surroundings.expand(Point(CollisionRadius, CollisionRadius));
-        const Vector<Point>* outline = obstacle->getCollisionPoly();
+        const Vector<Point>* outline = obstacle.getCollisionPoly();
         return outline && surroundings.intersects(pos, point) && polygonsIntersect(corridor, *outline);
     };
-    return std::ranges::none_of(obstacles, blocksCorridor);
+    return !database->anyNearSegment(wallsOnly ? isWallType : isCollideableType, Rect(corridor), pos, point,
+                                     CollisionRadius, blocksCorridor);
 }
 
 std::optional<Point> Robot::getWaypoint(const Point& destination)

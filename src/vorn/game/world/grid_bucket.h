@@ -30,6 +30,10 @@ public:
     template <typename Visit>
     void visitNewestFirst(TypeMask types, const Rect& area, Visit visit) const;
 
+    /// Whether `holds` is true for one of those objects, asked newest first until it is.
+    template <typename Predicate>
+    bool anyOf(TypeMask types, const Rect& area, Predicate holds) const;
+
 private:
     struct Entry
     {
@@ -63,6 +67,14 @@ void GridBucket::visitNewestFirst(TypeMask types, const Rect& area, Visit visit)
         if (isWanted)
             visit(entry->object);
     }
+}
+
+template <typename Predicate>
+bool GridBucket::anyOf(TypeMask types, const Rect& area, Predicate holds) const
+{
+    bool held = false;
+    visitNewestFirst(types, area, [&](DatabaseObject* object) { held = held || holds(*object); });
+    return held;
 }
 
 }  // namespace Vorn

@@ -1,30 +1,52 @@
 #include "vorn/game/world/grid_database.h"
 
-#include "vorn/core/base/math_utils.h"
 #include "vorn/core/geometry/intersections.h"
 #include "vorn/game/terrain/wall_segment_manager.h"
 #include "vorn/game/world/qb_object.h"
+
+#include <bitset>
+#include <limits>
 
 namespace Vorn {
 namespace {
 
 constexpr S32 CellSizeShift = 8;
+constexpr F32 CellSize = 1 << CellSizeShift;
+
+// A walk along a segment trusts tests of nearness to within this, which more than covers their rounding for
+// coordinates within the limit; beyond it, or when it would cross too many cells, the whole area is searched.
+constexpr F32 NearnessSlack = 4;
+constexpr F32 WalkLimit = 1 << 20;
+constexpr S32 MostCellsWalked = 64;
 
 /// Shared by all databases, so that a search can continue one made in another.
 U64 gQueryId = 0;
 
+}  // namespace
+
 /// The cells of a rectangle's corners as they are stored, even when max lies below min.
-struct CellRange
+struct GridDatabase::CellRange
 {
     explicit CellRange(const Rect& extent)
         : minX(cellOf(extent.min.x)), minY(cellOf(extent.min.y)), maxX(cellOf(extent.max.x)), maxY(cellOf(extent.max.y))
     {}
 
-    static S32 cellOf(F32 coordinate) { return saturatingCast<S32>(coordinate) >> CellSizeShift; }
+    /// `saturatingCast<S32>` of the coordinate, shifted, with one test that is nearly always passed.
+    static S32 cellOf(F32 coordinate)
+    {
+        constexpr F32 Limit = 2147483648.0f;  // 2^31
+        if (std::abs(coordinate) < Limit)
+            return static_cast<S32>(coordinate) >> CellSizeShift;
+        constexpr S32 Highest = std::numeric_limits<S32>::max() >> CellSizeShift;
+        constexpr S32 Lowest = std::numeric_limits<S32>::min() >> CellSizeShift;
+        return coordinate > 0 ? Highest : coordinate < 0 ? Lowest : 0;  // a coordinate that is no number is in 0
+    }
     bool operator==(const CellRange&) const = default;
 
     S32 minX, minY, maxX, maxY;
 };
+
+namespace {
 
 /// Where the ray enters the object, as a fraction of its length, with the surface's unnormalised normal.
 bool intersectRay(const DatabaseObject& object, U32 stateIndex, bool closed, const Point& start, const Point& end,
@@ -41,33 +63,6 @@ bool intersectRay(const DatabaseObject& object, U32 stateIndex, bool closed, con
 
     normal = start + (end - start) * time - centre;
     return true;
-}
-
-template <typename Filter>
-DatabaseObject* findFirstOnRay(const GridDatabase& database, Filter filter, U32 stateIndex, bool closed,
-                               const Point& start, const Point& end, F32& collisionTime, Point& surfaceNormal)
-{
-    // Nothing below searches again, so one list serves every call.
-    static GridDatabase::ObjectList candidates;
-    candidates.clear();
-    database.findObjects(filter, candidates, Rect(start, end));
-
-    DatabaseObject* first = nullptr;
-    collisionTime = 1;
-    for (DatabaseObject* candidate : candidates) {
-        F32 time = 0;
-        Point normal;
-        if (candidate->isCollisionEnabled() && intersectRay(*candidate, stateIndex, closed, start, end, time, normal) &&
-            time < collisionTime) {
-            first = candidate;
-            collisionTime = time;
-            surfaceNormal = normal;
-        }
-    }
-
-    if (first)
-        surfaceNormal.normalize();
-    return first;
 }
 
 /// The types that a test accepts. A test depends on the type number alone, so each is asked once.
@@ -163,18 +158,82 @@ GridDatabase::ObjectList& GridDatabase::querySpace()
 template <typename Visit>
 void GridDatabase::forEachBucket(const Rect& extent, Visit visit)
 {
+    forEachBucket(CellRange(extent), visit);
+}
+
+template <typename Visit>
+void GridDatabase::forEachBucket(const CellRange& cells, Visit visit)
+{
     // As an unsigned number an inverted span is huge too, and so covers the whole axis.
     const auto lastCell = [](S32 min, S32 max) {
         return static_cast<U32>(max - min) >= BucketsPerAxis ? min + BucketsPerAxis - 1 : max;
     };
     constexpr S32 BucketMask = BucketsPerAxis - 1;
 
-    const CellRange cells(extent);
     const S32 lastX = lastCell(cells.minX, cells.maxX);
     const S32 lastY = lastCell(cells.minY, cells.maxY);
     for (S32 x = cells.minX; x <= lastX; ++x)
         for (S32 y = cells.minY; y <= lastY; ++y)
             visit((x & BucketMask) * BucketsPerAxis + (y & BucketMask));
+}
+
+const Vector<S32>& GridDatabase::bucketsNearSegment(const Rect& area, const Point& start, const Point& end, F32 reach)
+{
+    static Vector<S32> buckets;
+    buckets.clear();
+    std::bitset<BucketsPerAxis * BucketsPerAxis> seen;
+    const auto note = [&](S32 bucket) {
+        if (!seen[bucket]) {
+            seen.set(bucket);
+            buckets.push_back(bucket);
+        }
+    };
+
+    // Along the axis on which the segment runs furthest, so that its slope stays within 1 and the rounding small.
+    const bool isSteep = std::abs(end.y - start.y) > std::abs(end.x - start.x);
+    const auto along = [&](const Point& p) { return isSteep ? Point(p.y, p.x) : p; };
+    Point from = along(start);
+    Point to = along(end);
+    if (to.x < from.x)
+        std::swap(from, to);
+
+    const F32 margin = reach + NearnessSlack;
+    const auto isWithinLimit = [](F32 value) { return std::abs(value) <= WalkLimit; };  // not for NaN
+    const bool isWalkable = isWithinLimit(from.x) && isWithinLimit(from.y) && isWithinLimit(to.x) &&
+                            isWithinLimit(to.y) && margin >= 0 && margin <= CellSize;
+    const S32 firstColumn = CellRange::cellOf(from.x - margin);
+    const S32 lastColumn = CellRange::cellOf(to.x + margin);
+    if (!isWalkable || lastColumn - firstColumn >= MostCellsWalked) {
+        forEachBucket(area, note);
+        return buckets;
+    }
+
+    constexpr S32 BucketMask = BucketsPerAxis - 1;
+    const F32 slope = to.x > from.x ? (to.y - from.y) / (to.x - from.x) : 0;
+    for (S32 column = firstColumn; column <= lastColumn; ++column) {
+        // A cell holds coordinates from just above one below its first (truncation takes -0.5 to 0) to its last.
+        const F32 stretchStart = std::clamp(static_cast<F32>(column) * CellSize - 1 - margin, from.x, to.x);
+        const F32 stretchEnd = std::clamp(static_cast<F32>(column + 1) * CellSize + margin, from.x, to.x);
+        const F32 startY = from.y + (stretchStart - from.x) * slope;
+        const F32 endY = from.y + (stretchEnd - from.x) * slope;
+        const S32 lastRow = CellRange::cellOf(std::max(startY, endY) + margin);
+        for (S32 row = CellRange::cellOf(std::min(startY, endY) - margin); row <= lastRow; ++row) {
+            const S32 x = (isSteep ? row : column) & BucketMask;
+            const S32 y = (isSteep ? column : row) & BucketMask;
+            note(x * BucketsPerAxis + y);
+        }
+    }
+    return buckets;
+}
+
+U64 GridDatabase::beginQuery()
+{
+    return ++gQueryId;
+}
+
+GridBucket::TypeMask GridDatabase::typesHeldPassing(TestFunc test) const
+{
+    return typesPassing(test) & mTypesHeld;
 }
 
 void GridDatabase::linkBuckets(DatabaseObject* object, const Rect& extent)
@@ -190,8 +249,9 @@ void GridDatabase::unlinkBuckets(DatabaseObject* object)
 void GridDatabase::moveExtent(DatabaseObject* object, const Rect& newExtent)
 {
     noteExtentMoved(object->mExtent, newExtent);
-    if (CellRange(object->mExtent) == CellRange(newExtent)) {
-        forEachBucket(newExtent, [&](S32 bucket) { mBuckets[bucket].setExtent(object, newExtent); });
+    const CellRange cells(newExtent);
+    if (CellRange(object->mExtent) == cells) {
+        forEachBucket(cells, [&](S32 bucket) { mBuckets[bucket].setExtent(object, newExtent); });
         return;
     }
     unlinkBuckets(object);
@@ -326,8 +386,8 @@ void GridDatabase::findObjects(const Vector<U8>& types, ObjectList& fillVector) 
             fillVector.push_back(object);
 }
 
-void GridDatabase::collectInArea(GridBucket::TypeMask types, ObjectList& fillVector, const Rect& extent,
-                                 bool sameQuery) const
+template <typename Visit>
+void GridDatabase::visitInArea(GridBucket::TypeMask types, const Rect& extent, bool sameQuery, Visit visit) const
 {
     if (!sameQuery)
         ++gQueryId;
@@ -335,18 +395,24 @@ void GridDatabase::collectInArea(GridBucket::TypeMask types, ObjectList& fillVec
     if (types == 0)
         return;
 
-    // The objects are gathered in a list that keeps its room, and then added at once: a search that finds many
-    // would otherwise grow a new list step by step. Nothing that runs here searches again.
-    static ObjectList found;
-    found.clear();
     forEachBucket(extent, [&](S32 bucket) {
         mBuckets[bucket].visitNewestFirst(types, extent, [&](DatabaseObject* object) {
             if (object->mLastQueryId != gQueryId) {
                 object->mLastQueryId = gQueryId;
-                found.push_back(object);
+                visit(object);
             }
         });
     });
+}
+
+void GridDatabase::collectInArea(GridBucket::TypeMask types, ObjectList& fillVector, const Rect& extent,
+                                 bool sameQuery) const
+{
+    // The objects are gathered in a list that keeps its room, and then added at once: a search that finds many
+    // would otherwise grow a new list step by step. Nothing that runs here searches again.
+    static ObjectList found;
+    found.clear();
+    visitInArea(types, extent, sameQuery, [](DatabaseObject* object) { found.push_back(object); });
     fillVector.append(found);
 }
 
@@ -368,16 +434,41 @@ void GridDatabase::findObjects(TestFunc test, ObjectList& fillVector, const Rect
     collectInArea(typesPassing(test), fillVector, extent, sameQuery);
 }
 
+DatabaseObject* GridDatabase::findFirstOnRay(GridBucket::TypeMask types, U32 stateIndex, bool closed,
+                                             const Point& start, const Point& end, F32& collisionTime,
+                                             Point& surfaceNormal) const
+{
+    // Each object is tested as the search meets it, which is the order in which the search would list it, so that
+    // of those that the ray meets at the same time the same one comes first, without the list.
+    DatabaseObject* first = nullptr;
+    collisionTime = 1;
+    visitInArea(types, Rect(start, end), false, [&](DatabaseObject* candidate) {
+        F32 time = 0;
+        Point normal;
+        if (candidate->isCollisionEnabled() && intersectRay(*candidate, stateIndex, closed, start, end, time, normal) &&
+            time < collisionTime) {
+            first = candidate;
+            collisionTime = time;
+            surfaceNormal = normal;
+        }
+    });
+
+    if (first)
+        surfaceNormal.normalize();
+    return first;
+}
+
 DatabaseObject* GridDatabase::findObjectLOS(U8 typeNumber, U32 stateIndex, bool format, const Point& rayStart,
                                             const Point& rayEnd, F32& collisionTime, Point& surfaceNormal) const
 {
-    return findFirstOnRay(*this, typeNumber, stateIndex, format, rayStart, rayEnd, collisionTime, surfaceNormal);
+    return findFirstOnRay(GridBucket::maskOf(typeNumber), stateIndex, format, rayStart, rayEnd, collisionTime,
+                          surfaceNormal);
 }
 
 DatabaseObject* GridDatabase::findObjectLOS(TestFunc test, U32 stateIndex, bool format, const Point& rayStart,
                                             const Point& rayEnd, F32& collisionTime, Point& surfaceNormal) const
 {
-    return findFirstOnRay(*this, test, stateIndex, format, rayStart, rayEnd, collisionTime, surfaceNormal);
+    return findFirstOnRay(typesPassing(test), stateIndex, format, rayStart, rayEnd, collisionTime, surfaceNormal);
 }
 
 bool GridDatabase::pointCanSeePoint(const Point& a, const Point& b) const

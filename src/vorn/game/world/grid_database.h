@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace Vorn {
 
@@ -82,6 +83,13 @@ public:
     /// Whether no wall lies between the points.
     bool pointCanSeePoint(const Point& a, const Point& b) const;
 
+    /// Whether `blocks` holds for one of the objects that `findObjects(test, list, area)` would list. It must be
+    /// false for every object whose extent, grown by `reach` on each side, the segment from `start` to `end` does not
+    /// meet, and it must not search: then only the cells along the segment are searched, until it first holds.
+    template <typename Blocks>
+    bool anyNearSegment(TestFunc test, const Rect& area, const Point& start, const Point& end, F32 reach,
+                        Blocks blocks) const;
+
     /// The rectangle around all objects: the union of their extents, in the order of the list of all objects.
     Rect getExtents() const;
     /// The box around the vertices of the editor's selection; with nothing selected, min lies beyond max.
@@ -106,9 +114,25 @@ private:
     /// What `query` finds, before it is cast. Searches run one at a time, so one list serves them all.
     static ObjectList& querySpace();
 
+    struct CellRange;
+
     template <typename Visit>
     static void forEachBucket(const Rect& extent, Visit visit);
+    template <typename Visit>
+    static void forEachBucket(const CellRange& cells, Visit visit);
+    /// The buckets of every cell within `reach` of the segment, each once; those of `area` when the segment is too
+    /// long or too far out for that to pay or to be sure.
+    static const Vector<S32>& bucketsNearSegment(const Rect& area, const Point& start, const Point& end, F32 reach);
+    /// Starts a search: an object that a search meets is marked with its number, so that it counts once.
+    static U64 beginQuery();
+    GridBucket::TypeMask typesHeldPassing(TestFunc test) const;
+    /// Calls `visit` once with each object of the types whose extent overlaps the area, in the order of a search's
+    /// list. Nothing that it calls may search.
+    template <typename Visit>
+    void visitInArea(GridBucket::TypeMask types, const Rect& extent, bool sameQuery, Visit visit) const;
     void collectInArea(GridBucket::TypeMask types, ObjectList& fillVector, const Rect& extent, bool sameQuery) const;
+    DatabaseObject* findFirstOnRay(GridBucket::TypeMask types, U32 stateIndex, bool closed, const Point& start,
+                                   const Point& end, F32& collisionTime, Point& surfaceNormal) const;
 
     void linkBuckets(DatabaseObject* object, const Rect& extent);
     void unlinkBuckets(DatabaseObject* object);
@@ -132,5 +156,26 @@ private:
     mutable Rect mExtents;
     mutable bool mExtentsKnown = true;
 };
+
+template <typename Blocks>
+bool GridDatabase::anyNearSegment(TestFunc test, const Rect& area, const Point& start, const Point& end, F32 reach,
+                                  Blocks blocks) const
+{
+    const U64 query = beginQuery();
+    const GridBucket::TypeMask types = typesHeldPassing(test);
+    if (types == 0)
+        return false;
+
+    const auto blocksOnce = [&](DatabaseObject& object) {
+        if (object.mLastQueryId == query)
+            return false;
+        object.mLastQueryId = query;
+        return blocks(std::as_const(object));
+    };
+    for (const S32 bucket : bucketsNearSegment(area, start, end, reach))
+        if (mBuckets[bucket].anyOf(types, area, blocksOnce))
+            return true;
+    return false;
+}
 
 }  // namespace Vorn

@@ -1,6 +1,7 @@
 #include "vorn/game/world/grid_database.h"
 
 #include "support/core/shapes.h"
+#include "vorn/core/geometry/intersections.h"
 #include "vorn/game/world/item.h"
 #include "vorn/game/world/zone.h"
 
@@ -226,13 +227,16 @@ TEST_F(GridDatabaseTest, SearchesAndExtentsMatchThePlainWayAsObjectsComeMoveAndG
 
     std::mt19937 random(7);
     const auto draw = [&](S32 low, S32 high) { return std::uniform_int_distribution(low, high)(random); };
-    // Coarse coordinates make ties between bounds common, and now and then one is -0 or not a number.
+    // Coarse coordinates make ties between bounds common, and now and then one is -0, not a number or beyond the
+    // range of cells.
     const auto coordinate = [&] {
         const S32 roll = draw(0, 60);
         if (roll == 0)
             return -0.0f;
         if (roll == 1)
             return std::nanf("");
+        if (roll == 2)
+            return std::array{-INFINITY, -2147483648.0f, -3e9f, 2147483520.0f, 2147483648.0f, INFINITY}[draw(0, 5)];
         return static_cast<F32>(draw(-40, 40) * 128);
     };
     const auto rectangle = [&] {
@@ -301,6 +305,146 @@ TEST_F(GridDatabaseTest, SearchesAndExtentsMatchThePlainWayAsObjectsComeMoveAndG
         ASSERT_EQ(byTypes, plain.find([&](U8 t) { return types.contains(t); }, area)) << "step " << step;
         ASSERT_TRUE(std::ranges::equal(std::span(again).first(byTest.size()), byTest)) << "step " << step;
         ASSERT_TRUE(isSameRect(database.getExtents(), unionOfExtents(database))) << "step " << step;
+    }
+}
+
+/// Segments that run along cell borders, cross corners, have no length or lie far out, each with a corridor around
+/// it, against a test of every object that the area search lists.
+TEST_F(GridDatabaseTest, SearchesAlongASegmentFindWhatASearchOfItsWholeAreaFinds)
+{
+    constexpr std::array<U8, 4> Types{TestItemTypeNumber, ShipTypeNumber, BarrierTypeNumber, BulletTypeNumber};
+    constexpr std::array<TestFunc, 3> Tests{isAnyObjectType, isWallType, isOddType};
+
+    std::mt19937 random(11);
+    const auto draw = [&](S32 low, S32 high) { return std::uniform_int_distribution(low, high)(random); };
+    // On, just beside or a reach away from a cell border, or anywhere; now and then far out or not a number.
+    F32 reach = 0;
+    const auto coordinate = [&]() -> F32 {
+        const S32 roll = draw(0, 40);
+        if (roll == 0)
+            return draw(0, 1) == 0 ? 2e6f : -3e7f;
+        if (roll == 1)
+            return std::nanf("");
+        const F32 border = static_cast<F32>(draw(-24, 24) * 256);
+        const std::array<F32, 9> offsets{
+            0, -1, -0.5f, 1, reach, -reach, reach + 1, -reach - 1, static_cast<F32>(draw(-256, 256))};
+        return border + offsets[draw(0, offsets.size() - 1)];
+    };
+    const auto point = [&] { return Point(coordinate(), coordinate()); };
+
+    PlainGrid plain;
+    Vector<Disc*> discs;
+    for (S32 i = 0; i < 1000; ++i) {
+        auto* disc = new Disc(Types[draw(0, Types.size() - 1)], {}, 1);
+        const Point corner = point();
+        const S32 shape = draw(0, 20);
+        const S32 size = shape < 2 ? 5000 : shape < 6 ? 300 : 10;
+        Rect extent(corner, corner + Point(static_cast<F32>(draw(0, size)), static_cast<F32>(draw(0, size))));
+        if (shape > 15)  // small, with both corners on or beside borders
+            extent =
+                Rect(corner,
+                     corner + Point(static_cast<F32>(draw(-1, 1) * 256) + std::array{0.0f, -1.0f, 0.5f}[draw(0, 2)],
+                                    static_cast<F32>(draw(-1, 1) * 256) + std::array{0.0f, -1.0f, 0.5f}[draw(0, 2)]));
+        if (shape == 2)  // inverted
+            std::swap(extent.min, extent.max);
+        disc->setExtent(extent);
+        disc->addToDatabase(&database);
+        plain.add(disc);
+        discs.push_back(disc);
+    }
+
+    // Just within or beyond reach of a corner of some object.
+    const auto nearMiss = [&] {
+        const Rect& extent = discs[draw(0, discs.size() - 1)]->getExtent();
+        const Point corner = draw(0, 1) == 0 ? extent.min : extent.max;
+        const auto offset = [&] {
+            return (reach + std::array{-0.5f, 0.0f, 0.5f, 1.0f}[draw(0, 3)]) * (draw(0, 1) * 2 - 1);
+        };
+        return corner + Point(offset(), offset());
+    };
+
+    for (S32 step = 0; step < 4000; ++step) {
+        reach = std::array{0.0f, 1.0f, 24.0f, 100.0f, 300.0f}[draw(0, 4)];
+        const Point start = draw(0, 2) == 0 ? nearMiss() : point();
+        const S32 shape = draw(0, 9);
+        Point end = shape == 0 ? start : point();
+        if (shape == 1)
+            end.x = start.x;
+        else if (shape == 2)
+            end.y = start.y;
+        else if (shape < 8 && end.isFinite() && start.isFinite())
+            end = start + Point(static_cast<F32>(draw(-600, 600)), static_cast<F32>(draw(-600, 600)));
+        Rect area(start, end);
+        area.expand(Point(reach, reach));
+        const TestFunc test = Tests[draw(0, Tests.size() - 1)];
+
+        // Whatever the segment passes within reach of may block, and only some of those do.
+        const auto isNear = [&](const DatabaseObject& object) {
+            Rect surroundings = object.getExtent();
+            surroundings.expand(Point(reach, reach));
+            return surroundings.intersects(start, end);
+        };
+        const S32 oneIn = draw(1, 8);
+        const auto blocks = [&](const DatabaseObject& object) {
+            return isNear(object) && object.getObjectTypeNumber() % oneIn == 0;
+        };
+
+        const Vector<DatabaseObject*> inArea = plain.find(test, area);
+        const bool expected =
+            std::ranges::any_of(inArea, [&](const DatabaseObject* object) { return blocks(*object); });
+        ASSERT_EQ(database.anyNearSegment(test, area, start, end, reach, blocks), expected)
+            << "step " << step << " from " << start.toString() << " to " << end.toString() << " reach " << reach;
+    }
+}
+
+/// Discs stacked on the points of a coarse lattice, so that a ray often meets several at the same time, against the
+/// first of the area search's list that it meets soonest.
+TEST_F(GridDatabaseTest, RayStopsAtTheFirstListedOfThoseItMeetsSoonest)
+{
+    std::mt19937 random(5);
+    const auto draw = [&](S32 low, S32 high) { return std::uniform_int_distribution(low, high)(random); };
+    const auto latticePoint = [&] {
+        return Point(static_cast<F32>(draw(-12, 12) * 128), static_cast<F32>(draw(-12, 12) * 128));
+    };
+
+    PlainGrid plain;
+    for (S32 i = 0; i < 300; ++i) {
+        Disc* disc = add(latticePoint(), static_cast<F32>(draw(1, 3) * 16),
+                         draw(0, 1) == 0 ? TestItemTypeNumber : BarrierTypeNumber);
+        if (draw(0, 5) == 0)
+            disc->disableCollision();
+        plain.add(disc);
+    }
+
+    for (S32 step = 0; step < 2000; ++step) {
+        const Point start = latticePoint() + Point(static_cast<F32>(draw(-1, 1) * 48), 0);
+        const Point end = draw(0, 3) == 0 ? start : latticePoint();
+        const TestFunc test = draw(0, 1) == 0 ? isAnyObjectType : isWallType;
+
+        DatabaseObject* expected = nullptr;
+        F32 expectedTime = 1;
+        Point expectedNormal;
+        for (DatabaseObject* candidate : plain.find(test, Rect(start, end))) {
+            Point centre;
+            F32 radius = 0;
+            F32 time = 0;
+            if (candidate->isCollisionEnabled() && candidate->getCollisionCircle(ActualState, centre, radius) &&
+                circleSegmentIntersect(centre, radius, start, end, time) && time < expectedTime) {
+                expected = candidate;
+                expectedTime = time;
+                expectedNormal = start + (end - start) * time - centre;
+            }
+        }
+        if (expected)
+            expectedNormal.normalize();
+
+        F32 time = 0;
+        Point normal;
+        ASSERT_EQ(database.findObjectLOS(test, ActualState, start, end, time, normal), expected) << "step " << step;
+        ASSERT_EQ(time, expectedTime) << "step " << step;
+        if (expected) {
+            ASSERT_EQ(normal, expectedNormal) << "step " << step;
+        }
     }
 }
 
