@@ -48,9 +48,6 @@ public:
     void setPos(const Point& pos) override;
     virtual Point getActualPos() const { return getPos(ActualState); }
     virtual void setActualPos(const Point& pos) { setPos(ActualState, pos); }
-    /// `setActualPos` for one who calls `updateExtentInDatabase` before anything can search the grid. The grid then
-    /// moves the object's entries once, and they end as they would have.
-    void setActualPosBeforeExtent(const Point& pos);
     virtual Point getActualVel() const { return getVel(ActualState); }
     virtual void setActualVel(const Point& vel) { setVel(ActualState, vel); }
     F32 getActualAngle() const { return getAngle(ActualState); }
@@ -90,6 +87,11 @@ public:
 
 protected:
     virtual void playCollisionSound(U32 stateIndex, MoveObject* other, F32 speed);
+
+    /// This class's own `setActualPos`, not an override's, leaving the grid as it was. Only for a mover whose next
+    /// `updateExtentInDatabase`, with nothing searching meanwhile, is for this position and its drawn one unchanged:
+    /// the grid then moves its entries once, and they end as two moves would have left them.
+    void setActualPosBeforeExtent(const Point& pos);
 
     /// The length of the current tick.
     F32 getTickSeconds() const { return static_cast<F32>(mCurrentMove.time) * 0.001f; }

@@ -121,9 +121,25 @@ TEST_F(ShipFlightTest, GridFindsTheShipWhereItsMovesEnded)
 
     for (S32 tick = 0; tick < 40; ++tick) {  // across several cells of the grid
         apply(flier, move, 33);
-        ASSERT_EQ(flier.getExtent(), flier.calcExtents()) << "after tick " << tick;
+        ASSERT_TRUE(world.query(isShipType, Rect(flier.getPos(), 1)).contains(&flier)) << "after tick " << tick;
     }
-    EXPECT_TRUE(world.query(isShipType, Rect(flier.getPos(), 1)).contains(&flier));
+}
+
+TEST_F(ShipFlightTest, ShipThatRoundingCarriesIntoAnotherCellComesLastInItsNewBuckets)
+{
+    host();
+    Ship& first = ship(join("Ann"));
+    Ship& second = ship(join("Bob"));
+    const GridDatabase& world = *server().getGameObjDatabase();
+    // The extent reaches 34 beyond the centre, so the rounding carries its edge from just short of 256 onto it.
+    first.placeAt({222 - 0.003f, 100}, true);
+    second.placeAt({240, 100}, true);
+    apply(first, Move(0, 0, 0), 33);
+
+    EXPECT_EQ(first.getPos().x, 222.0f);
+    const auto found = world.query(isShipType, Rect(Point(250, 100), 20.0f));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], &first) << "a search meets the newest entry first";
 }
 
 // Energy
