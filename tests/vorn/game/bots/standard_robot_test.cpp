@@ -3,6 +3,8 @@
 #include "qor/crypto/random.h"
 #include "support/game/robot_match.h"
 #include "vorn/game/bots/robot.h"
+#include "vorn/game/bots/robot_manager.h"
+#include "vorn/game/items/flag_item.h"
 
 #include <map>
 
@@ -106,6 +108,43 @@ TEST_F(StandardRobotTest, CopesWithLevelsThatLackEverything)
         match.play([&] { return match.getElapsedMs() > 3000; });
 
         EXPECT_EQ(server().getBotCount(), 6) << mode.name << "\n" << log().text();
+    }
+}
+
+/// Every third robot of a team stays at home, starting with the second; a human in the team takes no number.
+TEST_F(StandardRobotTest, TheSecondRobotOfATeamGuardsItsFlag)
+{
+    constexpr F32 HomeRange = 700;
+    constexpr U32 MatchMs = 40000;
+    hostShippedLevel(*this, "02_twin_harbours.level");
+    join("Ann", 0);
+    RobotMatch match(*this);
+
+    // Of the ticks in which a robot lives and its team's flag is at home, those in which it is near the flag.
+    std::map<const Robot*, std::pair<S32, S32>> nearHome;
+    match.play([&] {
+        for (const FlagItem* flag : objects<FlagItem>()) {
+            for (const Robot* robot : server().getRobotManager().getBots()) {
+                if (robot->getTeam() != flag->getTeam() || !flag->isAtHome() || robot->isDestroyed())
+                    continue;
+                auto& [near, all] = nearHome[robot];
+                near += robot->getActualPos().distanceTo(flag->getPos()) < HomeRange;
+                ++all;
+            }
+        }
+        return match.getElapsedMs() > MatchMs;
+    });
+
+    for (S32 team = 0; team < server().getTeamCount(); ++team) {
+        S32 number = 0;
+        for (const Robot* robot : server().getRobotManager().getBots()) {
+            if (robot->getTeam() != team)
+                continue;
+            const auto [near, all] = nearHome[robot];
+            const bool defends = ++number % 3 == 2;
+            EXPECT_EQ(near * 3 > all * 2, defends)
+                << "team " << team << ", robot " << number << ": " << near << " of " << all << " ticks near home";
+        }
     }
 }
 
