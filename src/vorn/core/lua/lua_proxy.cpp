@@ -138,7 +138,6 @@ void LuaProxy::pushNew(lua_State* L, LuaObject& object, const LuaClass& luaClass
     auto* proxy = new (lua_newuserdata(L, sizeof(LuaProxy))) LuaProxy(object, luaClass, std::move(ownership));
     luaClass.pushMetatable(L);
     lua_setmetatable(L, -2);
-    sLiveProxies.insert(proxy);
     object.mLuaProxy = proxy;
 
     lua_pushvalue(L, -1);
@@ -149,10 +148,7 @@ void LuaProxy::pushNew(lua_State* L, LuaObject& object, const LuaClass& luaClass
     }
 }
 
-std::unordered_set<const void*> LuaProxy::sLiveProxies;
-
-/// A finalised proxy that a weak table still shows is known by the mark in its metatable, which scripts cannot reach.
-LuaProxy* LuaProxy::atFinalised(lua_State* L, S32 index)
+LuaProxy* LuaProxy::markedAt(lua_State* L, S32 index)
 {
     if (!lua_getmetatable(L, index))
         return nullptr;
@@ -287,7 +283,6 @@ S32 LuaProxy::writeField(lua_State* L)
 S32 LuaProxy::collect(lua_State* L)
 {
     auto* proxy = static_cast<LuaProxy*>(lua_touserdata(L, 1));
-    sLiveProxies.erase(proxy);
     LuaObject* object = std::exchange(proxy->mObject, nullptr);
     const Ownership ownership = std::exchange(proxy->mOwnership, {});
     proxy->dropFields(L);

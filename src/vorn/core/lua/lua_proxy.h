@@ -4,8 +4,6 @@
 
 #include <lua.hpp>
 
-#include <unordered_set>
-
 namespace Vorn {
 
 /// The content of the userdata that stands for an object. An object has at most one, and each side cuts the link
@@ -27,11 +25,7 @@ public:
     /// The proxy at a stack position, or null for any other value. Inline, as every method call makes this test.
     static LuaProxy* at(lua_State* L, S32 index)
     {
-        if (lua_type(L, index) != LUA_TUSERDATA)
-            return nullptr;
-
-        void* block = lua_touserdata(L, index);
-        return sLiveProxies.contains(block) ? static_cast<LuaProxy*>(block) : atFinalised(L, index);
+        return lua_type(L, index) == LUA_TUSERDATA ? markedAt(L, index) : nullptr;
     }
 
     /// The proxy at a stack position; raises an argument error unless it is of the expected class.
@@ -69,12 +63,10 @@ private:
     {}
 
     static void pushNew(lua_State* L, LuaObject& object, const LuaClass& luaClass, Ownership ownership);
-    /// The blocks of the proxies that the collector has not finalised. Finding a full userdata's block here proves it
-    /// a proxy without asking the interpreter for its metatable; a script controls the bytes of its own userdata, never
-    /// this.
-    static std::unordered_set<const void*> sLiveProxies;
-
-    static LuaProxy* atFinalised(lua_State* L, S32 index);
+    /// The userdata at `index` if its metatable carries the proxies' mark, which no script can reach. The mark, and
+    /// not a list of the blocks handed out, is the proof: the collector may free a value without running its
+    /// finalizer (when calling it fails), and the block may then come back as another kind of userdata.
+    static LuaProxy* markedAt(lua_State* L, S32 index);
     [[noreturn]] static void refuseValue(lua_State* L, S32 index, const LuaClass& expected);
     static void pushValueMetatable(lua_State* L);
     static S32 writeField(lua_State* L);
