@@ -397,6 +397,34 @@ TEST_F(GridDatabaseTest, SearchesAlongASegmentFindWhatASearchOfItsWholeAreaFinds
     }
 }
 
+/// Two edges that the random tests seldom reach: a cell holds the coordinates down to just above one below its first
+/// (truncation takes -0.5 to 0), and the last cell of the range holds everything beyond it.
+TEST_F(GridDatabaseTest, SearchesReachTheEdgesOfCellsAndOfTheirRange)
+{
+    constexpr F32 Reach = 24;
+    auto* grazed = new Disc(TestItemTypeNumber, {}, 1);
+    grazed->setExtent(Rect(Point(-256.5f, 255.8f), Point(-256.5f, 255.8f)));
+    grazed->addToDatabase(&database);
+    const Point start(-300, 260.2f);
+    const Point end(-100, 460.2f);
+    const auto isNear = [&](const DatabaseObject& object) {
+        Rect surroundings = object.getExtent();
+        surroundings.expand(Point(Reach, Reach));
+        return surroundings.intersects(start, end);
+    };
+    ASSERT_TRUE(isNear(*grazed));
+    Rect area(start, end);
+    area.expand(Point(Reach, Reach));
+    EXPECT_TRUE(database.anyNearSegment(isAnyObjectType, area, start, end, Reach, isNear));
+
+    auto* far = new Disc(TestItemTypeNumber, {}, 1);
+    far->setExtent(Rect(2147483648.0f, 0, 2147483648.0f, 10));
+    far->addToDatabase(&database);
+    GridDatabase::ObjectList found;
+    database.findObjects(isAnyObjectType, found, Rect(2147483520.0f, 0, INFINITY, 10));
+    EXPECT_TRUE(found.contains(far));
+}
+
 /// Discs stacked on the points of a coarse lattice, so that a ray often meets several at the same time, against the
 /// first of the area search's list that it meets soonest.
 TEST_F(GridDatabaseTest, RayStopsAtTheFirstListedOfThoseItMeetsSoonest)
