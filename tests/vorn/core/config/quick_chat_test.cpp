@@ -35,6 +35,11 @@ TEST(QuickChat, TheFirstRunAlreadyHasTheGroupsThatItsSaveAdds)
 
     writeQuickChatMessages(&ini);
     EXPECT_EQ(ini.getSectionCommentCount("QuickChatMessages"), 33);
+    // The explanation names the sections by what their suffixes stand for.
+    const std::string text = ini.toText();
+    for (const char* name : {"[QuickChatMessagesGroup<group>]", "[QuickChatMessagesGroup<group>_Message<message>]",
+                             "[QuickChat_Message<message>]"})
+        EXPECT_NE(text.find(name), std::string::npos) << name;
     EXPECT_NE(
         ini.toText().find("[QuickChatMessagesGroup1]\nKey=G\nButton=Button 6\nCaption=Global\nMessageType=Global\n"),
         std::string::npos);
