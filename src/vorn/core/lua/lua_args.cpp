@@ -210,9 +210,10 @@ bool matchesStack(lua_State* L, const std::vector<LuaArgType>& kinds, S32 argCou
     return position == argCount;
 }
 
-/// The part of `validateArgs` that calls with arguments need, kept apart so that a call without costs less.
-[[gnu::noinline]] S32 findMatchingList(lua_State* L, const LuaFunctionArgList& argList, const char* className,
-                                       const char* functionName, S32 argCount)
+}  // namespace
+
+S32 Detail::findMatchingList(lua_State* L, const LuaFunctionArgList& argList, const char* className,
+                             const char* functionName, S32 argCount)
 {
     for (std::size_t i = 0; i < argList.lists.size(); ++i)
         if (matchesStack(L, argList.lists[i], argCount))
@@ -221,17 +222,6 @@ bool matchesStack(lua_State* L, const std::vector<LuaArgType>& kinds, S32 argCou
     throw LuaException(std::string("Could not validate params for function ") + className + "::" + functionName +
                        "()\n" + "Expected" + (argList.lists.size() > 1 ? " one of the following:" : ":") +
                        prettyPrintParamList(argList));
-}
-
-}  // namespace
-
-S32 validateArgs(lua_State* L, const LuaFunctionArgList& argList, const char* className, const char* functionName)
-{
-    // No test changes the height of the stack. Most functions take nothing, and are called so.
-    const S32 argCount = lua_gettop(L);
-    if (argCount == 0 && !argList.lists.empty() && argList.lists.front().empty())
-        return 0;
-    return findMatchingList(L, argList, className, functionName, argCount);
 }
 
 S32 checkArgCount(lua_State* L, S32 expected, const char* functionName)

@@ -4,12 +4,12 @@
 
 #include "vorn/core/base/types.h"
 
+#include <lua.hpp>
+
 #include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
-
-struct lua_State;
 
 namespace Vorn {
 
@@ -79,8 +79,25 @@ struct LuaStaticLibrary
 
 namespace LuaBase {
 
+namespace Detail {
+
+/// The part of `validateArgs` that calls with arguments need.
+S32 findMatchingList(lua_State* L, const LuaFunctionArgList& argList, const char* className, const char* functionName,
+                     S32 argCount);
+
+}  // namespace Detail
+
 /// Returns the index of the first list that matches the whole stack, or throws a `LuaException` that lists them all.
-S32 validateArgs(lua_State* L, const LuaFunctionArgList& argList, const char* className, const char* functionName);
+/// Inline, as every call of a bound function makes it.
+inline S32 validateArgs(lua_State* L, const LuaFunctionArgList& argList, const char* className,
+                        const char* functionName)
+{
+    // No test changes the height of the stack. Most functions take nothing, and are called so.
+    const S32 argCount = lua_gettop(L);
+    if (argCount == 0 && !argList.lists.empty() && argList.lists.front().empty())
+        return 0;
+    return Detail::findMatchingList(L, argList, className, functionName, argCount);
+}
 
 /// Returns the number of arguments, which must be `expected`.
 S32 checkArgCount(lua_State* L, S32 expected, const char* functionName);

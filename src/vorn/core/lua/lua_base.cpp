@@ -4,6 +4,7 @@
 #include "vorn/core/base/math_utils.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_host.h"
+#include "vorn/core/lua/lua_name.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -11,7 +12,10 @@
 namespace Vorn::LuaBase {
 namespace {
 
-constexpr const char* ScriptContextKey = "running_script_context";
+/// The registry's key of the kind of script entered last. It is set for every handler that an event calls, so the
+/// interpreter keeps the string rather than hashing it each time; the registry has no metatable, so raw access is the
+/// same as plain.
+const LuaName ScriptContextKey("running_script_context");
 
 /// Calls `visit` with each value of the table on top of the stack.
 template <typename Visitor>
@@ -269,7 +273,8 @@ ScriptContext getScriptContext(lua_State* L)
     // Nothing sets the value 4, but it reads as it is; any other number outside the kinds reads as unknown.
     constexpr S32 HighestKnownContext = 4;
 
-    lua_getfield(L, LUA_REGISTRYINDEX, ScriptContextKey);
+    ScriptContextKey.push(L);
+    lua_rawget(L, LUA_REGISTRYINDEX);
     const S32 context = getInt(L, -1);
     lua_pop(L, 1);
     return context >= 0 && context <= HighestKnownContext ? static_cast<ScriptContext>(context)
@@ -278,8 +283,9 @@ ScriptContext getScriptContext(lua_State* L)
 
 void setScriptContext(lua_State* L, ScriptContext context)
 {
+    ScriptContextKey.push(L);
     lua_pushinteger(L, static_cast<S32>(context));
-    lua_setfield(L, LUA_REGISTRYINDEX, ScriptContextKey);
+    lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
 bool dumpStack(lua_State* L, const char* caption)

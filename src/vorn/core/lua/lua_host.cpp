@@ -14,13 +14,8 @@ namespace {
 
 constexpr const char* MemoryErrorText = "Script used too much memory and was stopped";
 
-/// The text of the exception that is on its way out of the running script.
-std::optional<std::string> gPendingException;
-
-S32 raisePendingException(lua_State* L)
-{
-    return luaL_error(L, "%s", gPendingException->c_str());
-}
+using Detail::gPendingException;
+using Detail::raisePendingException;
 
 /// Runs the library function that a wrapper replaces, in the wrapper's frame so that its errors read as before.
 S32 callWrapped(lua_State* L)
@@ -149,17 +144,9 @@ S32 requireModule(lua_State* L)
 
 }  // namespace
 
-S32 callGuarded(lua_State* L, lua_CFunction function)
+S32 Detail::raisePendingException(lua_State* L)
 {
-    // Only an error handler can still be running while an exception is pending; it may not act on the game.
-    if (!gPendingException) {
-        try {
-            return function(L);
-        } catch (const std::exception& exception) {
-            gPendingException = exception.what();
-        }
-    }
-    return raisePendingException(L);
+    return luaL_error(L, "%s", gPendingException->c_str());
 }
 
 S32 protectedCall(lua_State* L, S32 argCount, S32 resultCount, S32 errorHandler)

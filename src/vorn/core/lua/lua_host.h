@@ -11,18 +11,36 @@
 
 #include <lua.hpp>
 
+#include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace Vorn::LuaHost {
 
-/// Runs a function that a script has called. Every bound function goes through here.
-S32 callGuarded(lua_State* L, lua_CFunction function);
+namespace Detail {
 
+/// The text of the exception that is on its way out of the running script.
+inline std::optional<std::string> gPendingException;
+
+S32 raisePendingException(lua_State* L);
+
+}  // namespace Detail
+
+/// Runs a function that a script has called. Every bound function goes through here, so it is inline: a call of a
+/// bound method then costs one call fewer.
 template <lua_CFunction Function>
 S32 guarded(lua_State* L)
 {
-    return callGuarded(L, Function);
+    // Only an error handler can still be running while an exception is pending; it may not act on the game.
+    if (!Detail::gPendingException) {
+        try {
+            return Function(L);
+        } catch (const std::exception& exception) {
+            Detail::gPendingException = exception.what();
+        }
+    }
+    return Detail::raisePendingException(L);
 }
 
 /// As `lua_pcall`, but throws the `LuaException` with which a bound function ended the call, or the one that

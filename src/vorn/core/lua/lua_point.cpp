@@ -4,7 +4,7 @@
 #include "vorn/core/lua/lua_host.h"
 #include "vorn/core/lua/lua_vector_library.h"
 
-#include <bit>
+#include <cstdlib>
 #include <functional>
 
 namespace Vorn {
@@ -13,31 +13,7 @@ namespace {
 using LuaBase::getFloat;
 using LuaBase::returnPoint;
 
-static_assert(sizeof(void*) == sizeof(U64), "A point must fit in a light userdata");
-
 constexpr S32 ComponentCount = 2;
-
-/// Tables hash only the low word of a light userdata, so the low word (x) is mixed with this of the high word (y).
-U32 scramble(U32 yBits)
-{
-    constexpr U32 GoldenRatio = 0x9E3779B1;
-    return (yBits ^ (yBits >> 16)) * GoldenRatio;
-}
-
-/// Light userdata compare by their bits, so -0 must be stored as +0.
-U32 componentBits(F32 component)
-{
-    return component == 0 ? 0 : std::bit_cast<U32>(component);
-}
-
-/// The point that a light userdata at `index` holds.
-Point readPoint(lua_State* L, S32 index)
-{
-    const U64 bits = std::bit_cast<U64>(lua_touserdata(L, index));
-    const U32 high = static_cast<U32>(bits >> 32);
-    const U32 low = static_cast<U32>(bits);
-    return Point(std::bit_cast<F32>(low ^ scramble(high)), std::bit_cast<F32>(high));
-}
 
 S32 raiseOperationError(lua_State* L, const char* operation)
 {
@@ -178,30 +154,10 @@ constexpr luaL_Reg Metamethods[] = {
 
 }  // namespace
 
-void lua_pushvec(lua_State* L, F32 x, F32 y)
+void Detail::refusePoint(lua_State* L, S32 index)
 {
-    const U32 high = componentBits(y);
-    const U32 low = componentBits(x) ^ scramble(high);
-    lua_pushlightuserdata(L, std::bit_cast<void*>(U64(high) << 32 | low));
-}
-
-bool lua_isvec(lua_State* L, S32 index)
-{
-    return lua_islightuserdata(L, index);
-}
-
-std::optional<Point> lua_tovec(lua_State* L, S32 index)
-{
-    if (!lua_isvec(L, index))
-        return std::nullopt;
-    return readPoint(L, index);
-}
-
-Point luaL_checkvec(lua_State* L, S32 index)
-{
-    if (!lua_isvec(L, index))
-        LuaHost::raiseTypeError(L, index, "point");
-    return readPoint(L, index);
+    LuaHost::raiseTypeError(L, index, "point");
+    std::abort();  // the interpreter's error does not return
 }
 
 Point luaL_optvec(lua_State* L, S32 index, const Point& fallback)

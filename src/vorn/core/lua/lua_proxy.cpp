@@ -10,8 +10,6 @@
 namespace Vorn {
 namespace {
 
-/// The element of a metatable that marks its values as proxies.
-constexpr S32 ProxyMark = 1;
 /// The element of a class's metatable that holds the metatable of its values' field tables.
 constexpr S32 FieldsMetatable = 2;
 
@@ -146,17 +144,6 @@ void LuaProxy::pushNew(lua_State* L, LuaObject& object, const LuaClass& luaClass
         lua_pushvalue(L, -1);
         proxy->mHoldReference = luaL_ref(L, LUA_REGISTRYINDEX);
     }
-}
-
-LuaProxy* LuaProxy::markedAt(lua_State* L, S32 index)
-{
-    if (!lua_getmetatable(L, index))
-        return nullptr;
-
-    lua_rawgeti(L, -1, ProxyMark);
-    const bool isProxy = lua_toboolean(L, -1);
-    lua_pop(L, 2);
-    return isProxy ? static_cast<LuaProxy*>(lua_touserdata(L, index)) : nullptr;
 }
 
 void LuaProxy::refuseValue(lua_State* L, S32 index, const LuaClass& expected)

@@ -63,10 +63,23 @@ private:
     {}
 
     static void pushNew(lua_State* L, LuaObject& object, const LuaClass& luaClass, Ownership ownership);
+    /// The element of a metatable that marks its values as proxies.
+    static constexpr S32 ProxyMark = 1;
+
     /// The userdata at `index` if its metatable carries the proxies' mark, which no script can reach. The mark, and
     /// not a list of the blocks handed out, is the proof: the collector may free a value without running its
-    /// finalizer (when calling it fails), and the block may then come back as another kind of userdata.
-    static LuaProxy* markedAt(lua_State* L, S32 index);
+    /// finalizer (when calling it fails), and the block may then come back as another kind of userdata. Inline, as
+    /// `at` is.
+    static LuaProxy* markedAt(lua_State* L, S32 index)
+    {
+        if (!lua_getmetatable(L, index))
+            return nullptr;
+
+        lua_rawgeti(L, -1, ProxyMark);
+        const bool isProxy = lua_toboolean(L, -1);
+        lua_pop(L, 2);
+        return isProxy ? static_cast<LuaProxy*>(lua_touserdata(L, index)) : nullptr;
+    }
     [[noreturn]] static void refuseValue(lua_State* L, S32 index, const LuaClass& expected);
     static void pushValueMetatable(lua_State* L);
     static S32 writeField(lua_State* L);
