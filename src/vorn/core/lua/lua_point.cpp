@@ -154,7 +154,7 @@ constexpr luaL_Reg Metamethods[] = {
 
 }  // namespace
 
-void Detail::refusePoint(lua_State* L, S32 index)
+void PointBits::refusePoint(lua_State* L, S32 index)
 {
     LuaHost::raiseTypeError(L, index, "point");
     std::abort();  // the interpreter's error does not return

@@ -14,7 +14,7 @@ namespace Vorn {
 
 // Points cross between scripts and the game in almost every call, so these are inline.
 
-namespace Detail {
+namespace PointBits {
 
 static_assert(sizeof(void*) == sizeof(U64), "A point must fit in a light userdata");
 
@@ -42,12 +42,12 @@ inline Point readPoint(lua_State* L, S32 index)
 
 [[noreturn]] void refusePoint(lua_State* L, S32 index);
 
-}  // namespace Detail
+}  // namespace PointBits
 
 inline void lua_pushvec(lua_State* L, F32 x, F32 y)
 {
-    const U32 high = Detail::componentBits(y);
-    const U32 low = Detail::componentBits(x) ^ Detail::scramble(high);
+    const U32 high = PointBits::componentBits(y);
+    const U32 low = PointBits::componentBits(x) ^ PointBits::scramble(high);
     lua_pushlightuserdata(L, std::bit_cast<void*>(U64(high) << 32 | low));
 }
 
@@ -60,15 +60,15 @@ inline std::optional<Point> lua_tovec(lua_State* L, S32 index)
 {
     if (!lua_isvec(L, index))
         return std::nullopt;
-    return Detail::readPoint(L, index);
+    return PointBits::readPoint(L, index);
 }
 
 /// The point at `index`; anything else raises an argument error.
 inline Point luaL_checkvec(lua_State* L, S32 index)
 {
     if (!lua_isvec(L, index))
-        Detail::refusePoint(L, index);
-    return Detail::readPoint(L, index);
+        PointBits::refusePoint(L, index);
+    return PointBits::readPoint(L, index);
 }
 Point luaL_optvec(lua_State* L, S32 index, const Point& fallback);
 
