@@ -416,22 +416,32 @@ void GridDatabase::collectInArea(GridBucket::TypeMask types, ObjectList& fillVec
     fillVector.append(found);
 }
 
-void GridDatabase::findObjects(U8 typeNumber, ObjectList& fillVector, const Rect& extent) const
+GridBucket::TypeMask GridDatabase::typesOf(TestFunc test)
 {
-    collectInArea(GridBucket::maskOf(typeNumber), fillVector, extent, false);
+    return typesPassing(test);
 }
 
-void GridDatabase::findObjects(const Vector<U8>& types, ObjectList& fillVector, const Rect& extent) const
+GridBucket::TypeMask GridDatabase::typesOf(const Vector<U8>& types)
 {
     GridBucket::TypeMask mask = 0;
     for (const U8 type : types)
         mask |= GridBucket::maskOf(type);
-    collectInArea(mask, fillVector, extent, false);
+    return mask;
+}
+
+void GridDatabase::findObjects(U8 typeNumber, ObjectList& fillVector, const Rect& extent) const
+{
+    collectInArea(typesOf(typeNumber), fillVector, extent, false);
+}
+
+void GridDatabase::findObjects(const Vector<U8>& types, ObjectList& fillVector, const Rect& extent) const
+{
+    collectInArea(typesOf(types), fillVector, extent, false);
 }
 
 void GridDatabase::findObjects(TestFunc test, ObjectList& fillVector, const Rect& extent, bool sameQuery) const
 {
-    collectInArea(typesPassing(test), fillVector, extent, sameQuery);
+    collectInArea(typesOf(test), fillVector, extent, sameQuery);
 }
 
 DatabaseObject* GridDatabase::findFirstOnRay(GridBucket::TypeMask types, U32 stateIndex, bool closed,

@@ -55,6 +55,14 @@ public:
     template <typename T = QbObject, typename Filter, typename... Area>
     Vector<T*> query(const Filter& filter, const Area&... area) const
     {
+        // A search of an area for types that the level lacks finds nothing but takes its number: ships ask each
+        // tick for zones that most levels have none of, and this spares them the lists.
+        if constexpr (sizeof...(Area) > 0)
+            if ((typesOf(filter) & mTypesHeld) == 0) {
+                beginQuery();
+                return {};
+            }
+
         ObjectList& found = querySpace();
         found.clear();
         findObjects(filter, found, area...);
@@ -111,6 +119,9 @@ private:
     static constexpr std::array<U8, 3> KeptTypes{GoalZoneTypeNumber, FlagTypeNumber, SpyBugTypeNumber};
 
     static S32 keptListIndex(U8 typeNumber);
+    static GridBucket::TypeMask typesOf(U8 typeNumber) { return GridBucket::maskOf(typeNumber); }
+    static GridBucket::TypeMask typesOf(TestFunc test);
+    static GridBucket::TypeMask typesOf(const Vector<U8>& types);
     /// What `query` finds, before it is cast. Searches run one at a time, so one list serves them all.
     static ObjectList& querySpace();
 
