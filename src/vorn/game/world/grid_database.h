@@ -125,12 +125,10 @@ private:
     /// What `query` finds, before it is cast. Searches run one at a time, so one list serves them all.
     static ObjectList& querySpace();
 
-    struct CellRange;
-
     template <typename Visit>
     static void forEachBucket(const Rect& extent, Visit visit);
     template <typename Visit>
-    static void forEachBucket(const CellRange& cells, Visit visit);
+    static void forEachBucket(const GridCells& cells, Visit visit);
     /// The buckets of every cell within `reach` of the segment, each once; those of `area` when the segment is too
     /// long or too far out for that to pay or to be sure.
     static const Vector<S32>& bucketsNearSegment(const Rect& area, const Point& start, const Point& end, F32 reach);
@@ -145,7 +143,7 @@ private:
     DatabaseObject* findFirstOnRay(GridBucket::TypeMask types, U32 stateIndex, bool closed, const Point& start,
                                    const Point& end, F32& collisionTime, Point& surfaceNormal) const;
 
-    void linkBuckets(DatabaseObject* object, const Rect& extent);
+    void linkBuckets(DatabaseObject* object, const Rect& extent, const GridCells& cells);
     void unlinkBuckets(DatabaseObject* object);
     void moveExtent(DatabaseObject* object, const Rect& newExtent);
     void retype(DatabaseObject* object, U8 oldType);
