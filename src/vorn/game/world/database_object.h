@@ -8,6 +8,14 @@ namespace Vorn {
 
 class GridDatabase;
 
+/// The grid cells of an extent's corners, as a `GridDatabase` works them out.
+struct GridCells
+{
+    S32 minX = 0, minY = 0, maxX = 0, maxY = 0;
+
+    bool operator==(const GridCells&) const = default;
+};
+
 /// A shape that a `GridDatabase` can hold. It is in at most one database, which owns it, and it must have left
 /// that database by the time it is destroyed. A copy starts in none.
 class DatabaseObject : public GeomObject
@@ -53,6 +61,7 @@ private:
 
     U64 mLastQueryId = 0;
     Rect mExtent;
+    GridCells mCells;  ///< those of `mExtent` while in a database, so that a move works out only the new ones
     GridDatabase* mDatabase = nullptr;
     bool mExtentSet = false;
     U8 mTypeWhenAdded = UnknownTypeNumber;

@@ -22,31 +22,22 @@ constexpr S32 MostCellsWalked = 64;
 /// Shared by all databases, so that a search can continue one made in another.
 U64 gQueryId = 0;
 
-}  // namespace
+/// `saturatingCast<S32>` of the coordinate, shifted, with one test that is nearly always passed.
+S32 cellOf(F32 coordinate)
+{
+    constexpr F32 Limit = 2147483648.0f;  // 2^31
+    if (std::abs(coordinate) < Limit)
+        return static_cast<S32>(coordinate) >> CellSizeShift;
+    constexpr S32 Highest = std::numeric_limits<S32>::max() >> CellSizeShift;
+    constexpr S32 Lowest = std::numeric_limits<S32>::min() >> CellSizeShift;
+    return coordinate > 0 ? Highest : coordinate < 0 ? Lowest : 0;  // a coordinate that is no number is in 0
+}
 
 /// The cells of a rectangle's corners as they are stored, even when max lies below min.
-struct GridDatabase::CellRange
+GridCells cellsOf(const Rect& extent)
 {
-    explicit CellRange(const Rect& extent)
-        : minX(cellOf(extent.min.x)), minY(cellOf(extent.min.y)), maxX(cellOf(extent.max.x)), maxY(cellOf(extent.max.y))
-    {}
-
-    /// `saturatingCast<S32>` of the coordinate, shifted, with one test that is nearly always passed.
-    static S32 cellOf(F32 coordinate)
-    {
-        constexpr F32 Limit = 2147483648.0f;  // 2^31
-        if (std::abs(coordinate) < Limit)
-            return static_cast<S32>(coordinate) >> CellSizeShift;
-        constexpr S32 Highest = std::numeric_limits<S32>::max() >> CellSizeShift;
-        constexpr S32 Lowest = std::numeric_limits<S32>::min() >> CellSizeShift;
-        return coordinate > 0 ? Highest : coordinate < 0 ? Lowest : 0;  // a coordinate that is no number is in 0
-    }
-    bool operator==(const CellRange&) const = default;
-
-    S32 minX, minY, maxX, maxY;
-};
-
-namespace {
+    return {cellOf(extent.min.x), cellOf(extent.min.y), cellOf(extent.max.x), cellOf(extent.max.y)};
+}
 
 /// Where the ray enters the object, as a fraction of its length, with the surface's unnormalised normal.
 bool intersectRay(const DatabaseObject& object, U32 stateIndex, bool closed, const Point& start, const Point& end,
@@ -158,11 +149,11 @@ GridDatabase::ObjectList& GridDatabase::querySpace()
 template <typename Visit>
 void GridDatabase::forEachBucket(const Rect& extent, Visit visit)
 {
-    forEachBucket(CellRange(extent), visit);
+    forEachBucket(cellsOf(extent), visit);
 }
 
 template <typename Visit>
-void GridDatabase::forEachBucket(const CellRange& cells, Visit visit)
+void GridDatabase::forEachBucket(const GridCells& cells, Visit visit)
 {
     // As an unsigned number an inverted span is huge too, and so covers the whole axis.
     const auto lastCell = [](S32 min, S32 max) {
@@ -201,8 +192,8 @@ const Vector<S32>& GridDatabase::bucketsNearSegment(const Rect& area, const Poin
     const auto isWithinLimit = [](F32 value) { return std::abs(value) <= WalkLimit; };  // not for NaN
     const bool isWalkable = isWithinLimit(from.x) && isWithinLimit(from.y) && isWithinLimit(to.x) &&
                             isWithinLimit(to.y) && margin >= 0 && margin <= CellSize;
-    const S32 firstColumn = CellRange::cellOf(from.x - margin);
-    const S32 lastColumn = CellRange::cellOf(to.x + margin);
+    const S32 firstColumn = cellOf(from.x - margin);
+    const S32 lastColumn = cellOf(to.x + margin);
     if (!isWalkable || lastColumn - firstColumn >= MostCellsWalked) {
         forEachBucket(area, note);
         return buckets;
@@ -216,8 +207,8 @@ const Vector<S32>& GridDatabase::bucketsNearSegment(const Rect& area, const Poin
         const F32 stretchEnd = std::clamp(static_cast<F32>(column + 1) * CellSize + margin, from.x, to.x);
         const F32 startY = from.y + (stretchStart - from.x) * slope;
         const F32 endY = from.y + (stretchEnd - from.x) * slope;
-        const S32 lastRow = CellRange::cellOf(std::max(startY, endY) + margin);
-        for (S32 row = CellRange::cellOf(std::min(startY, endY) - margin); row <= lastRow; ++row) {
+        const S32 lastRow = cellOf(std::max(startY, endY) + margin);
+        for (S32 row = cellOf(std::min(startY, endY) - margin); row <= lastRow; ++row) {
             const S32 x = (isSteep ? row : column) & BucketMask;
             const S32 y = (isSteep ? column : row) & BucketMask;
             note(x * BucketsPerAxis + y);
@@ -236,31 +227,32 @@ GridBucket::TypeMask GridDatabase::typesHeldPassing(TestFunc test) const
     return typesPassing(test) & mTypesHeld;
 }
 
-void GridDatabase::linkBuckets(DatabaseObject* object, const Rect& extent)
+void GridDatabase::linkBuckets(DatabaseObject* object, const Rect& extent, const GridCells& cells)
 {
-    forEachBucket(extent, [&](S32 bucket) { mBuckets[bucket].add(object, extent); });
+    object->mCells = cells;
+    forEachBucket(cells, [&](S32 bucket) { mBuckets[bucket].add(object, extent); });
 }
 
 void GridDatabase::unlinkBuckets(DatabaseObject* object)
 {
-    forEachBucket(object->mExtent, [&](S32 bucket) { mBuckets[bucket].remove(object); });
+    forEachBucket(object->mCells, [&](S32 bucket) { mBuckets[bucket].remove(object); });
 }
 
 void GridDatabase::moveExtent(DatabaseObject* object, const Rect& newExtent)
 {
     noteExtentMoved(object->mExtent, newExtent);
-    const CellRange cells(newExtent);
-    if (CellRange(object->mExtent) == cells) {
+    const GridCells cells = cellsOf(newExtent);
+    if (object->mCells == cells) {
         forEachBucket(cells, [&](S32 bucket) { mBuckets[bucket].setExtent(object, newExtent); });
         return;
     }
     unlinkBuckets(object);
-    linkBuckets(object, newExtent);
+    linkBuckets(object, newExtent, cells);
 }
 
 void GridDatabase::retype(DatabaseObject* object, U8 oldType)
 {
-    forEachBucket(object->mExtent, [&](S32 bucket) { mBuckets[bucket].retype(object); });
+    forEachBucket(object->mCells, [&](S32 bucket) { mBuckets[bucket].retype(object); });
     countType(oldType, -1);
     countType(object->getObjectTypeNumber(), 1);
 }
@@ -284,7 +276,7 @@ void GridDatabase::addToDatabase(DatabaseObject* object)
 
     object->mDatabase = this;
     object->mTypeWhenAdded = object->getObjectTypeNumber();
-    linkBuckets(object, object->mExtent);
+    linkBuckets(object, object->mExtent, cellsOf(object->mExtent));
     countType(object->mTypeWhenAdded, 1);
     mAllObjects.push_back(object);
     noteExtentAdded(object->mExtent);
@@ -416,22 +408,32 @@ void GridDatabase::collectInArea(GridBucket::TypeMask types, ObjectList& fillVec
     fillVector.append(found);
 }
 
-void GridDatabase::findObjects(U8 typeNumber, ObjectList& fillVector, const Rect& extent) const
+GridBucket::TypeMask GridDatabase::typesOf(TestFunc test)
 {
-    collectInArea(GridBucket::maskOf(typeNumber), fillVector, extent, false);
+    return typesPassing(test);
 }
 
-void GridDatabase::findObjects(const Vector<U8>& types, ObjectList& fillVector, const Rect& extent) const
+GridBucket::TypeMask GridDatabase::typesOf(const Vector<U8>& types)
 {
     GridBucket::TypeMask mask = 0;
     for (const U8 type : types)
         mask |= GridBucket::maskOf(type);
-    collectInArea(mask, fillVector, extent, false);
+    return mask;
+}
+
+void GridDatabase::findObjects(U8 typeNumber, ObjectList& fillVector, const Rect& extent) const
+{
+    collectInArea(typesOf(typeNumber), fillVector, extent, false);
+}
+
+void GridDatabase::findObjects(const Vector<U8>& types, ObjectList& fillVector, const Rect& extent) const
+{
+    collectInArea(typesOf(types), fillVector, extent, false);
 }
 
 void GridDatabase::findObjects(TestFunc test, ObjectList& fillVector, const Rect& extent, bool sameQuery) const
 {
-    collectInArea(typesPassing(test), fillVector, extent, sameQuery);
+    collectInArea(typesOf(test), fillVector, extent, sameQuery);
 }
 
 DatabaseObject* GridDatabase::findFirstOnRay(GridBucket::TypeMask types, U32 stateIndex, bool closed,

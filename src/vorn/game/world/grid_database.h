@@ -55,6 +55,14 @@ public:
     template <typename T = QbObject, typename Filter, typename... Area>
     Vector<T*> query(const Filter& filter, const Area&... area) const
     {
+        // A search of an area for types that the level lacks finds nothing but takes its number: ships ask each
+        // tick for zones that most levels have none of, and this spares them the lists.
+        if constexpr (sizeof...(Area) > 0)
+            if ((typesOf(filter) & mTypesHeld) == 0) {
+                beginQuery();
+                return {};
+            }
+
         ObjectList& found = querySpace();
         found.clear();
         findObjects(filter, found, area...);
@@ -111,15 +119,16 @@ private:
     static constexpr std::array<U8, 3> KeptTypes{GoalZoneTypeNumber, FlagTypeNumber, SpyBugTypeNumber};
 
     static S32 keptListIndex(U8 typeNumber);
+    static GridBucket::TypeMask typesOf(U8 typeNumber) { return GridBucket::maskOf(typeNumber); }
+    static GridBucket::TypeMask typesOf(TestFunc test);
+    static GridBucket::TypeMask typesOf(const Vector<U8>& types);
     /// What `query` finds, before it is cast. Searches run one at a time, so one list serves them all.
     static ObjectList& querySpace();
-
-    struct CellRange;
 
     template <typename Visit>
     static void forEachBucket(const Rect& extent, Visit visit);
     template <typename Visit>
-    static void forEachBucket(const CellRange& cells, Visit visit);
+    static void forEachBucket(const GridCells& cells, Visit visit);
     /// The buckets of every cell within `reach` of the segment, each once; those of `area` when the segment is too
     /// long or too far out for that to pay or to be sure.
     static const Vector<S32>& bucketsNearSegment(const Rect& area, const Point& start, const Point& end, F32 reach);
@@ -134,7 +143,7 @@ private:
     DatabaseObject* findFirstOnRay(GridBucket::TypeMask types, U32 stateIndex, bool closed, const Point& start,
                                    const Point& end, F32& collisionTime, Point& surfaceNormal) const;
 
-    void linkBuckets(DatabaseObject* object, const Rect& extent);
+    void linkBuckets(DatabaseObject* object, const Rect& extent, const GridCells& cells);
     void unlinkBuckets(DatabaseObject* object);
     void moveExtent(DatabaseObject* object, const Rect& newExtent);
     void retype(DatabaseObject* object, U8 oldType);

@@ -64,6 +64,13 @@ TEST_F(GridDatabaseTest, SameQueryLeavesOutWhatWasAlreadyFound)
     database.findObjects(isAnyObjectType, found, Rect({0, 0}, 200), true);
 
     EXPECT_EQ(found.size(), 2);
+
+    // A search for a type that the database lacks is a search of its own, after which everything counts again.
+    found.clear();
+    database.findObjects(isAnyObjectType, found, Rect({0, 0}, 20));
+    EXPECT_TRUE(database.query(FlagTypeNumber, Rect({0, 0}, 20)).empty());
+    database.findObjects(isAnyObjectType, found, Rect({0, 0}, 20), true);
+    EXPECT_EQ(found.size(), 2);
 }
 
 TEST_F(GridDatabaseTest, MovedObjectIsFoundOnlyAtItsNewPlace)
@@ -302,6 +309,8 @@ TEST_F(GridDatabaseTest, SearchesAndExtentsMatchThePlainWayAsObjectsComeMoveAndG
 
         ASSERT_EQ(byTest, plain.find(test, area)) << "step " << step;
         ASSERT_EQ(byType, plain.find([&](U8 t) { return t == type; }, area)) << "step " << step;
+        ASSERT_EQ(database.query<DatabaseObject>(type, area), byType) << "step " << step;
+        ASSERT_EQ(database.query<DatabaseObject>(test, area), byTest) << "step " << step;
         ASSERT_EQ(byTypes, plain.find([&](U8 t) { return types.contains(t); }, area)) << "step " << step;
         ASSERT_TRUE(std::ranges::equal(std::span(again).first(byTest.size()), byTest)) << "step " << step;
         ASSERT_TRUE(isSameRect(database.getExtents(), unionOfExtents(database))) << "step " << step;
