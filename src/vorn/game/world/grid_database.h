@@ -57,7 +57,7 @@ public:
     {
         // A search of an area for types that the level lacks finds nothing but takes its number: ships ask each
         // tick for zones that most levels have none of, and this spares them the lists.
-        if constexpr (sizeof...(Area) > 0)
+        if constexpr (sizeof...(Area) == 1)
             if ((typesOf(filter) & mTypesHeld) == 0) {
                 beginQuery();
                 return {};
