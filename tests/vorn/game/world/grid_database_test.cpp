@@ -73,6 +73,41 @@ TEST_F(GridDatabaseTest, SameQueryLeavesOutWhatWasAlreadyFound)
     EXPECT_EQ(found.size(), 2);
 }
 
+TEST_F(GridDatabaseTest, QueryThatContinuesASearchKeepsItsNumberEvenForAbsentTypes)
+{
+    add({0, 0});
+
+    GridDatabase::ObjectList found;
+    database.findObjects(isAnyObjectType, found, Rect({0, 0}, 20));
+    EXPECT_TRUE(database.query<Disc>(isShipType, Rect({0, 0}, 20), true).empty());
+    database.findObjects(isAnyObjectType, found, Rect({0, 0}, 20), true);
+
+    EXPECT_EQ(found.size(), 1) << "the continued search met the disc again";
+}
+
+TEST_F(GridDatabaseTest, ObjectThatChangesDatabaseIsFiledUnderItsExtentThere)
+{
+    GridDatabase other{false};
+    Disc* disc = add({0, 0});
+    disc->removeFromDatabase(false);
+    disc->setPos({5000, 3000});  // out of any database: cells far from those it had
+    disc->addToDatabase(&other);
+    EXPECT_EQ(other.query<Disc>(isAnyObjectType, Rect({5000, 3000}, 1)), Vector<Disc*>{disc});
+    EXPECT_TRUE(other.query<Disc>(isAnyObjectType, Rect({0, 0}, 20)).empty());
+
+    disc->setType(FlagTypeNumber);
+    disc->setPos({5004, 3000});  // within the same cells
+    EXPECT_EQ(other.query<Disc>(FlagTypeNumber, Rect({5000, 3000}, 1)), Vector<Disc*>{disc});
+    EXPECT_TRUE(other.query<Disc>(FlagTypeNumber, Rect({0, 0}, 20)).empty());
+    EXPECT_TRUE(in(Rect({0, 0}, 20)).empty());
+
+    disc->setPos({-700, 0});  // to other cells
+    EXPECT_EQ(other.query<Disc>(isAnyObjectType, Rect({-700, 0}, 1)), Vector<Disc*>{disc});
+    EXPECT_TRUE(other.query<Disc>(isAnyObjectType, Rect({5000, 3000}, 20)).empty());
+    disc->removeFromDatabase(true);
+    EXPECT_TRUE(other.query<Disc>(isAnyObjectType, Rect({0, 0}, 1e6f)).empty());
+}
+
 TEST_F(GridDatabaseTest, MovedObjectIsFoundOnlyAtItsNewPlace)
 {
     Disc* disc = add({0, 0});
