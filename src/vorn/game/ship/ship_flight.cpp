@@ -168,7 +168,11 @@ void Ship::updateInterpolation()
 
 Zone* Ship::isInZone(U8 zoneTypeNumber) const
 {
-    return firstZoneContaining(query<Zone>(zoneTypeNumber, Rect(getActualPos(), CollisionRadius)));
+    // Every ship asks each tick about kinds of zone that most levels lack.
+    const GridDatabase* database = getDatabase();
+    if (!database || !database->mayHoldType(zoneTypeNumber))
+        return nullptr;
+    return firstZoneContaining(database->query<Zone>(zoneTypeNumber, Rect(getActualPos(), CollisionRadius)));
 }
 
 Zone* Ship::isInAnyZone() const
