@@ -106,6 +106,28 @@ TEST_F(ZonesTest, SlipZoneScalesAccelerationWhileTheCentreIsInside)
     }
 }
 
+TEST_F(ZonesTest, ScriptsHearOnceOfEachZoneEnteredAndLeft)
+{
+    folder().write("levels/watch.levelgen", R"(
+        function main() qb:subscribe(Event.ShipEnteredZone) qb:subscribe(Event.ShipLeftZone) end
+        function onShipEnteredZone(ship, zone, type, id) levelgen:globalMsg("in" .. id) end
+        function onShipLeftZone(ship, zone, type, id) levelgen:globalMsg("out" .. id) end
+    )");
+    HeadlessClient& ann = joinArenaWith("Script watch.levelgen\n"
+                                        "Zone!1 200 -50 300 -50 300 50 200 50\n"
+                                        "Zone!2 250 -50 350 -50 350 50 250 50\n");
+
+    // From one zone straight into another of as many, into both, and out of both at once.
+    for (const F32 x : {225, 325, 275, 500, 225}) {
+        touch(ann, {x, 0});
+        settle();
+    }
+    std::string heard;
+    for (const HeadlessClient::ChatLine& line : ann.chat)
+        heard += line.text + " ";
+    EXPECT_EQ(heard, "in1 in2 out1 in1 out2 out1 in1 ") << log().text();
+}
+
 TEST_F(ZonesTest, PredictedShipEndsWhereTheServersDoes)
 {
     for (const auto& [loss, lagMs] : {std::pair{0.0f, 0U}, {0.1f, 200U}}) {
