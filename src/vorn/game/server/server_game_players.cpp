@@ -166,10 +166,16 @@ void ServerGame::balanceTeams()
 
 U16 ServerGame::getBotZoneAt(const Point& point) const
 {
-    const Rect area(point - ZoneSearchMargin, point + ZoneSearchMargin);
-    for (const BotNavMeshZone* zone : mBotZoneDatabase->query<BotNavMeshZone>(U8(BotNavMeshZoneTypeNumber), area))
+    // Robots look up a zone several times a tick, and each look is done before the next, so one list serves them all.
+    static GridDatabase::ObjectList candidates;
+    candidates.clear();
+    mBotZoneDatabase->findObjects(U8(BotNavMeshZoneTypeNumber), candidates,
+                                  Rect(point - ZoneSearchMargin, point + ZoneSearchMargin));
+    for (const DatabaseObject* candidate : candidates) {
+        const BotNavMeshZone* zone = static_cast<const BotNavMeshZone*>(candidate);
         if (zone->getExtent().contains(point) && polygonContainsPoint(*zone->getOutline(), point))
             return zone->getZoneId();
+    }
     return BotNavMeshZone::NoZone;
 }
 

@@ -231,6 +231,8 @@ private:
     F32 getVelocityChangeLimit() const;
     Zone* firstZoneContaining(const Vector<Zone*>& candidates) const;
     Vector<Zone*> findZonesInside() const;
+    /// Appends the zones that hold the ship's centre.
+    void collectZonesInside(Vector<Zone*>& zones) const;
     void checkForZones();
 
     // ship_systems.cpp

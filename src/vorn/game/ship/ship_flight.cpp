@@ -168,7 +168,11 @@ void Ship::updateInterpolation()
 
 Zone* Ship::isInZone(U8 zoneTypeNumber) const
 {
-    return firstZoneContaining(query<Zone>(zoneTypeNumber, Rect(getActualPos(), CollisionRadius)));
+    // Every ship asks each tick about kinds of zone that most levels lack.
+    const GridDatabase* database = getDatabase();
+    if (!database || !database->mayHoldType(zoneTypeNumber))
+        return nullptr;
+    return firstZoneContaining(database->query<Zone>(zoneTypeNumber, Rect(getActualPos(), CollisionRadius)));
 }
 
 Zone* Ship::isInAnyZone() const
@@ -187,16 +191,39 @@ Zone* Ship::firstZoneContaining(const Vector<Zone*>& candidates) const
 Vector<Zone*> Ship::findZonesInside() const
 {
     Vector<Zone*> zones;
-    for (Zone* zone : query<Zone>(isZoneType, Rect(getActualPos(), CollisionRadius)))
+    collectZonesInside(zones);
+    return zones;
+}
+
+void Ship::collectZonesInside(Vector<Zone*>& zones) const
+{
+    const GridDatabase* database = getDatabase();
+    if (!database)
+        return;
+
+    // One list serves every ship: each is done with it before the next searches.
+    static GridDatabase::ObjectList candidates;
+    candidates.clear();
+    database->findObjects(isZoneType, candidates, Rect(getActualPos(), CollisionRadius));
+    for (DatabaseObject* candidate : candidates) {
+        Zone* zone = static_cast<Zone*>(candidate);
         if (zoneContains(*zone, getActualPos()))
             zones.push_back(zone);
-    return zones;
+    }
 }
 
 /// Tells scripts of the zones that the ship has entered and left. Their handlers may delete any of them.
 void Ship::checkForZones()
 {
-    const ZoneList current = watchAll(findZonesInside());
+    // Most ticks find the ship in the zones of the tick before, often none: then there is nothing to tell or keep.
+    static Vector<Zone*> inside;
+    inside.clear();
+    collectZonesInside(inside);
+    if (std::ranges::equal(inside, mZonesInside,
+                           [](const Zone* zone, const SafePtr<Zone>& was) { return zone == was.get(); }))
+        return;
+
+    const ZoneList current = watchAll(inside);
     const ZoneList previous = std::exchange(mZonesInside, current);
 
     for (Zone* zone : current)

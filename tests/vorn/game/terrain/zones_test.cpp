@@ -82,22 +82,50 @@ TEST_F(ZonesTest, SpeedZoneUpdateHasKnownBytes)
 
 TEST_F(ZonesTest, SlipZoneScalesAccelerationWhileTheCentreIsInside)
 {
-    HeadlessClient& ann = joinArenaWith("SlipZone 0.25 1000 -500 2000 -500 2000 500 1000 500\n");
-    const auto accelerationAt = [&](const Point& pos) {
-        step(5000);
-        touch(ann, pos);
-        ann.controls.y = 1;
-        stepUntil([&] { return ship(ann).getActualVel().y > 0; });
-        const F32 start = ship(ann).getActualVel().y;
-        const F32 startY = ship(ann).getActualPos().y;
-        stepUntil([&] { return ship(ann).getActualPos().y > startY + 10; });
-        ann.controls.y = 0;
-        const F32 speed = ship(ann).getActualVel().y;
-        return (speed * speed - start * start) / (2 * (ship(ann).getActualPos().y - startY));
-    };
+    // A zone that comes during the game counts as much as one that the level began with.
+    for (const bool comesLater : {true, false}) {
+        const std::string slipZone = "SlipZone 0.25 1000 -500 2000 -500 2000 500 1000 500";
+        HeadlessClient& ann = joinArenaWith(comesLater ? "" : slipZone + "\n");
+        const auto accelerationAt = [&](const Point& pos) {
+            step(5000);
+            touch(ann, pos);
+            ann.controls.y = 1;
+            stepUntil([&] { return ship(ann).getActualVel().y > 0; });
+            const F32 start = ship(ann).getActualVel().y;
+            const F32 startY = ship(ann).getActualPos().y;
+            stepUntil([&] { return ship(ann).getActualPos().y > startY + 10; });
+            ann.controls.y = 0;
+            const F32 speed = ship(ann).getActualVel().y;
+            return (speed * speed - start * start) / (2 * (ship(ann).getActualPos().y - startY));
+        };
 
-    const F32 outside = accelerationAt({990, 0});
-    EXPECT_NEAR(accelerationAt({1010, 0}) / outside, 0.25f, 0.06f);
+        const F32 outside = accelerationAt({990, 0});
+        if (comesLater)
+            server().parseLevelLine(slipZone, server().getGameObjDatabase(), "");
+        EXPECT_NEAR(accelerationAt({1010, 0}) / outside, 0.25f, 0.06f) << comesLater;
+    }
+}
+
+TEST_F(ZonesTest, ScriptsHearOnceOfEachZoneEnteredAndLeft)
+{
+    folder().write("levels/watch.levelgen", R"(
+        function main() qb:subscribe(Event.ShipEnteredZone) qb:subscribe(Event.ShipLeftZone) end
+        function onShipEnteredZone(ship, zone, type, id) levelgen:globalMsg("in" .. id) end
+        function onShipLeftZone(ship, zone, type, id) levelgen:globalMsg("out" .. id) end
+    )");
+    HeadlessClient& ann = joinArenaWith("Script watch.levelgen\n"
+                                        "Zone!1 200 -50 300 -50 300 50 200 50\n"
+                                        "Zone!2 250 -50 350 -50 350 50 250 50\n");
+
+    // From one zone straight into another of as many, into both, and out of both at once.
+    for (const F32 x : {225, 325, 275, 500, 225}) {
+        touch(ann, {x, 0});
+        settle();
+    }
+    std::string heard;
+    for (const HeadlessClient::ChatLine& line : ann.chat)
+        heard += line.text + " ";
+    EXPECT_EQ(heard, "in1 in2 out1 in1 out2 out1 in1 ") << log().text();
 }
 
 TEST_F(ZonesTest, PredictedShipEndsWhereTheServersDoes)
