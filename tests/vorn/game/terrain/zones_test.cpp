@@ -4,6 +4,7 @@
 #include "vorn/core/base/math_utils.h"
 #include "vorn/game/terrain/goal_zone.h"
 #include "vorn/game/terrain/speed_zone.h"
+#include "vorn/game/world/zone.h"
 
 namespace Vorn::Test {
 namespace {
@@ -126,6 +127,27 @@ TEST_F(ZonesTest, ScriptsHearOnceOfEachZoneEnteredAndLeft)
     for (const HeadlessClient::ChatLine& line : ann.chat)
         heard += line.text + " ";
     EXPECT_EQ(heard, "in1 in2 out1 in1 out2 out1 in1 ") << log().text();
+}
+
+TEST_F(ZonesTest, AZoneInThePlaceOfOneDestroyedIsEntered)
+{
+    folder().write("levels/watch.levelgen", R"(
+        function main() qb:subscribe(Event.ShipEnteredZone) end
+        function onShipEnteredZone(ship, zone, type, id) levelgen:globalMsg("in" .. id) end
+    )");
+    const std::string square = " 200 -50 300 -50 300 50 200 50";
+    HeadlessClient& ann = joinArenaWith("Script watch.levelgen\nZone!1" + square + "\n");
+    touch(ann, {250, 0});
+
+    // Between two of the ship's ticks one zone goes and another, often at the same address, takes its place.
+    object<Zone>().removeFromGame(true);
+    addLevelLine("Zone!2" + square);
+    settle();
+
+    std::string heard;
+    for (const HeadlessClient::ChatLine& line : ann.chat)
+        heard += line.text + " ";
+    EXPECT_EQ(heard, "in1 in2 ") << log().text();
 }
 
 TEST_F(ZonesTest, PredictedShipEndsWhereTheServersDoes)
