@@ -26,6 +26,15 @@ protected:
         object<SpeedZone>().collided(&ship(player), ActualState);
         return ship(player).getActualVel();
     }
+
+    /// The chat lines that the player has seen, each followed by a space.
+    static std::string heard(const HeadlessClient& player)
+    {
+        std::string lines;
+        for (const HeadlessClient::ChatLine& line : player.chat)
+            lines += line.text + " ";
+        return lines;
+    }
 };
 
 TEST_F(ZonesTest, SpeedZonePushesOnceAndIsHeard)
@@ -123,10 +132,7 @@ TEST_F(ZonesTest, ScriptsHearOnceOfEachZoneEnteredAndLeft)
         touch(ann, {x, 0});
         settle();
     }
-    std::string heard;
-    for (const HeadlessClient::ChatLine& line : ann.chat)
-        heard += line.text + " ";
-    EXPECT_EQ(heard, "in1 in2 out1 in1 out2 out1 in1 ") << log().text();
+    EXPECT_EQ(heard(ann), "in1 in2 out1 in1 out2 out1 in1 ") << log().text();
 }
 
 TEST_F(ZonesTest, AZoneInThePlaceOfOneDestroyedIsEntered)
@@ -144,10 +150,7 @@ TEST_F(ZonesTest, AZoneInThePlaceOfOneDestroyedIsEntered)
     addLevelLine("Zone!2" + square);
     settle();
 
-    std::string heard;
-    for (const HeadlessClient::ChatLine& line : ann.chat)
-        heard += line.text + " ";
-    EXPECT_EQ(heard, "in1 in2 ") << log().text();
+    EXPECT_EQ(heard(ann), "in1 in2 ") << log().text();
 }
 
 TEST_F(ZonesTest, PredictedShipEndsWhereTheServersDoes)
