@@ -117,8 +117,8 @@ void GameSettings::setLoginCredentials(const std::string& name, const std::strin
     mPlayerName = name;
     mPlayerPassword = password;
 
-    // The command line's name is for this run only, and so is its password.
-    if (isPlayerNameFromCmdLine() && name == getString(ParamId::Name))
+    // The command line's name is for this run only, and so is its password, unless the player saves them.
+    if (!remember && isPlayerNameFromCmdLine() && name == getString(ParamId::Name))
         return;
 
     // The remembered password always belongs to the remembered name.

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace Vorn {
 
@@ -23,15 +22,6 @@ constexpr const char* LastNameHelp =
 constexpr S32 FullVolume = 10;
 
 // The kinds of key
-
-/// Nothing when the text does not start with a number.
-std::optional<S32> readInteger(const std::string& text)
-{
-    const std::string digits = trimLeft(text, " \t+-");
-    if (digits.empty() || !isDigit(digits.front()))
-        return std::nullopt;
-    return stringToInt(text);
-}
 
 IniKey textKey(const char* name, Field<std::string> field, const char* initial, const char* help = "")
 {
@@ -68,15 +58,15 @@ IniKey yesNoKey(const char* name, Field<bool> field, YesNo initial, const char* 
             [=](const IniSettings& settings) { return toString(settings.*field ? YesNo::Yes : YesNo::No); }};
 }
 
-/// A number below the minimum is ignored. One too large for the field keeps its low bits; a bool is 0 or 1.
+/// Text that does not start with a number reads as 0. A number below the minimum is ignored. One too large for the
+/// field keeps its low bits; a bool is 0 or 1.
 template <typename T>
 IniKey numberKey(const char* name, Field<T> field, S32 initial, const char* help = "", S32 minimum = S32Min)
 {
     return {name, intToString(initial), help,
             [=](IniSettings& settings, const std::string& text) {
-                const std::optional<S32> number = readInteger(text);
-                if (number && *number >= minimum)
-                    settings.*field = static_cast<T>(*number);
+                if (const S32 number = stringToInt(text); number >= minimum)
+                    settings.*field = static_cast<T>(number);
             },
             [=](const IniSettings& settings) { return intToString(static_cast<S32>(settings.*field)); }};
 }
@@ -110,8 +100,7 @@ IniKey volumeKey(const char* name, Field<F32> field, const char* help)
 {
     return {name, intToString(FullVolume), help,
             [=](IniSettings& settings, const std::string& text) {
-                if (const std::optional<S32> steps = readInteger(text))
-                    settings.*field = clampVolume(static_cast<F32>(*steps) / FullVolume);
+                settings.*field = clampVolume(static_cast<F32>(stringToInt(text)) / FullVolume);
             },
             [=](const IniSettings& settings) {
                 return intToString(static_cast<S32>(std::lround(settings.*field * FullVolume)));

@@ -25,7 +25,8 @@ struct IniKey
     std::string defaultText;
     /// Follows the name in the section's comment block; may be empty, or have several lines.
     std::string help;
-    /// Takes a value from its text, within the key's limits. Text that is no use changes nothing.
+    /// Takes a value from its text, within the key's limits. Text that is no number reads as 0; a value that the key
+    /// cannot use changes nothing.
     std::function<void(IniSettings&, const std::string&)> read;
     std::function<std::string(const IniSettings&)> write;
     Secrecy secrecy = Secrecy::None;

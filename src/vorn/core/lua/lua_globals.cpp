@@ -4,10 +4,10 @@
 #include "qor/base/platform.h"
 #include "qor/crypto/random.h"
 #include "vorn/core/base/file_utils.h"
+#include "vorn/core/base/math_utils.h"
 #include "vorn/core/catalog/version.h"
 #include "vorn/core/config/folder_manager.h"
 #include "vorn/core/lua/lua_base.h"
-#include "vorn/core/lua/lua_host.h"
 
 #include <optional>
 
@@ -44,11 +44,10 @@ S32 logArguments(lua_State* L)
     return 0;
 }
 
+/// The interpreter's own integer check, which truncates toward zero, held to the range of the random source.
 S32 checkInteger(lua_State* L, S32 index)
 {
-    if (!lua_isnumber(L, index))
-        LuaHost::raiseTypeError(L, index, "number");
-    return getInt(L, index);
+    return saturatingCast<S32>(luaL_checknumber(L, index));
 }
 
 S32 getRandomNumber(lua_State* L)

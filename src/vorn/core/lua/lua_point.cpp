@@ -66,8 +66,9 @@ S32 readComponents(lua_State* L)
     if (lua_type(L, 2) == LUA_TSTRING)
         return indexByName(L, point);
 
+    // The component's number is truncated, as a cast to an integer would: 2.5 stands for 2.
     const F64 position = lua_tonumber(L, 2);
-    if (position >= 1 && position <= ComponentCount)
+    if (position >= 1 && position < ComponentCount + 1)
         return LuaBase::returnFloat(L, position < ComponentCount ? point.x : point.y);
     return refuseIndexing(L);
 }

@@ -205,20 +205,32 @@ TEST_F(FirstScreensTest, TurningSavePasswordOffForgetsTheSavedOne)
     EXPECT_EQ(rowValues(), (Vector<std::string>{"Ann", "", "no"}));
 }
 
-TEST_F(FirstScreensTest, NameFromTheCommandLineIsForThisRunOnly)
+TEST_F(FirstScreensTest, NameFromTheCommandLineIsStoredOnlyWithItsPassword)
 {
-    settings().setLoginCredentials("Ann", "sesame", true);
-    open<NameEntryUserInterface>();
-    replaceText("NICKNAME:", PlayerName);
-    replaceText("PASSWORD:", "open");
-    setSavePassword("yes");
-    chooseRow("PLAY");
-    EXPECT_EQ(client().getPlayerName(), PlayerName);
-    EXPECT_EQ(client().getPlayerPassword(), "open");
+    struct Case
+    {
+        const char* savePassword;
+        const char* storedName;
+        const char* storedPassword;
+    };
+    for (const Case& outcome : {Case{"no", "Ann", "sesame"}, Case{"yes", PlayerName, "open"}}) {
+        settings().setLoginCredentials("Ann", "sesame", true);
+        settings().load();
+        ASSERT_EQ(client().getPlayerName(), PlayerName);
+        ASSERT_EQ(storedName(), "Ann") << "a name that never passes the screen is for this run only";
 
-    settings().load();
-    EXPECT_EQ(storedName(), "Ann");
-    EXPECT_EQ(ini().lastPassword, "sesame");
+        open<NameEntryUserInterface>();
+        replaceText("NICKNAME:", PlayerName);
+        replaceText("PASSWORD:", "open");
+        setSavePassword(outcome.savePassword);
+        chooseRow("PLAY");
+        EXPECT_EQ(client().getPlayerName(), PlayerName);
+        EXPECT_EQ(client().getPlayerPassword(), "open");
+
+        settings().load();
+        EXPECT_EQ(storedName(), outcome.storedName) << outcome.savePassword;
+        EXPECT_EQ(ini().lastPassword, outcome.storedPassword) << outcome.savePassword;
+    }
 
     open<NameEntryUserInterface>();
     replaceText("NICKNAME:", "Cleo");

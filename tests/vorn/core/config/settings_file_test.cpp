@@ -133,7 +133,15 @@ TEST_F(SettingsFileTest, ValuesAreWrittenBackInTheirAcceptedForm)
         {"Host", "AllowTeamChanging", "true", "No"},
         {"Host", "MaxFPS", "30fps", "30"},
         {"Host", "MaxPlayers", "200", "200"},
-        {"Host", "MaxBots", "many", "10"},
+        {"Host", "MaxBots", "many", "0"},
+        {"Host", "VoteNoStrength", " -7 votes", "-7"},
+        {"Host", "VoteNoStrength", "none", "0"},
+        {"Host", "MaxFPS", "fast", "100"},
+        {"Host", "AlertsVolume", "loud", "0"},
+        {"Sounds", "EffectsVolume", "+4.9", "4"},
+        {"Sounds", "MusicVolume", "-", "0"},
+        {"Settings", "QueryServerSortAscending", "yes", "0"},
+        {"Settings", "ConnectionSpeed", "--2", "0"},
         {"Testing", "WallFillColor", "0.2,0.3,0.4", "0.2 0.3 0.4"},
         {"Testing", "WallFillColor", "0.5", "0 0 0.15"},
         {"Testing", "ClientPortNumber", "70000", "4464"},
@@ -158,18 +166,23 @@ TEST_F(SettingsFileTest, TheOldVersionIsKeptInMemoryForMigration)
 TEST_F(SettingsFileTest, DamagedFilesLoadWithDefaultsForWhatIsDamaged)
 {
     using namespace std::string_literals;
-    const std::string files[] = {
-        "\xEF\xBB\xBF[Host]\nServerName=Arena\n",
-        "[Host]\r\nServerName=Arena\r\n",
-        "[Host]\nServerName=Arena\nMaxBots=" + std::string(1000000, 'x') + "\n",
-        "[Host]\n\x80\xff\0[\x01]\nMaxBots=3\0\x02\nServerName=Arena\n"s,
-        "[Host]\nServerName=Arena\nMaxBots=",
-        "[Host]\nServerName=Arena\n[Sou",
+    struct Case
+    {
+        std::string text;
+        S32 maxBots;  ///< a value that is no number reads as 0
     };
-    for (const std::string& text : files) {
-        const GameSettingsPtr settings = startWith(text);
+    const Case files[] = {
+        {"\xEF\xBB\xBF[Host]\nServerName=Arena\n", 10},
+        {"[Host]\r\nServerName=Arena\r\n", 10},
+        {"[Host]\nServerName=Arena\nMaxBots=" + std::string(1000000, 'x') + "\n", 0},
+        {"[Host]\n\x80\xff\0[\x01]\nMaxBots=3\0\x02\nServerName=Arena\n"s, 10},
+        {"[Host]\nServerName=Arena\nMaxBots=", 0},
+        {"[Host]\nServerName=Arena\n[Sou", 10},
+    };
+    for (const Case& damaged : files) {
+        const GameSettingsPtr settings = startWith(damaged.text);
         EXPECT_EQ(settings->getHostName(), "Arena");
-        EXPECT_EQ(settings->getIniSettings()->maxBots, 10);
+        EXPECT_EQ(settings->getIniSettings()->maxBots, damaged.maxBots);
         EXPECT_EQ(file().getValue("Sounds", "SFXSet"), "Modern");
     }
 }

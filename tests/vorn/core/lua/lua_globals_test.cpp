@@ -33,14 +33,32 @@ TEST_F(LuaGlobalsTest, PrintAndLogprintDifferInTheirLogType)
 TEST_F(LuaGlobalsTest, RandomNumbersStayInTheirInterval)
 {
     expectValues({
-        {"getRandomNumber(1), math.random(5, 5), math.random(3.7, 4.5)", "1 5 4"},
+        {"getRandomNumber(1), math.random(5, 5), math.random('3', '3')", "1 5 3"},
         {"math.random() <= 1, type(math.random(-1e20, 1e20))", "true number"},
     });
     expectErrors({
         {"getRandomNumber(0)", "#1 to 'getRandomNumber' (interval is empty)"},
         {"getRandomNumber(5, 4)", "#2 to 'getRandomNumber' (interval is empty)"},
         {"getRandomNumber(1, 2, 3)", "wrong number of arguments"},
+        {"getRandomNumber('many')", "#1 to 'getRandomNumber' (number expected, got string)"},
+        {"math.random(1, {})", "#2 to 'random' (number expected, got table)"},
     });
+}
+
+TEST_F(LuaGlobalsTest, RandomNumberBoundsAreTruncated)
+{
+    run("function draws(...) local seen, list = {}, {} "
+        "for i = 1, 200 do seen[math.random(...)] = true end "
+        "for n in pairs(seen) do list[#list + 1] = n end "
+        "table.sort(list) return table.concat(list, ' ') end");
+
+    expectValues({
+        {"draws(1.9)", "1"},
+        {"draws(2.5, 3.7)", "2 3"},
+        {"draws(-2.5, -1.5)", "-2 -1"},
+        {"draws(5.9, 5.2)", "5"},
+    });
+    expectErrors({{"getRandomNumber(0.9)", "#1 to 'getRandomNumber' (interval is empty)"}});
 }
 
 TEST_F(LuaGlobalsTest, FilesStayInsideTheScreenshotsFolder)

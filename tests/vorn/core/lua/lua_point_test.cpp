@@ -10,7 +10,7 @@ TEST_F(LuaPointTest, PointsAreValues)
     run("p = point.new(1, 2); q = point.new(4, 6)");
     expectValues({
         {"type(p), type(point.zero), type(gcvec.zero), #p", "point point userdata 2"},
-        {"p.x, p.y, p[1], p[1.5], p[2], p.yx, p.xx", "1 2 1 1 2 (2, 1) (1, 1)"},
+        {"p.x, p.y, p[1], p[1.5], p[2], p[2.9], p.yx, p.xx", "1 2 1 1 2 2 (2, 1) (1, 1)"},
         {"p + q, q - p, p * q, p * 2, 2 * p, q / 2, -p", "(5, 8) (3, 4) (4, 12) (2, 4) (2, 4) (2, 3) (-1, -2)"},
         {"p / 0, point.new(0.1, 2.5)", "(inf, inf) (0.10000000149012, 2.5)"},
         {"p == point.new(1, 2), p == p.yx, -point.zero == point.zero", "true false true"},
@@ -25,8 +25,8 @@ TEST_F(LuaPointTest, PointsAreValues)
 TEST_F(LuaPointTest, MisusedPointsRaiseErrors)
 {
     run("p = point.new(1, 2)");
-    for (const char* code : {"return p.z", "return p.xyx", "return p['']", "return p[0]", "return p[3]", "return p[{}]",
-                             "return p[0/0]", "p.x = 3", "p:length()"})
+    for (const char* code : {"return p.z", "return p.xyx", "return p['']", "return p[0]", "return p[0.9]",
+                             "return p[3]", "return p[{}]", "return p[0/0]", "p.x = 3", "p:length()"})
         expectErrors({{code, "attempt to index a point value"}});
     for (const char* code : {"return p + 1", "return 1 - p", "return p / p", "return 2 / p", "return p % 2"})
         expectErrors({{code, "attempt to perform arithmetic on a point value"}});
