@@ -88,7 +88,7 @@ TEST_F(DedicatedServerTest, AnswersTheBrowserLetsAPlayerFlyAndStopsOnASignal)
     EXPECT_EQ(ann.termination->reason, TerminationReason::ReasonShutdown);
 }
 
-TEST_F(DedicatedServerTest, RestsWhileNobodyPlaysAndStillAnswers)
+TEST_F(DedicatedServerTest, RestsWhileNobodyPlaysYetAnswersAndStopsAtOnce)
 {
     startServer();
     Qor::sleepMilliseconds(500);
@@ -104,6 +104,12 @@ TEST_F(DedicatedServerTest, RestsWhileNobodyPlaysAndStillAnswers)
     HeadlessClient& ann = addClient("Ann");
     ann.getNetInterface()->sendPing(address, ann.getLocalClientInfo()->getId());
     EXPECT_TRUE(stepUntil([&] { return !ann.pingAnswers.empty(); }));
+
+    // A signal ends its wait for datagrams, which would otherwise last a quarter of a second.
+    const auto signalled = std::chrono::steady_clock::now();
+    process->sendSignal(SIGTERM);
+    EXPECT_EQ(process->waitForExit(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::milliseconds(150));
 }
 
 TEST_F(DedicatedServerTest, WakesOnlyForItsTicksWhileSomebodyPlays)
