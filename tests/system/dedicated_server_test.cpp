@@ -199,6 +199,11 @@ TEST_F(DedicatedServerTest, ARefusedTransferFailsAndChangesNothing)
 {
     folder().write("server/quarkblitz.ini", "[Host]\nAllowDataConnections=Yes\n");
     folder().write("tool/levels/huge.level", std::string(262'141, 'x'));
+
+    // While nobody answers, the tool says so, and ends the text without a line end.
+    EXPECT_EQ(transfer("-getres", "boss", "arena.level", "level"), 1);
+    EXPECT_TRUE(toolOutput.ends_with("\nFailed to connect")) << toolOutput;
+
     startServer();
     const std::string serverSettings = folder().read("server/quarkblitz.ini");
 
