@@ -1,6 +1,7 @@
 #include "qor/base/wake_flag.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -17,9 +18,12 @@ WakeFlag::~WakeFlag()
 
 void WakeFlag::raise()
 {
+    // A signal handler must leave errno as the code that it interrupted had it.
+    const int savedErrno = errno;
     mRaised = true;
     const U64 one = 1;
     [[maybe_unused]] const ssize_t written = write(mHandle, &one, sizeof one);
+    errno = savedErrno;
 }
 
 void WakeFlag::sleep(U32 ms) const
