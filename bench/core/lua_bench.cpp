@@ -56,11 +56,16 @@ public:
 
     PlainScript& script() { return *mScript; }
 
-    void run(benchmark::State& state)
+    void call()
     {
         static const LuaName run("run");
+        mScript->runCmd(run, 0);
+    }
+
+    void run(benchmark::State& state)
+    {
         for (auto _ : state)
-            mScript->runCmd(run, 0);
+            call();
     }
 
 private:
@@ -71,6 +76,7 @@ private:
 void millionPointAdditions(benchmark::State& state)
 {
     TimedScript timed("local sum, step = point.zero, point.one; for i = 1, 1e6 do sum = sum + step end");
+    timed.call();  // the first call gives the interpreter the function's name, once for all
     AllocationCounter allocations(LuaScriptRunner::getL());
     timed.run(state);
     state.counters["allocations"] = static_cast<F64>(allocations.count);

@@ -88,7 +88,7 @@ TEST_F(DedicatedServerTest, AnswersTheBrowserLetsAPlayerFlyAndStopsOnASignal)
     EXPECT_EQ(ann.termination->reason, TerminationReason::ReasonShutdown);
 }
 
-TEST_F(DedicatedServerTest, RestsWhileNobodyPlaysAndStillAnswers)
+TEST_F(DedicatedServerTest, RestsWhileNobodyPlaysYetAnswersAndStopsAtOnce)
 {
     startServer();
     Qor::sleepMilliseconds(500);
@@ -104,6 +104,12 @@ TEST_F(DedicatedServerTest, RestsWhileNobodyPlaysAndStillAnswers)
     HeadlessClient& ann = addClient("Ann");
     ann.getNetInterface()->sendPing(address, ann.getLocalClientInfo()->getId());
     EXPECT_TRUE(stepUntil([&] { return !ann.pingAnswers.empty(); }));
+
+    // A signal ends its wait for datagrams, which would otherwise last a quarter of a second.
+    const auto signalled = std::chrono::steady_clock::now();
+    process->sendSignal(SIGTERM);
+    EXPECT_EQ(process->waitForExit(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::milliseconds(150));
 }
 
 TEST_F(DedicatedServerTest, WakesOnlyForItsTicksWhileSomebodyPlays)
@@ -193,6 +199,11 @@ TEST_F(DedicatedServerTest, ARefusedTransferFailsAndChangesNothing)
 {
     folder().write("server/quarkblitz.ini", "[Host]\nAllowDataConnections=Yes\n");
     folder().write("tool/levels/huge.level", std::string(262'141, 'x'));
+
+    // While nobody answers, the tool says so, and ends the text without a line end.
+    EXPECT_EQ(transfer("-getres", "boss", "arena.level", "level"), 1);
+    EXPECT_TRUE(toolOutput.ends_with("\nFailed to connect")) << toolOutput;
+
     startServer();
     const std::string serverSettings = folder().read("server/quarkblitz.ini");
 

@@ -1,6 +1,7 @@
 #include "qor/net/socket.h"
 
 #include "qor/base/log.h"
+#include "qor/base/wake_flag.h"
 #include "qor/stream/journal.h"
 
 #include <algorithm>
@@ -282,20 +283,25 @@ bool Socket::waitWritable(U32 timeoutMs)
     return waitForEvents(POLLOUT, timeoutMs) == POLLOUT;
 }
 
-bool Socket::waitReadable(U32 timeoutMs)
+bool Socket::waitReadable(U32 timeoutMs, const WakeFlag* wake)
 {
-    return waitForEvents(POLLIN, timeoutMs) != 0;
+    return waitForEvents(POLLIN, timeoutMs, wake) != 0;
 }
 
-int Socket::waitForEvents(short events, U32 timeoutMs)
+int Socket::waitForEvents(short events, U32 timeoutMs, const WakeFlag* wake)
 {
     if (!isValid())
         return 0;
 
     constexpr int NoTimeLimit = -1;
     const int timeout = timeoutMs == 0 ? NoTimeLimit : int(std::min<U32>(timeoutMs, S32Max));
-    pollfd request{mHandle, events, 0};
-    return retryWhenInterrupted([&] { return poll(&request, 1, timeout); }) > 0 ? request.revents : 0;
+    // A flag's descriptor stays readable once raised, so a signal that comes before the call is not missed.
+    std::array<pollfd, 2> requests{{{mHandle, events, 0}, {wake ? wake->mHandle : -1, POLLIN, 0}}};
+    if (wake && wake->isRaised())
+        return 0;
+    return retryWhenInterrupted([&] { return poll(requests.data(), requests.size(), timeout); }) > 0
+               ? requests[0].revents
+               : 0;
 }
 
 bool initSocketLibrary()

@@ -6,6 +6,8 @@
 
 namespace Qor {
 
+class WakeFlag;
+
 /// One socket of the operating system: a datagram socket for an IP address, a stream socket for a TCP address.
 /// It belongs to the thread that made it. When its set-up fails it is not valid and every operation fails.
 class Socket
@@ -39,8 +41,9 @@ public:
     /// True once the socket can be written; false when it has failed or the time is up. 0 waits without limit.
     bool waitWritable(U32 timeoutMs);
 
-    /// True once recv() has something to report, be it data, the end or a failure. 0 waits without limit.
-    bool waitReadable(U32 timeoutMs);
+    /// True once recv() has something to report, be it data, the end or a failure. 0 waits without limit. A flag
+    /// that is raised ends the wait too.
+    bool waitReadable(U32 timeoutMs, const WakeFlag* wake = nullptr);
 
 private:
     static constexpr int InvalidHandle = -1;
@@ -50,7 +53,7 @@ private:
     bool setBufferSize(int option, const char* direction, S32 size);
     bool setBroadcast(bool acceptsBroadcast);
     void close();
-    int waitForEvents(short events, U32 timeoutMs);
+    int waitForEvents(short events, U32 timeoutMs, const WakeFlag* wake = nullptr);
     NetError sendDatagram(const Address& destination, const U8* data, S32 length);
     NetError receiveDatagram(Address& sender, U8* buffer, S32 bufferSize, S32* bytesRead);
 

@@ -1,6 +1,7 @@
 #include "vorn/app/dedicated_frontend.h"
 
 #include "qor/base/platform.h"
+#include "qor/base/wake_flag.h"
 #include "vorn/game/protocol/game_net_interface.h"
 #include "vorn/game/protocol/master_server_connection.h"
 #include "vorn/game/rules/game_manager.h"
@@ -22,11 +23,12 @@ constexpr U32 SuspendedSleepMs = 40;
 /// Nothing is due sooner on a server that nobody uses, but for the datagrams that end the wait.
 constexpr U32 DesertedWaitMs = 250;
 
-volatile std::sig_atomic_t stopRequested = 0;
+/// Raised by SIGINT and SIGTERM, on whichever thread they come, and ends any rest at once.
+Qor::WakeFlag stopRequested;
 
 void requestStop(int)
 {
-    stopRequested = 1;
+    stopRequested.raise();
 }
 
 /// Nobody is connected but, perhaps, the master server.
@@ -60,7 +62,7 @@ bool DedicatedFrontend::start()
 
 bool DedicatedFrontend::handleEvents()
 {
-    return !stopRequested;
+    return !stopRequested.isRaised();
 }
 
 void DedicatedFrontend::rest(bool hasTicked, U32 nextTickMs)
@@ -74,9 +76,9 @@ void DedicatedFrontend::rest(bool hasTicked, U32 nextTickMs)
     else if (!server.isSuspended())
         Qor::sleepUntilMilliseconds(laterOf(nextTickMs, Qor::getRealMilliseconds() + ShortestRestMs));
     else if (!isDeserted(server))
-        Qor::sleepMilliseconds(SuspendedSleepMs);
+        stopRequested.sleep(SuspendedSleepMs);
     else if (hasTicked)
-        server.getNetInterface()->getSocket().waitReadable(DesertedWaitMs);
+        server.getNetInterface()->getSocket().waitReadable(DesertedWaitMs, &stopRequested);
     else  // the wait ended before the next tick was due, and whatever ended it stays unread until then
         Qor::sleepUntilMilliseconds(nextTickMs);
 }

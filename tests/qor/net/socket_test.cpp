@@ -1,11 +1,15 @@
 #include "qor/net/socket.h"
 
+#include "qor/base/platform.h"
+#include "qor/base/wake_flag.h"
 #include "qor/stream/bit_stream.h"
 #include "support/qor/log_capture.h"
 
+#include <csignal>
 #include <future>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Qor {
@@ -111,6 +115,47 @@ TEST(Socket, RefusedStreamNeverBecomesWritable)
     client.connect(notListening.getBoundAddress());
 
     EXPECT_FALSE(client.waitWritable(PatienceMs));
+}
+
+WakeFlag* gRaisedBySignal = nullptr;
+
+TEST(Socket, AFlagRaisedOnAnyThreadEndsTheWaitsThatNameIt)
+{
+    WakeFlag flag;
+    gRaisedBySignal = &flag;
+    struct sigaction raising
+    {};
+    struct sigaction previous
+    {};
+    raising.sa_handler = [](int) { gRaisedBySignal->raise(); };
+    sigaction(SIGUSR1, &raising, &previous);
+
+    Socket socket(AnyUdpPort);
+    const WakeFlag lowered;
+    const U8 datagram = 1;
+    socket.sendto(socket.getBoundAddress(), &datagram, 1);
+    EXPECT_TRUE(socket.waitReadable(PatienceMs, &lowered));
+    U8 received = 0;
+    Address sender;
+    S32 size = 0;
+    socket.recvfrom(sender, &received, 1, &size);
+
+    // The signal comes to the other thread, which the wait would not notice.
+    std::thread waker([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pthread_kill(pthread_self(), SIGUSR1);
+    });
+    U32 start = getRealMilliseconds();
+    EXPECT_FALSE(socket.waitReadable(PatienceMs, &flag));
+    EXPECT_LT(getRealMilliseconds() - start, PatienceMs / 2);
+    waker.join();
+    sigaction(SIGUSR1, &previous, nullptr);
+
+    // Once raised, it lets no wait begin.
+    start = getRealMilliseconds();
+    flag.sleep(PatienceMs);
+    EXPECT_FALSE(socket.waitReadable(PatienceMs, &flag));
+    EXPECT_LT(getRealMilliseconds() - start, 100u);
 }
 
 }  // namespace

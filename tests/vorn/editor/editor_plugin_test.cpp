@@ -153,6 +153,13 @@ TEST_F(EditorPluginTest, MovesTheView)
     EXPECT_EQ(run("plugin:setDisplayZoom(-1)"), "Plugin Error: press [/] for details");
 }
 
+TEST_F(EditorPluginTest, TheGameInfoIsOnlyForAGameInPlay)
+{
+    edit("");
+    EXPECT_EQ(run("plugin:showMessage(tostring(qb:getGameInfo()))"), "nil");
+    EXPECT_TRUE(log().contains("'getGameInfo' can only be called in-game"));
+}
+
 TEST_F(EditorPluginTest, StoredKeysComeBeforeRequestedOnes)
 {
     const auto asking = [](const char* title, const char* key) {

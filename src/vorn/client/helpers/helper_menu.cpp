@@ -77,6 +77,14 @@ OverlayMenuItem* HelperMenu::findOption(OverlayMenuItems& items, InputCode code)
     return found == items.end() ? nullptr : found;
 }
 
+InputCode HelperMenu::getInputCodeForOption(const OverlayMenuItems& items, S32 itemIndex, bool keyboard)
+{
+    const auto found = std::ranges::find(items, itemIndex, &OverlayMenuItem::itemIndex);
+    if (found == items.end())
+        return InputCode::Unknown;
+    return keyboard ? found->key : found->button;
+}
+
 DisplayMode HelperMenu::getDisplayMode() const
 {
     return mClientGame->getSettings()->getIniSettings()->settings.getValue<DisplayMode>("WindowMode");

@@ -54,6 +54,12 @@ public:
     void activateHelp(UIManager* uiManager) const;
 
     virtual bool isMovementDisabled() const { return false; }
+    /// The width as it shows at this point of the slide.
+    S32 getDisplayedWidth() const { return S32(F32(getWidth()) + getSlideOffset()); }
+
+    /// The key, or else the controller's button, of the first option that stands for the item, or `Unknown`.
+    static InputCode getInputCodeForOption(const OverlayMenuItems& items, S32 itemIndex, bool keyboard);
+
     /// A modal helper holds back the keys that open other helpers.
     virtual bool isModal() const { return true; }
 

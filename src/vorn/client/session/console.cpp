@@ -64,12 +64,6 @@ void Console::initialize()
     mWindow = std::make_unique<TextConsole>(screen.getWindowWidth(), screen.getWindowHeight());
 }
 
-bool Console::prepareEnvironment()
-{
-    // There is no game behind the console, so it goes without the global through which other scripts reach theirs.
-    return LuaScriptRunner::prepareEnvironment();
-}
-
 void Console::quit()
 {
     mFont.reset();

@@ -14,7 +14,8 @@ class TextConsole;
 }  // namespace UI
 
 /// The drop-down panel that shows the log and runs the Lua that the player types, in an environment of its own.
-/// The process has one. Without its window it shows nothing and takes no key.
+/// The process has one. Without its window it shows nothing and takes no key. It has no game, so typed code that asks
+/// "qb" for one is told so.
 class Console : public GameScriptRunner
 {
 public:
@@ -26,7 +27,6 @@ public:
     void quit();
     bool isOk() const;
 
-    bool prepareEnvironment() override;
     /// An error in typed code ends nothing but that code.
     void killScript() override {}
     const char* getErrorMessagePrefix() const override { return "Console"; }

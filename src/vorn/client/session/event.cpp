@@ -103,7 +103,7 @@ void onKeyDown(ClientGame& game, const SDL_KeyboardEvent& event)
     gAllowTextInput = false;
     if (event.keysym.sym != SDLK_RETURN || !(event.keysym.mod & KMOD_ALT))
         gAllowTextInput = !Event::inputCodeDown(getScreen(game), InputCodeManager::sdlKeyToInputCode(event.keysym.sym));
-    else if (!event.repeat)
+    else
         toggleDisplayMode(game);
 }
 

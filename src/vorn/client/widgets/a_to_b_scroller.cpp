@@ -10,7 +10,9 @@ constexpr S32 ArrivalClipMargin = 2;  // spares the outlines at the content's to
 
 S32 AToBScroller::getTransitionPos(S32 from, S32 to) const
 {
-    return S32(F32(to) + F32(from - to) * mScrollTimer.getFraction());
+    if (to == NoTarget)
+        return from;
+    return S32(F32(to) + (F32(from) - F32(to)) * mScrollTimer.getFraction());
 }
 
 std::optional<S32> AToBScroller::prepareToRenderFromDisplay(DisplayMode mode, S32 top, S32 fromHeight, S32 toHeight)

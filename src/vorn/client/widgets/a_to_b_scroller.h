@@ -3,6 +3,7 @@
 #include "vorn/core/base/timer.h"
 #include "vorn/media/gfx/scissor_helper.h"
 
+#include <limits>
 #include <optional>
 
 namespace Vorn::UI {
@@ -21,7 +22,10 @@ public:
     void clearScrollTimer() { mScrollTimer.clear(); }
     bool isActive() const { return mScrollTimer.getCurrent() > 0; }
 
-    /// Goes from the one value to the other in the course of the transition.
+    /// Stands for a transition that has nowhere to go.
+    static constexpr S32 NoTarget = std::numeric_limits<S32>::min();
+
+    /// Goes from the one value to the other in the course of the transition, and stays at the first without a target.
     S32 getTransitionPos(S32 from, S32 to) const;
 
 protected:

@@ -27,6 +27,8 @@ public:
     virtual bool isAnimating() const { return isSliding(); }
     /// How long the whole of the latest slide takes.
     virtual U32 getAnimationTime() const { return mAnimationTimer.getPeriod(); }
+    /// Changes only that length; the next slide sets its own.
+    void setAnimationTime(U32 ms) { mAnimationTimer.setPeriod(ms); }
     bool isOpening() const { return mActivated && isSliding(); }
     bool isClosing() const { return !mActivated && isSliding(); }
 
@@ -36,6 +38,8 @@ public:
     virtual void setWidth(S32 width);
     /// Changes the width without a slide.
     void assignWidth(S32 width) { mWidth = width; }
+    /// The width at which the latest slide began.
+    S32 getStartingWidth() const { return mStartingWidth; }
     void setStartingWidth(S32 width) { mStartingWidth = width; }
 
     /// How much of the panel shows now.

@@ -344,7 +344,7 @@ bool transferResourceFromCommandLine(const GameSettings& settings, const std::st
     }
 
     if (!connection->hasEnded())
-        std::printf("Failed to connect\n");
+        std::printf("Failed to connect");
     return connection->hasSucceeded();
 }
 

@@ -480,6 +480,7 @@ bool GridDatabase::pointCanSeePoint(const Point& a, const Point& b) const
     return !findObjectLOS(isWallType, ActualState, a, b, time, normal);
 }
 
+/// The first object may be of no known type: a script can add a bare object, such as a pickup with no effect.
 Rect GridDatabase::getExtents() const
 {
     if (!mExtentsKnown) {

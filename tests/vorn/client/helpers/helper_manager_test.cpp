@@ -21,6 +21,24 @@ TEST_F(HelperManagerTest, ThePlayerStillSeesHisShipBehindAMenu)
     EXPECT_NEAR(shipBrightness(), before, 0.1);
 }
 
+TEST_F(HelperManagerTest, AHelperTellsTheKeyOfAnItemAndTheWidthThatShows)
+{
+    const OverlayMenuItems items = {OverlayMenuItem::numbered(1, 7, "Seven"), OverlayMenuItem::numbered(2, 9, "Nine"),
+                                    OverlayMenuItem::numbered(3, 9, "Nine again")};
+    EXPECT_EQ(HelperMenu::getInputCodeForOption(items, 9, true), InputCode::Digit2);
+    EXPECT_EQ(HelperMenu::getInputCodeForOption(items, 9, false), InputCode::Button2);
+    EXPECT_EQ(HelperMenu::getInputCodeForOption(items, 8, true), InputCode::Unknown);
+
+    helpers().openHelper(LoadoutHelperType);
+    HelperMenu& helper = *helpers().getActiveHelper();
+    const S32 width = helper.getWidth();
+    EXPECT_EQ(helper.getDisplayedWidth(), 0);
+    helper.idle(helper.getAnimationTime() / 2);
+    EXPECT_NEAR(helper.getDisplayedWidth(), width / 2, 2);
+    helper.idle(helper.getAnimationTime());
+    EXPECT_EQ(helper.getDisplayedWidth(), width);
+}
+
 TEST_F(HelperManagerTest, CancelKeysCloseAHelperAndSaySoOnlyWhenVerbose)
 {
     ini().settings.setValue("VerboseHelpMessages", YesNo::No);

@@ -67,8 +67,8 @@ TEST_F(TeamShuffleHelperTest, PanelsHoldLongNamesAndStayInTheMiddleOfTheCanvas)
     openWithFivePlayers("GameType 10 8\nTeam The-Bluest-Of-All-Blue-Teams 0 0 1\nTeam Red 1 0 0\nSpawn -1 0 0\n");
     const Picture picture = screenshot("team_shuffle_long_team_name");
 
-    // The outlines and the teams' names are in the teams' colours, and the view behind is dimmed. The rows are those of
-    // the names, above the player's ship.
+    // The outlines and the teams' names are in the teams' colours. The rows are those of the names, above the player's
+    // ship.
     const auto span = [&](const Color& color, S32 top, S32 bottom) {
         S32 left = picture.width();
         S32 right = -1;

@@ -46,6 +46,9 @@ TEST_F(ConsoleTest, RunsCompleteStatementsAndSurvivesErrors)
         {"error('100%s')", "100%s"},
         {"return point.new(3, 4)", "(3, 4)"},
         {"return total", "6"},
+        {"return qb:findAllObjects()", "Grid Database must not be NULL!"},
+        {"qb:addItem(TestItem.new())", "Game must not be NULL!"},
+        {"return qb:getGameInfo()", "Game must not be NULL!"},
     };
     for (const auto& [line, answer] : dialogue) {
         const Rows rows = answerTo(line);

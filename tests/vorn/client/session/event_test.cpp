@@ -136,6 +136,13 @@ TEST_F(EventTest, AltEnterSwitchesTheDisplayModeUnderAStillPointer)
     EXPECT_EQ(listener.takeHeard().find("+Enter"), std::string::npos);
     EXPECT_EQ(display.getMousePos(), Point(200, 150));
     EXPECT_EQ(resize(500, 500), Point(display.getPhysicalScreenWidth(), display.getPhysicalScreenHeight()));
+
+    // Held down, it goes on to the next mode with each repeat of the key.
+    const DisplayMode before = ini().settings.getValue<DisplayMode>("WindowMode");
+    SDL_Event repeat{};
+    repeat.key = {SDL_KEYDOWN, 0, 0, SDL_PRESSED, 1, 0, 0, {SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, 0}};
+    send(repeat);
+    EXPECT_NE(ini().settings.getValue<DisplayMode>("WindowMode"), before);
 }
 
 }  // namespace

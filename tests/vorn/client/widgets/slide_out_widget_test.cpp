@@ -1,5 +1,6 @@
 #include "vorn/client/widgets/slide_out_widget.h"
 
+#include "vorn/client/widgets/a_to_b_scroller.h"
 #include "vorn/media/gfx/screen_info.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,35 @@ TEST(SlideOutWidgetTest, KeepsItsNewWidthWhileClosingAfterItShrank)
     panel.onDeactivated();
     EXPECT_EQ(panel.getWidth(), 250);
     EXPECT_EQ(panel.getSlideOffset(), 0);
+}
+
+TEST(SlideOutWidgetTest, ALengthGivenToTheSlideLastsUntilTheNextOne)
+{
+    Panel panel;
+    panel.setAnimationTime(500);
+    EXPECT_EQ(panel.getAnimationTime(), 500u);
+    EXPECT_FALSE(panel.isAnimating());
+
+    panel.onActivated();
+    EXPECT_EQ(panel.getAnimationTime(), 175u);
+    panel.idle(50);
+    panel.onDeactivated();
+    panel.idle(25);
+    panel.onActivated();
+    EXPECT_EQ(panel.getStartingWidth(), 50);
+}
+
+TEST(AToBScrollerTest, GoesFromOneValueToTheOtherUnlessThereIsNoTarget)
+{
+    UI::AToBScroller scroller;
+    EXPECT_EQ(scroller.getTransitionPos(40, 100), 100);
+
+    scroller.resetScrollTimer();
+    EXPECT_EQ(scroller.getTransitionPos(40, 100), 40);
+    scroller.idle(75);
+    EXPECT_EQ(scroller.getTransitionPos(40, 100), 70);
+    EXPECT_EQ(scroller.getTransitionPos(40, UI::AToBScroller::NoTarget), 40);
+    EXPECT_EQ(scroller.getTransitionPos(S32Max, -S32Max), 0);
 }
 
 TEST(SlideOutWidgetDeathTest, AFrameMustTouchAnEdgeOfTheCanvas)

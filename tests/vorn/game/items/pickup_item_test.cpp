@@ -71,7 +71,7 @@ TEST_F(PickupTest, ReadsTheRegenerationOnlyAsThirdOfThreeArguments)
     EXPECT_EQ(object<RepairItem>(2).getRegenTime(), 20);
 }
 
-TEST_F(PickupTest, AScriptsBarePickupDoesNotBreakGhosting)
+TEST_F(PickupTest, AScriptsBarePickupDoesNotBreakGhostingNorTheWorldsExtents)
 {
     folder().write("levels/gifts.levelgen", R"(
         function main()
@@ -81,7 +81,11 @@ TEST_F(PickupTest, AScriptsBarePickupDoesNotBreakGhosting)
            item:setVis(false)
            assert(item:getRegenTime() == 3 and not item:isVis())
         end)");
-    HeadlessClient& ann = start("Script gifts");
+    // The bare pickup has no type number, and comes first in the world.
+    host("GameType 10 8\nScript gifts\n");
+    HeadlessClient& ann = join("Ann");
+    ASSERT_EQ(server().getGameObjDatabase()->getObjectByIndex(0)->getObjectTypeNumber(), UnknownTypeNumber);
+    EXPECT_TRUE(server().getWorldExtents().contains({100, 0}));
 
     EXPECT_EQ(objects<PickupItem>().size(), 2) << log().text();
     step(3000);
