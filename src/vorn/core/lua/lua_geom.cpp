@@ -20,8 +20,8 @@ using enum LuaArgType;
 using Polygons = Vector<Vector<Point>>;
 
 /// The most points that one call takes, in all its polygons together. Polygons that cross themselves at every edge
-/// take the clipping library about a second at this size.
-constexpr S32 MaxPointsPerCall = 2000;
+/// take the clipping library about a tenth of a second at this size, and eight times as long at twice the size.
+constexpr S32 MaxPointsPerCall = 1000;
 
 /// The number of values in the table at the index, counted no further than the limit.
 S32 countValues(lua_State* L, S32 index, S32 limit)
@@ -34,9 +34,12 @@ S32 countValues(lua_State* L, S32 index, S32 limit)
 }
 
 /// Refuses a call whose polygon lists, at the indices, hold too many points. It counts no further than the limit, since
-/// a script can make the lists as long as its memory allows.
+/// a script can make the lists as long as its memory allows. A call past the deadline starts nothing, so that a loop of
+/// calls ends at the first.
 void checkPointCount(lua_State* L, std::initializer_list<S32> indices)
 {
+    LuaLimits::deadlineOf(L).check();
+
     S32 count = 0;
     for (const S32 index : indices) {
         const LuaHost::StackGuard guard(L);

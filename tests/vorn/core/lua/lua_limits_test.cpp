@@ -83,7 +83,8 @@ TEST_F(LuaLimitsTest, ANestedScriptSpendsTheTimeOfTheCallThatCausedIt)
 
 TEST_F(LuaLimitsTest, ALongCallIntoTheGameIsStoppedNearTheLimit)
 {
-    // Polygons that cross themselves everywhere; each call takes seconds without a limit.
+    // Polygons that cross themselves everywhere. Without the limit the first call takes a second, the others a tenth
+    // of a second a call.
     run(R"(
         local seed = 1
         function scattered(count)
@@ -94,14 +95,15 @@ TEST_F(LuaLimitsTest, ALongCallIntoTheGameIsStoppedNearTheLimit)
             end
             return points
         end
+        tangle, half, otherHalf = scattered(1000), scattered(500), scattered(500)
         unsorted, long = {}, string.rep('a', 2e7)
         for i = 1, 1e6 do unsorted[i] = i * 7919 % 1000003 end
     )");
     limits().setTimeLimit(50ms);
 
     for (const char* code : {
-             "Geom.triangulate({scattered(2000)})",
-             "Geom.clipPolygonsAsTree(3, {scattered(1000)}, {scattered(1000)})",
+             "Geom.triangulate({tangle})",
+             "while true do Geom.clipPolygonsAsTree(3, {half}, {otherHalf}) end",
              "while true do table.sort(unsorted) end",
              "while true do long:upper() end",
          }) {
@@ -111,10 +113,10 @@ TEST_F(LuaLimitsTest, ALongCallIntoTheGameIsStoppedNearTheLimit)
         EXPECT_LT(elapsed, 500ms) << code;
     }
 
-    EXPECT_TRUE(
-        run("return Geom.triangulate({scattered(2001)})").ends_with("Geom takes at most 2000 points in one call"));
-    EXPECT_EQ(run("return Geom.clipPolygons(1, {scattered(1000)}, {scattered(1001)})"),
-              "exception: Geom takes at most 2000 points in one call");
+    EXPECT_EQ(run("return Geom.triangulate({scattered(1001)})"),
+              "exception: Geom takes at most 1000 points in one call");
+    EXPECT_EQ(run("return Geom.clipPolygons(1, {half}, {scattered(501)})"),
+              "exception: Geom takes at most 1000 points in one call");
 }
 
 TEST_F(LuaLimitsTest, AHugeResultIsRefusedBeforeItIsBuilt)
