@@ -48,8 +48,9 @@ S32 guardHandlerAndCatchScriptErrorsOnly(lua_State* L)
     return catchScriptErrorsOnly(L);
 }
 
-/// The interpreter's matcher recurses once for each repetition and capture, with no limit of its own.
-void checkPatternDepth(lua_State* L)
+/// The interpreter's matcher recurses once for each repetition and capture, with no limit of its own. A loop of long
+/// matches ends at the first that would begin past the deadline.
+S32 matchSimplePatternsOnly(lua_State* L)
 {
     constexpr S32 MaxDepth = 2000;
     constexpr std::string_view RecursingCharacters = "?*+-()";
@@ -58,18 +59,6 @@ void checkPatternDepth(lua_State* L)
     const std::string_view pattern = luaL_checkstring(L, 2);
     const auto recurses = [&](char c) { return RecursingCharacters.find(c) != std::string_view::npos; };
     luaL_argcheck(L, std::ranges::count_if(pattern, recurses) <= MaxDepth, 2, "pattern too complex");
-}
-
-S32 matchSimplePatternsOnly(lua_State* L)
-{
-    checkPatternDepth(L);
-    return callWrapped(L);
-}
-
-S32 substituteWithinLimits(lua_State* L)
-{
-    checkPatternDepth(L);
-    Detail::reserveSubstitutionResult(L);
     return callWrapped(L);
 }
 
@@ -196,9 +185,8 @@ void guardStandardLibraries(lua_State* L)
     wrapFunction(L, LUA_COLIBNAME, "resume", catchScriptErrorsOnly);
 
     wrapFunction(L, "_G", "unpack", unpackCountableRangesOnly);
-    for (const char* name : {"find", "match", "gmatch", "gfind"})
+    for (const char* name : {"find", "match", "gmatch", "gfind", "gsub"})
         wrapFunction(L, LUA_STRLIBNAME, name, matchSimplePatternsOnly);
-    wrapFunction(L, LUA_STRLIBNAME, "gsub", substituteWithinLimits);
     limitLongLibraryCalls(L);
 }
 

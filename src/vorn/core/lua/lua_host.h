@@ -34,9 +34,6 @@ S32 callWrapped(lua_State* L);
 /// Replaces a library function by a wrapper, which finds the function in its first upvalue.
 void wrapFunction(lua_State* L, const char* library, const char* name, lua_CFunction wrapper);
 
-/// Fails as the allocator does when the memory limit leaves no room for what `string.gsub` may build of its arguments.
-void reserveSubstitutionResult(lua_State* L);
-
 }  // namespace Detail
 
 /// Runs a function that a script has called. Every bound function goes through here, so it is inline: a call of a

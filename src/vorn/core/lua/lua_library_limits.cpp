@@ -181,23 +181,6 @@ S32 sort(lua_State* L)
 
 }  // namespace
 
-void Detail::reserveSubstitutionResult(lua_State* L)
-{
-    std::size_t length = 0;
-    luaL_checklstring(L, 1, &length);
-    if (lua_type(L, 3) != LUA_TSTRING && lua_type(L, 3) != LUA_TNUMBER)
-        return;  // a function's or a table's results are values that the script holds already
-
-    std::size_t replacementLength = 0;
-    const char* replacement = lua_tolstring(L, 3, &replacementLength);
-    const std::size_t captures = std::ranges::count(std::string_view(replacement, replacementLength), '%');
-
-    // Each match adds the replacement, in which a capture is at most the whole subject or a position.
-    const std::size_t matches = std::min<std::size_t>(saturatingAdd(length, 1), std::max(luaL_optint(L, 4, S32Max), 0));
-    const std::size_t perMatch = saturatingAdd(replacementLength, saturatingMultiply(captures, MaxNumberText));
-    reserveResult(L, saturatingAdd(saturatingMultiply(captures + 1, length), saturatingMultiply(matches, perMatch)));
-}
-
 void limitLongLibraryCalls(lua_State* L)
 {
     wrapFunction(L, LUA_STRLIBNAME, "rep", repeat);

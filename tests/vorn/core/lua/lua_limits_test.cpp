@@ -147,7 +147,8 @@ TEST_F(LuaLimitsTest, AHugeResultIsRefusedBeforeItIsBuilt)
         {"string.rep('ab', 3), #string.rep('abc', 1e6), string.rep('x', 0), string.rep('x', -1)", "ababab 3000000  "},
         {"table.concat({1, 'a', 2.5}, ', '), table.concat({'a', 'b', 'c'}, '', 2)", "1, a, 2.5 bc"},
         {"string.format('%5.2f|%-4s|%q|%%|%d', 3.14159, 'hi', 'a\\0', 42)", " 3.14|hi  |\"a\\000\"|%|42"},
-        {"string.gsub('hello', '(l)', '[%1]'), ('x'):gsub('x', '%0%0', 0)", "he[l][l]o x 0"},
+        {"string.gsub('hello', '(l)', '[%1]'), ('x'):gsub('x', '%0%0', 0), ('a b'):gsub(' ', '%%20')",
+         "he[l][l]o x a%20b 1"},
     });
     run("t = {5, 3, 9, 1} table.sort(t) u = {5, 3, 9, 1} table.sort(u, function(a, b) return a > b end)");
     expectValues({{"table.concat(t, ','), table.concat(u, ',')", "1,3,5,9 9,5,3,1"}});
