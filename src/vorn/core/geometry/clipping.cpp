@@ -92,13 +92,13 @@ public:
         return true;
     }
 
-    bool execute(ClipType type, PolyTree& result)
+    bool execute(ClipType type, PolyTree& result, const Deadline& deadline = {})
     {
         Paths contours;
         if (!execute(type, contours))
             return false;
 
-        result = buildPolyTree(std::move(contours));
+        result = buildPolyTree(std::move(contours), deadline);
         return true;
     }
 
@@ -172,7 +172,7 @@ bool unionPolygonsToTree(const Polygons& in, PolyTree& out)
     return unite(in, out);
 }
 
-bool clipPolygonsAsTree(S32 op, const Polygons& subject, const Polygons& clip, PolyTree& out)
+bool clipPolygonsAsTree(S32 op, const Polygons& subject, const Polygons& clip, PolyTree& out, const Deadline& deadline)
 {
     if (op < ClipIntersection || op > ClipXor || !areFinite(subject) || !areFinite(clip))
         return false;
@@ -182,13 +182,14 @@ bool clipPolygonsAsTree(S32 op, const Polygons& subject, const Polygons& clip, P
         Qor::logMessage(Qor::LogError, "Exception thrown by Clipper::AddPolygons");
         return false;
     }
-    return operation.execute(static_cast<ClipType>(op), out);
+    return operation.execute(static_cast<ClipType>(op), out, deadline);
 }
 
-bool clipPolygons(S32 op, const Polygons& subject, const Polygons& clip, Polygons& out, bool merge)
+bool clipPolygons(S32 op, const Polygons& subject, const Polygons& clip, Polygons& out, bool merge,
+                  const Deadline& deadline)
 {
     PolyTree tree;
-    if (!clipPolygonsAsTree(op, subject, clip, tree))
+    if (!clipPolygonsAsTree(op, subject, clip, tree, deadline))
         return false;
 
     if (!polyTreeHasHoles(tree)) {
@@ -199,7 +200,7 @@ bool clipPolygons(S32 op, const Polygons& subject, const Polygons& clip, Polygon
     }
 
     Polygons triangles;
-    if (!triangulateSolids(tree, triangles))
+    if (!triangulateSolids(tree, triangles, deadline))
         return false;
     if (merge)
         return polyganize(triangles, out);

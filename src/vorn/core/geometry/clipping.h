@@ -29,12 +29,14 @@ Point fromClipperUnits(F64 x, F64 y);
 bool unionPolygons(const Vector<Vector<Point>>& in, Vector<Vector<Point>>& out);
 bool unionPolygonsToTree(const Vector<Vector<Point>>& in, PolyTree& out);
 
-bool clipPolygonsAsTree(S32 op, const Vector<Vector<Point>>& subject, const Vector<Vector<Point>>& clip, PolyTree& out);
+/// The clipping operations throw `DeadlinePassed` when the deadline passes before they are done.
+bool clipPolygonsAsTree(S32 op, const Vector<Vector<Point>>& subject, const Vector<Vector<Point>>& clip, PolyTree& out,
+                        const Deadline& deadline = {});
 
 /// Gives polygons without holes: a result that has any is cut into triangles, or with merge into convex polygons
 /// whose coordinates are rounded to whole numbers.
 bool clipPolygons(S32 op, const Vector<Vector<Point>>& subject, const Vector<Vector<Point>>& clip,
-                  Vector<Vector<Point>>& out, bool merge);
+                  Vector<Vector<Point>>& out, bool merge, const Deadline& deadline = {});
 
 /// Grows polygons by the amount (or shrinks them by a negative one), with corners cut square or mitred. Input that
 /// cannot be offset gives an empty result.

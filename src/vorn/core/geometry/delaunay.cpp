@@ -40,10 +40,11 @@ Position toPosition(const IntPoint& point)
 
 /// Adds the corners of a contour and returns their vertices. The search for each starts at the hint, which then moves
 /// to it, because the next point is usually close by.
-Vector<Vertex> insertCorners(Triangulation& triangulation, const Path& contour, Face& hint)
+Vector<Vertex> insertCorners(Triangulation& triangulation, const Path& contour, Face& hint, const Deadline& deadline)
 {
     Vector<Vertex> corners;
     for (const IntPoint& point : contour) {
+        deadline.check();
         corners.push_back(triangulation.insert(toPosition(point), hint));
         hint = corners.back()->face();
     }
@@ -51,15 +52,16 @@ Vector<Vertex> insertCorners(Triangulation& triangulation, const Path& contour, 
 }
 
 /// All points go in before any edge, since most edges are then there already.
-void insertContours(Triangulation& triangulation, const Path& outline, const Paths& holes)
+void insertContours(Triangulation& triangulation, const Path& outline, const Paths& holes, const Deadline& deadline)
 {
     Face hint;
-    Vector<Vector<Vertex>> contours = {insertCorners(triangulation, outline, hint)};
+    Vector<Vector<Vertex>> contours = {insertCorners(triangulation, outline, hint, deadline)};
     for (const Path& hole : holes)
-        contours.push_back(insertCorners(triangulation, hole, hint));
+        contours.push_back(insertCorners(triangulation, hole, hint, deadline));
 
     for (const Vector<Vertex>& corners : contours) {
         for (S32 i = 0; i < corners.size(); i++) {
+            deadline.check();
             const Vertex next = corners[(i + 1) % corners.size()];
             if (corners[i] != next)
                 triangulation.insert_constraint(corners[i], next);
@@ -122,15 +124,19 @@ DelaunayTriangle toTriangle(Face face)
 
 }  // namespace
 
-bool triangulateRegion(const Path& outline, const Paths& holes, Vector<DelaunayTriangle>& triangles)
+bool triangulateRegion(const Path& outline, const Paths& holes, Vector<DelaunayTriangle>& triangles,
+                       const Deadline& deadline)
 {
     try {
         Triangulation triangulation;
-        insertContours(triangulation, outline, holes);
+        insertContours(triangulation, outline, holes, deadline);
 
         for (const Face seed : triangulation.finite_face_handles()) {
             if (seed->info().visited)
                 continue;
+
+            // Each patch is tested against every contour.
+            deadline.check();
 
             const Vector<Face> patch = collectPatch(triangulation, seed);
             if (regionContains(outline, holes, findInnerPosition(triangulation, patch)))

@@ -91,7 +91,7 @@ PolyNode makeNode(Vector<Contour>& contours, S32 index, bool isHole)
 
 }  // namespace
 
-PolyTree buildPolyTree(ClipperLib::Paths paths)
+PolyTree buildPolyTree(ClipperLib::Paths paths, const Deadline& deadline)
 {
     Vector<Contour> contours;
     for (Path& path : paths)
@@ -100,6 +100,7 @@ PolyTree buildPolyTree(ClipperLib::Paths paths)
 
     Vector<S32> outermost;
     for (S32 i = 0; i < contours.size(); i++) {
+        deadline.check();
         const S32 parent = findParent(contours, contours[i]);
         if (parent != NoParent)
             contours[parent].children.push_back(i);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vorn/core/base/deadline.h"
 #include "vorn/core/base/types.h"
 
 #include <polyclipping/clipper.hpp>
@@ -21,7 +22,8 @@ using PolyTree = PolyNode;
 ///
 /// Clipper offers a tree of its own, but where polygons touch it sometimes hangs a contour under the wrong parent or
 /// takes a solid for a hole, which would let robots plan their way through a wall.
-PolyTree buildPolyTree(ClipperLib::Paths paths);
+/// Throws `DeadlinePassed` when the deadline passes first.
+PolyTree buildPolyTree(ClipperLib::Paths paths, const Deadline& deadline = {});
 
 bool polyTreeHasHoles(const PolyTree& tree);
 

@@ -66,7 +66,8 @@ void appendTriangle(const DelaunayTriangle& triangle, Vector<Point>& triangles)
 }
 
 /// Fills the node, except for its children, and then the nodes below it.
-bool triangulateNodes(PolyNode& node, bool skipSolids, bool skipHoles, Vector<DelaunayTriangle>& triangles)
+bool triangulateNodes(PolyNode& node, bool skipSolids, bool skipHoles, Vector<DelaunayTriangle>& triangles,
+                      const Deadline& deadline)
 {
     const bool skip = node.isHole ? skipHoles : skipSolids;
     if (!skip) {
@@ -75,12 +76,12 @@ bool triangulateNodes(PolyNode& node, bool skipSolids, bool skipHoles, Vector<De
             nudge(child.contour);
             holes.push_back(child.contour);
         }
-        if (!triangulateRegion(node.contour, holes, triangles))
+        if (!triangulateRegion(node.contour, holes, triangles, deadline))
             return false;
     }
 
     for (PolyNode& child : node.children)
-        if (!triangulateNodes(child, skipSolids, skipHoles, triangles))
+        if (!triangulateNodes(child, skipSolids, skipHoles, triangles, deadline))
             return false;
     return true;
 }
@@ -93,10 +94,11 @@ struct Crossing
     Point point;
 };
 
-std::optional<Crossing> findSelfCrossing(const Vector<Point>& polygon)
+std::optional<Crossing> findSelfCrossing(const Vector<Point>& polygon, const Deadline& deadline)
 {
     const S32 count = polygon.size();
     for (S32 i = 0; i < count; i++) {
+        deadline.check();
         // The last edge is a neighbour of the first.
         const S32 end = i == 0 ? count - 1 : count;
         for (S32 j = i + 2; j < end; j++) {
@@ -154,14 +156,15 @@ bool triangulatePolygon(const Vector<Point>& polygon, Vector<Point>& triangles)
     return true;
 }
 
-bool triangulatePolyTree(Vector<Point>& triangles, const Rect& bounds, PolyTree& tree, bool skipSolids, bool skipHoles)
+bool triangulatePolyTree(Vector<Point>& triangles, const Rect& bounds, PolyTree& tree, bool skipSolids, bool skipHoles,
+                         const Deadline& deadline)
 {
     Vector<Point> frame;
     bounds.toPoly(frame);
     tree.contour = toClipperPath(frame);
 
     Vector<DelaunayTriangle> found;
-    if (!triangulateNodes(tree, skipSolids, skipHoles, found))
+    if (!triangulateNodes(tree, skipSolids, skipHoles, found, deadline))
         return false;
 
     for (const DelaunayTriangle& triangle : found)
@@ -169,24 +172,24 @@ bool triangulatePolyTree(Vector<Point>& triangles, const Rect& bounds, PolyTree&
     return !triangles.empty();
 }
 
-bool triangulateSolids(PolyTree& tree, Vector<Vector<Point>>& out)
+bool triangulateSolids(PolyTree& tree, Vector<Vector<Point>>& out, const Deadline& deadline)
 {
     Vector<Point> triangles;
-    if (!triangulatePolyTree(triangles, Rect(), tree, /*skipSolids=*/false, /*skipHoles=*/true))
+    if (!triangulatePolyTree(triangles, Rect(), tree, /*skipSolids=*/false, /*skipHoles=*/true, deadline))
         return false;
 
     trianglesToPolygons(triangles, out);
     return true;
 }
 
-bool triangulate(const Vector<Vector<Point>>& in, Vector<Vector<Point>>& out)
+bool triangulate(const Vector<Vector<Point>>& in, Vector<Vector<Point>>& out, const Deadline& deadline)
 {
     Vector<Vector<Point>> pieces;
     for (const Vector<Point>& polygon : in)
-        splitSelfIntersecting(polygon, pieces);
+        splitSelfIntersecting(polygon, pieces, deadline);
 
     PolyTree tree;
-    return clipPolygonsAsTree(ClipUnion, pieces, {}, tree) && triangulateSolids(tree, out);
+    return clipPolygonsAsTree(ClipUnion, pieces, {}, tree, deadline) && triangulateSolids(tree, out, deadline);
 }
 
 void trianglesToPolygons(const Vector<Point>& triangles, Vector<Vector<Point>>& out)
@@ -198,7 +201,7 @@ void trianglesToPolygons(const Vector<Point>& triangles, Vector<Vector<Point>>& 
         out.push_back({triangles[i], triangles[i + 1], triangles[i + 2]});
 }
 
-void splitSelfIntersecting(Vector<Point> polygon, Vector<Vector<Point>>& out)
+void splitSelfIntersecting(Vector<Point> polygon, Vector<Vector<Point>>& out, const Deadline& deadline)
 {
     if (polygon.size() < 3)
         return;
@@ -210,7 +213,7 @@ void splitSelfIntersecting(Vector<Point> polygon, Vector<Vector<Point>>& out)
         Vector<Point> piece = std::move(pending.back());
         pending.pop_back();
 
-        if (const std::optional<Crossing> crossing = findSelfCrossing(piece)) {
+        if (const std::optional<Crossing> crossing = findSelfCrossing(piece, deadline)) {
             pending.push_back(cutLoop(piece, crossing->secondEdge, crossing->firstEdge, crossing->point));
             pending.push_back(cutLoop(piece, crossing->firstEdge, crossing->secondEdge, crossing->point));
         } else {

@@ -14,14 +14,10 @@ namespace {
 
 constexpr const char* MemoryErrorText = "Script used too much memory and was stopped";
 
+using Detail::callWrapped;
 using Detail::gPendingException;
 using Detail::raisePendingException;
-
-/// Runs the library function that a wrapper replaces, in the wrapper's frame so that its errors read as before.
-S32 callWrapped(lua_State* L)
-{
-    return lua_tocfunction(L, lua_upvalueindex(1))(L);
-}
+using Detail::wrapFunction;
 
 S32 catchScriptErrorsOnly(lua_State* L)
 {
@@ -52,12 +48,14 @@ S32 guardHandlerAndCatchScriptErrorsOnly(lua_State* L)
     return catchScriptErrorsOnly(L);
 }
 
-/// The interpreter's matcher recurses once for each repetition and capture, with no limit of its own.
+/// The interpreter's matcher recurses once for each repetition and capture, with no limit of its own. A loop of long
+/// matches ends at the first that would begin past the deadline.
 S32 matchSimplePatternsOnly(lua_State* L)
 {
     constexpr S32 MaxDepth = 2000;
     constexpr std::string_view RecursingCharacters = "?*+-()";
 
+    LuaLimits::stopIfOutOfTime(L);
     const std::string_view pattern = luaL_checkstring(L, 2);
     const auto recurses = [&](char c) { return RecursingCharacters.find(c) != std::string_view::npos; };
     luaL_argcheck(L, std::ranges::count_if(pattern, recurses) <= MaxDepth, 2, "pattern too complex");
@@ -73,15 +71,6 @@ S32 unpackCountableRangesOnly(lua_State* L)
     if (last - first >= LUAI_MAXCSTACK)
         return luaL_error(L, "too many results to unpack");
     return callWrapped(L);
-}
-
-void wrapFunction(lua_State* L, const char* library, const char* name, lua_CFunction wrapper)
-{
-    lua_getglobal(L, library);
-    lua_getfield(L, -1, name);
-    lua_pushcclosure(L, wrapper, 1);
-    lua_setfield(L, -2, name);
-    lua_pop(L, 1);
 }
 
 /// Drops a first line that starts with "#", but not its line end, so that the line numbers stay true.
@@ -144,6 +133,20 @@ S32 requireModule(lua_State* L)
 
 }  // namespace
 
+S32 Detail::callWrapped(lua_State* L)
+{
+    return lua_tocfunction(L, lua_upvalueindex(1))(L);
+}
+
+void Detail::wrapFunction(lua_State* L, const char* library, const char* name, lua_CFunction wrapper)
+{
+    lua_getglobal(L, library);
+    lua_getfield(L, -1, name);
+    lua_pushcclosure(L, wrapper, 1);
+    lua_setfield(L, -2, name);
+    lua_pop(L, 1);
+}
+
 S32 Detail::raisePendingException(lua_State* L)
 {
     return luaL_error(L, "%s", gPendingException->c_str());
@@ -184,6 +187,7 @@ void guardStandardLibraries(lua_State* L)
     wrapFunction(L, "_G", "unpack", unpackCountableRangesOnly);
     for (const char* name : {"find", "match", "gmatch", "gfind", "gsub"})
         wrapFunction(L, LUA_STRLIBNAME, name, matchSimplePatternsOnly);
+    limitLongLibraryCalls(L);
 }
 
 void guardErrorHandler(lua_State* L, S32 index)

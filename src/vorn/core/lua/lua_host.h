@@ -4,10 +4,13 @@
 //
 // The interpreter's protected call swallows any C++ exception but its own. So a `LuaException` is caught where a
 // bound function returns to the interpreter, kept as pending while a Lua error unwinds the script, and thrown again
-// from `protectedCall`. A script that runs too long is stopped the same way. Nothing here may use `catch (...)`, which
+// from `protectedCall`. A script that runs too long is stopped the same way, also when the game's own code that it
+// called gives up at the call's deadline by throwing `DeadlinePassed`. Nothing here may use `catch (...)`, which
 // would swallow the interpreter's exception in turn.
 
+#include "vorn/core/base/deadline.h"
 #include "vorn/core/base/types.h"
+#include "vorn/core/lua/lua_limits.h"
 
 #include <lua.hpp>
 
@@ -25,6 +28,12 @@ inline std::optional<std::string> gPendingException;
 
 S32 raisePendingException(lua_State* L);
 
+/// Runs the library function that a wrapper replaces, in the wrapper's frame so that its errors read as before.
+S32 callWrapped(lua_State* L);
+
+/// Replaces a library function by a wrapper, which finds the function in its first upvalue.
+void wrapFunction(lua_State* L, const char* library, const char* name, lua_CFunction wrapper);
+
 }  // namespace Detail
 
 /// Runs a function that a script has called. Every bound function goes through here, so it is inline: a call of a
@@ -38,6 +47,8 @@ S32 guarded(lua_State* L)
             return Function(L);
         } catch (const std::exception& exception) {
             Detail::gPendingException = exception.what();
+        } catch (const DeadlinePassed&) {
+            Detail::gPendingException = LuaLimits::timeErrorText(L);
         }
     }
     return Detail::raisePendingException(L);
@@ -54,6 +65,11 @@ S32 stopScript(lua_State* L, const std::string& reason);
 /// Replaces `pcall`, `xpcall` and `coroutine.resume` by versions that let a pending exception pass, and `unpack`
 /// and the pattern functions by versions that no argument can crash.
 void guardStandardLibraries(lua_State* L);
+
+/// Replaces the library functions whose work grows with their arguments by versions that keep to the limits: those
+/// that can build a large result refuse it before they start when the memory limit leaves no room for it, and the
+/// others look at the clock first. Part of `guardStandardLibraries`.
+void limitLongLibraryCalls(lua_State* L);
 
 /// Makes the error handler at `index` one that does not run while a script is being stopped. A stopping error is
 /// raised from the count hook, and the interpreter runs its handler with hooks off: a script's own could run for ever.

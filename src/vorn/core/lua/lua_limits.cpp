@@ -17,12 +17,14 @@ constexpr S32 InstructionsPerCheck = 100;
 
 constexpr const char* TimeErrorText = "Script ran too long and was stopped";
 
-/// The file and line that the running function has reached, as a Lua error gives them.
+/// The file and line that the running script has reached, as a Lua error gives them. When the game's own code runs,
+/// that is the line that called it.
 std::string describeRunningLine(lua_State* L)
 {
     lua_Debug debug{};
-    if (lua_getstack(L, 0, &debug) && lua_getinfo(L, "Sl", &debug) && debug.currentline > 0)
-        return formatString("%s:%d: ", debug.short_src, debug.currentline);
+    for (S32 level = 0; lua_getstack(L, level, &debug); ++level)
+        if (lua_getinfo(L, "Sl", &debug) && debug.currentline > 0)
+            return formatString("%s:%d: ", debug.short_src, debug.currentline);
     return "";
 }
 
@@ -72,12 +74,36 @@ bool LuaLimits::mayGrow(std::size_t oldSize, std::size_t newSize) const
 
 void LuaLimits::checkTime(lua_State* L, lua_Debug*)
 {
-    const LuaLimits* limits = of(L);
-    if (!limits || limits->mCallDepth == 0 || Clock::now() - limits->mCallStart <= limits->mTimeLimit)
-        return;
-
     // It goes on raising for as long as the call lasts, so that no error handler of the script can run on.
-    LuaHost::stopScript(L, describeRunningLine(L) + TimeErrorText);
+    stopIfOutOfTime(L);
+}
+
+Deadline LuaLimits::getDeadline() const
+{
+    return mCallDepth > 0 ? Deadline(mCallStart + mTimeLimit) : Deadline();
+}
+
+Deadline LuaLimits::deadlineOf(lua_State* L)
+{
+    const LuaLimits* limits = of(L);
+    return limits ? limits->getDeadline() : Deadline();
+}
+
+std::string LuaLimits::timeErrorText(lua_State* L)
+{
+    return describeRunningLine(L) + TimeErrorText;
+}
+
+void LuaLimits::stopForTime(lua_State* L)
+{
+    LuaHost::stopScript(L, timeErrorText(L));
+    std::abort();  // stopScript raises a Lua error and never returns
+}
+
+void LuaLimits::stopIfOutOfTime(lua_State* L)
+{
+    if (deadlineOf(L).hasPassed())
+        stopForTime(L);
 }
 
 LuaLimits::Call::Call(lua_State* L) : mLimits(of(L))

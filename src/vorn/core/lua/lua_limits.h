@@ -8,10 +8,13 @@
 // the game, which calls a script) shares its time. Between calls the game's own allocations are never refused, since
 // they run outside any protected call.
 
+#include "vorn/core/base/deadline.h"
 #include "vorn/core/base/types.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <string>
 
 struct lua_State;
 struct lua_Debug;
@@ -43,6 +46,23 @@ public:
     std::size_t getMemoryInUse() const { return mMemoryInUse; }
     /// Whether the interpreter holds more than half of what it may. Letting go of a script then merits a collection.
     bool isCrowded() const { return mMemoryInUse > mMemoryLimit / 2; }
+    /// Whether the allocator would refuse a new block of this size now.
+    bool wouldRefuse(std::size_t bytes) const
+    {
+        return mCallDepth > 0 && bytes > mMemoryLimit - std::min(mMemoryLimit, mMemoryInUse);
+    }
+
+    /// When the running call from the game must end; one that never comes while none runs. Work that a script asks of
+    /// the game's own code, where the count hook cannot look at the clock, checks it between its steps.
+    Deadline getDeadline() const;
+    /// The deadline of an interpreter's running call, or one that never comes for an interpreter without limits.
+    static Deadline deadlineOf(lua_State* L);
+    /// The error of a script that ran too long, with the place that it had reached.
+    static std::string timeErrorText(lua_State* L);
+    /// Ends the running call with that error, as the count hook does.
+    [[noreturn]] static void stopForTime(lua_State* L);
+    /// The same, once the running call has spent its time.
+    static void stopIfOutOfTime(lua_State* L);
 
     /// Marks a call from the game into the scripts, for as long as it lives.
     class Call

@@ -1,6 +1,7 @@
 #include "vorn/game/world/qb_object.h"
 
 #include "qor/base/log.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/game/rules/client_info.h"
 #include "vorn/game/rules/game.h"
 #include "vorn/game/scripting/player_info.h"
@@ -15,6 +16,11 @@ namespace {
 using enum LuaArgType;
 
 constexpr const char* NotFiniteError = "A point must have finite coordinates";
+
+/// The most vertices that a script gives one shape. Filling a polygon takes time that grows with the square of its
+/// vertices or faster, and every look at the shape in every tick (a ship in a zone, a shot against a wall) grows with
+/// them; players see the first 64 only.
+constexpr S32 MaxScriptVertices = 1000;
 
 /// An old name, which says what replaces it and then calls that method of the object's own class.
 auto deprecated(const char* replacement, const char* message)
@@ -161,6 +167,8 @@ Point getFinitePoint(lua_State* L, S32 index)
 Vector<Point> getFinitePoints(lua_State* L, S32 index)
 {
     Vector<Point> points = getPointsOrXYs(L, index);
+    if (points.size() > MaxScriptVertices)
+        throw LuaException(formatString("A shape may have at most %d vertices", MaxScriptVertices));
     if (!std::ranges::all_of(points, &Point::isFinite))
         throw LuaException(NotFiniteError);
     return points;

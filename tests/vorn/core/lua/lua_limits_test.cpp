@@ -81,6 +81,84 @@ TEST_F(LuaLimitsTest, ANestedScriptSpendsTheTimeOfTheCallThatCausedIt)
     EXPECT_EQ(run("return ran, loops < 100"), "false true");
 }
 
+TEST_F(LuaLimitsTest, ALongCallIntoTheGameIsStoppedNearTheLimit)
+{
+    // Polygons that cross themselves everywhere. Without the limit the first call takes a second, the others a tenth
+    // of a second a call.
+    run(R"(
+        local seed = 1
+        function scattered(count)
+            local points = {}
+            for i = 1, count do
+                seed = seed * 16807 % 2147483647
+                points[i] = point.new(seed % 1000, math.floor(seed / 1000) % 1000)
+            end
+            return points
+        end
+        tangle, half, otherHalf = scattered(1000), scattered(500), scattered(500)
+        unsorted, long = {}, string.rep('a', 2e7)
+        for i = 1, 1e6 do unsorted[i] = i * 7919 % 1000003 end
+    )");
+    limits().setTimeLimit(50ms);
+
+    for (const char* code : {
+             "Geom.triangulate({tangle})",
+             "while true do Geom.clipPolygonsAsTree(3, {half}, {otherHalf}) end",
+             "while true do table.sort(unsorted) end",
+             "while true do long:upper() end",
+         }) {
+        std::string outcome;
+        const std::chrono::milliseconds elapsed = timeRun(code, outcome);
+        EXPECT_EQ(outcome, "exception: test:1: Script ran too long and was stopped") << code;
+        EXPECT_LT(elapsed, 500ms) << code;
+    }
+
+    EXPECT_EQ(run("return Geom.triangulate({scattered(1001)})"),
+              "exception: Geom takes at most 1000 points in one call");
+    EXPECT_EQ(run("return Geom.clipPolygons(1, {half}, {scattered(501)})"),
+              "exception: Geom takes at most 1000 points in one call");
+}
+
+TEST_F(LuaLimitsTest, AHugeResultIsRefusedBeforeItIsBuilt)
+{
+    const std::string big = "local big = string.rep('y', 1e7) ";
+    for (const char* code : {
+             "string.rep('x', 2^31 - 1)",
+             "local t = {} for i = 1, 100 do t[i] = big end table.concat(t)",
+             "local t = {} for i = 1, 30 do t[i] = 'a' end table.concat(t, big)",
+             "string.format(string.rep('%s', 30), big, big, big, big, big, big, big, big, big, big, big, big, big, "
+             "big, "
+             "big, big, big, big, big, big, big, big, big, big, big, big, big, big, big, big)",
+         }) {
+        std::string outcome;
+        // Had the work begun, the garbage that it left would hold most of the memory.
+        const std::chrono::milliseconds elapsed = timeRun(big + "local ok, message = pcall(function() " + code +
+                                                              " end) return ok, message, collectgarbage('count')",
+                                                          outcome);
+        EXPECT_TRUE(outcome.starts_with("false not enough memory ")) << code << " gave " << outcome;
+        EXPECT_LT(std::stod(outcome.substr(outcome.rfind(' '))), 32 * 1024) << code << ": the work had begun";
+        EXPECT_LT(elapsed, 300ms) << code;
+    }
+
+    std::string outcome;
+    EXPECT_LT(timeRun("return #string.rep('', 2^31 - 1)", outcome), 100ms);
+    EXPECT_EQ(outcome, "0");
+    expectValues({
+        {"string.rep('ab', 3), #string.rep('abc', 1e6), string.rep('x', 0), string.rep('x', -1)", "ababab 3000000  "},
+        {"table.concat({1, 'a', 2.5}, ', '), table.concat({'a', 'b', 'c'}, '', 2)", "1, a, 2.5 bc"},
+        {"string.format('%5.2f|%-4s|%q|%%|%d', 3.14159, 'hi', 'a\\0', 42)", " 3.14|hi  |\"a\\000\"|%|42"},
+        {"string.gsub('hello', '(l)', '[%1]'), ('x'):gsub('x', '%0%0', 0), ('a b'):gsub(' ', '%%20')",
+         "he[l][l]o x a%20b 1"},
+    });
+    run("t = {5, 3, 9, 1} table.sort(t) u = {5, 3, 9, 1} table.sort(u, function(a, b) return a > b end)");
+    expectValues({{"table.concat(t, ','), table.concat(u, ',')", "1,3,5,9 9,5,3,1"}});
+    expectErrors({
+        {"table.sort({1, 2}, 5)", "bad argument #2 to 'sort' (function expected, got number)"},
+        {"table.concat({1, {}, 3})", "at index 2 in table for 'concat'"},
+        {"string.format('%d')", "bad argument #2 to 'format' (no value)"},
+    });
+}
+
 TEST_F(LuaLimitsTest, AllocationPastTheLimitFailsAndTheInterpreterRecovers)
 {
     const std::size_t startUp = limits().getMemoryInUse();

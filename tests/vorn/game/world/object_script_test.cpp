@@ -52,6 +52,22 @@ TEST_F(ObjectScriptTest, PointsThatAreNotFiniteChangeNothing)
     EXPECT_EQ(object<TestItem>().getVel(), Point());
 }
 
+TEST_F(ObjectScriptTest, AShapeOfTooManyVerticesIsRefused)
+{
+    // A comb, whose many notches make filling it slow.
+    run("function comb(teeth) local p = {} for i = 1, teeth do p[#p + 1] = point.new(i * 2, 0) "
+        "p[#p + 1] = point.new(i * 2 + 1, 100) end p[#p + 1] = point.new(teeth * 2 + 2, -10) "
+        "p[#p + 1] = point.new(0, -10) return p end");
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run("zone:setGeom(comb(499)) return #zone:getGeom()"), "1000");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+
+    for (const char* code : {"zone:setGeom(comb(500))", "Zone.new(comb(500))", "PolyWall.new(comb(600))"})
+        EXPECT_EQ(run(code), "exception: A shape may have at most 1000 vertices") << code;
+    EXPECT_EQ(run("return #zone:getGeom()"), "1000");
+}
+
 TEST_F(ObjectScriptTest, RemovedObjectIsDeadAtOnceButFreedLater)
 {
     const SafePtr<TestItem> item = &object<TestItem>();

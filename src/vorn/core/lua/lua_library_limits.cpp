@@ -1,0 +1,198 @@
+// The library functions whose work grows with their arguments, held to the scripts' limits.
+//
+// The count hook looks at the clock between the interpreter's steps only, so a function of the standard library
+// runs to its end once called. Those that build a result first work out how large it can grow and fail, as the
+// allocator does, when the memory limit leaves no room for it; their work is then bounded by what the script may
+// hold. The others look at the clock before they start, so that a loop of long calls ends after the first call past
+// the deadline rather than at the next check of the hook.
+
+#include "vorn/core/lua/lua_host.h"
+#include "vorn/core/lua/lua_limits.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+namespace Vorn::LuaHost {
+namespace {
+
+using Detail::callWrapped;
+using Detail::wrapFunction;
+
+/// The longest text that the interpreter makes of a number, and of one item of `string.format`.
+constexpr std::size_t MaxNumberText = LUAI_MAXNUMBER2STR;
+constexpr std::size_t MaxFormatItem = 512;
+/// `string.format` pads a text shorter than the widest width that it reads, two digits.
+constexpr std::size_t MaxFormatWidth = 99;
+/// How many comparisons a sort makes between two looks at the clock.
+constexpr U32 ComparisonsPerCheck = 1024;
+
+std::size_t saturatingAdd(std::size_t a, std::size_t b)
+{
+    return a > std::numeric_limits<std::size_t>::max() - b ? std::numeric_limits<std::size_t>::max() : a + b;
+}
+
+std::size_t saturatingMultiply(std::size_t a, std::size_t b)
+{
+    return b != 0 && a > std::numeric_limits<std::size_t>::max() / b ? std::numeric_limits<std::size_t>::max() : a * b;
+}
+
+/// Fails with the interpreter's own memory error when the limit leaves no room for a result of this size.
+void reserveResult(lua_State* L, std::size_t bytes)
+{
+    const LuaLimits* limits = LuaLimits::of(L);
+    if (limits && limits->wouldRefuse(bytes))
+        lua_newuserdata(L, std::min(bytes, std::numeric_limits<std::size_t>::max() / 2));  // refused
+}
+
+/// The length of the value at the index as a string, or nothing for a value that is neither string nor number.
+std::optional<std::size_t> textLength(lua_State* L, S32 index)
+{
+    if (lua_type(L, index) == LUA_TNUMBER)
+        return MaxNumberText;
+    if (lua_type(L, index) == LUA_TSTRING)
+        return lua_objlen(L, index);
+    return std::nullopt;
+}
+
+S32 checkTimeFirst(lua_State* L)
+{
+    LuaLimits::stopIfOutOfTime(L);
+    return callWrapped(L);
+}
+
+/// The interpreter's `rep` appends a byte at a time and checks no size first: an empty string repeated two billion
+/// times takes seconds, and a long result is refused only once it has nearly filled the memory.
+S32 repeat(lua_State* L)
+{
+    std::size_t length = 0;
+    const char* text = luaL_checklstring(L, 1, &length);
+    const S32 count = luaL_checkint(L, 2);
+    if (length == 0 || count <= 0) {
+        lua_pushliteral(L, "");
+        return 1;
+    }
+
+    const std::size_t size = saturatingMultiply(length, static_cast<std::size_t>(count));
+    reserveResult(L, size);
+
+    // The result is built by doubling in a block that the allocator counts, and then becomes a string.
+    char* block = static_cast<char*>(lua_newuserdata(L, size));
+    std::memcpy(block, text, length);
+    for (std::size_t done = length; done < size; done *= 2)
+        std::memcpy(block + done, block, std::min(done, size - done));
+    lua_pushlstring(L, block, size);
+    return 1;
+}
+
+S32 concatenate(lua_State* L)
+{
+    luaL_checktype(L, 1, LUA_TTABLE);
+    std::size_t separatorLength = 0;
+    luaL_optlstring(L, 2, "", &separatorLength);
+    const S32 first = luaL_optint(L, 3, 1);
+    const S32 last = luaL_opt(L, luaL_checkint, 4, static_cast<S32>(lua_objlen(L, 1)));
+
+    // A value that is neither string nor number ends the count; the interpreter's own function then reports it.
+    std::size_t size = 0;
+    for (S64 i = first; i <= last; ++i) {
+        lua_rawgeti(L, 1, static_cast<S32>(i));
+        const std::optional<std::size_t> length = textLength(L, -1);
+        lua_pop(L, 1);
+        if (!length)
+            break;
+        size = saturatingAdd(size, saturatingAdd(*length, i > first ? separatorLength : 0));
+    }
+    reserveResult(L, size);
+    return callWrapped(L);
+}
+
+/// The most that one item of a format takes, or nothing when its argument is missing or unfit, which the interpreter's
+/// own function then reports.
+std::optional<std::size_t> formatItemBound(lua_State* L, char conversion, S32 argument)
+{
+    if (argument > lua_gettop(L))
+        return std::nullopt;
+    if (conversion != 's' && conversion != 'q')
+        return MaxFormatItem;
+
+    const std::optional<std::size_t> length = textLength(L, argument);
+    if (!length)
+        return std::nullopt;
+    // Quoting writes a byte as at most four.
+    return conversion == 'q' ? saturatingAdd(saturatingMultiply(*length, 4), 2) : std::max(*length, MaxFormatWidth);
+}
+
+S32 format(lua_State* L)
+{
+    constexpr std::string_view FlagsAndWidths = "-+ #0123456789.";
+
+    std::size_t formatLength = 0;
+    const char* text = luaL_checklstring(L, 1, &formatLength);
+    const std::string_view pattern(text, formatLength);
+
+    std::size_t size = 0;
+    S32 argument = 1;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%' || (i + 1 < pattern.size() && pattern[i + 1] == '%')) {
+            i += pattern[i] == '%' ? 1 : 0;
+            ++size;
+            continue;
+        }
+        i = std::min(pattern.find_first_not_of(FlagsAndWidths, i + 1), pattern.size() - 1);
+        const std::optional<std::size_t> item = formatItemBound(L, pattern[i], ++argument);
+        if (!item)
+            break;
+        size = saturatingAdd(size, *item);
+    }
+    reserveResult(L, size);
+    return callWrapped(L);
+}
+
+/// Looks at the clock every so many comparisons; without an order of its own, a sort makes none of the interpreter's
+/// steps.
+S32 compareWithinTime(lua_State* L)
+{
+    static U32 comparisons = 0;
+    if (++comparisons % ComparisonsPerCheck == 0)
+        LuaLimits::stopIfOutOfTime(L);
+
+    if (lua_isnil(L, lua_upvalueindex(1))) {
+        lua_pushboolean(L, lua_lessthan(L, 1, 2));
+        return 1;
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, 2, 1);
+    return 1;
+}
+
+S32 sort(lua_State* L)
+{
+    LuaLimits::stopIfOutOfTime(L);
+    if (!lua_isnoneornil(L, 2))
+        luaL_checktype(L, 2, LUA_TFUNCTION);
+    lua_settop(L, 2);
+    lua_pushcclosure(L, compareWithinTime, 1);
+    return callWrapped(L);
+}
+
+}  // namespace
+
+void limitLongLibraryCalls(lua_State* L)
+{
+    wrapFunction(L, LUA_STRLIBNAME, "rep", repeat);
+    wrapFunction(L, LUA_STRLIBNAME, "format", format);
+    wrapFunction(L, LUA_TABLIBNAME, "concat", concatenate);
+    wrapFunction(L, LUA_TABLIBNAME, "sort", sort);
+
+    for (const char* name : {"upper", "lower", "reverse"})
+        wrapFunction(L, LUA_STRLIBNAME, name, checkTimeFirst);
+    for (const char* name : {"insert", "remove"})
+        wrapFunction(L, LUA_TABLIBNAME, name, checkTimeFirst);
+    wrapFunction(L, "_G", "collectgarbage", checkTimeFirst);
+}
+
+}  // namespace Vorn::LuaHost
