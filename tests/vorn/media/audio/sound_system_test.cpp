@@ -38,33 +38,49 @@ TEST(SoundSystemTest, TheProcessCanExitWhileMusicPlays)
     EXPECT_EXIT(playAndExit(), ::testing::ExitedWithCode(0), "");
 }
 
+/// The device plays in real time, while the caller's clock stands still.
+void playOut(const RefPtr<SoundEffect>& effect)
+{
+    for (S32 i = 0; i < 1000 && effect->isPlaying(); ++i) {
+        Qor::sleepMilliseconds(10);
+        SoundSystem::processAudio(0, 1);
+    }
+    ASSERT_FALSE(effect->isPlaying());
+}
+
 TEST(SoundSystemTest, ADedicatedServersAlertWakesTheRestingDevice)
 {
     SoundSystem::init(true, installedPath("sfx"), installedPath("music"), 1);
-    SoundSystem::processAudio(1);
+    SoundSystem::processAudio(10, 1);
 
     const RefPtr<SoundEffect> alert = SoundSystem::playSoundEffect(SFXPlayerJoined);
-    SoundSystem::processAudio(1);
+    SoundSystem::processAudio(10, 1);
     ASSERT_TRUE(alert->isPlaying());
 
-    for (S32 i = 0; i < 1000 && alert->isPlaying(); ++i) {
-        Qor::sleepMilliseconds(10);
-        SoundSystem::processAudio(1);
-    }
-    EXPECT_FALSE(alert->isPlaying());
+    playOut(alert);
+    SoundSystem::processAudio(SoundSystem::QuietCloseMs, 1);
+    EXPECT_TRUE(SoundSystem::isInitialized()) << "a device opened for good stays open";
     SoundSystem::shutdown();
 }
 
-TEST(SoundSystemTest, PutOffUntilTheFirstAlertOpensNoDeviceBeforeAndLosesNoAlert)
+TEST(SoundSystemTest, OnDemandTheDeviceIsOpenOnlyFromAnAlertUntilAQuietSpellAfterIt)
 {
-    SoundSystem::initOnFirstPlay(true, installedPath("sfx"), installedPath("music"), 1);
-    SoundSystem::processAudio(1);
+    SoundSystem::initOnDemand(true, installedPath("sfx"), installedPath("music"), 1);
+    SoundSystem::processAudio(10, 1);
     EXPECT_EQ(alcGetCurrentContext(), nullptr);
 
-    const RefPtr<SoundEffect> alert = SoundSystem::playSoundEffect(SFXPlayerJoined);
-    SoundSystem::processAudio(1);
-    EXPECT_NE(alcGetCurrentContext(), nullptr);
-    EXPECT_TRUE(alert->isPlaying());
+    for (const SoundId sound : {SFXPlayerJoined, SFXPlayerLeft}) {
+        const RefPtr<SoundEffect> alert = SoundSystem::playSoundEffect(sound);
+        SoundSystem::processAudio(SoundSystem::QuietCloseMs, 1);
+        EXPECT_NE(alcGetCurrentContext(), nullptr);
+        ASSERT_TRUE(alert->isPlaying()) << "the time that an alert plays is not quiet";
+
+        ASSERT_NO_FATAL_FAILURE(playOut(alert));
+        SoundSystem::processAudio(SoundSystem::QuietCloseMs - 1, 1);
+        EXPECT_NE(alcGetCurrentContext(), nullptr);
+        SoundSystem::processAudio(1, 1);
+        EXPECT_EQ(alcGetCurrentContext(), nullptr) << "after the alert of " << sound;
+    }
     SoundSystem::shutdown();
 }
 
