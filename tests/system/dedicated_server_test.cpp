@@ -112,6 +112,19 @@ TEST_F(DedicatedServerTest, RestsWhileNobodyPlaysYetAnswersAndStopsAtOnce)
     EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::milliseconds(150));
 }
 
+TEST_F(DedicatedServerTest, WithItsAlertsSilentAVisitorOpensNoSoundDevice)
+{
+    folder().write("server/quarkblitz.ini", "[Host]\nAlertsVolume=0\n");
+    startServer();
+    HeadlessClient& ann = addClient("Ann");
+    ASSERT_TRUE(connect(ann, address));
+    ASSERT_TRUE(stepUntil([&] { return ann.getLocalPlayerShip(); }));
+    leave(ann);
+    settle();
+
+    EXPECT_EQ(process->getThreadCount(), 1);
+}
+
 TEST_F(DedicatedServerTest, WakesOnlyForItsTicksWhileSomebodyPlays)
 {
     startServer();

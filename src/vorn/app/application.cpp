@@ -110,7 +110,7 @@ void Application::startSound()
 {
     const IniSettings& ini = *mSettings->getIniSettings();
     const FolderManager& folders = *mSettings->getFolderManager();
-    const auto start = mSettings->isDedicated() ? SoundSystem::initOnFirstPlay : SoundSystem::init;
+    const auto start = mSettings->isDedicated() ? SoundSystem::initOnDemand : SoundSystem::init;
     start(ini.sfxSet == SfxModern, folders.sfxDir, folders.musicDir, ini.getMusicVolume());
 }
 

@@ -122,11 +122,16 @@ bool hostingLoadStep()
     if (GameManager::getHostingModePhase() == HostingModePhase::DoneLoadingLevels)
         return beginHostedGame(server);
 
-    const std::string levelName = server->loadNextLevelInfo();
-    if (!levelName.empty())
-        for (const auto& client : GameManager::getClientGames())
-            client->serverLoadedLevel(levelName);
-    return true;
+    // A window shows each name as it is read, one a pass between its frames; a server alone reads them all at once.
+    const bool isAlone = GameManager::getClientGames().empty();
+    do {
+        const std::string levelName = server->loadNextLevelInfo();
+        if (!levelName.empty())
+            for (const auto& client : GameManager::getClientGames())
+                client->serverLoadedLevel(levelName);
+    } while (isAlone && GameManager::getHostingModePhase() == HostingModePhase::LoadingLevels);
+
+    return !isAlone || beginHostedGame(server);
 }
 
 ServerEnd handleServerShutdown(U32 timeDelta)

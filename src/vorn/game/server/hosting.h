@@ -12,8 +12,8 @@ namespace Vorn {
 /// Creates the server, whose level headers `hostingLoadStep` then reads. False when hosting is over already.
 bool startHosting(GameSettingsPtr settings, LevelSourcePtr levelSource, bool testServer, bool dedicated);
 
-/// For every pass of the main loop. Reads one level header; after the last it starts the first level and joins the
-/// clients of this process to it. False when this step has ended hosting.
+/// For every pass of the main loop. Reads one level header, or all of them when the process has no client; after the
+/// last it starts the first level and joins the clients of this process to it. False when this step has ended hosting.
 bool hostingLoadStep();
 
 enum class ServerEnd

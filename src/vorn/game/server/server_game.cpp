@@ -144,7 +144,7 @@ void ServerGame::runHousekeeping(U32 timeDelta)
     if (!mDataSender->isDone())
         mDataSender->sendNextLine();
     if (mDedicated)
-        SoundSystem::processAudio(getSettings()->getIniSettings()->alertsVolume);
+        SoundSystem::processAudio(timeDelta, getSettings()->getIniSettings()->alertsVolume);
     if (mSuspendDelayTimer.update(timeDelta))
         suspendGame();
 }

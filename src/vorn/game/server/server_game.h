@@ -219,6 +219,8 @@ private:
     void sendPackets();
     void updateStatusOnMaster();
     void announceSuspension(bool suspended);
+    /// On a dedicated server at a volume above 0: a silent alert opens no sound device.
+    void playAlert(U32 soundId) const;
 
     S32 getDefaultLevelChoice() const;
     S32 findSuitableLevel(S32 first, S32 candidateCount) const;

@@ -43,22 +43,26 @@ void ServerGame::addClient(ClientInfo* clientInfo)
     balanceTeams();
     resumeIfPlayersActive();
 
-    if (mDedicated)
-        SoundSystem::playSoundEffect(SFXPlayerJoined);
+    playAlert(SFXPlayerJoined);
 }
 
 void ServerGame::removeClient(ClientInfo* clientInfo)
 {
     if (getGameType())
         getGameType()->removeClient(clientInfo);
-    if (mDedicated)
-        SoundSystem::playSoundEffect(SFXPlayerLeft);
+    playAlert(SFXPlayerLeft);
 
     // The level's rules may be the ones who threw him out, so the level has to outlive this call.
     if (mDedicated && getPlayerCount() == 0 && !mShuttingDown)
         mDeserted = true;
     else
         balanceTeams();
+}
+
+void ServerGame::playAlert(U32 soundId) const
+{
+    if (mDedicated && getSettings()->getIniSettings()->alertsVolume > 0)
+        SoundSystem::playSoundEffect(soundId);
 }
 
 U32 ServerGame::getMaxPlayers() const

@@ -20,6 +20,12 @@ constexpr F32 PriorityRange = 500;
 /// Hearing from above the plane of play keeps nearby sounds from jumping between the ears.
 constexpr F32 ListenerHeight = PriorityRange / 2;
 
+/// What the effects that play at once may add up to: as loud as one effect at full volume.
+constexpr F32 CrowdLevel = 1;
+
+/// A source's gain, after the distance, is capped at this.
+constexpr F32 MaxSourceGain = 1;
+
 /// OpenAL refuses coordinates that are not finite, and overflows on huge ones.
 Point audible(const Point& position)
 {
@@ -182,6 +188,7 @@ void EffectMixer::update(F32 sfxVolume, F32 voiceVolume)
     dropFinishedEffects(isBusy);
     sortByPriority();
     evictLeastImportant(isBusy);
+    shareLoudness();
 
     for (S32 i = 0; i < std::min(mPlayList.size(), SourceCount); ++i) {
         SoundEffect& effect = *mPlayList[i];
@@ -265,11 +272,40 @@ void EffectMixer::start(SoundEffect& effect)
     alSourcePlay(source);
 }
 
+F32 EffectMixer::getGain(const SoundEffect& effect) const
+{
+    return effect.mSoundId == SFXVoice ? mVoiceVolume
+                                       : effect.mGain * mProfiles[effect.mSoundId].gainScale * mSfxVolume;
+}
+
+/// The clamped linear distance model, with the listener above the plane of play.
+F32 EffectMixer::getLevelAtListener(const SoundEffect& effect) const
+{
+    const SFXProfile& profile = mProfiles[effect.mSoundId];
+    F32 attenuation = 1;
+    if (!profile.isRelative && profile.zeroGainDistance > profile.fullGainDistance) {
+        const F32 flatDistance = mListenerPosition.distanceTo(audible(effect.mPosition));
+        const F32 distance =
+            std::clamp(std::hypot(flatDistance, ListenerHeight), profile.fullGainDistance, profile.zeroGainDistance);
+        attenuation = 1 - (distance - profile.fullGainDistance) / (profile.zeroGainDistance - profile.fullGainDistance);
+    }
+    return std::clamp(getGain(effect) * attenuation, 0.0f, MaxSourceGain);
+}
+
+/// Over the effects that will play after this pass, whether or not they have started.
+void EffectMixer::shareLoudness()
+{
+    F32 total = 0;
+    for (S32 i = 0; i < std::min(mPlayList.size(), SourceCount); ++i)
+        if (mPlayList[i]->mSoundId != SFXVoice)
+            total += getLevelAtListener(*mPlayList[i]);
+    mCrowdGain = total > CrowdLevel ? CrowdLevel / total : 1;
+}
+
 void EffectMixer::updateGain(const SoundEffect& effect) const
 {
-    const F32 gain =
-        effect.mSoundId == SFXVoice ? mVoiceVolume : effect.mGain * mProfiles[effect.mSoundId].gainScale * mSfxVolume;
-    alSourcef(mSources[effect.mSourceIndex], AL_GAIN, gain);
+    const F32 share = effect.mSoundId == SFXVoice ? 1 : mCrowdGain;
+    alSourcef(mSources[effect.mSourceIndex], AL_GAIN, getGain(effect) * share);
 }
 
 bool EffectMixer::appendVoiceSamples(U32 source, const Qor::ByteBuffer& samples)

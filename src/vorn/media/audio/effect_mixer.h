@@ -11,6 +11,10 @@ namespace Vorn {
 
 /// Shares a few OpenAL sources among the effects that want to play: those nearest to the listener win.
 /// An OpenAL context must be current for as long as it lives.
+///
+/// The effects that play at once share the loudness of one effect at full volume: when the levels at which the
+/// listener would hear them add up to more, all are turned down alike, so that a crowded fight does not clip while an
+/// effect heard alone, and the music, play as loud as ever.
 class EffectMixer
 {
 public:
@@ -58,6 +62,10 @@ private:
     void sortByPriority();
     void evictLeastImportant(SourceFlags& isBusy);
     void start(SoundEffect& effect);
+    F32 getGain(const SoundEffect& effect) const;
+    /// The effect's gain after the distance to the listener, as the source will weigh it; 1 at most.
+    F32 getLevelAtListener(const SoundEffect& effect) const;
+    void shareLoudness();
     void updateGain(const SoundEffect& effect) const;
     bool appendVoiceSamples(U32 source, const Qor::ByteBuffer& samples);
     void reclaimVoiceBuffers(U32 source);
@@ -74,6 +82,8 @@ private:
     Point mListenerPosition;
     F32 mSfxVolume = 0;
     F32 mVoiceVolume = 0;
+    /// Applies to every effect but voices.
+    F32 mCrowdGain = 1;
 };
 
 }  // namespace Vorn

@@ -8,7 +8,9 @@
 #include <AL/alext.h>
 #include <AL/alure.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <malloc.h>
 #include <optional>
 #include <vector>
 
@@ -32,8 +34,48 @@ struct StartSettings
     F32 musicVolume;
 };
 
-/// Held from `initOnFirstPlay` until the first effect is played, or the system is shut down.
-std::optional<StartSettings> gPutOffStart;
+/// Held from `initOnDemand` until the system is shut down: the device opens for an effect, and closes when quiet.
+std::optional<StartSettings> gOnDemand;
+/// Tried once: a server without a device should not try again for every player who comes.
+bool gHasOpenFailed = false;
+/// How long the open device has had nothing to play.
+U32 gQuietMs = 0;
+
+bool openDevice(const StartSettings& start)
+{
+    if (!alureInitDevice(nullptr, nullptr)) {
+        Qor::logMessage(Qor::LogError, "Failed to open OpenAL device: %s\n", alureGetErrorString());
+        return false;
+    }
+
+    gMixer = EffectMixer::create(start.modernSet, start.sfxDir);
+    if (!gMixer) {
+        alureShutdownDevice();
+        return false;
+    }
+    gMusic = std::make_unique<MusicPlayer>(start.musicDir, start.musicVolume);
+
+    // ALURE aborts a process that exits while a stream plays. Registered now, this runs before OpenAL's own clean-up.
+    static const bool isRegistered = std::atexit(SoundSystem::shutdown) == 0;
+    (void)isRegistered;
+    return true;
+}
+
+void closeDevice()
+{
+    if (!SoundSystem::isInitialized())
+        return;
+
+    SoundSystem::stopRecording();
+    gMusic.reset();
+    gMixer.reset();
+    gIsDevicePaused = false;
+    gQuietMs = 0;
+    alureShutdownDevice();
+
+    // The device's buffers lie among what the server has allocated since, where the heap would keep them.
+    malloc_trim(0);
+}
 
 void setDevicePaused(bool paused)
 {
@@ -51,9 +93,8 @@ void setDevicePaused(bool paused)
 RefPtr<SoundEffect> play(U32 soundId, const RefPtr<Qor::ByteBuffer>& samples, F32 gain, const Point& position,
                          const Point& velocity)
 {
-    // Tried once: a server without a device should not try again for every player who comes.
-    if (const std::optional<StartSettings> start = std::exchange(gPutOffStart, std::nullopt))
-        SoundSystem::init(start->modernSet, start->sfxDir, start->musicDir, start->musicVolume);
+    if (gOnDemand && !SoundSystem::isInitialized() && !gHasOpenFailed)
+        gHasOpenFailed = !openDevice(*gOnDemand);
 
     const auto effect = Qor::makeRef<SoundEffect>(soundId, samples, gain, position, velocity);
     SoundSystem::queueEffect(effect);
@@ -71,40 +112,20 @@ void commandMusic(MusicCommand command)
 void SoundSystem::init(bool modernSet, const std::string& sfxDir, const std::string& musicDir, F32 musicVolume)
 {
     shutdown();
-    if (!alureInitDevice(nullptr, nullptr)) {
-        Qor::logMessage(Qor::LogError, "Failed to open OpenAL device: %s\n", alureGetErrorString());
-        return;
-    }
-
-    gMixer = EffectMixer::create(modernSet, sfxDir);
-    if (!gMixer) {
-        alureShutdownDevice();
-        return;
-    }
-    gMusic = std::make_unique<MusicPlayer>(musicDir, musicVolume);
-
-    // ALURE aborts a process that exits while a stream plays. Registered now, this runs before OpenAL's own clean-up.
-    std::atexit(shutdown);
+    openDevice({modernSet, sfxDir, musicDir, musicVolume});
 }
 
-void SoundSystem::initOnFirstPlay(bool modernSet, const std::string& sfxDir, const std::string& musicDir,
-                                  F32 musicVolume)
+void SoundSystem::initOnDemand(bool modernSet, const std::string& sfxDir, const std::string& musicDir, F32 musicVolume)
 {
     shutdown();
-    gPutOffStart = StartSettings{modernSet, sfxDir, musicDir, musicVolume};
+    gOnDemand = StartSettings{modernSet, sfxDir, musicDir, musicVolume};
+    gHasOpenFailed = false;
 }
 
 void SoundSystem::shutdown()
 {
-    gPutOffStart.reset();
-    if (!isInitialized())
-        return;
-
-    stopRecording();
-    gMusic.reset();
-    gMixer.reset();
-    gIsDevicePaused = false;
-    alureShutdownDevice();
+    gOnDemand.reset();
+    closeDevice();
 }
 
 bool SoundSystem::isInitialized()
@@ -122,10 +143,14 @@ void SoundSystem::processAudio(U32 timeDelta, F32 sfxVolume, F32 musicVolume, F3
     alureUpdate();
 }
 
-void SoundSystem::processAudio(F32 sfxVolume)
+void SoundSystem::processAudio(U32 timeDelta, F32 sfxVolume)
 {
     if (!isInitialized())
         return;
+
+    gQuietMs = gMixer->isSilent() ? std::min(gQuietMs + timeDelta, QuietCloseMs) : 0;
+    if (gOnDemand && gQuietMs >= QuietCloseMs)
+        return closeDevice();
 
     // Mixing silence would cost an empty server more than all else that it does.
     setDevicePaused(gMixer->isSilent());

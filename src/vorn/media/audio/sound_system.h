@@ -15,10 +15,11 @@ class SoundSystem
 public:
     /// A failure is logged and leaves the game silent. Each effect is read from its file when it is first played.
     static void init(bool modernSet, const std::string& sfxDir, const std::string& musicDir, F32 musicVolume);
-    /// The same, put off until the first effect is played. A dedicated server plays only the alerts of players who
-    /// come and go, and an open device holds some 9 MB, so while nobody has come it holds none.
-    static void initOnFirstPlay(bool modernSet, const std::string& sfxDir, const std::string& musicDir,
-                                F32 musicVolume);
+    /// The same, with the device open only while there are effects to play: it opens for an effect, and closes once
+    /// every effect has played and the server's step has counted `QuietCloseMs` of quiet. A dedicated server plays
+    /// only the alerts of players who come and go, and an open device holds some 9 MB and a thread of its own.
+    static void initOnDemand(bool modernSet, const std::string& sfxDir, const std::string& musicDir, F32 musicVolume);
+    static constexpr U32 QuietCloseMs = 5000;
 
     /// Also runs by itself when the process exits.
     static void shutdown();
@@ -27,8 +28,8 @@ public:
     /// The client's step for each frame.
     static void processAudio(U32 timeDelta, F32 sfxVolume, F32 musicVolume, F32 voiceVolume, MusicLocation location);
 
-    /// The step of a dedicated server, which plays alerts only.
-    static void processAudio(F32 sfxVolume);
+    /// The step of a dedicated server, which plays alerts only, `timeDelta` ms after the last.
+    static void processAudio(U32 timeDelta, F32 sfxVolume);
 
     // Effects. `soundId` is a `SoundId`; any other number, such as one from a peer, plays nothing.
 

@@ -100,5 +100,23 @@ TEST_F(HostingTest, APlayerCanStillPlayWhenThePortIsTaken)
     EXPECT_TRUE(waitForShip(player));
 }
 
+class HostingAloneTest : public GameTest
+{};
+
+TEST_F(HostingAloneTest, AServerWithoutClientsReadsEveryHeaderAndStartsInOnePass)
+{
+    folder().write("levels/a.level", OpenArena);
+    folder().write("levels/b.level", "GameType 10 8\nLevelName Second\n");
+    settings().getCmdLineValues()[ParamId::HostAddress] = {"IP:127.0.0.1:0"};
+    const auto source =
+        std::make_shared<FolderLevelSource>(Vector<std::string>{"a.level", "gone.level", "b"}, folder().path("levels"));
+    ASSERT_TRUE(startHosting(sharedSettings(), source, false, true));
+
+    EXPECT_TRUE(hostingLoadStep());
+    EXPECT_EQ(GameManager::getHostingModePhase(), HostingModePhase::NotHosting);
+    EXPECT_EQ(server().getLevelCount(), 2);
+    EXPECT_EQ(server().getGameType()->getLevelName(), "Arena");
+}
+
 }  // namespace
 }  // namespace Vorn::Test
