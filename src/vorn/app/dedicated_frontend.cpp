@@ -15,8 +15,6 @@
 namespace Vorn {
 namespace {
 
-/// Between the level headers, which are read one a pass.
-constexpr U32 LoadingSleepMs = 1;
 /// Above 1000 frames a second, a server that ticks on every pass still rests this long.
 constexpr U32 ShortestRestMs = 1;
 constexpr U32 SuspendedSleepMs = 40;
@@ -68,12 +66,9 @@ bool DedicatedFrontend::handleEvents()
 void DedicatedFrontend::rest(bool hasTicked, U32 nextTickMs)
 {
     ServerGame& server = *GameManager::getServerGame();
-    const bool isLoading = GameManager::getHostingModePhase() != HostingModePhase::NotHosting;
 
     // A playing server reads its datagrams in the tick, so it has nothing to do before then.
-    if (isLoading)
-        Qor::sleepMilliseconds(LoadingSleepMs);
-    else if (!server.isSuspended())
+    if (!server.isSuspended())
         Qor::sleepUntilMilliseconds(laterOf(nextTickMs, Qor::getRealMilliseconds() + ShortestRestMs));
     else if (!isDeserted(server))
         stopRequested.sleep(SuspendedSleepMs);
