@@ -217,13 +217,14 @@ void compileFile(lua_State* L, const std::string& path)
         throw LuaException("Error compiling script " + path + "\n" + popErrorText(L));
 }
 
-void installRequire(lua_State* L, S32 index, const std::string& folder)
+void installRequire(lua_State* L, S32 index, S32 libraries, const std::string& folder)
 {
     const S32 environment = LuaBase::absoluteIndex(L, index);
+    libraries = LuaBase::absoluteIndex(L, libraries);
     lua_pushliteral(L, "require");
     lua_pushvalue(L, environment);
     lua_newtable(L);
-    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    lua_pushvalue(L, libraries);
     lua_pushstring(L, folder.c_str());
     lua_pushcclosure(L, guarded<requireModule>, 4);
     lua_rawset(L, environment);

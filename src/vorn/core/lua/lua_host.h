@@ -68,9 +68,9 @@ S32 compile(lua_State* L, std::string_view source, const std::string& chunkName)
 /// Pushes the compiled chunk of a source file, or throws a `LuaException`.
 void compileFile(lua_State* L, const std::string& path);
 
-/// Gives the environment at `index` a `require` of its own. It loads source files of `folder` only, and runs them
-/// in that environment.
-void installRequire(lua_State* L, S32 index, const std::string& folder);
+/// Gives the environment at `index` a `require` of its own. It answers with the libraries of the table at
+/// `libraries`, and loads source files of `folder` only, which it runs in that environment.
+void installRequire(lua_State* L, S32 index, S32 libraries, const std::string& folder);
 
 /// Raises the argument error for a value of the wrong type.
 S32 raiseTypeError(lua_State* L, S32 index, const char* expected);
