@@ -2,6 +2,7 @@
 // with the others, the others, and the scripts of later levels, find what they expect.
 
 #include "support/game/scripted_game_test.h"
+#include "vorn/game/items/test_item.h"
 
 namespace Vorn::Test {
 namespace {
@@ -46,6 +47,22 @@ TEST_F(ScriptIsolationTest, TheRobotsOfTheNextLevelPlayWhateverTheGeneratorChang
     EXPECT_FALSE(log().contains("Timer Error")) << log().text();
     expectAnswers(*robots().getBot(0),
                   {{"math.min(2, 3), Ship.new ~= 1, ObjType.Ship, WeaponInfo[Weapon.Phaser].name", "2 true 1 Phaser"}});
+}
+
+TEST_F(ScriptIsolationTest, AFieldCannotHideAMethodFromOtherScripts)
+{
+    host();
+    LuaLevelGenerator& generator = addGenerator("item = TestItem.new(point.new(300, 0)) qb:addItem(item)");
+    Robot& robot = addRobot("function find() return qb:findAllObjects({}, ObjType.TestItem)[1] end");
+
+    EXPECT_NE(run(robot, "find().removeFromGame = 5").find("'removeFromGame' is a method of TestItem"),
+              std::string::npos);
+    run(robot, "find().label = 'seen'");
+    expectAnswers(generator, {{"item.label, item.removeFromGame ~= 5", "seen true"}});
+
+    EXPECT_EQ(run(generator, "item:removeFromGame()"), "");
+    tick();
+    EXPECT_TRUE(objects<TestItem>().empty());
 }
 
 }  // namespace
