@@ -39,7 +39,7 @@ void rememberCopy(lua_State* L, S32 original, S32 copies)
 
 void pushTableCopy(lua_State* L, S32 table, S32 copies)
 {
-    constexpr S32 SlotsNeeded = 6;
+    constexpr S32 SlotsNeeded = 8;  // the copy, an entry and its copy, and what copying a vector takes
     luaL_checkstack(L, SlotsNeeded, "tables nested too deeply");
 
     S32 entryCount = 0;
