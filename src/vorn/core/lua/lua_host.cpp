@@ -75,6 +75,19 @@ S32 unpackCountableRangesOnly(lua_State* L)
     return callWrapped(L);
 }
 
+/// The collector's settings hold for every script, so none may stop it or change its pace.
+S32 collectWithoutRetuning(lua_State* L)
+{
+    constexpr std::string_view SharedOptions[] = {"stop", "restart", "setpause", "setstepmul"};
+
+    const std::string_view option = luaL_optstring(L, 1, "collect");
+    if (std::ranges::find(SharedOptions, option) != std::end(SharedOptions))
+        return luaL_argerror(
+            L, 1,
+            lua_pushfstring(L, "option '%s' would change the collector for every script", std::string(option).c_str()));
+    return callWrapped(L);
+}
+
 void wrapFunction(lua_State* L, const char* library, const char* name, lua_CFunction wrapper)
 {
     lua_getglobal(L, library);
@@ -182,6 +195,7 @@ void guardStandardLibraries(lua_State* L)
     wrapFunction(L, LUA_COLIBNAME, "resume", catchScriptErrorsOnly);
 
     wrapFunction(L, "_G", "unpack", unpackCountableRangesOnly);
+    wrapFunction(L, "_G", "collectgarbage", collectWithoutRetuning);
     for (const char* name : {"find", "match", "gmatch", "gfind", "gsub"})
         wrapFunction(L, LUA_STRLIBNAME, name, matchSimplePatternsOnly);
 }

@@ -51,8 +51,9 @@ S32 protectedCall(lua_State* L, S32 argCount, S32 resultCount, S32 errorHandler 
 /// Ends the running call with an error that no `pcall` of the script can catch: `protectedCall` throws it.
 S32 stopScript(lua_State* L, const std::string& reason);
 
-/// Replaces `pcall`, `xpcall` and `coroutine.resume` by versions that let a pending exception pass, and `unpack`
-/// and the pattern functions by versions that no argument can crash.
+/// Replaces `pcall`, `xpcall` and `coroutine.resume` by versions that let a pending exception pass, `unpack` and the
+/// pattern functions by versions that no argument can crash, and `collectgarbage` by one that keeps the collector's
+/// settings, which hold for every script.
 void guardStandardLibraries(lua_State* L);
 
 /// Makes the error handler at `index` one that does not run while a script is being stopped. A stopping error is

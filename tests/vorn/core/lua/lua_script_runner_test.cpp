@@ -244,9 +244,13 @@ TEST_F(LuaScriptRunnerTest, EscapeAttemptsFailAndTheNextScriptStillRuns)
                                 "setmetatable(math, {})",
                                 "string.rep('a', 3e5):find(string.rep('a?', 3e5))",
                                 "unpack({}, 0, 2^31 - 1)",
+                                "collectgarbage('stop')",
+                                "collectgarbage('setpause', 1e9)",
+                                "collectgarbage('setstepmul', 1)",
                                 "select(-2^31)",
                                 "local function f() return 1 + coroutine.wrap(f)() end f()"})
         expectErrors({{attempt, ""}});
+    expectValues({{"collectgarbage(), collectgarbage('step', 1) ~= nil, collectgarbage('count') > 0", "0 true true"}});
 
     run("_G.tostring = nil; _G.leak = true");
     PlainScript next(folder.write("next.lua", "function main() print(('ok'):upper(), point.one * 2, leak) end"));
