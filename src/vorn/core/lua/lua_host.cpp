@@ -78,13 +78,12 @@ S32 unpackCountableRangesOnly(lua_State* L)
 /// The collector's settings hold for every script, so none may stop it or change its pace.
 S32 collectWithoutRetuning(lua_State* L)
 {
-    constexpr std::string_view SharedOptions[] = {"stop", "restart", "setpause", "setstepmul"};
+    constexpr std::string_view SharedOptions[] = {"stop", "setpause", "setstepmul"};
 
-    const std::string_view option = luaL_optstring(L, 1, "collect");
-    if (std::ranges::find(SharedOptions, option) != std::end(SharedOptions))
-        return luaL_argerror(
-            L, 1,
-            lua_pushfstring(L, "option '%s' would change the collector for every script", std::string(option).c_str()));
+    const char* option = luaL_optstring(L, 1, "collect");
+    if (std::ranges::find(SharedOptions, std::string_view(option)) != std::end(SharedOptions))
+        return luaL_argerror(L, 1,
+                             lua_pushfstring(L, "option '%s' would change the collector for every script", option));
     return callWrapped(L);
 }
 
