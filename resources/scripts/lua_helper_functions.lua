@@ -1,6 +1,6 @@
 -- Runs once in the global table, before the sandbox closes. Every script starts with a copy of what it defines.
 
--- Kept in locals: the sandbox removes `debug`, and scripts can change the shared `string` table.
+-- Kept in locals, since the sandbox removes `debug`.
 local traceback, gsub, tostring = debug.traceback, string.gsub, tostring
 
 -- Rewords two of the interpreter's messages so that they point at the usual mistake.

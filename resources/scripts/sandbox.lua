@@ -1,6 +1,6 @@
 -- Runs last at start-up, in the global table. Scripts arrive from other players with their levels, so this takes
 -- away every way to files, processes, bytecode, the registry and other scripts' globals. The game then gives each
--- script a copy of what is left, with a `_G` and a `require` of its own.
+-- script a copy of what is left, and of every table in it, with a `_G` and a `require` of its own.
 
 local forbiddenGlobals = {
     "io", "debug", "package", "module",
@@ -26,7 +26,8 @@ end
 
 string.dump = nil
 
--- No script may change how strings, or the tables that all scripts share, behave for the others.
+-- No script may change how strings behave for the others. The game's tables, whose copies share their metatables, show
+-- and take none.
 getmetatable("").__metatable = false
 
 local locked = { __metatable = false }

@@ -237,21 +237,6 @@ void clearStack(lua_State* L)
     lua_settop(L, 0);
 }
 
-void copyTable(lua_State* L)
-{
-    const S32 source = lua_gettop(L);
-    const S32 copy = source + 1;
-    lua_newtable(L);
-    for (lua_pushnil(L); lua_next(L, source);) {
-        lua_pushvalue(L, -2);
-        lua_insert(L, -2);
-        lua_rawset(L, copy);
-    }
-    if (lua_getmetatable(L, source))
-        lua_setmetatable(L, copy);
-    lua_replace(L, source);
-}
-
 S32 absoluteIndex(lua_State* L, S32 index)
 {
     return index < 0 && index > LUA_REGISTRYINDEX ? lua_gettop(L) + index + 1 : index;

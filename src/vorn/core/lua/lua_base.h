@@ -68,9 +68,6 @@ S32 returnWeaponType(lua_State* L, WeaponType weapon);
 void setFloatField(lua_State* L, const char* key, F32 value);
 void clearStack(lua_State* L);
 
-/// Replaces the table on top of the stack by a shallow copy with the same metatable.
-void copyTable(lua_State* L);
-
 /// An index that keeps its meaning while values are pushed.
 S32 absoluteIndex(lua_State* L, S32 index);
 

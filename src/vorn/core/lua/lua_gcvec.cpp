@@ -135,6 +135,15 @@ constexpr luaL_Reg Metamethods[] = {
 
 }  // namespace
 
+bool pushVectorCopy(lua_State* L, S32 index)
+{
+    if (!isVector(L, index))
+        return false;
+
+    returnVector(L, readVector(L, index));
+    return true;
+}
+
 S32 luaopen_gcvec(lua_State* L)
 {
     luaL_newmetatable(L, TypeName);

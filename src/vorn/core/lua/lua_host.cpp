@@ -73,6 +73,20 @@ S32 unpackCountableRangesOnly(lua_State* L)
     return callWrapped(L);
 }
 
+/// The collector's settings hold for every script, so none may stop it or change its pace. A full collection takes
+/// long, so none starts past the deadline.
+S32 collectWithoutRetuning(lua_State* L)
+{
+    constexpr std::string_view SharedOptions[] = {"stop", "setpause", "setstepmul"};
+
+    LuaLimits::stopIfOutOfTime(L);
+    const char* option = luaL_optstring(L, 1, "collect");
+    if (std::ranges::find(SharedOptions, std::string_view(option)) != std::end(SharedOptions))
+        return luaL_argerror(L, 1,
+                             lua_pushfstring(L, "option '%s' would change the collector for every script", option));
+    return callWrapped(L);
+}
+
 /// Drops a first line that starts with "#", but not its line end, so that the line numbers stay true.
 std::string_view skipInterpreterLine(std::string_view source)
 {
@@ -185,6 +199,7 @@ void guardStandardLibraries(lua_State* L)
     wrapFunction(L, LUA_COLIBNAME, "resume", catchScriptErrorsOnly);
 
     wrapFunction(L, "_G", "unpack", unpackCountableRangesOnly);
+    wrapFunction(L, "_G", "collectgarbage", collectWithoutRetuning);
     for (const char* name : {"find", "match", "gmatch", "gfind", "gsub"})
         wrapFunction(L, LUA_STRLIBNAME, name, matchSimplePatternsOnly);
     limitLongLibraryCalls(L);
@@ -221,13 +236,14 @@ void compileFile(lua_State* L, const std::string& path)
         throw LuaException("Error compiling script " + path + "\n" + popErrorText(L));
 }
 
-void installRequire(lua_State* L, S32 index, const std::string& folder)
+void installRequire(lua_State* L, S32 index, S32 libraries, const std::string& folder)
 {
     const S32 environment = LuaBase::absoluteIndex(L, index);
+    libraries = LuaBase::absoluteIndex(L, libraries);
     lua_pushliteral(L, "require");
     lua_pushvalue(L, environment);
     lua_newtable(L);
-    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    lua_pushvalue(L, libraries);
     lua_pushstring(L, folder.c_str());
     lua_pushcclosure(L, guarded<requireModule>, 4);
     lua_rawset(L, environment);

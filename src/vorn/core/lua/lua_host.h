@@ -31,7 +31,8 @@ S32 raisePendingException(lua_State* L);
 /// Runs the library function that a wrapper replaces, in the wrapper's frame so that its errors read as before.
 S32 callWrapped(lua_State* L);
 
-/// Replaces a library function by a wrapper, which finds the function in its first upvalue.
+/// Replaces a library function by a wrapper, which finds the function in its first upvalue. A function is wrapped
+/// once at most: the function that it replaces runs in the wrapper's frame, so a second wrapper would call itself.
 void wrapFunction(lua_State* L, const char* library, const char* name, lua_CFunction wrapper);
 
 }  // namespace Detail
@@ -62,8 +63,9 @@ S32 protectedCall(lua_State* L, S32 argCount, S32 resultCount, S32 errorHandler 
 /// Ends the running call with an error that no `pcall` of the script can catch: `protectedCall` throws it.
 S32 stopScript(lua_State* L, const std::string& reason);
 
-/// Replaces `pcall`, `xpcall` and `coroutine.resume` by versions that let a pending exception pass, and `unpack`
-/// and the pattern functions by versions that no argument can crash.
+/// Replaces `pcall`, `xpcall` and `coroutine.resume` by versions that let a pending exception pass, `unpack` and the
+/// pattern functions by versions that no argument can crash, and `collectgarbage` by one that keeps the collector's
+/// settings, which hold for every script.
 void guardStandardLibraries(lua_State* L);
 
 /// Replaces the library functions whose work grows with their arguments by versions that keep to the limits: those
@@ -84,9 +86,9 @@ S32 compile(lua_State* L, std::string_view source, const std::string& chunkName)
 /// Pushes the compiled chunk of a source file, or throws a `LuaException`.
 void compileFile(lua_State* L, const std::string& path);
 
-/// Gives the environment at `index` a `require` of its own. It loads source files of `folder` only, and runs them
-/// in that environment.
-void installRequire(lua_State* L, S32 index, const std::string& folder);
+/// Gives the environment at `index` a `require` of its own. It answers with the libraries of the table at
+/// `libraries`, and loads source files of `folder` only, which it runs in that environment.
+void installRequire(lua_State* L, S32 index, S32 libraries, const std::string& folder);
 
 /// Raises the argument error for a value of the wrong type.
 S32 raiseTypeError(lua_State* L, S32 index, const char* expected);

@@ -67,7 +67,9 @@ void openLibraries(lua_State* L)
         lua_call(L, 1, 0);
     }
     LuaHost::guardStandardLibraries(L);
-    LuaHost::installRequire(L, LUA_GLOBALSINDEX, *gScriptingDir);
+    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    LuaHost::installRequire(L, LUA_GLOBALSINDEX, -1, *gScriptingDir);
+    lua_pop(L, 1);
 }
 
 S32 callStaticFunction(lua_State* L)
@@ -133,7 +135,8 @@ void configure(lua_State* L)
     QOR_ASSERT(lua_gettop(L) == 0 || LuaBase::dumpStack(L), "Stack not cleared!");
 }
 
-/// Takes a method's name and its arguments. Scripts can change "Timer", so even the lookup has to be protected.
+/// Takes a method's name and its arguments. Scripts have copies of "Timer" and never reach this one, but a helper
+/// script from elsewhere may lack the method, so even the lookup is protected.
 S32 invokeTimerMethod(lua_State* L)
 {
     lua_getglobal(L, "Timer");

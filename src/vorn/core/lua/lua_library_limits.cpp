@@ -192,7 +192,6 @@ void limitLongLibraryCalls(lua_State* L)
         wrapFunction(L, LUA_STRLIBNAME, name, checkTimeFirst);
     for (const char* name : {"insert", "remove"})
         wrapFunction(L, LUA_TABLIBNAME, name, checkTimeFirst);
-    wrapFunction(L, "_G", "collectgarbage", checkTimeFirst);
 }
 
 }  // namespace Vorn::LuaHost

@@ -78,4 +78,7 @@ S32 luaopen_point(lua_State* L);
 /// Defines `gcvec`, the same library for mutable, collected vectors.
 S32 luaopen_gcvec(lua_State* L);
 
+/// Pushes a new `gcvec` vector equal to the one at `index`. False, with nothing pushed, for any other value.
+bool pushVectorCopy(lua_State* L, S32 index);
+
 }  // namespace Vorn

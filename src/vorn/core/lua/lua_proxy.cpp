@@ -251,11 +251,15 @@ void LuaProxy::makeFields(lua_State* L)
     mHasFields = true;
 }
 
+/// Objects are shared, and so are their fields. One under the name of a method would hide it from every script.
 S32 LuaProxy::writeField(lua_State* L)
 {
     auto* proxy = static_cast<LuaProxy*>(lua_touserdata(L, 1));
     if (!proxy->getObject())
         return 0;
+    if (proxy->isMethodName(L, 2))
+        return luaL_error(L, "'%s' is a method of %s, and no field may take its name", lua_tostring(L, 2),
+                          proxy->mClass.getName());
 
     if (!proxy->mHasFields)
         proxy->makeFields(L);
@@ -264,6 +268,18 @@ S32 LuaProxy::writeField(lua_State* L)
     lua_insert(L, 2);
     lua_rawset(L, 2);
     return 0;
+}
+
+bool LuaProxy::isMethodName(lua_State* L, S32 key) const
+{
+    mClass.pushMetatable(L);
+    lua_pushliteral(L, "__index");
+    lua_rawget(L, -2);
+    lua_pushvalue(L, key);
+    lua_rawget(L, -2);
+    const bool isMethod = !lua_isnil(L, -1);
+    lua_pop(L, 3);
+    return isMethod;
 }
 
 /// Leaves a dead proxy behind, because a weak table may still show the value to a script.

@@ -83,6 +83,8 @@ private:
     [[noreturn]] static void refuseValue(lua_State* L, S32 index, const LuaClass& expected);
     static void pushValueMetatable(lua_State* L);
     static S32 writeField(lua_State* L);
+    /// Whether the key at `key` names a method of the class.
+    bool isMethodName(lua_State* L, S32 key) const;
     static S32 collect(lua_State* L);
 
     bool pushValue(lua_State* L);

@@ -8,6 +8,7 @@
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_host.h"
 #include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/lua/lua_point.h"
 
 #include <cstdarg>
 
@@ -24,6 +25,65 @@ std::string nextScriptId()
 {
     static U32 nextNumber = 0;
     return "script" + intToString(nextNumber++);
+}
+
+void pushOwnCopy(lua_State* L, S32 index, S32 copies);
+
+/// Records the value on top of the stack as the copy of the one at `original`.
+void rememberCopy(lua_State* L, S32 original, S32 copies)
+{
+    lua_pushvalue(L, original);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, copies);
+}
+
+void pushTableCopy(lua_State* L, S32 table, S32 copies)
+{
+    constexpr S32 SlotsNeeded = 8;  // the copy, an entry and its copy, and what copying a vector takes
+    luaL_checkstack(L, SlotsNeeded, "tables nested too deeply");
+
+    S32 entryCount = 0;
+    for (lua_pushnil(L); lua_next(L, table); lua_pop(L, 1))
+        ++entryCount;
+    lua_createtable(L, 0, entryCount);
+    const S32 copy = lua_gettop(L);
+    rememberCopy(L, table, copies);  // before the entries, which may lead back to the table
+
+    for (lua_pushnil(L); lua_next(L, table); lua_pop(L, 1)) {
+        pushOwnCopy(L, -2, copies);
+        pushOwnCopy(L, -2, copies);
+        lua_rawset(L, copy);
+    }
+    if (lua_getmetatable(L, table))
+        lua_setmetatable(L, copy);
+}
+
+/// Pushes the script's own copy of the value at `index`. Tables and vectors are mutable, so each script gets copies of
+/// those that the global table reaches, down to the last; what it does to them, no other script and no later level
+/// sees. Other values, functions among them, are shared. `copies` maps each value copied so far to its copy, so that
+/// what two tables share, their copies share. Metatables stay shared: scripts cannot reach them.
+void pushOwnCopy(lua_State* L, S32 index, S32 copies)
+{
+    index = LuaBase::absoluteIndex(L, index);
+    const S32 type = lua_type(L, index);
+    if (type != LUA_TTABLE && type != LUA_TUSERDATA) {
+        lua_pushvalue(L, index);
+        return;
+    }
+
+    lua_pushvalue(L, index);
+    lua_rawget(L, copies);
+    if (!lua_isnil(L, -1))
+        return;
+    lua_pop(L, 1);
+
+    if (type == LUA_TTABLE) {
+        pushTableCopy(L, index, copies);
+    } else {
+        if (!pushVectorCopy(L, index))
+            lua_pushvalue(L, index);
+        rememberCopy(L, index, copies);
+    }
 }
 
 }  // namespace
@@ -47,10 +107,17 @@ bool LuaScriptRunner::prepareEnvironment()
         return false;
     }
 
+    // What `require` answers for a library is the script's own copy, the one that its global of that name holds.
     lua_State* L = getL();
-    lua_pushvalue(L, LUA_GLOBALSINDEX);
-    LuaBase::copyTable(L);
-    LuaHost::installRequire(L, -1, getScriptingDir());
+    lua_newtable(L);
+    const S32 copies = lua_gettop(L);
+    pushOwnCopy(L, LUA_GLOBALSINDEX, copies);
+    const S32 environment = copies + 1;
+    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    pushOwnCopy(L, -1, copies);
+    LuaHost::installRequire(L, environment, -1, getScriptingDir());
+    lua_settop(L, environment);
+    lua_remove(L, copies);
     forgetEnvironment();
     mEnvironment = luaL_ref(L, LUA_REGISTRYINDEX);
     mEnvironmentInterpreter = getInterpreterNumber();

@@ -65,7 +65,7 @@ public:
 
     const std::string& getScriptId() const { return mScriptId; }
 
-    /// Gives the script a fresh copy of the global table.
+    /// Gives the script a fresh copy of the global table, and of every table that it reaches.
     virtual bool prepareEnvironment();
 
     /// Stops a script that has failed. The runner must outlive the call.

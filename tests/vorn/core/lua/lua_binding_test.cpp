@@ -128,8 +128,10 @@ TEST_F(LuaBindingTest, AnObjectIsOneValueOfItsDeepestBoundClass)
         {"b.label, copy.label", "mine nil"},
     });
 
-    run("copy.getWeight = 'own'");
-    expectValues({{"copy.getWeight, copy.kind(copy), a:getWeight()", "own crate 7"}});
+    // Fields are shared, so one under a method's name would hide the method from every other script.
+    expectErrors({{"copy.getWeight = 'own'", "'getWeight' is a method of Crate, and no field may take its name"},
+                  {"copy.__postctor = 1", "'__postctor' is a method of Crate"}});
+    expectValues({{"copy:getWeight(), copy:kind(), copy.label", "0 crate nil"}});
 }
 
 TEST_F(LuaBindingTest, AnObjectOfTwoFamiliesIsAValueInEach)

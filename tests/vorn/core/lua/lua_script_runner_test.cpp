@@ -13,10 +13,16 @@ S32 refuse(lua_State*)
     throw LuaException("Refused");
 }
 
-/// Runs another script in the middle of the calling one, as adding a robot does.
+/// Runs another script in the middle of the calling one, as adding a robot does. Within that one it does nothing.
 S32 runNested(lua_State* L)
 {
+    static bool isNesting = false;
+    if (isNesting)
+        return 0;
+
+    isNesting = true;
     const bool succeeded = PlainScript(LuaBase::getString(L, 1), {"nested"}).runScript(true);
+    isNesting = false;
     LuaBase::returnBool(L, succeeded);
     return lua_gettop(L);
 }
@@ -65,9 +71,37 @@ TEST_F(LuaScriptRunnerTest, ScriptsOfOneFileKeepTheirOwnGlobals)
     ASSERT_TRUE(first.runScript(true));
     ASSERT_TRUE(second.runScript(true));
 
-    EXPECT_EQ(first.run("return last, Timer"), "y " + run("return Timer"));
+    EXPECT_EQ(first.run("return last"), "y");
     EXPECT_EQ(second.run("return last"), path);
     EXPECT_EQ(run("return last, main"), "nil nil");
+}
+
+TEST_F(LuaScriptRunnerTest, WhatAScriptDoesToTheLibrariesStaysItsOwn)
+{
+    PlainScript earlier;
+    ASSERT_TRUE(earlier.prepareEnvironment());
+    run(R"(
+        math.min = function() error('mine') end
+        rawset(string, 'rep', nil)
+        table.insert, os.time, coroutine.create, point.new, Host.refuse = nil, nil, nil, nil, nil
+        gcvec.zero[1] = 5
+        Timer._tick, Timer.scheduleOnce = nil, nil
+    )");
+    expectValues({{"require('math') == math, require('string').rep, gcvec.zero[1]", "true nil 5"}});
+
+    PlainScript later;
+    ASSERT_TRUE(later.prepareEnvironment());
+    for (PlainScript* other : {&earlier, &later}) {
+        EXPECT_EQ(
+            other->run("return math.min(2, 3), string.rep('a', 2), ('b'):rep(2), point.new(1, 2), gcvec.zero[1], "
+                       "table.insert and os.time and coroutine.create and Host.refuse and require('math') == math"),
+            "2 aa bb (1, 2) 0 true");
+        other->run("Timer:scheduleOnce(function() ticked = true end, 10)");
+    }
+
+    LuaScriptRunner::tickTimer(20);
+    EXPECT_EQ(earlier.run("return ticked") + later.run("return ticked"), "truetrue");
+    EXPECT_FALSE(log.contains("Timer Error")) << log.text();
 }
 
 TEST_F(LuaScriptRunnerTest, FailuresAreReportedAndKillOnlyRunningScripts)
@@ -119,8 +153,8 @@ TEST_F(LuaScriptRunnerTest, ScriptsCatchTheirOwnErrorsButNoException)
 TEST_F(LuaScriptRunnerTest, AScriptCanCauseItsOwnFileToRunAgain)
 {
     const std::string path = folder.path("twin.lua");
-    folder.write("twin.lua", "if not Timer.seen then Timer.seen = true; kept, ran = Host.runNested('" + path +
-                                 "') end\nfunction main() if arg[1] then Host.refuse() end end");
+    folder.write("twin.lua",
+                 "kept, ran = Host.runNested('" + path + "')\nfunction main() if arg[1] then Host.refuse() end end");
     PlainScript outer(path);
 
     ASSERT_TRUE(outer.runScript(true));
@@ -210,9 +244,13 @@ TEST_F(LuaScriptRunnerTest, EscapeAttemptsFailAndTheNextScriptStillRuns)
                                 "setmetatable(math, {})",
                                 "string.rep('a', 3e5):find(string.rep('a?', 3e5))",
                                 "unpack({}, 0, 2^31 - 1)",
+                                "collectgarbage('stop')",
+                                "collectgarbage('setpause', 1e9)",
+                                "collectgarbage('setstepmul', 1)",
                                 "select(-2^31)",
                                 "local function f() return 1 + coroutine.wrap(f)() end f()"})
         expectErrors({{attempt, ""}});
+    expectValues({{"collectgarbage(), collectgarbage('step', 1) ~= nil, collectgarbage('count') > 0", "0 true true"}});
 
     run("_G.tostring = nil; _G.leak = true");
     PlainScript next(folder.write("next.lua", "function main() print(('ok'):upper(), point.one * 2, leak) end"));
