@@ -1,5 +1,6 @@
 #include "fuzzer.h"
 
+#include "qor/base/assert.h"
 #include "vorn/core/base/file_utils.h"
 
 #include <netdb.h>
@@ -9,6 +10,9 @@
 /// With QB_SEED_FOLDER set, the program writes its seeds there and ends.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // A failed check is a crash to the fuzzer, which then keeps the input and its statistics.
+    Qor::setAbortOnAssertFailure(true);
+
     const char* folder = std::getenv("QB_SEED_FOLDER");
     if (!folder)
         return 0;

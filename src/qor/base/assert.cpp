@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdarg>
+#include <cstdlib>
 #include <utility>
 
 namespace Qor {
@@ -16,6 +17,14 @@ constexpr U32 MessageBufferSize = 4096;
 constexpr U32 TitleBufferSize = 2048;
 
 std::atomic<bool> gAlertIsShowing = false;
+std::atomic<bool> gAbortOnAssertFailure = false;
+
+[[noreturn]] void endAfterAssertFailure()
+{
+    if (gAbortOnAssertFailure)
+        std::abort();
+    quitImmediately();
+}
 
 }  // namespace
 
@@ -25,7 +34,7 @@ void reportAssertFailure(const char* file, U32 line, const char* message)
     thread_local bool isReporting = false;
     if (std::exchange(isReporting, true)) {
         std::fprintf(stderr, "Assert: %s in %s line %u\n", message, file, line);
-        quitImmediately();
+        endAfterAssertFailure();
     }
 
     logMessage(LogError, "Assert: %s in %s line %u", message, file, line);
@@ -39,7 +48,12 @@ void reportAssertFailure(const char* file, U32 line, const char* message)
 
     if (wantsDebugger)
         breakToDebugger();
-    quitImmediately();
+    endAfterAssertFailure();
+}
+
+void setAbortOnAssertFailure(bool abort)
+{
+    gAbortOnAssertFailure = abort;
 }
 
 bool showAssertAlert(const char* title, const char* text, bool retry)

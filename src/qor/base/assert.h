@@ -7,6 +7,10 @@ namespace Qor {
 /// Logs a failed check, shows the alert and ends the process.
 [[noreturn]] void reportAssertFailure(const char* file, U32 line, const char* message);
 
+/// With true, a failed check ends the process through abort() once it is reported, rather than with exit code 1, so
+/// that a fuzzer takes it for a crash and keeps the input that led to it.
+void setAbortOnAssertFailure(bool abort);
+
 /// Shows the alert of a failed check, with Retry and Cancel or with OK alone. True for Retry.
 bool showAssertAlert(const char* title, const char* text, bool retry);
 

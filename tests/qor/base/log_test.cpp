@@ -100,6 +100,15 @@ TEST(AssertDeathTest, FailureIsLoggedAndShownAndEndsTheProcess)
     EXPECT_EQ(file.read(), "Assert: No hull in ship.cpp line 120\n");
 }
 
+TEST(AssertDeathTest, FailureAbortsWhenAskedTo)
+{
+    const auto failAborting = [] {
+        setAbortOnAssertFailure(true);
+        QOR_ASSERT(false, "Stop");
+    };
+    EXPECT_EXIT(failAborting(), testing::KilledBySignal(SIGABRT), "Stop");
+}
+
 TEST(AssertDeathTest, RetryBreaksIntoTheDebugger)
 {
     setAlertHandler([](AlertButtons, const char*, const char*) { return isProcessingAssert(); });

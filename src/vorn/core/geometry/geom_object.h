@@ -43,7 +43,8 @@ public:
     S32 getVertCount() const { return mGeometry->getVertCount(); }
     S32 getMinVertCount() const { return mGeometry->getMinVertCount(); }
 
-    virtual Point getPos() const { return getVert(0); }
+    /// Vertex 0, or the origin for a shape that has no vertices yet.
+    virtual Point getPos() const { return getVertCount() > 0 ? getVert(0) : Point(); }
     virtual Point getRenderPos() const { return getPos(); }
 
     /// Moves vertex 0 alone and updates the extent.

@@ -26,7 +26,6 @@ public:
     bool isGlobal() const { return mGlobal; }
     void setGlobal(bool global);
 
-    Point getPos() const override { return getVertCount() > 0 ? getVert(0) : Point(); }
     void onAddedToGame(Game* game) override;
 
     bool processArguments(S32 argc, const char** argv, Game* game) override;

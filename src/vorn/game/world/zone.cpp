@@ -77,8 +77,11 @@ U32 GameZone::packUpdate(GhostConnection* connection, U32 updateMask, BitStream*
 
 void GameZone::unpackUpdate(GhostConnection* connection, BitStream* stream)
 {
+    // A zone is its outline, so a zone whose first update has none is refused with the packet.
     if (stream->readFlag())
         unpackGeom(connection, stream);
+    else if (isInitialUpdate())
+        return stream->setError();
     if (hasTeam() && stream->readFlag())
         unpackTeam(stream);
 }

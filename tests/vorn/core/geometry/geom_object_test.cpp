@@ -102,6 +102,15 @@ TEST(GeomObjectTest, EmptyAndOversizedShapesStillMakeASoundPacket)
     EXPECT_EQ(countCharInString(log.text(), '\n'), 1);
 }
 
+TEST(GeomObjectTest, AShapeWithoutVerticesStandsAtTheOrigin)
+{
+    for (const GeomType kind : {GeomPolyLine, GeomPolygon}) {
+        Shape empty(kind);
+        EXPECT_EQ(empty.getPos(), Point()) << int(kind);
+        EXPECT_EQ(empty.getRenderPos(), Point()) << int(kind);
+    }
+}
+
 TEST(GeomObjectTest, ARefusedVertexNotifiesNobody)
 {
     Shape full(GeomPolyLine, makePointsOnCircle({0, 0}, 500.0f, 64, 0));

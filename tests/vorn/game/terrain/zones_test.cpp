@@ -193,6 +193,38 @@ TEST_F(ZonesTest, GoalZoneFlashesOnlyForACaptureThatTheClientWitnesses)
     EXPECT_FALSE(ghost.isFlashing());
 }
 
+/// What a faulty or hostile server would send: a goal zone that arrives without its outline.
+class ZoneWithoutOutline : public GoalZone
+{
+public:
+    U32 packUpdate(GhostConnection* connection, U32 updateMask, BitStream* stream) override
+    {
+        return GoalZone::packUpdate(connection, isInitialUpdate() ? updateMask & ~GeomMask : updateMask, stream);
+    }
+};
+
+TEST_F(ZonesTest, ClientRefusesAZoneWithoutItsOutline)
+{
+    HeadlessClient& ann = joinArenaWith("");
+    const Qor::SafePtr<GameConnection> link = &connection(ann);
+    auto* zone = new ZoneWithoutOutline;
+    zone->setGeom({{0, 500}, {100, 500}, {100, 600}});
+    zone->addToGame(&server(), server().getGameObjDatabase());
+
+    // A client that kept the zone is then told to steer it, and asks for its position.
+    step(200);
+    if (link && ann.isConnectedToServer()) {
+        link->setControlObject(zone);
+        Qor::PacketStream packet;
+        link->writeRawPacket(&packet, GameConnection::NetPacketType::DataPacket);
+        link->setControlObject(&ship(ann));
+        Qor::BitStream received(packet.getBuffer(), packet.getBytePosition());
+        ann.getConnectionToServer()->readRawPacket(&received);
+    }
+
+    EXPECT_FALSE(ann.isConnectedToServer());
+}
+
 TEST_F(ZonesTest, LoadoutZoneServesItsTeamOrEverybodyWhenNeutral)
 {
     for (const auto& [team, serves] : {std::pair{"0", true}, {"-1", true}, {"1", false}, {"-2", false}}) {
