@@ -1,0 +1,59 @@
+#include "vorn/core/base/heap_tally.h"
+
+#include <malloc.h>
+
+#include <cstdlib>
+#include <new>
+#include <utility>
+
+namespace Vorn {
+namespace {
+
+thread_local bool tIsCounting = false;
+thread_local std::ptrdiff_t tBytes = 0;
+
+}  // namespace
+
+HeapTally::HeapTally() : mWasCounting(std::exchange(tIsCounting, true)), mStart(tBytes) {}
+
+HeapTally::~HeapTally()
+{
+    tIsCounting = mWasCounting;
+}
+
+std::ptrdiff_t HeapTally::getGrowth() const
+{
+    return tBytes - mStart;
+}
+
+void HeapTally::stopAll()
+{
+    tIsCounting = false;
+}
+
+}  // namespace Vorn
+
+// The block's usable size is what it holds of the heap, and the same figure is known again when it is freed. The
+// other forms of `new` and `delete` that the library provides come through these two.
+
+void* operator new(std::size_t size)
+{
+    void* block = std::malloc(size ? size : 1);
+    if (!block)
+        throw std::bad_alloc();
+    if (Vorn::tIsCounting)
+        Vorn::tBytes += static_cast<std::ptrdiff_t>(malloc_usable_size(block));
+    return block;
+}
+
+void operator delete(void* block) noexcept
+{
+    if (block && Vorn::tIsCounting)
+        Vorn::tBytes -= static_cast<std::ptrdiff_t>(malloc_usable_size(block));
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    operator delete(block);
+}
