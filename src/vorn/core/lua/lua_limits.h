@@ -40,7 +40,14 @@ public:
 
     void setTimeLimit(std::chrono::milliseconds limit) { mTimeLimit = limit; }
     void setMemoryLimit(std::size_t bytes) { mMemoryLimit = bytes; }
+    /// What the interpreter holds, and what the game holds for its scripts.
     std::size_t getMemoryInUse() const { return mMemoryInUse; }
+    /// Counts memory that the game holds for the scripts, such as the objects that they made, or gives it back.
+    void countHeldForScripts(std::ptrdiff_t bytes) { mMemoryInUse += bytes; }
+    /// Whether a script may ask for no more.
+    bool isFull() const { return mMemoryInUse >= mMemoryLimit; }
+    /// Whether a call from the game into the scripts is running.
+    bool isCalling() const { return mCallDepth > 0; }
     /// Whether the interpreter holds more than half of what it may. Letting go of a script then merits a collection.
     bool isCrowded() const { return mMemoryInUse > mMemoryLimit / 2; }
 

@@ -8,6 +8,7 @@
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_host.h"
 #include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/lua/lua_proxy.h"
 
 #include <cstdarg>
 
@@ -51,6 +52,7 @@ bool LuaScriptRunner::prepareEnvironment()
     lua_pushvalue(L, LUA_GLOBALSINDEX);
     LuaBase::copyTable(L);
     LuaHost::installRequire(L, -1, getScriptingDir());
+    LuaProxy::registerMaker(L, -1);
     forgetEnvironment();
     mEnvironment = luaL_ref(L, LUA_REGISTRYINDEX);
     mEnvironmentInterpreter = getInterpreterNumber();
@@ -68,8 +70,14 @@ void LuaScriptRunner::pushEnvironment() const
 
 void LuaScriptRunner::forgetEnvironment()
 {
-    if (isStarted() && mEnvironmentInterpreter == getInterpreterNumber())
-        luaL_unref(getL(), LUA_REGISTRYINDEX, mEnvironment);
+    if (isStarted() && mEnvironmentInterpreter == getInterpreterNumber()) {
+        // What the script made goes with it, unless the game has taken it over.
+        lua_State* L = getL();
+        pushEnvironment();
+        LuaProxy::releaseMadeBy(L, -1);
+        lua_pop(L, 1);
+        luaL_unref(L, LUA_REGISTRYINDEX, mEnvironment);
+    }
     mEnvironmentInterpreter = 0;
 }
 
