@@ -44,8 +44,8 @@ public:
     std::size_t getMemoryInUse() const { return mMemoryInUse; }
     /// Counts memory that the game holds for the scripts, such as the objects that they made, or gives it back.
     void countHeldForScripts(std::ptrdiff_t bytes) { mMemoryInUse += bytes; }
-    /// Whether a script may ask for no more.
-    bool isFull() const { return mMemoryInUse >= mMemoryLimit; }
+    /// Whether little is left of what the interpreter may hold. Making an object then merits a collection first.
+    bool isNearlyFull() const { return mMemoryInUse > mMemoryLimit - mMemoryLimit / 8; }
     /// Whether a call from the game into the scripts is running.
     bool isCalling() const { return mCallDepth > 0; }
     /// Whether the interpreter holds more than half of what it may. Letting go of a script then merits a collection.

@@ -257,10 +257,14 @@ void LuaProxy::push(lua_State* L, LuaObject* object, const LuaClass* root)
 
 void LuaProxy::reserveValue(lua_State* L, const LuaClass& luaClass)
 {
-    // Garbage may be all that fills the memory; the allocations below refuse if it is not.
-    if (const LuaLimits* limits = LuaLimits::of(L); limits && limits->isFull()) {
+    // A script may make objects for long in one call; what the collector has found meanwhile is freed here. Garbage
+    // may be all that fills the memory; the allocations below refuse if it is not.
+    const LuaLimits* limits = LuaLimits::of(L);
+    if (limits && limits->isNearlyFull())
         lua_gc(L, LUA_GCCOLLECT, 0);
+    if (!isSentinelThere(L)) {
         sweep(L);
+        setSentinel(L);
     }
     pushNewValue(L, luaClass);
     storeValue(L, gReserved, gReservedCount + 1);
