@@ -1,4 +1,5 @@
 #include "support/core/script_test.h"
+#include "vorn/core/lua/lua_limits.h"
 
 namespace Vorn::Test {
 namespace {
@@ -68,6 +69,20 @@ S32 forgeFromBlock(Thing&, lua_State* L)
     return 1;
 }
 
+/// Makes a crate with the interpreter allowed this many bytes more than it holds now, and says whether that worked.
+S32 makeWithinSpare(Thing&, lua_State* L)
+{
+    LuaLimits& limits = LuaScriptRunner::getLimits();
+    const std::size_t spare = getInt(L, 1);
+    lua_getglobal(L, "Crate");
+    lua_getfield(L, -1, "new");
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    limits.setMemoryLimit(limits.getMemoryInUse() + spare);
+    const bool isMade = lua_pcall(L, 0, 0, 0) == 0;
+    limits.setMemoryLimit(LuaLimits::DefaultMemoryLimit);
+    return returnBool(L, isMade);
+}
+
 S32 finishCrate(Crate& crate, lua_State* L)
 {
     crate.weight += 1000 * lua_gettop(L);
@@ -93,6 +108,7 @@ const BoundClass<Thing> thingClass{
         {"adopt", adopt, {{ITEM}}},
         {"countAfterCollecting", countAfterCollecting},
         {"forge", forgeFromBlock, {{ANY}}},
+        {"makeWithinSpare", makeWithinSpare, {{INT}}},
     },
 };
 
@@ -180,6 +196,21 @@ TEST_F(LuaBindingTest, ScriptsOwnWhatTheyMakeUntilItIsTakenOver)
     LuaScriptRunner::shutdown();
     EXPECT_EQ(Thing::count, 1);
     EXPECT_EQ(share.use_count(), 1);
+}
+
+TEST_F(LuaBindingTest, AConstructorThatIsRefusedMemoryLeavesNoObject)
+{
+    // Every step of making a value in turn is the one refused.
+    run(R"(
+        crate = Crate.new()
+        made = 0
+        for spare = 0, 1000, 4 do
+            if crate:makeWithinSpare(spare) then made = made + 1 end
+        end
+        collectgarbage()
+    )");
+    expectValues({{"made > 0 and made < 250", "true"}});
+    EXPECT_EQ(Thing::count, 1);
 }
 
 TEST_F(LuaBindingTest, WrongReceiversAndArgumentsAreErrors)
