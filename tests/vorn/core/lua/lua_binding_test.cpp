@@ -198,6 +198,20 @@ TEST_F(LuaBindingTest, ScriptsOwnWhatTheyMakeUntilItIsTakenOver)
     EXPECT_EQ(share.use_count(), 1);
 }
 
+TEST_F(LuaBindingTest, AValueFreedWithoutItsFinalizerLetsGoOfItsObject)
+{
+    run(FinalizerSkipper);
+    run("crate, voice = Crate.new(), Voice.new()");
+    const std::shared_ptr<Voice> kept = gLastVoice.lock();
+    run("collectWithoutFinalizers(function() crate, voice = nil, nil end)");
+    EXPECT_EQ(Thing::count, 0);
+    EXPECT_EQ(kept.use_count(), 1);
+
+    // As the game may push an object that it shares, such as a menu's row, once more.
+    script.setGlobal("again", kept.get());
+    expectValues({{"again ~= nil, rawequal(again, again)", "true true"}});
+}
+
 TEST_F(LuaBindingTest, AConstructorThatIsRefusedMemoryLeavesNoObject)
 {
     // Every step of making a value in turn is the one refused.

@@ -1,6 +1,7 @@
 // Scripts arrive with levels from other players: one that runs or allocates without end is stopped, and the game goes
 // on without it.
 
+#include "support/core/script_test.h"
 #include "support/game/scripted_game_test.h"
 #include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_proxy.h"
@@ -20,31 +21,13 @@ using namespace std::chrono_literals;
 constexpr std::size_t SmallLimit = 4 << 20;
 constexpr std::size_t Margin = 4 << 20;
 
-/// Makes robots and drops them where the interpreter cannot call their finalizers: one level below the limit of
-/// nested calls, and one above it, where a collection skips every finalizer that it meets.
-constexpr const char* FinalizerSkipper = R"(
+/// Makes robots and drops them where the interpreter cannot call their finalizers.
+const std::string RobotDropper = std::string(FinalizerSkipper) + R"(
     local garbage
-    local function collectWithoutFinalizers()
-        local bottom, acted = false, false
-        local function nest()
-            local ok = pcall(nest)
-            if not ok then
-                if not bottom then bottom = true error("up", 0) end
-                if not acted then
-                    acted = true
-                    garbage = nil
-                    pcall(collectgarbage, "collect")
-                    for _ = 1, 2000 do pcall(collectgarbage, "step") end
-                end
-            end
-        end
-        nest()
-        collectgarbage("collect")
-    end
     function drop(count)
         garbage = {}
         for i = 1, count do garbage[i] = Robot.new() end
-        collectWithoutFinalizers()
+        collectWithoutFinalizers(function() garbage = nil end)
     end
 )";
 
@@ -126,7 +109,7 @@ TEST_F(ScriptLimitsTest, AGeneratorThatFillsTheMemoryFailsAndTheLevelLoads)
 TEST_F(ScriptLimitsTest, ObjectsDroppedWithoutTheirFinalizersAreFreedWithinTheLimit)
 {
     host();
-    LuaLevelGenerator& generator = addGenerator(FinalizerSkipper);
+    LuaLevelGenerator& generator = addGenerator(RobotDropper);
     limits().setMemoryLimit(limits().getMemoryInUse() + SmallLimit);
     limits().setTimeLimit(20s);
     const std::size_t heapAtStart = heapInUse();
