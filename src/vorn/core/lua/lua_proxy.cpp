@@ -259,9 +259,10 @@ void LuaProxy::reserveValue(lua_State* L, const LuaClass& luaClass)
 {
     // A script may make objects for long in one call; what the collector has found meanwhile is freed here. Garbage
     // may be all that fills the memory; the allocations below refuse if it is not.
-    const LuaLimits* limits = LuaLimits::of(L);
-    if (limits && limits->isNearlyFull())
+    if (LuaLimits* limits = LuaLimits::of(L); limits && limits->meritsCollection()) {
         lua_gc(L, LUA_GCCOLLECT, 0);
+        limits->noteCollection();
+    }
     if (!isSentinelThere(L)) {
         sweep(L);
         setSentinel(L);
