@@ -40,8 +40,8 @@ public:
         lua_remove(L, 1);
     }
 
-    /// Whether the receiver is an object that a script owns, which this holds for the call.
-    bool isHeld() const { return mReference != LUA_NOREF; }
+    /// Whether the receiver is an object that a script owns, whose value this holds for the call.
+    bool isScriptOwned() const { return mReference != LUA_NOREF; }
 
     ~Receiver()
     {
@@ -235,10 +235,10 @@ S32 LuaClass::callMethod(lua_State* L)
         return LuaBase::returnNil(L);
 
     const S32 profile = LuaBase::validateArgs(L, method.argList, luaClass.mName, method.name);
-    if (!receiver.isHeld())
+    if (!receiver.isScriptOwned())
         return method.call(*object, L, profile);
 
-    // What the method makes an object of the script's hold, such as the points of a wall, is the script's too.
+    // What the method makes such an object hold, such as the points of a wall, counts against the scripts' memory.
     std::ptrdiff_t growth = 0;
     S32 resultCount = 0;
     {

@@ -1,4 +1,5 @@
 #include "support/core/script_test.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_limits.h"
 
 namespace Vorn::Test {
@@ -16,6 +17,7 @@ struct Thing : LuaBound<Thing>
     S32 getWeight(lua_State* L) { return returnInt(L, weight); }
 
     S32 weight = 0;
+    std::vector<S32> load;
     static inline S32 count = 0;
 };
 
@@ -83,6 +85,13 @@ S32 makeWithinSpare(Thing&, lua_State* L)
     return returnBool(L, isMade);
 }
 
+S32 loadOrUnload(Thing& thing, lua_State* L)
+{
+    thing.load.resize(getInt(L, 1));
+    thing.load.shrink_to_fit();
+    return 0;
+}
+
 S32 finishCrate(Crate& crate, lua_State* L)
 {
     crate.weight += 1000 * lua_gettop(L);
@@ -109,6 +118,7 @@ const BoundClass<Thing> thingClass{
         {"countAfterCollecting", countAfterCollecting},
         {"forge", forgeFromBlock, {{ANY}}},
         {"makeWithinSpare", makeWithinSpare, {{INT}}},
+        {"load", loadOrUnload, {{INT}}},
     },
 };
 
@@ -210,6 +220,20 @@ TEST_F(LuaBindingTest, AValueFreedWithoutItsFinalizerLetsGoOfItsObject)
     // As the game may push an object that it shares, such as a menu's row, once more.
     script.setGlobal("again", kept.get());
     expectValues({{"again ~= nil, rawequal(again, again)", "true true"}});
+}
+
+TEST_F(LuaBindingTest, WhatAnObjectOfAScriptHoldsCountsAgainstTheScriptsMemory)
+{
+    const LuaLimits& limits = LuaScriptRunner::getLimits();
+    constexpr S32 Count = 1 << 20;
+    const std::size_t atStart = limits.getMemoryInUse();
+    run("crate = Crate.new() crate:load(" + intToString(Count) + ")");
+    EXPECT_GT(limits.getMemoryInUse(), atStart + Count * sizeof(S32));
+
+    run("crate:load(0)");
+    EXPECT_LT(limits.getMemoryInUse(), atStart + Count);
+    run("crate:load(" + intToString(Count) + ") crate = nil collectgarbage()");
+    EXPECT_LT(limits.getMemoryInUse(), atStart + Count);
 }
 
 TEST_F(LuaBindingTest, AConstructorThatIsRefusedMemoryLeavesNoObject)
