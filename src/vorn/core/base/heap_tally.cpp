@@ -33,27 +33,83 @@ void HeapTally::stopAll()
 
 }  // namespace Vorn
 
-// The block's usable size is what it holds of the heap, and the same figure is known again when it is freed. The
-// other forms of `new` and `delete` that the library provides come through these two.
+// The block's usable size is what it holds of the heap, and the same figure is known again when it is freed. Every
+// form of `new` and `delete` but the over-aligned ones is replaced, so that each pair matches whatever library else
+// would provide them.
 
-void* operator new(std::size_t size)
+namespace {
+
+void* allocate(std::size_t size) noexcept
 {
     void* block = std::malloc(size ? size : 1);
-    if (!block)
-        throw std::bad_alloc();
-    if (Vorn::tIsCounting)
+    if (block && Vorn::tIsCounting)
         Vorn::tBytes += static_cast<std::ptrdiff_t>(malloc_usable_size(block));
     return block;
 }
 
-void operator delete(void* block) noexcept
+void* allocateOrThrow(std::size_t size)
+{
+    void* block = allocate(size);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void release(void* block) noexcept
 {
     if (block && Vorn::tIsCounting)
         Vorn::tBytes -= static_cast<std::ptrdiff_t>(malloc_usable_size(block));
     std::free(block);
 }
 
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    return allocateOrThrow(size);
+}
+
+void* operator new[](std::size_t size)
+{
+    return allocateOrThrow(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate(size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate(size);
+}
+
+void operator delete(void* block) noexcept
+{
+    release(block);
+}
+
+void operator delete[](void* block) noexcept
+{
+    release(block);
+}
+
 void operator delete(void* block, std::size_t) noexcept
 {
-    operator delete(block);
+    release(block);
+}
+
+void operator delete[](void* block, std::size_t) noexcept
+{
+    release(block);
+}
+
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    release(block);
+}
+
+void operator delete[](void* block, const std::nothrow_t&) noexcept
+{
+    release(block);
 }
