@@ -9,6 +9,29 @@
 
 namespace Vorn::Test {
 
+/// Defines `collectWithoutFinalizers(drop)`, which calls `drop` and collects where the interpreter cannot call
+/// finalizers: one level below the limit of nested calls, and one above it, where a collection skips every finalizer
+/// that it meets. What `drop` let go of is then freed without them.
+constexpr const char* FinalizerSkipper = R"(
+    function collectWithoutFinalizers(drop)
+        local bottom, acted = false, false
+        local function nest()
+            local ok = pcall(nest)
+            if not ok then
+                if not bottom then bottom = true error("up", 0) end
+                if not acted then
+                    acted = true
+                    drop()
+                    pcall(collectgarbage, "collect")
+                    for _ = 1, 2000 do pcall(collectgarbage, "step") end
+                end
+            end
+        end
+        nest()
+        collectgarbage("collect")
+    end
+)";
+
 /// A script that belongs to no game.
 class PlainScript : public LuaScriptRunner
 {

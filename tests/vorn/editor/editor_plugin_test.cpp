@@ -96,6 +96,28 @@ TEST_F(EditorPluginTest, MenuResultsAreSortedByType)
     EXPECT_EQ(lua_gettop(LuaScriptRunner::getL()), 0);
 }
 
+TEST_F(EditorPluginTest, TheRowsOfAPluginThatHasEndedAreTheEditorsAlone)
+{
+    edit("");
+    install("p.lua", "function getArgsMenu() kept = {YesNoMenuItem.new('a', 1, ''), YesNoMenuItem.new('b', 1, '')} "
+                     "return 'T', kept end");
+    std::string title;
+    Vector<MenuItemPtr> items;
+    {
+        EditorPlugin plugin(folder().path("plugins/p.lua"), {}, &document().getLevel(), &client());
+        ASSERT_TRUE(plugin.prepareEnvironment() && plugin.loadScript(false));
+        ASSERT_FALSE(plugin.runGetArgsMenu(title, items)) << log().text();
+    }
+    ASSERT_EQ(items.size(), 2);
+    for (const MenuItemPtr& item : items)
+        EXPECT_EQ(item.use_count(), 1) << item->getPrompt();
+
+    Vorn::Test::PlainScript next;
+    ASSERT_TRUE(next.prepareEnvironment());
+    next.setGlobal("row", items[0].get());
+    EXPECT_EQ(next.run("return row ~= nil"), "true");
+}
+
 TEST_F(EditorPluginTest, OptionsArriveAsTextAndAreRemembered)
 {
     edit("");

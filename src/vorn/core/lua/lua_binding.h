@@ -44,8 +44,9 @@
 // In place of `{create, lists}` write `refuseConstruction("text")` for a class whose `new` must fail, or leave it out
 // for a class without `new`. A root class is `BoundClass<Root>`.
 //
-// What `new` makes belongs to the script, and is deleted once no script can reach it. Code that takes such an object
-// over calls `bindHold`. A constructor may return a `std::shared_ptr` instead; the script then holds one share.
+// What `new` makes belongs to the script, and is deleted once no script can reach it or the script that made it ends;
+// what its making took of the heap counts against the scripts' memory limit. Code that takes such an object over calls
+// `bindHold`. A constructor may return a `std::shared_ptr` instead; the script then holds one share.
 
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_class.h"

@@ -1,5 +1,6 @@
 #include "vorn/core/lua/lua_class.h"
 
+#include "vorn/core/base/heap_tally.h"
 #include "vorn/core/lua/lua_binding.h"
 #include "vorn/core/lua/lua_host.h"
 
@@ -38,6 +39,9 @@ public:
         }
         lua_remove(L, 1);
     }
+
+    /// Whether the receiver is an object that a script owns, whose value this holds for the call.
+    bool isScriptOwned() const { return mReference != LUA_NOREF; }
 
     ~Receiver()
     {
@@ -230,19 +234,42 @@ S32 LuaClass::callMethod(lua_State* L)
     if (!object)
         return LuaBase::returnNil(L);
 
-    return method.call(*object, L, LuaBase::validateArgs(L, method.argList, luaClass.mName, method.name));
+    const S32 profile = LuaBase::validateArgs(L, method.argList, luaClass.mName, method.name);
+    if (!receiver.isScriptOwned())
+        return method.call(*object, L, profile);
+
+    // What the method makes such an object hold, such as the points of a wall, counts against the scripts' memory.
+    std::ptrdiff_t growth = 0;
+    S32 resultCount = 0;
+    {
+        const HeapTally tally;
+        resultCount = method.call(*object, L, profile);
+        growth = tally.getGrowth();
+    }
+    proxy.addHeapCost(L, growth);
+    return resultCount;
 }
 
+/// The value comes first, so that an allocation that the memory limit refuses finds no object to strand.
 S32 LuaClass::callConstructor(lua_State* L)
 {
     const auto& luaClass = upvalue<LuaClass>(L, 1);
     const Constructor& constructor = luaClass.mConstructor;
     const S32 argCount = lua_gettop(L);
 
-    Creation creation =
-        constructor.create(L, LuaBase::validateArgs(L, constructor.argList, luaClass.mName, "constructor"));
+    const S32 profile = LuaBase::validateArgs(L, constructor.argList, luaClass.mName, "constructor");
+    const U32 maker = LuaProxy::findMaker(L);
+    LuaProxy::reserveValue(L, luaClass);
+
+    std::ptrdiff_t heapCost = 0;
+    Creation creation{};
+    {
+        const HeapTally tally;
+        creation = constructor.create(L, profile);
+        heapCost = tally.getGrowth();
+    }
     lua_settop(L, argCount);
-    LuaProxy::pushCreation(L, std::move(creation), luaClass);
+    LuaProxy::pushCreation(L, std::move(creation), heapCost, maker);
     callPostconstructor(L);
     return 1;
 }

@@ -1,9 +1,11 @@
 #include "vorn/core/lua/lua_host.h"
 
 #include "vorn/core/base/file_utils.h"
+#include "vorn/core/base/heap_tally.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/lua/lua_proxy.h"
 
 #include <algorithm>
 #include <optional>
@@ -174,6 +176,10 @@ S32 protectedCall(lua_State* L, S32 argCount, S32 resultCount, S32 errorHandler)
         const LuaLimits::Call call(L);
         status = lua_pcall(L, argCount, resultCount, errorHandler);
         wasMemoryRefused = call.wasMemoryRefused();
+    }
+    if (const LuaLimits* limits = LuaLimits::of(L); limits && !limits->isCalling()) {
+        HeapTally::stopAll();
+        LuaProxy::collectDropped(L);
     }
 
     if (gPendingException)

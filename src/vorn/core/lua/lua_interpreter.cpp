@@ -8,6 +8,7 @@
 #include "vorn/core/lua/lua_class.h"
 #include "vorn/core/lua/lua_host.h"
 #include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/lua/lua_proxy.h"
 
 #include <memory>
 #include <optional>
@@ -211,6 +212,7 @@ void LuaScriptRunner::shutdown()
     if (gState)
         lua_close(gState);
     gState = nullptr;
+    LuaProxy::closeAll();
     gLimits.reset();
     gCachedScripts.clear();
 }

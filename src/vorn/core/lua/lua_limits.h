@@ -43,7 +43,20 @@ public:
 
     void setTimeLimit(std::chrono::milliseconds limit) { mTimeLimit = limit; }
     void setMemoryLimit(std::size_t bytes) { mMemoryLimit = bytes; }
+    /// What the interpreter holds, and what the game holds for its scripts.
     std::size_t getMemoryInUse() const { return mMemoryInUse; }
+    /// Counts memory that the game holds for the scripts, such as the objects that they made, or gives it back.
+    void countHeldForScripts(std::ptrdiff_t bytes) { mMemoryInUse += bytes; }
+    /// Whether making an object merits a collection first: little is left of what the interpreter may hold, and much
+    /// has been allocated since the last such collection, so that a script that keeps all it makes is soon refused.
+    bool meritsCollection() const
+    {
+        const std::size_t little = mMemoryLimit / 8;
+        return mMemoryInUse > mMemoryLimit - little && mMemoryInUse > mMemoryInUseAfterCollection + little / 2;
+    }
+    void noteCollection() { mMemoryInUseAfterCollection = mMemoryInUse; }
+    /// Whether a call from the game into the scripts is running.
+    bool isCalling() const { return mCallDepth > 0; }
     /// Whether the interpreter holds more than half of what it may. Letting go of a script then merits a collection.
     bool isCrowded() const { return mMemoryInUse > mMemoryLimit / 2; }
     /// Whether the allocator would refuse a new block of this size now.
@@ -91,6 +104,7 @@ private:
     std::chrono::milliseconds mTimeLimit = DefaultTimeLimit;
     std::size_t mMemoryLimit = DefaultMemoryLimit;
     std::size_t mMemoryInUse = 0;
+    std::size_t mMemoryInUseAfterCollection = 0;
 
     S32 mCallDepth = 0;
     Clock::time_point mCallStart;

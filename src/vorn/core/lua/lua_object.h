@@ -2,6 +2,8 @@
 
 // The only scripting header that the header of a bound class needs. lua_binding.h tells how to bind one.
 
+#include "vorn/core/base/types.h"
+
 struct lua_State;
 
 namespace Vorn {
@@ -23,7 +25,8 @@ protected:
 private:
     friend class LuaProxy;
 
-    LuaProxy* mLuaProxy = nullptr;
+    /// The number of its link to its value; 0 for none.
+    U32 mLuaLink = 0;
     bool mIsDefunct = false;
 };
 

@@ -1,8 +1,10 @@
 #include "vorn/core/lua/lua_proxy.h"
 
 #include "vorn/core/lua/lua_host.h"
+#include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_script_runner.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <utility>
@@ -13,26 +15,56 @@ namespace {
 /// The element of a class's metatable that holds the metatable of its values' field tables.
 constexpr S32 FieldsMetatable = 2;
 
-// Registry references to a table from a proxy's address to its value, and to one from its address to its fields.
-S32 gCache = LUA_NOREF;   // of every live object; weak
-S32 gFields = LUA_NOREF;  // of every value with fields; weak
+/// The key of `gValues` under which a table that nothing else holds marks that no collection has passed.
+constexpr S32 SentinelKey = 0;
 
-/// Pops a value into one of those tables.
-void storeValue(lua_State* L, S32 tableReference, LuaProxy* proxy)
+/// The stack that a sweep needs.
+constexpr S32 SweepSlots = 8;
+
+/// How far up the calls `findMaker` looks for a function of a script.
+constexpr S32 MakerSearchDepth = 16;
+
+// Registry references to the tables by link number of the values and of their field tables, both weak, and to the
+// weak-keyed table from each script's environment to its number as a maker.
+S32 gValues = LUA_NOREF;
+S32 gFields = LUA_NOREF;
+S32 gMakers = LUA_NOREF;
+/// A table that keeps the values that `reserveValue` made, by depth, since constructors may nest.
+S32 gReserved = LUA_NOREF;
+/// How many of those are waiting. A constructor that fails leaves its value behind, which the next call from the game
+/// lets go.
+U32 gReservedCount = 0;
+
+std::vector<U32> gFreeLinks;
+U32 gMakerCount = 0;
+/// The links of scripts that have ended, waiting for `collectDropped`.
+S32 gOrphanCount = 0;
+/// What scripts made of the heap since the last step of the collector that it paid for.
+std::size_t gUnpaidHeap = 0;
+
+/// Pops a value into slot `number` of one of those tables.
+void storeValue(lua_State* L, S32 tableReference, U32 number)
 {
     lua_rawgeti(L, LUA_REGISTRYINDEX, tableReference);
-    lua_pushlightuserdata(L, proxy);
-    lua_pushvalue(L, -3);
-    lua_rawset(L, -3);
-    lua_pop(L, 2);
+    lua_insert(L, -2);
+    lua_rawseti(L, -2, static_cast<S32>(number));
+    lua_pop(L, 1);
 }
 
-/// Pushes a new table whose values are weak, and keeps a registry reference to it.
-S32 makeWeakTable(lua_State* L)
+/// Pushes slot `number` of one of those tables.
+void pushStored(lua_State* L, S32 tableReference, U32 number)
+{
+    lua_rawgeti(L, LUA_REGISTRYINDEX, tableReference);
+    lua_rawgeti(L, -1, static_cast<S32>(number));
+    lua_remove(L, -2);
+}
+
+/// A new table with a metatable of that mode, and a registry reference to it.
+S32 makeWeakTable(lua_State* L, const char* mode)
 {
     lua_newtable(L);
     lua_newtable(L);
-    lua_pushliteral(L, "v");
+    lua_pushstring(L, mode);
     lua_setfield(L, -2, "__mode");
     lua_setmetatable(L, -2);
     return luaL_ref(L, LUA_REGISTRYINDEX);
@@ -58,18 +90,60 @@ lua_State* borrowState()
     return L;
 }
 
+void countHeld(lua_State* L, std::ptrdiff_t bytes)
+{
+    if (LuaLimits* limits = LuaLimits::of(L))
+        limits->countHeldForScripts(bytes);
+}
+
+bool isSentinelThere(lua_State* L)
+{
+    pushStored(L, gValues, SentinelKey);
+    const bool isThere = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    return isThere;
+}
+
+void setSentinel(lua_State* L)
+{
+    lua_newtable(L);
+    storeValue(L, gValues, SentinelKey);
+}
+
 }  // namespace
+
+std::vector<LuaProxy::Link> LuaProxy::sLinks(1);
 
 LuaObject::~LuaObject()
 {
-    if (mLuaProxy)
-        mLuaProxy->onObjectDestroyed();
+    if (mLuaLink)
+        LuaProxy::onObjectDestroyed(mLuaLink);
 }
 
 void LuaProxy::initialize(lua_State* L)
 {
-    gCache = makeWeakTable(L);
-    gFields = makeWeakTable(L);
+    gValues = makeWeakTable(L, "v");
+    gFields = makeWeakTable(L, "v");
+    gMakers = makeWeakTable(L, "k");
+    lua_newtable(L);
+    gReserved = luaL_ref(L, LUA_REGISTRYINDEX);
+    gReservedCount = 0;
+    setSentinel(L);
+}
+
+void LuaProxy::closeAll()
+{
+    // The interpreter has run every finalizer that it could; these are what the skipped ones left.
+    std::vector<Link> links = std::exchange(sLinks, std::vector<Link>(1));
+    gFreeLinks.clear();
+    gOrphanCount = 0;
+    gUnpaidHeap = 0;
+    for (Link& link : links)
+        if (link.object)
+            link.object->mLuaLink = 0;
+    for (Link& link : links)
+        if (link.isSole)
+            delete link.object;
 }
 
 /// Scripts find methods and fields through tables alone, which spares a call into C for each method that they look
@@ -103,6 +177,64 @@ void LuaProxy::pushValueMetatable(lua_State* L)
     lua_rawseti(L, -2, ProxyMark);
 }
 
+U32 LuaProxy::newLink(LuaObject& object)
+{
+    U32 number = 0;
+    if (gFreeLinks.empty()) {
+        number = static_cast<U32>(sLinks.size());
+        sLinks.emplace_back();
+    } else {
+        number = gFreeLinks.back();
+        gFreeLinks.pop_back();
+    }
+    sLinks[number].object = &object;
+    object.mLuaLink = number;
+    return number;
+}
+
+/// Pushes nothing when the collector has already found the value unreachable.
+bool LuaProxy::pushValue(lua_State* L, U32 number)
+{
+    const Link& link = sLinks[number];
+    if (link.holdReference != LUA_NOREF) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, link.holdReference);
+        return true;
+    }
+
+    pushStored(L, gValues, number);
+    if (!lua_isnil(L, -1))
+        return true;
+
+    lua_pop(L, 1);
+    return false;
+}
+
+LuaProxy& LuaProxy::pushNewValue(lua_State* L, const LuaClass& luaClass)
+{
+    auto* proxy = new (lua_newuserdata(L, sizeof(LuaProxy))) LuaProxy;
+    proxy->mClass = &luaClass;
+    luaClass.pushMetatable(L);
+    lua_setmetatable(L, -2);
+    return *proxy;
+}
+
+/// Makes the value on top of the stack, and no older one, that of the link.
+void LuaProxy::attach(lua_State* L, LuaProxy& proxy, U32 number)
+{
+    Link& link = sLinks[number];
+    ++link.serial;
+    proxy.mLink = number;
+    proxy.mSerial = link.serial;
+
+    // From here a refused allocation leaves a value that the collector or a sweep finds, and frees with its object.
+    lua_pushvalue(L, -1);
+    storeValue(L, gValues, number);
+    if (!sLinks[number].isScriptOwned()) {
+        lua_pushvalue(L, -1);
+        sLinks[number].holdReference = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
+}
+
 void LuaProxy::push(lua_State* L, LuaObject* object, const LuaClass* root)
 {
     if (!object) {
@@ -110,40 +242,170 @@ void LuaProxy::push(lua_State* L, LuaObject* object, const LuaClass* root)
         return;
     }
 
-    LuaProxy* known = object->mLuaProxy;
-    if (known && known->pushValue(L))
+    U32 number = object->mLuaLink;
+    if (number && pushValue(L, number))
         return;
 
-    // A proxy without a value is about to be collected. It hands its object on to the new one.
-    Ownership ownership;
-    if (known) {
-        known->mObject = nullptr;
-        known->dropFields(L);
-        ownership = std::exchange(known->mOwnership, {});
-    }
+    // A link without a value has one that is about to be collected, or was freed without its finalizer. A new value
+    // takes the link over, with the scripts' claim on the object.
+    if (number)
+        dropFields(L, number);
     QOR_ASSERT(root, "This class is not bound for scripts");
-    pushNew(L, *object, root->findMostDerived(*object), std::move(ownership));
+    LuaProxy& proxy = pushNewValue(L, root->findMostDerived(*object));
+    attach(L, proxy, number ? number : newLink(*object));
 }
 
-void LuaProxy::pushCreation(lua_State* L, LuaClass::Creation creation, const LuaClass& luaClass)
+void LuaProxy::reserveValue(lua_State* L, const LuaClass& luaClass)
 {
-    const bool isSole = !creation.share;
-    pushNew(L, *creation.object, luaClass, {isSole, std::move(creation.share)});
-}
-
-void LuaProxy::pushNew(lua_State* L, LuaObject& object, const LuaClass& luaClass, Ownership ownership)
-{
-    auto* proxy = new (lua_newuserdata(L, sizeof(LuaProxy))) LuaProxy(object, luaClass, std::move(ownership));
-    luaClass.pushMetatable(L);
-    lua_setmetatable(L, -2);
-    object.mLuaProxy = proxy;
-
-    lua_pushvalue(L, -1);
-    storeValue(L, gCache, proxy);
-    if (!proxy->isCollectable()) {
-        lua_pushvalue(L, -1);
-        proxy->mHoldReference = luaL_ref(L, LUA_REGISTRYINDEX);
+    // A script may make objects for long in one call; what the collector has found meanwhile is freed here. Garbage
+    // may be all that fills the memory; the allocations below refuse if it is not.
+    if (LuaLimits* limits = LuaLimits::of(L); limits && limits->meritsCollection()) {
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        limits->noteCollection();
     }
+    if (!isSentinelThere(L)) {
+        sweep(L);
+        setSentinel(L);
+    }
+    pushNewValue(L, luaClass);
+    storeValue(L, gReserved, gReservedCount + 1);
+    ++gReservedCount;
+}
+
+void LuaProxy::pushCreation(lua_State* L, LuaClass::Creation creation, std::ptrdiff_t heapCost, U32 maker)
+{
+    // None of this allocates from the interpreter until the link is made.
+    pushStored(L, gReserved, gReservedCount);
+    lua_pushnil(L);
+    storeValue(L, gReserved, gReservedCount--);
+    auto& proxy = *static_cast<LuaProxy*>(lua_touserdata(L, -1));
+
+    const U32 number = newLink(*creation.object);
+    Link& link = sLinks[number];
+    link.isSole = !creation.share;
+    link.share = std::move(creation.share);
+    link.maker = maker;
+    link.heapCost = static_cast<std::size_t>(std::max<std::ptrdiff_t>(heapCost, 0));
+    countHeld(L, static_cast<std::ptrdiff_t>(link.heapCost));
+    attach(L, proxy, number);
+
+    // The collector paces itself by what the interpreter allocates, and the game's part would go unseen.
+    constexpr std::size_t StepBytes = 1024;
+    gUnpaidHeap += sLinks[number].heapCost;
+    if (gUnpaidHeap >= StepBytes) {
+        const auto kilobytes = static_cast<S32>(std::exchange(gUnpaidHeap, 0) / StepBytes);
+        lua_gc(L, LUA_GCSTEP, kilobytes);
+    }
+}
+
+void LuaProxy::addHeapCost(lua_State* L, std::ptrdiff_t growth) const
+{
+    if (!findLink() || growth == 0)
+        return;
+
+    std::size_t& cost = sLinks[mLink].heapCost;
+    const auto newCost =
+        static_cast<std::size_t>(std::max<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(cost) + growth, 0));
+    countHeld(L, static_cast<std::ptrdiff_t>(newCost) - static_cast<std::ptrdiff_t>(cost));
+    cost = newCost;
+}
+
+U32 LuaProxy::findMaker(lua_State* L)
+{
+    lua_checkstack(L, 4);
+    lua_Debug debug{};
+    for (S32 level = 1; level <= MakerSearchDepth && lua_getstack(L, level, &debug); ++level) {
+        lua_getinfo(L, "f", &debug);
+        if (lua_iscfunction(L, -1)) {
+            lua_pop(L, 1);
+            continue;
+        }
+
+        lua_getfenv(L, -1);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, gMakers);
+        lua_insert(L, -2);
+        lua_rawget(L, -2);
+        const auto maker = static_cast<U32>(lua_tointeger(L, -1));
+        lua_pop(L, 3);
+        return maker;
+    }
+    return 0;
+}
+
+void LuaProxy::registerMaker(lua_State* L, S32 index)
+{
+    lua_pushvalue(L, index);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, gMakers);
+    lua_insert(L, -2);
+    lua_pushinteger(L, ++gMakerCount);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+void LuaProxy::releaseMadeBy(lua_State* L, S32 index)
+{
+    lua_pushvalue(L, index);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, gMakers);
+    lua_insert(L, -2);
+    lua_pushvalue(L, -1);
+    lua_rawget(L, -3);
+    const auto maker = static_cast<U32>(lua_tointeger(L, -1));
+    lua_pop(L, 1);
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    if (maker == 0)
+        return;
+
+    for (Link& link : sLinks) {
+        if (link.maker == maker && link.isScriptOwned() && !link.isOrphan) {
+            link.isOrphan = true;
+            ++gOrphanCount;
+        }
+    }
+
+    // A bound function further up may still be working on one of them.
+    const LuaLimits* limits = LuaLimits::of(L);
+    if (!limits || !limits->isCalling())
+        collectDropped(L);
+}
+
+void LuaProxy::collectDropped(lua_State* L)
+{
+    // What the objects freed here do when they go may bring this back.
+    static bool isCollecting = false;
+    gReservedCount = 0;
+    if (isCollecting || !lua_checkstack(L, SweepSlots) || (gOrphanCount == 0 && isSentinelThere(L)))
+        return;
+
+    isCollecting = true;
+    sweep(L);
+    setSentinel(L);
+    isCollecting = false;
+}
+
+void LuaProxy::sweep(lua_State* L)
+{
+    gOrphanCount = 0;
+    for (U32 number = 1; number < sLinks.size(); ++number) {
+        const Link& link = sLinks[number];
+        if (!link.object || !link.isScriptOwned())
+            continue;
+
+        bool isGone = link.isOrphan;
+        if (!isGone) {
+            isGone = !pushValue(L, number);
+            if (!isGone)
+                lua_pop(L, 1);
+        }
+        if (isGone)
+            release(L, number);
+    }
+}
+
+S32 LuaProxy::countScriptOwned()
+{
+    return static_cast<S32>(std::ranges::count_if(sLinks, [](const Link& link) { return link.isScriptOwned(); }));
 }
 
 void LuaProxy::refuseValue(lua_State* L, S32 index, const LuaClass& expected)
@@ -154,77 +416,84 @@ void LuaProxy::refuseValue(lua_State* L, S32 index, const LuaClass& expected)
 
 void LuaProxy::hold(LuaObject& object)
 {
-    LuaProxy* proxy = object.mLuaProxy;
-    if (!proxy)
+    const U32 number = object.mLuaLink;
+    if (!number)
         return;
 
-    proxy->mOwnership.isSole = false;
+    // It belongs to the game now, and no longer to the script's memory.
     lua_State* L = borrowState();
-    if (!proxy->isCollectable() && proxy->mHoldReference == LUA_NOREF && proxy->pushValue(L))
-        proxy->mHoldReference = luaL_ref(L, LUA_REGISTRYINDEX);
-}
-
-/// Pushes nothing when the collector has already found the value unreachable.
-bool LuaProxy::pushValue(lua_State* L)
-{
-    if (mHoldReference != LUA_NOREF) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, mHoldReference);
-        return true;
-    }
-
-    lua_rawgeti(L, LUA_REGISTRYINDEX, gCache);
-    lua_pushlightuserdata(L, this);
-    lua_rawget(L, -2);
-    lua_remove(L, -2);
-    if (!lua_isnil(L, -1))
-        return true;
-
-    lua_pop(L, 1);
-    return false;
+    Link& link = sLinks[number];
+    link.isSole = false;
+    countHeld(L, -static_cast<std::ptrdiff_t>(std::exchange(link.heapCost, 0)));
+    if (!link.isScriptOwned() && link.holdReference == LUA_NOREF && pushValue(L, number))
+        sLinks[number].holdReference = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
 void LuaProxy::setDefunct(LuaObject& object)
 {
     object.mIsDefunct = true;
-    if (object.mLuaProxy)
-        object.mLuaProxy->dropFields(borrowState());
+    if (object.mLuaLink)
+        dropFields(borrowState(), object.mLuaLink);
 }
 
 /// The fields go with the object. A value that has gone unreachable, but is not yet collected, may still be found
 /// among the keys of a weak table, so its field table is emptied rather than only let go.
-void LuaProxy::dropFields(lua_State* L)
+void LuaProxy::dropFields(lua_State* L, U32 number)
 {
-    if (!mHasFields)
+    if (!std::exchange(sLinks[number].hasFields, false))
         return;
 
-    mHasFields = false;
-    lua_rawgeti(L, LUA_REGISTRYINDEX, gFields);
-    lua_pushlightuserdata(L, this);
-    lua_rawget(L, -2);
+    pushStored(L, gFields, number);
     if (lua_istable(L, -1))
         clearTable(L, lua_gettop(L));
-    lua_pop(L, 2);
+    lua_pop(L, 1);
     lua_pushnil(L);
-    storeValue(L, gFields, this);
+    storeValue(L, gFields, number);
 }
 
-void LuaProxy::onObjectDestroyed()
+/// Leaves the link's value, if it still has one, dead, and the number free for another object.
+void LuaProxy::deaden(lua_State* L, U32 number)
 {
-    mObject = nullptr;
-    mOwnership.isSole = false;
-
-    lua_State* L = borrowState();
-    dropFields(L);
-    if (!pushValue(L))
-        return;
-
-    lua_pushvalue(L, LUA_GLOBALSINDEX);  // in place of the field table
-    lua_setfenv(L, -2);
-    lua_pop(L, 1);
-
+    dropFields(L, number);
+    if (pushValue(L, number)) {
+        lua_pushvalue(L, LUA_GLOBALSINDEX);  // in place of the field table
+        lua_setfenv(L, -2);
+        lua_pop(L, 1);
+    }
     lua_pushnil(L);
-    storeValue(L, gCache, this);
-    luaL_unref(L, LUA_REGISTRYINDEX, std::exchange(mHoldReference, LUA_NOREF));
+    storeValue(L, gValues, number);
+
+    Link& link = sLinks[number];
+    luaL_unref(L, LUA_REGISTRYINDEX, link.holdReference);
+    if (link.isOrphan)
+        --gOrphanCount;
+    const U32 nextSerial = link.serial + 1;
+    link = Link();
+    link.serial = nextSerial;
+    gFreeLinks.push_back(number);
+}
+
+/// Frees the link, and the object with it when the scripts own it alone.
+void LuaProxy::release(lua_State* L, U32 number)
+{
+    Link& link = sLinks[number];
+    LuaObject* object = link.object;
+    const bool isSole = link.isSole;
+    const std::shared_ptr<void> share = std::move(link.share);
+    countHeld(L, -static_cast<std::ptrdiff_t>(link.heapCost));
+    deaden(L, number);
+
+    if (object)
+        object->mLuaLink = 0;
+    if (isSole)
+        delete object;
+}
+
+void LuaProxy::onObjectDestroyed(U32 number)
+{
+    sLinks[number].object = nullptr;
+    sLinks[number].isSole = false;
+    release(borrowState(), number);
 }
 
 // The metatable is hidden from scripts, so the first argument of these two is always a proxy. The fields that
@@ -235,7 +504,7 @@ void LuaProxy::makeFields(lua_State* L)
 {
     lua_newtable(L);
     const S32 fields = lua_gettop(L);
-    mClass.pushMetatable(L);
+    mClass->pushMetatable(L);
     lua_rawgeti(L, -1, FieldsMetatable);
     lua_setmetatable(L, fields);
     lua_pop(L, 1);
@@ -246,9 +515,9 @@ void LuaProxy::makeFields(lua_State* L)
     lua_setmetatable(L, 1);
 
     lua_pushvalue(L, fields);
-    storeValue(L, gFields, this);
+    storeValue(L, gFields, mLink);
     lua_setfenv(L, 1);
-    mHasFields = true;
+    sLinks[mLink].hasFields = true;
 }
 
 /// Objects are shared, and so are their fields. One under the name of a method would hide it from every script.
@@ -259,9 +528,9 @@ S32 LuaProxy::writeField(lua_State* L)
         return 0;
     if (proxy->isMethodName(L, 2))
         return luaL_error(L, "'%s' is a method of %s, and no field may take its name", lua_tostring(L, 2),
-                          proxy->mClass.getName());
+                          proxy->mClass->getName());
 
-    if (!proxy->mHasFields)
+    if (!sLinks[proxy->mLink].hasFields)
         proxy->makeFields(L);
 
     lua_getfenv(L, 1);
@@ -272,7 +541,7 @@ S32 LuaProxy::writeField(lua_State* L)
 
 bool LuaProxy::isMethodName(lua_State* L, S32 key) const
 {
-    mClass.pushMetatable(L);
+    mClass->pushMetatable(L);
     lua_pushliteral(L, "__index");
     lua_rawget(L, -2);
     lua_pushvalue(L, key);
@@ -282,17 +551,12 @@ bool LuaProxy::isMethodName(lua_State* L, S32 key) const
     return isMethod;
 }
 
-/// Leaves a dead proxy behind, because a weak table may still show the value to a script.
+/// Leaves a dead value behind, because a weak table may still show it to a script.
 S32 LuaProxy::collect(lua_State* L)
 {
-    auto* proxy = static_cast<LuaProxy*>(lua_touserdata(L, 1));
-    LuaObject* object = std::exchange(proxy->mObject, nullptr);
-    const Ownership ownership = std::exchange(proxy->mOwnership, {});
-    proxy->dropFields(L);
-    if (object)
-        object->mLuaProxy = nullptr;
-    if (ownership.isSole)
-        delete object;
+    const auto* proxy = static_cast<const LuaProxy*>(lua_touserdata(L, 1));
+    if (proxy->mLink != 0 && proxy->findLink())
+        release(L, proxy->mLink);
     return 0;
 }
 

@@ -4,23 +4,45 @@
 
 #include <lua.hpp>
 
+#include <cstddef>
+#include <vector>
+
 namespace Vorn {
 
-/// The content of the userdata that stands for an object. An object has at most one, and each side cuts the link
-/// when it goes, so neither can dangle. The value of an object that the program owns is held for as long as the
-/// object lives, which keeps the fields that scripts store in it; one that a script made is collected like any value.
+/// The content of the userdata that stands for an object. An object has at most one value. Between the two stands a
+/// link, which the program keeps: the object knows the link's number, and the value that number with a serial, so
+/// a value whose link has gone is dead, and neither side can dangle. The value of an object that the program owns is
+/// held for as long as the object lives, which keeps the fields that scripts store in it; one that a script made is
+/// collected like any value, and its object with it.
+///
+/// The collector may free a value without calling its finalizer (when the call itself fails, at the limit of nested
+/// calls). So what a script owns is also found by sweeping the links, once a collection has passed, for values that
+/// are gone; and when a script ends, what it made goes with it. The heap that the game spends on what a script made
+/// counts against the interpreter's memory limit.
 class LuaProxy
 {
 public:
     /// Creates the registry's tables in a new interpreter.
     static void initialize(lua_State* L);
+    /// After the interpreter has closed: frees what its scripts owned, and cuts every object's link.
+    static void closeAll();
 
     /// Replaces the table of methods on top of the stack by a metatable for values that have those methods.
     static void makeMetatable(lua_State* L);
 
     /// `root` is the class of the family's root, which must be bound.
     static void push(lua_State* L, LuaObject* object, const LuaClass* root);
-    static void pushCreation(lua_State* L, LuaClass::Creation creation, const LuaClass& luaClass);
+
+    /// Makes a constructor's value before the object exists, and keeps it aside, so that no refused allocation can
+    /// strand the object: dead until `pushCreation` gives it the object. It refuses when the script's memory is full.
+    static void reserveValue(lua_State* L, const LuaClass& luaClass);
+    /// Pushes the value that `reserveValue` made last, with its new object. `heapCost` is what making it took of the
+    /// game's heap, and `maker` the script that `findMaker` gave.
+    static void pushCreation(lua_State* L, LuaClass::Creation creation, std::ptrdiff_t heapCost, U32 maker);
+    /// The script whose function is calling, or 0 for none that is known.
+    static U32 findMaker(lua_State* L);
+    /// Counts what a method of an object that a script owns took of the heap, or gave back, against its limit.
+    void addHeapCost(lua_State* L, std::ptrdiff_t growth) const;
 
     /// The proxy at a stack position, or null for any other value. Inline, as every method call makes this test.
     static LuaProxy* at(lua_State* L, S32 index)
@@ -32,7 +54,7 @@ public:
     static LuaProxy& check(lua_State* L, S32 index, const LuaClass& expected)
     {
         LuaProxy* proxy = at(L, index);
-        if (!proxy || !proxy->mClass.extends(expected))
+        if (!proxy || !proxy->mClass->extends(expected))
             refuseValue(L, index, expected);
         return *proxy;
     }
@@ -40,36 +62,73 @@ public:
     static void hold(LuaObject& object);
     static void setDefunct(LuaObject& object);
 
-    const LuaClass& getClass() const { return mClass; }
+    /// Names the script whose functions run in the environment at `index`: what they make is that script's.
+    static void registerMaker(lua_State* L, S32 index);
+    /// The script of that environment has ended. What it made and no game holds is freed, at once or, while a call
+    /// from the game runs, when it returns.
+    static void releaseMadeBy(lua_State* L, S32 index);
+    /// Frees what scripts own and can no longer reach: the objects of values that the collector has freed without
+    /// their finalizers, and those of scripts that have ended. Cheap unless a collection has passed since the last
+    /// time. Only for where no bound function is running.
+    static void collectDropped(lua_State* L);
+
+    /// The objects that scripts own, and have not yet been freed.
+    static S32 countScriptOwned();
+
+    const LuaClass& getClass() const { return *mClass; }
 
     /// Whether the object may go as soon as no script can reach this value.
-    bool isCollectable() const { return mOwnership.isSole || mOwnership.share; }
+    bool isCollectable() const
+    {
+        const Link* link = findLink();
+        return link && link->isScriptOwned();
+    }
 
     /// Null once the object is dead.
-    LuaObject* getObject() const { return mObject && !mObject->mIsDefunct ? mObject : nullptr; }
+    LuaObject* getObject() const
+    {
+        const Link* link = findLink();
+        return link && link->object && !link->object->mIsDefunct ? link->object : nullptr;
+    }
 
 private:
     friend class LuaObject;
 
-    /// The scripts' claim on an object that one of them made.
-    struct Ownership
+    /// What ties an object to its value, by number: the slot of a table of the registry holds the value.
+    struct Link
     {
+        bool isScriptOwned() const { return isSole || share; }
+
+        LuaObject* object = nullptr;
+        /// Changes whenever the value of this number changes, which makes every older value dead.
+        U32 serial = 0;
+        /// The scripts' claim on an object that one of them made.
         bool isSole = false;
         std::shared_ptr<void> share;
+        /// The registry's reference that holds the value of an object that the program owns.
+        S32 holdReference = LUA_NOREF;
+        bool hasFields = false;
+        /// The script that made it, or 0; and whether that script has ended.
+        U32 maker = 0;
+        bool isOrphan = false;
+        /// What it holds of the game's heap, counted against the interpreter's memory limit.
+        std::size_t heapCost = 0;
     };
 
-    LuaProxy(LuaObject& object, const LuaClass& luaClass, Ownership ownership)
-        : mClass(luaClass), mObject(&object), mOwnership(std::move(ownership))
-    {}
+    /// The links by number; the first is never used, so that 0 stands for none.
+    static std::vector<Link> sLinks;
 
-    static void pushNew(lua_State* L, LuaObject& object, const LuaClass& luaClass, Ownership ownership);
+    const Link* findLink() const
+    {
+        return mLink < sLinks.size() && sLinks[mLink].serial == mSerial ? &sLinks[mLink] : nullptr;
+    }
+
     /// The element of a metatable that marks its values as proxies.
     static constexpr S32 ProxyMark = 1;
 
     /// The userdata at `index` if its metatable carries the proxies' mark, which no script can reach. The mark, and
     /// not a list of the blocks handed out, is the proof: the collector may free a value without running its
-    /// finalizer (when calling it fails), and the block may then come back as another kind of userdata. Inline, as
-    /// `at` is.
+    /// finalizer, and the block may then come back as another kind of userdata. Inline, as `at` is.
     static LuaProxy* markedAt(lua_State* L, S32 index)
     {
         if (!lua_getmetatable(L, index))
@@ -87,18 +146,21 @@ private:
     bool isMethodName(lua_State* L, S32 key) const;
     static S32 collect(lua_State* L);
 
-    bool pushValue(lua_State* L);
-    void makeFields(lua_State* L);
-    void dropFields(lua_State* L);
-    void onObjectDestroyed();
+    static U32 newLink(LuaObject& object);
+    static bool pushValue(lua_State* L, U32 number);
+    static LuaProxy& pushNewValue(lua_State* L, const LuaClass& luaClass);
+    static void attach(lua_State* L, LuaProxy& proxy, U32 number);
+    static void dropFields(lua_State* L, U32 number);
+    static void deaden(lua_State* L, U32 number);
+    static void release(lua_State* L, U32 number);
+    static void sweep(lua_State* L);
+    static void onObjectDestroyed(U32 number);
 
-    const LuaClass& mClass;
-    LuaObject* mObject;
-    Ownership mOwnership;
-    /// The registry's own reference to the value of an object that the program owns: it holds the value, and is the
-    /// one lookup that finds it again.
-    S32 mHoldReference = LUA_NOREF;
-    bool mHasFields = false;
+    void makeFields(lua_State* L);
+
+    const LuaClass* mClass;
+    U32 mLink = 0;
+    U32 mSerial = 0;
 };
 
 }  // namespace Vorn

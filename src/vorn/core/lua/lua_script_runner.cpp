@@ -9,6 +9,7 @@
 #include "vorn/core/lua/lua_host.h"
 #include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_point.h"
+#include "vorn/core/lua/lua_proxy.h"
 
 #include <cstdarg>
 
@@ -118,6 +119,7 @@ bool LuaScriptRunner::prepareEnvironment()
     LuaHost::installRequire(L, environment, -1, getScriptingDir());
     lua_settop(L, environment);
     lua_remove(L, copies);
+    LuaProxy::registerMaker(L, -1);
     forgetEnvironment();
     mEnvironment = luaL_ref(L, LUA_REGISTRYINDEX);
     mEnvironmentInterpreter = getInterpreterNumber();
@@ -135,8 +137,14 @@ void LuaScriptRunner::pushEnvironment() const
 
 void LuaScriptRunner::forgetEnvironment()
 {
-    if (isStarted() && mEnvironmentInterpreter == getInterpreterNumber())
-        luaL_unref(getL(), LUA_REGISTRYINDEX, mEnvironment);
+    if (isStarted() && mEnvironmentInterpreter == getInterpreterNumber()) {
+        // What the script made goes with it, unless the game has taken it over.
+        lua_State* L = getL();
+        pushEnvironment();
+        LuaProxy::releaseMadeBy(L, -1);
+        lua_pop(L, 1);
+        luaL_unref(L, LUA_REGISTRYINDEX, mEnvironment);
+    }
     mEnvironmentInterpreter = 0;
 }
 

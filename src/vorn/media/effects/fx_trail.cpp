@@ -37,14 +37,15 @@ FxTrail::FxTrail(S32 dropFrequency, S32 length)
     : mDropFrequency(dropFrequency), mLength(length), mNext(std::exchange(sFirst, this))
 {
     QOR_ASSERT(length > 0 && length <= MaxLength, "Trail length out of range");
+    if (mNext)
+        mNext->mPrevious = this;
 }
 
 FxTrail::~FxTrail()
 {
-    FxTrail** link = &sFirst;
-    while (*link != this)
-        link = &(*link)->mNext;
-    *link = mNext;
+    (mPrevious ? mPrevious->mNext : sFirst) = mNext;
+    if (mNext)
+        mNext->mPrevious = mPrevious;
 }
 
 void FxTrail::update(const Point& pos, TrailProfile profile)

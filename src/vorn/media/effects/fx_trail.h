@@ -52,7 +52,9 @@ private:
     S32 mDropFrequency;
     S32 mLength;
 
+    /// All live trails, newest first. Both ways, since a script may make and drop ships by the hundred thousand.
     FxTrail* mNext;
+    FxTrail* mPrevious = nullptr;
     static inline FxTrail* sFirst = nullptr;
 };
 

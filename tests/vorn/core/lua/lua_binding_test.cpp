@@ -1,4 +1,6 @@
 #include "support/core/script_test.h"
+#include "vorn/core/base/string_utils.h"
+#include "vorn/core/lua/lua_limits.h"
 
 namespace Vorn::Test {
 namespace {
@@ -15,6 +17,7 @@ struct Thing : LuaBound<Thing>
     S32 getWeight(lua_State* L) { return returnInt(L, weight); }
 
     S32 weight = 0;
+    std::vector<S32> load;
     static inline S32 count = 0;
 };
 
@@ -68,6 +71,27 @@ S32 forgeFromBlock(Thing&, lua_State* L)
     return 1;
 }
 
+/// Makes a crate with the interpreter allowed this many bytes more than it holds now, and says whether that worked.
+S32 makeWithinSpare(Thing&, lua_State* L)
+{
+    LuaLimits& limits = LuaScriptRunner::getLimits();
+    const std::size_t spare = getInt(L, 1);
+    lua_getglobal(L, "Crate");
+    lua_getfield(L, -1, "new");
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    limits.setMemoryLimit(limits.getMemoryInUse() + spare);
+    const bool isMade = lua_pcall(L, 0, 0, 0) == 0;
+    limits.setMemoryLimit(LuaLimits::DefaultMemoryLimit);
+    return returnBool(L, isMade);
+}
+
+S32 loadOrUnload(Thing& thing, lua_State* L)
+{
+    thing.load.resize(getInt(L, 1));
+    thing.load.shrink_to_fit();
+    return 0;
+}
+
 S32 finishCrate(Crate& crate, lua_State* L)
 {
     crate.weight += 1000 * lua_gettop(L);
@@ -93,6 +117,8 @@ const BoundClass<Thing> thingClass{
         {"adopt", adopt, {{ITEM}}},
         {"countAfterCollecting", countAfterCollecting},
         {"forge", forgeFromBlock, {{ANY}}},
+        {"makeWithinSpare", makeWithinSpare, {{INT}}},
+        {"load", loadOrUnload, {{INT}}},
     },
 };
 
@@ -182,6 +208,49 @@ TEST_F(LuaBindingTest, ScriptsOwnWhatTheyMakeUntilItIsTakenOver)
     LuaScriptRunner::shutdown();
     EXPECT_EQ(Thing::count, 1);
     EXPECT_EQ(share.use_count(), 1);
+}
+
+TEST_F(LuaBindingTest, AValueFreedWithoutItsFinalizerLetsGoOfItsObject)
+{
+    run(FinalizerSkipper);
+    run("crate, voice = Crate.new(), Voice.new()");
+    const std::shared_ptr<Voice> kept = gLastVoice.lock();
+    run("collectWithoutFinalizers(function() crate, voice = nil, nil end)");
+    EXPECT_EQ(Thing::count, 0);
+    EXPECT_EQ(kept.use_count(), 1);
+
+    // As the game may push an object that it shares, such as a menu's row, once more.
+    script.setGlobal("again", kept.get());
+    expectValues({{"again ~= nil, rawequal(again, again)", "true true"}});
+}
+
+TEST_F(LuaBindingTest, WhatAnObjectOfAScriptHoldsCountsAgainstTheScriptsMemory)
+{
+    const LuaLimits& limits = LuaScriptRunner::getLimits();
+    constexpr S32 Count = 1 << 20;
+    const std::size_t atStart = limits.getMemoryInUse();
+    run("crate = Crate.new() crate:load(" + intToString(Count) + ")");
+    EXPECT_GT(limits.getMemoryInUse(), atStart + Count * sizeof(S32));
+
+    run("crate:load(0)");
+    EXPECT_LT(limits.getMemoryInUse(), atStart + Count);
+    run("crate:load(" + intToString(Count) + ") crate = nil collectgarbage()");
+    EXPECT_LT(limits.getMemoryInUse(), atStart + Count);
+}
+
+TEST_F(LuaBindingTest, AConstructorThatIsRefusedMemoryLeavesNoObject)
+{
+    // Every step of making a value in turn is the one refused.
+    run(R"(
+        crate = Crate.new()
+        made = 0
+        for spare = 0, 1000, 4 do
+            if crate:makeWithinSpare(spare) then made = made + 1 end
+        end
+        collectgarbage()
+    )");
+    expectValues({{"made > 0 and made < 250", "true"}});
+    EXPECT_EQ(Thing::count, 1);
 }
 
 TEST_F(LuaBindingTest, WrongReceiversAndArgumentsAreErrors)

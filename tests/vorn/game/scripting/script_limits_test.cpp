@@ -1,19 +1,54 @@
 // Scripts arrive with levels from other players: one that runs or allocates without end is stopped, and the game goes
 // on without it.
 
+#include "support/core/script_test.h"
 #include "support/game/scripted_game_test.h"
 #include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/lua/lua_proxy.h"
 #include "vorn/game/items/test_item.h"
+#include "vorn/game/scripting/level_generator.h"
+
+#include <malloc.h>
+
+#include <algorithm>
 
 namespace Vorn::Test {
 namespace {
 
 using namespace std::chrono_literals;
 
+/// What a script may hold in these tests, and what the game may hold beyond it for the script's sake.
+constexpr std::size_t SmallLimit = 4 << 20;
+constexpr std::size_t Margin = 4 << 20;
+
+/// Makes robots and drops them where the interpreter cannot call their finalizers.
+const std::string RobotDropper = std::string(FinalizerSkipper) + R"(
+    local garbage
+    function drop(count)
+        garbage = {}
+        for i = 1, count do garbage[i] = Robot.new() end
+        collectWithoutFinalizers(function() garbage = nil end)
+    end
+)";
+
+/// What the program's heap holds now.
+std::size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
 class ScriptLimitsTest : public ScriptedGameTest
 {
 protected:
     LuaLimits& limits() { return LuaScriptRunner::getLimits(); }
+
+    /// A generator of its own, which the test can end.
+    std::unique_ptr<LuaLevelGenerator> startGenerator(const std::string& script)
+    {
+        auto generator = std::make_unique<LuaLevelGenerator>(&server(), folder().write("levels/own.levelgen", script));
+        EXPECT_TRUE(generator->runScript(false)) << log().text();
+        return generator;
+    }
 
     /// Adds the standard robot, which keeps to the limits.
     Robot& addStandardRobot()
@@ -69,6 +104,54 @@ TEST_F(ScriptLimitsTest, AGeneratorThatFillsTheMemoryFailsAndTheLevelLoads)
     LuaLevelGenerator& generator =
         addGenerator("function make(n) local t = {} for i = 1, n do t[i] = {} end return #t end");
     EXPECT_EQ(ask(generator, "make(100000)"), "100000");
+}
+
+TEST_F(ScriptLimitsTest, ObjectsDroppedWithoutTheirFinalizersAreFreedWithinTheLimit)
+{
+    host();
+    LuaLevelGenerator& generator = addGenerator(RobotDropper);
+    limits().setMemoryLimit(limits().getMemoryInUse() + SmallLimit);
+    limits().setTimeLimit(20s);
+    const std::size_t heapAtStart = heapInUse();
+
+    // Call by call, as a timer would, and all in one call.
+    for (const auto& [calls, code] : {std::pair{30, "drop(2000)"}, {1, "for _ = 1, 10 do drop(2000) end"}}) {
+        std::size_t mostHeap = 0;
+        for (S32 call = 0; call < calls; ++call) {
+            EXPECT_EQ(run(generator, code), "") << code;
+            mostHeap = std::max(mostHeap, heapInUse());
+        }
+        EXPECT_LT(mostHeap, heapAtStart + SmallLimit + Margin) << code;
+        EXPECT_EQ(LuaProxy::countScriptOwned(), 0) << code;
+    }
+}
+
+TEST_F(ScriptLimitsTest, WhatAScriptMakesCountsAgainstItsLimitAndGoesWithIt)
+{
+    host(std::string(OpenArena) + "TestItem 300 0\n");
+    const std::size_t heapAtStart = heapInUse();
+    limits().setMemoryLimit(limits().getMemoryInUse() + SmallLimit);
+
+    // Some robots kept where they outlive the script, on an object of the game's, and then as many as it can hold.
+    std::unique_ptr<LuaLevelGenerator> generator = startGenerator(R"(
+        hoard = {}
+        function main()
+            local item = qb:findAllObjects({}, ObjType.TestItem)[1]
+            item.kept = {}
+            for i = 1, 100 do item.kept[i] = Robot.new() end
+        end
+        function fill() while true do hoard[#hoard + 1] = Robot.new() end end
+    )");
+    EXPECT_TRUE(run(*generator, "fill()").find("Script used too much memory and was stopped") != std::string::npos);
+    EXPECT_LT(heapInUse(), heapAtStart + SmallLimit + Margin);
+    const S32 made = LuaProxy::countScriptOwned();
+    EXPECT_GT(made, 100);
+
+    generator.reset();
+    EXPECT_EQ(LuaProxy::countScriptOwned(), 0);
+    LuaLevelGenerator& other = addGenerator();
+    EXPECT_EQ(ask(other, "qb:findAllObjects({}, ObjType.TestItem)[1].kept[1]:getPos()"), "nil");
+    EXPECT_EQ(ask(other, "#qb:findAllObjects({}, ObjType.TestItem)[1].kept"), "100");
 }
 
 }  // namespace
