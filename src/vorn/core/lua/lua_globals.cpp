@@ -8,6 +8,7 @@
 #include "vorn/core/catalog/version.h"
 #include "vorn/core/config/folder_manager.h"
 #include "vorn/core/lua/lua_base.h"
+#include "vorn/core/lua/lua_limits.h"
 
 #include <optional>
 
@@ -37,9 +38,11 @@ std::string stringifyArgs(lua_State* L)
     return text;
 }
 
+/// A loop of long lines ends at the first that would begin past the deadline.
 template <Qor::LogType Type>
 S32 logArguments(lua_State* L)
 {
+    LuaLimits::deadlineOf(L).check();
     Qor::logMessage(Type, "%s", stringifyArgs(L).c_str());
     return 0;
 }
