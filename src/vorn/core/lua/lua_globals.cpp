@@ -10,6 +10,7 @@
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_limits.h"
 
+#include <filesystem>
 #include <optional>
 
 namespace Vorn::LuaGlobals {
@@ -96,18 +97,27 @@ std::optional<std::string> scriptFilePath(const std::string& fileName)
     return joinDir(gFolders->screenshotDir, fileName);
 }
 
+/// A file that a script wrote may be larger than its memory limit allows it to hold, and is then not read at all.
 S32 readFromFile(lua_State* L)
 {
+    LuaLimits::deadlineOf(L).check();
     const std::string fileName = extractFilename(getString(L, 1));
     if (fileName.empty())
         return returnNil(L);
 
     const std::optional<std::string> path = scriptFilePath(fileName);
-    return returnString(L, path ? readFile(*path) : "");
+    if (!path)
+        return returnString(L, "");
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(*path, error);
+    if (!error)
+        LuaLimits::reserve(L, saturatingCast<std::size_t>(size));
+    return returnString(L, readFile(*path));
 }
 
 S32 writeToFile(lua_State* L)
 {
+    LuaLimits::deadlineOf(L).check();
     const std::optional<std::string> path = scriptFilePath(extractFilename(getString(L, 1)));
     std::size_t length = 0;
     const char* text = lua_tolstring(L, 2, &length);

@@ -42,14 +42,6 @@ std::size_t saturatingMultiply(std::size_t a, std::size_t b)
     return b != 0 && a > std::numeric_limits<std::size_t>::max() / b ? std::numeric_limits<std::size_t>::max() : a * b;
 }
 
-/// Fails with the interpreter's own memory error when the limit leaves no room for a result of this size.
-void reserveResult(lua_State* L, std::size_t bytes)
-{
-    const LuaLimits* limits = LuaLimits::of(L);
-    if (limits && limits->wouldRefuse(bytes))
-        lua_newuserdata(L, std::min(bytes, std::numeric_limits<std::size_t>::max() / 2));  // refused
-}
-
 /// The length of the value at the index as a string, or nothing for a value that is neither string nor number.
 std::optional<std::size_t> textLength(lua_State* L, S32 index)
 {
@@ -80,7 +72,7 @@ S32 repeat(lua_State* L)
     }
 
     const std::size_t size = saturatingMultiply(length, static_cast<std::size_t>(count));
-    reserveResult(L, size);
+    LuaLimits::reserve(L, size);
 
     // The result is built by doubling in a block that the allocator counts, and then becomes a string.
     char* block = static_cast<char*>(lua_newuserdata(L, size));
@@ -110,7 +102,7 @@ S32 concatenate(lua_State* L)
             break;
         size = saturatingAdd(size, saturatingAdd(*length, i > first ? separatorLength : 0));
     }
-    reserveResult(L, size);
+    LuaLimits::reserve(L, size);
     return callWrapped(L);
 }
 
@@ -153,7 +145,7 @@ S32 format(lua_State* L)
             break;
         size = saturatingAdd(size, *item);
     }
-    reserveResult(L, size);
+    LuaLimits::reserve(L, size);
     return callWrapped(L);
 }
 

@@ -2,6 +2,10 @@
 
 #include "support/core/script_test.h"
 #include "vorn/core/config/folder_manager.h"
+#include "vorn/core/lua/lua_limits.h"
+
+#include <chrono>
+#include <filesystem>
 
 namespace Vorn::Test {
 namespace {
@@ -72,6 +76,18 @@ TEST_F(LuaGlobalsTest, FilesStayInsideTheScreenshotsFolder)
         {"#readFromFile('missing'), #readFromFile('..'), readFromFile('sub/')", "0 0 nil"},
     });
     expectErrors({{"writeToFile('notes', 'a', 1)", "Could not validate params for function global::writeToFile()"}});
+}
+
+TEST_F(LuaGlobalsTest, AFileTooLargeForTheMemoryLimitIsNotRead)
+{
+    run("writeToFile('big', 'x')");
+    std::filesystem::resize_file(folder.path("screenshots/big"), LuaLimits::DefaultMemoryLimit * 2);
+
+    const auto start = LuaLimits::Clock::now();
+    EXPECT_EQ(run("local ok, message = pcall(readFromFile, 'big') return ok, message"), "false not enough memory");
+    // Read whole, the file would take twice the script's limit outside it.
+    EXPECT_LT(LuaLimits::Clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_EQ(run("writeToFile('big', 'abc') return readFromFile('big')"), "abc");
 }
 
 TEST_F(LuaGlobalsTest, FindFileSearchesTheDataFoldersOnly)

@@ -134,7 +134,8 @@ TEST_F(LuaLimitsTest, NoLibraryCallStartsPastTheDeadline)
     const std::string looping = folder.write("loop.lua", "function main() while true do end end");
     for (const char* call :
          {"table.maxn({1})", "tonumber(' 1')", "os.date('%c')", "print('x')", "string.rep('x', 2)", "('x'):sub(2)",
-          "table.concat({'a'})", "string.format('%s', 'x')", "table.foreachi({1}, print)", "table.sort({2, 1})"}) {
+          "table.concat({'a'})", "string.format('%s', 'x')", "table.foreachi({1}, print)", "table.sort({2, 1})",
+          "readFromFile('x')", "writeToFile('x', 'y')"}) {
         const std::string code = "reached = 0 Limits.runNested('" + looping + "') reached = 1 " + call + " reached = 2";
         EXPECT_EQ(run(code), "exception: test:1: Script ran too long and was stopped") << call;
         EXPECT_EQ(run("return reached"), "1") << call;
