@@ -21,7 +21,8 @@ using enum LuaArgType;
 
 std::optional<FolderManager> gFolders;
 
-/// Uses the interpreter's own `tostring`, whatever the script has made of its copy.
+/// Uses the interpreter's own `tostring`, whatever the script has made of its copy. The line must fit in the memory
+/// that the script has left: one string given many times would make it far larger than anything the script holds.
 std::string stringifyArgs(lua_State* L)
 {
     std::string text;
@@ -33,7 +34,12 @@ std::string stringifyArgs(lua_State* L)
         if (!lua_isstring(L, -1))
             luaL_error(L, "'tostring' must return a string to 'print'");
 
-        text += (i > 1 ? "\t" : "") + getString(L, -1);
+        std::size_t length = 0;
+        const char* piece = lua_tolstring(L, -1, &length);
+        LuaLimits::reserve(L, text.size() + 1 + length);
+        if (i > 1)
+            text += '\t';
+        text.append(piece, length);
         lua_pop(L, 1);
     }
     return text;

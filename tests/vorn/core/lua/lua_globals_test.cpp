@@ -34,6 +34,16 @@ TEST_F(LuaGlobalsTest, PrintAndLogprintDifferInTheirLogType)
     expectErrors({{"print(setmetatable({}, {__tostring = function() end}))", "'tostring' must return a string"}});
 }
 
+TEST_F(LuaGlobalsTest, ALineMustFitInTheMemoryThatIsLeft)
+{
+    LuaLimits& limits = LuaScriptRunner::getLimits();
+    limits.setMemoryLimit(limits.getMemoryInUse() + (16 << 20));
+    run("long = string.rep('x', 1e6) many = {} for i = 1, 100 do many[i] = long end");
+
+    EXPECT_EQ(run("return pcall(print, unpack(many))"), "false not enough memory");
+    EXPECT_EQ(run("return pcall(logprint, long, long)"), "true");
+}
+
 TEST_F(LuaGlobalsTest, RandomNumbersStayInTheirInterval)
 {
     expectValues({
