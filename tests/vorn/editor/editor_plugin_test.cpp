@@ -7,6 +7,7 @@
 #include "support/core/script_test.h"
 #include "vorn/core/base/file_utils.h"
 #include "vorn/core/base/string_utils.h"
+#include "vorn/core/lua/lua_limits.h"
 #include "vorn/editor/editor_instructions_screen.h"
 #include "vorn/editor/quick_menu.h"
 #include "vorn/game/world/qb_object.h"
@@ -29,6 +30,13 @@ TEST_F(MenuItemScriptTest, ConstructorsRefuseMissingArguments)
         {"EditorPlugin.new()", "Don't use this constructor!"},
     });
     EXPECT_TRUE(log.contains("Usage: CounterMenuItem("));
+
+    // The options are copied, and the copies must fit in the memory that the script has left.
+    LuaLimits& limits = LuaScriptRunner::getLimits();
+    limits.setMemoryLimit(limits.getMemoryInUse() + (16 << 20));
+    run("long = string.rep('x', 1e6) many = {} for i = 1, 100 do many[i] = long end");
+    expectErrors({{"ToggleMenuItem.new('a', many)", "Script used too much memory"}});
+    expectValues({{"type(ToggleMenuItem.new('a', {long, long}))", "userdata"}});
 }
 
 class EditorPluginTest : public Test::EditorTest

@@ -6,6 +6,7 @@
 #include "vorn/client/widgets/text_entry_menu_item.h"
 #include "vorn/client/widgets/toggle_menu_item.h"
 #include "vorn/core/lua/lua_binding.h"
+#include "vorn/core/lua/lua_limits.h"
 
 namespace Vorn {
 namespace {
@@ -23,6 +24,13 @@ Vector<std::string> readStringListArgument(lua_State* L, S32 position, const cha
         throwLoggedError("%s expected table arg (which I wanted to convert to a string vector) at position %d", label,
                          position);
     }
+
+    // The copies must fit in the memory that the script has left: one long string given many times would make them
+    // far larger than anything the script holds.
+    std::size_t size = 0;
+    for (lua_pushnil(L); lua_next(L, position); lua_pop(L, 1))
+        size += sizeof(std::string) + (lua_type(L, -1) == LUA_TSTRING ? lua_objlen(L, -1) : 0);
+    LuaLimits::reserve(L, size);
 
     Vector<std::string> texts;
     for (lua_pushnil(L); lua_next(L, position); lua_pop(L, 1)) {

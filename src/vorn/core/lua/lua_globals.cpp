@@ -8,7 +8,9 @@
 #include "vorn/core/catalog/version.h"
 #include "vorn/core/config/folder_manager.h"
 #include "vorn/core/lua/lua_base.h"
+#include "vorn/core/lua/lua_limits.h"
 
+#include <filesystem>
 #include <optional>
 
 namespace Vorn::LuaGlobals {
@@ -19,7 +21,8 @@ using enum LuaArgType;
 
 std::optional<FolderManager> gFolders;
 
-/// Uses the interpreter's own `tostring`, whatever the script has made of its copy.
+/// Uses the interpreter's own `tostring`, whatever the script has made of its copy. The line must fit in the memory
+/// that the script has left: one string given many times would make it far larger than anything the script holds.
 std::string stringifyArgs(lua_State* L)
 {
     std::string text;
@@ -31,15 +34,22 @@ std::string stringifyArgs(lua_State* L)
         if (!lua_isstring(L, -1))
             luaL_error(L, "'tostring' must return a string to 'print'");
 
-        text += (i > 1 ? "\t" : "") + getString(L, -1);
+        std::size_t length = 0;
+        const char* piece = lua_tolstring(L, -1, &length);
+        LuaLimits::reserve(L, text.size() + 1 + length);
+        if (i > 1)
+            text += '\t';
+        text.append(piece, length);
         lua_pop(L, 1);
     }
     return text;
 }
 
+/// A loop of long lines ends at the first that would begin past the deadline.
 template <Qor::LogType Type>
 S32 logArguments(lua_State* L)
 {
+    LuaLimits::deadlineOf(L).check();
     Qor::logMessage(Type, "%s", stringifyArgs(L).c_str());
     return 0;
 }
@@ -93,18 +103,27 @@ std::optional<std::string> scriptFilePath(const std::string& fileName)
     return joinDir(gFolders->screenshotDir, fileName);
 }
 
+/// A file that a script wrote may be larger than its memory limit allows it to hold, and is then not read at all.
 S32 readFromFile(lua_State* L)
 {
+    LuaLimits::deadlineOf(L).check();
     const std::string fileName = extractFilename(getString(L, 1));
     if (fileName.empty())
         return returnNil(L);
 
     const std::optional<std::string> path = scriptFilePath(fileName);
-    return returnString(L, path ? readFile(*path) : "");
+    if (!path)
+        return returnString(L, "");
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(*path, error);
+    if (!error)
+        LuaLimits::reserve(L, saturatingCast<std::size_t>(size));
+    return returnString(L, readFile(*path));
 }
 
 S32 writeToFile(lua_State* L)
 {
+    LuaLimits::deadlineOf(L).check();
     const std::optional<std::string> path = scriptFilePath(extractFilename(getString(L, 1)));
     std::size_t length = 0;
     const char* text = lua_tolstring(L, 2, &length);

@@ -1,10 +1,11 @@
 // The library functions whose work grows with their arguments, held to the scripts' limits.
 //
 // The count hook looks at the clock between the interpreter's steps only, so a function of the standard library
-// runs to its end once called. Those that build a result first work out how large it can grow and fail, as the
-// allocator does, when the memory limit leaves no room for it; their work is then bounded by what the script may
-// hold. The others look at the clock before they start, so that a loop of long calls ends after the first call past
-// the deadline rather than at the next check of the hook.
+// runs to its end once called. Each looks at the clock before it starts, so that a loop of long calls ends after the
+// first call past the deadline rather than at the next check of the hook. Those that build a result first work out
+// how large it can grow and fail, as the allocator does, when the memory limit leaves no room for it; their work is
+// then bounded by what the script may hold. Those that call a function for each item, or compare the items of a
+// table, look at the clock again as they go.
 
 #include "vorn/core/lua/lua_host.h"
 #include "vorn/core/lua/lua_limits.h"
@@ -26,8 +27,10 @@ constexpr std::size_t MaxNumberText = LUAI_MAXNUMBER2STR;
 constexpr std::size_t MaxFormatItem = 512;
 /// `string.format` pads a text shorter than the widest width that it reads, two digits.
 constexpr std::size_t MaxFormatWidth = 99;
-/// How many comparisons a sort makes between two looks at the clock.
-constexpr U32 ComparisonsPerCheck = 1024;
+/// How much work a sort or a visit of a table does between two looks at the clock, in comparisons or calls.
+constexpr std::size_t WorkPerCheck = 1024;
+/// A sort compares two strings up to their first difference; this many bytes weigh as much as a comparison.
+constexpr std::size_t BytesPerComparison = 64;
 
 std::size_t saturatingAdd(std::size_t a, std::size_t b)
 {
@@ -37,14 +40,6 @@ std::size_t saturatingAdd(std::size_t a, std::size_t b)
 std::size_t saturatingMultiply(std::size_t a, std::size_t b)
 {
     return b != 0 && a > std::numeric_limits<std::size_t>::max() / b ? std::numeric_limits<std::size_t>::max() : a * b;
-}
-
-/// Fails with the interpreter's own memory error when the limit leaves no room for a result of this size.
-void reserveResult(lua_State* L, std::size_t bytes)
-{
-    const LuaLimits* limits = LuaLimits::of(L);
-    if (limits && limits->wouldRefuse(bytes))
-        lua_newuserdata(L, std::min(bytes, std::numeric_limits<std::size_t>::max() / 2));  // refused
 }
 
 /// The length of the value at the index as a string, or nothing for a value that is neither string nor number.
@@ -67,6 +62,7 @@ S32 checkTimeFirst(lua_State* L)
 /// times takes seconds, and a long result is refused only once it has nearly filled the memory.
 S32 repeat(lua_State* L)
 {
+    LuaLimits::stopIfOutOfTime(L);
     std::size_t length = 0;
     const char* text = luaL_checklstring(L, 1, &length);
     const S32 count = luaL_checkint(L, 2);
@@ -76,7 +72,7 @@ S32 repeat(lua_State* L)
     }
 
     const std::size_t size = saturatingMultiply(length, static_cast<std::size_t>(count));
-    reserveResult(L, size);
+    LuaLimits::reserve(L, size);
 
     // The result is built by doubling in a block that the allocator counts, and then becomes a string.
     char* block = static_cast<char*>(lua_newuserdata(L, size));
@@ -89,6 +85,7 @@ S32 repeat(lua_State* L)
 
 S32 concatenate(lua_State* L)
 {
+    LuaLimits::stopIfOutOfTime(L);
     luaL_checktype(L, 1, LUA_TTABLE);
     std::size_t separatorLength = 0;
     luaL_optlstring(L, 2, "", &separatorLength);
@@ -105,7 +102,7 @@ S32 concatenate(lua_State* L)
             break;
         size = saturatingAdd(size, saturatingAdd(*length, i > first ? separatorLength : 0));
     }
-    reserveResult(L, size);
+    LuaLimits::reserve(L, size);
     return callWrapped(L);
 }
 
@@ -128,6 +125,7 @@ std::optional<std::size_t> formatItemBound(lua_State* L, char conversion, S32 ar
 S32 format(lua_State* L)
 {
     constexpr std::string_view FlagsAndWidths = "-+ #0123456789.";
+    LuaLimits::stopIfOutOfTime(L);
 
     std::size_t formatLength = 0;
     const char* text = luaL_checklstring(L, 1, &formatLength);
@@ -147,25 +145,43 @@ S32 format(lua_State* L)
             break;
         size = saturatingAdd(size, *item);
     }
-    reserveResult(L, size);
+    LuaLimits::reserve(L, size);
     return callWrapped(L);
 }
 
-/// Looks at the clock every so many comparisons; without an order of its own, a sort makes none of the interpreter's
-/// steps.
-S32 compareWithinTime(lua_State* L)
+/// Counts work that the interpreter's own loops do without a step of the script, and looks at the clock once enough
+/// is done.
+void countWork(lua_State* L, std::size_t amount)
 {
-    static U32 comparisons = 0;
-    if (++comparisons % ComparisonsPerCheck == 0)
-        LuaLimits::stopIfOutOfTime(L);
+    static std::size_t done = 0;
+    done = saturatingAdd(done, amount);
+    if (done < WorkPerCheck)
+        return;
+    done = 0;
+    LuaLimits::stopIfOutOfTime(L);
+}
 
+/// The bytes that comparing the two arguments may read: none unless both are strings.
+std::size_t comparedBytes(lua_State* L)
+{
+    if (lua_type(L, 1) != LUA_TSTRING || lua_type(L, 2) != LUA_TSTRING)
+        return 0;
+    return std::min(lua_objlen(L, 1), lua_objlen(L, 2));
+}
+
+/// Calls the function in the first upvalue and counts the call. Without a function it compares its two arguments as
+/// a sort does by default, counting what the comparison reads.
+S32 callCountingWork(lua_State* L)
+{
     if (lua_isnil(L, lua_upvalueindex(1))) {
+        countWork(L, 1 + comparedBytes(L) / BytesPerComparison);
         lua_pushboolean(L, lua_lessthan(L, 1, 2));
         return 1;
     }
+    countWork(L, 1);
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
-    lua_call(L, 2, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
     return 1;
 }
 
@@ -175,7 +191,20 @@ S32 sort(lua_State* L)
     if (!lua_isnoneornil(L, 2))
         luaL_checktype(L, 2, LUA_TFUNCTION);
     lua_settop(L, 2);
-    lua_pushcclosure(L, compareWithinTime, 1);
+    lua_pushcclosure(L, callCountingWork, 1);
+    return callWrapped(L);
+}
+
+/// `foreach` and `foreachi` call their function for each item; a function of the library makes none of the
+/// interpreter's steps.
+S32 visit(lua_State* L)
+{
+    LuaLimits::stopIfOutOfTime(L);
+    if (lua_isfunction(L, 2)) {
+        lua_pushvalue(L, 2);
+        lua_pushcclosure(L, callCountingWork, 1);
+        lua_replace(L, 2);
+    }
     return callWrapped(L);
 }
 
@@ -188,10 +217,16 @@ void limitLongLibraryCalls(lua_State* L)
     wrapFunction(L, LUA_TABLIBNAME, "concat", concatenate);
     wrapFunction(L, LUA_TABLIBNAME, "sort", sort);
 
-    for (const char* name : {"upper", "lower", "reverse"})
+    for (const char* name : {"foreach", "foreachi"})
+        wrapFunction(L, LUA_TABLIBNAME, name, visit);
+
+    for (const char* name : {"upper", "lower", "reverse", "sub"})
         wrapFunction(L, LUA_STRLIBNAME, name, checkTimeFirst);
-    for (const char* name : {"insert", "remove"})
+    for (const char* name : {"insert", "remove", "maxn"})
         wrapFunction(L, LUA_TABLIBNAME, name, checkTimeFirst);
+    // The collector's wrapper, made with the other guards, looks at the clock itself.
+    wrapFunction(L, "_G", "tonumber", checkTimeFirst);
+    wrapFunction(L, LUA_OSLIBNAME, "date", checkTimeFirst);
 }
 
 }  // namespace Vorn::LuaHost

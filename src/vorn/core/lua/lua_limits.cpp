@@ -5,7 +5,9 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 namespace Vorn {
@@ -70,6 +72,13 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
 bool LuaLimits::mayGrow(std::size_t oldSize, std::size_t newSize) const
 {
     return newSize <= oldSize || mCallDepth == 0 || mMemoryInUse - oldSize + newSize <= mMemoryLimit;
+}
+
+void LuaLimits::reserve(lua_State* L, std::size_t bytes)
+{
+    const LuaLimits* limits = of(L);
+    if (limits && limits->wouldRefuse(bytes))
+        lua_newuserdata(L, std::min(bytes, std::numeric_limits<std::size_t>::max() / 2));  // refused
 }
 
 void LuaLimits::checkTime(lua_State* L, lua_Debug*)

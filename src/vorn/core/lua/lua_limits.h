@@ -64,6 +64,9 @@ public:
     {
         return mCallDepth > 0 && bytes > mMemoryLimit - std::min(mMemoryLimit, mMemoryInUse);
     }
+    /// Fails with the interpreter's own memory error when the limit leaves no room for a result of this size, so that
+    /// work which would build it need not begin.
+    static void reserve(lua_State* L, std::size_t bytes);
 
     /// When the running call from the game must end; one that never comes while none runs. Work that a script asks of
     /// the game's own code, where the count hook cannot look at the clock, checks it between its steps.

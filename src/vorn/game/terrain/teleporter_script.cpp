@@ -9,9 +9,14 @@ namespace {
 using namespace LuaBase;
 using enum LuaArgType;
 
+/// A script gives a teleporter no more destinations than a shape has vertices. Each that it adds costs memory and an
+/// event to every client outside the script's limits, and removing one sends all the others again.
 S32 addDest(Teleporter& teleporter, lua_State* L)
 {
-    teleporter.addDest(getFinitePoint(L, 1));
+    const Point destination = getFinitePoint(L, 1);
+    if (teleporter.getDestCount() >= MaxScriptVertices)
+        throw LuaException(formatString("A teleporter may have at most %d destinations", MaxScriptVertices));
+    teleporter.addDest(destination);
     return 0;
 }
 

@@ -9,6 +9,11 @@ namespace Vorn {
 
 inline constexpr const char* NotInstantiableError = "Illegal attempt to instantiate a non-instantiable class!";
 
+/// The most vertices that a script gives one shape. Filling a polygon takes time that grows with the square of its
+/// vertices or faster, and every look at the shape in every tick (a ship in a zone, a shot against a wall) grows with
+/// them; players see the first 64 only.
+inline constexpr S32 MaxScriptVertices = 1000;
+
 /// A script's position or velocity. Throws a `LuaException` for one that is not finite.
 Point getFinitePoint(lua_State* L, S32 index);
 /// The same for a run or a table of points.

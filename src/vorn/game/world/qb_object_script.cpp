@@ -17,11 +17,6 @@ using enum LuaArgType;
 
 constexpr const char* NotFiniteError = "A point must have finite coordinates";
 
-/// The most vertices that a script gives one shape. Filling a polygon takes time that grows with the square of its
-/// vertices or faster, and every look at the shape in every tick (a ship in a zone, a shot against a wall) grows with
-/// them; players see the first 64 only.
-constexpr S32 MaxScriptVertices = 1000;
-
 /// An old name, which says what replaces it and then calls that method of the object's own class.
 auto deprecated(const char* replacement, const char* message)
 {

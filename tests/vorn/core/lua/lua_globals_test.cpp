@@ -2,6 +2,10 @@
 
 #include "support/core/script_test.h"
 #include "vorn/core/config/folder_manager.h"
+#include "vorn/core/lua/lua_limits.h"
+
+#include <chrono>
+#include <filesystem>
 
 namespace Vorn::Test {
 namespace {
@@ -28,6 +32,16 @@ TEST_F(LuaGlobalsTest, PrintAndLogprintDifferInTheirLogType)
     EXPECT_TRUE(log.contains("1\tnil\ttrue\t0.1\t%s\n"));
     EXPECT_FALSE(log.contains("elsewhere"));
     expectErrors({{"print(setmetatable({}, {__tostring = function() end}))", "'tostring' must return a string"}});
+}
+
+TEST_F(LuaGlobalsTest, ALineMustFitInTheMemoryThatIsLeft)
+{
+    LuaLimits& limits = LuaScriptRunner::getLimits();
+    limits.setMemoryLimit(limits.getMemoryInUse() + (16 << 20));
+    run("long = string.rep('x', 1e6) many = {} for i = 1, 100 do many[i] = long end");
+
+    EXPECT_EQ(run("return pcall(print, unpack(many))"), "false not enough memory");
+    EXPECT_EQ(run("return pcall(logprint, long, long)"), "true");
 }
 
 TEST_F(LuaGlobalsTest, RandomNumbersStayInTheirInterval)
@@ -72,6 +86,18 @@ TEST_F(LuaGlobalsTest, FilesStayInsideTheScreenshotsFolder)
         {"#readFromFile('missing'), #readFromFile('..'), readFromFile('sub/')", "0 0 nil"},
     });
     expectErrors({{"writeToFile('notes', 'a', 1)", "Could not validate params for function global::writeToFile()"}});
+}
+
+TEST_F(LuaGlobalsTest, AFileTooLargeForTheMemoryLimitIsNotRead)
+{
+    run("writeToFile('big', 'x')");
+    std::filesystem::resize_file(folder.path("screenshots/big"), LuaLimits::DefaultMemoryLimit * 2);
+
+    const auto start = LuaLimits::Clock::now();
+    EXPECT_EQ(run("local ok, message = pcall(readFromFile, 'big') return ok, message"), "false not enough memory");
+    // Read whole, the file would take twice the script's limit outside it.
+    EXPECT_LT(LuaLimits::Clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_EQ(run("writeToFile('big', 'abc') return readFromFile('big')"), "abc");
 }
 
 TEST_F(LuaGlobalsTest, FindFileSearchesTheDataFoldersOnly)

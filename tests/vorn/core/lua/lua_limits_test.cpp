@@ -98,6 +98,11 @@ TEST_F(LuaLimitsTest, ALongCallIntoTheGameIsStoppedNearTheLimit)
         tangle, half, otherHalf = scattered(1000), scattered(500), scattered(500)
         unsorted, long = {}, string.rep('a', 2e7)
         for i = 1, 1e6 do unsorted[i] = i * 7919 % 1000003 end
+        numbers = {}
+        for i = 1, 4e6 do numbers[i] = i end
+        -- Strings that differ only at their ends, whose every comparison reads them whole.
+        alike = {long .. 'b', long .. 'c'}
+        for i = 3, 4000 do alike[i] = alike[i % 2 + 1] end
     )");
     limits().setTimeLimit(50ms);
 
@@ -106,6 +111,8 @@ TEST_F(LuaLimitsTest, ALongCallIntoTheGameIsStoppedNearTheLimit)
              "while true do Geom.clipPolygonsAsTree(3, {half}, {otherHalf}) end",
              "while true do table.sort(unsorted) end",
              "while true do long:upper() end",
+             "table.sort(alike)",
+             "table.foreachi(numbers, math.randomseed)",
          }) {
         std::string outcome;
         const std::chrono::milliseconds elapsed = timeRun(code, outcome);
@@ -117,6 +124,22 @@ TEST_F(LuaLimitsTest, ALongCallIntoTheGameIsStoppedNearTheLimit)
               "exception: Geom takes at most 1000 points in one call");
     EXPECT_EQ(run("return Geom.clipPolygons(1, {half}, {scattered(501)})"),
               "exception: Geom takes at most 1000 points in one call");
+}
+
+TEST_F(LuaLimitsTest, NoLibraryCallStartsPastTheDeadline)
+{
+    // Between two looks of the hook at the clock a loop makes as many calls as it takes few steps, however long each
+    // call is. The nested script spends the caller's time, so the call that follows it starts past the deadline.
+    limits().setTimeLimit(50ms);
+    const std::string looping = folder.write("loop.lua", "function main() while true do end end");
+    for (const char* call :
+         {"table.maxn({1})", "tonumber(' 1')", "os.date('%c')", "print('x')", "string.rep('x', 2)", "('x'):sub(2)",
+          "table.concat({'a'})", "string.format('%s', 'x')", "table.foreachi({1}, print)", "table.sort({2, 1})",
+          "readFromFile('x')", "writeToFile('x', 'y')"}) {
+        const std::string code = "reached = 0 Limits.runNested('" + looping + "') reached = 1 " + call + " reached = 2";
+        EXPECT_EQ(run(code), "exception: test:1: Script ran too long and was stopped") << call;
+        EXPECT_EQ(run("return reached"), "1") << call;
+    }
 }
 
 TEST_F(LuaLimitsTest, AHugeResultIsRefusedBeforeItIsBuilt)

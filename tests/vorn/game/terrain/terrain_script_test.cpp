@@ -68,11 +68,14 @@ TEST_F(TerrainScriptTest, MisuseIsAScriptError)
         {"Teleporter.new(p(0,0), p(1,1), p(2,2)):getDest(3)", "Index out of range (requested 2)"},
         {"Teleporter.new():delDest(1)", "Teleporter:delDest()"},
         {"Teleporter.new():addDest(p(0/0, 0))", "finite"},
+        {"gate = Teleporter.new() for i = 1, 1000 do gate:addDest(p(i, 0)) end gate:addDest(p(0, 0))",
+         "A teleporter may have at most 1000 destinations"},
     };
     for (const auto& [code, message] : cases) {
         EXPECT_FALSE(run(code)) << code;
         EXPECT_TRUE(log().contains(message)) << log().text();
     }
+    EXPECT_TRUE(run("assert(gate:getDestCount() == 1000)"));
 }
 
 TEST_F(TerrainScriptTest, ChangesTakeEffectAndReachClients)
