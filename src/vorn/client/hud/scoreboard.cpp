@@ -11,6 +11,7 @@
 #include "vorn/media/text/font_manager.h"
 
 #include <bit>
+#include <limits>
 
 namespace Vorn {
 namespace {
@@ -304,6 +305,11 @@ PlayerLinePlaces placePlayerLine(const Point& name, S32 lineHeight, S32 nameWidt
 
 U32 getShownBadges(U32 badges)
 {
+    // A bit that this version has no picture for would take a place, and be logged in every frame.
+    for (S32 bit = 0; bit < std::numeric_limits<U32>::digits; ++bit)
+        if (!hasBadgePicture(bit))
+            badges &= ~(1u << bit);
+
     const U32 ranks = badges & RankedBadges;
     const U32 bestRank = ranks & ~(ranks - 1);
     return (badges & ~RankedBadges) | bestRank;

@@ -27,7 +27,8 @@ struct PlayerLinePlaces
 /// `name` is the top left of the name, and `symbolWidth` the width of the widest role symbol, which stand before it.
 PlayerLinePlaces placePlayerLine(const Point& name, S32 lineHeight, S32 nameWidth, S32 symbolWidth);
 
-/// The bits of the badges that the scoreboard shows of those in the set.
+/// The bits of the badges that the scoreboard shows of those in the set: those with a picture, and of an award's ranks
+/// only the best.
 U32 getShownBadges(U32 badges);
 
 }  // namespace Vorn

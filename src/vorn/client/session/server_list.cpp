@@ -263,7 +263,7 @@ void ServerList::gotPingResponse(const Qor::Address& address, const Qor::Nonce& 
 {
     ServerRef* entry = findAsked(address, nonce, Phase::PingSent);
     const bool answersDiscovery = nonce == mLanNonce || nonce == mRecentNonce;
-    if (answersDiscovery && !isListed(address, masterId)) {
+    if (answersDiscovery && mEntries.size() < MostServers && !isListed(address, masterId)) {
         entry = &addEntry(address, masterId, nonce == mLanNonce);
         entry->nonce = nonce;
         entry->lastSentAt = mPassStartedAt;

@@ -97,6 +97,8 @@ public:
     void gotPingResponse(const Qor::Address& address, const Qor::Nonce& nonce, U32 token, S32 masterId, U32 now);
     void gotQueryResponse(const Qor::Address& address, const QueryResponse& response, U32 now);
 
+    /// Past this many, answers to a broadcast add no servers: any host can send them from many ports.
+    static constexpr S32 MostServers = 2000;
     const Vector<ServerRef>& getEntries() const { return mEntries; }
     /// Each since the last restart.
     bool hasMasterList() const { return mListReceived; }

@@ -21,6 +21,9 @@ public:
     /// A ship sets the teleporter off when its centre comes this near the entrance.
     static constexpr F32 TriggerRadius = 51;
     static constexpr U32 DefaultDelayMs = 1500;
+    /// An update must fit in one packet. Clients only use the destinations for effects, so they can do without the
+    /// rest.
+    static constexpr S32 MaxPackedDests = 160;
 
     /// It starts without destinations: `end` only places vertex 1.
     explicit Teleporter(const Point& entrance = {}, const Point& end = {}, Ship* engineeringShip = nullptr);

@@ -12,8 +12,6 @@ namespace {
 
 constexpr U8 DestCountBits = 16;
 constexpr U8 HealthBits = 6;
-/// An update must fit in one packet. Clients only use the destinations for effects, so they can do without the rest.
-constexpr S32 MaxPackedDests = 160;
 
 constexpr S32 OutlineCorners = 10;
 constexpr U32 ExplosionMs = 1000;
@@ -128,7 +126,8 @@ void Teleporter::startExplosion()
 
 QOR_IMPLEMENT_RPC(Teleporter, s2cAddDestination, (Point destination), (destination), Guaranteed, RPCToGhost)
 {
-    if (destination.isFinite())
+    // Beyond what an update carries, a server could make the client hold and draw any number of them.
+    if (destination.isFinite() && getDestCount() < MaxPackedDests)
         addDest(destination);
 }
 

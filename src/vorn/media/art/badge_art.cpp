@@ -158,10 +158,15 @@ constexpr BadgeRenderer BadgeRenderers[] = {
 
 void renderBadgeById(F32 x, F32 y, F32 size, S32 badgeId)
 {
-    if (size_t(badgeId) < std::size(BadgeRenderers) && BadgeRenderers[badgeId])
+    if (hasBadgePicture(badgeId))
         BadgeRenderers[badgeId]({x, y}, size);
     else
         Qor::logMessage(Qor::LogError, "Unknown Badge!");
+}
+
+bool hasBadgePicture(S32 badgeId)
+{
+    return size_t(badgeId) < std::size(BadgeRenderers) && BadgeRenderers[badgeId];
 }
 
 }  // namespace Vorn

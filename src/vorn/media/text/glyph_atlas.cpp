@@ -164,6 +164,8 @@ std::optional<AtlasGlyph> GlyphAtlas::rasterizeGlyph(const AtlasFont& font, char
         if (const auto glyph = storeOn(*page))
             return glyph;
 
+    if (mPages.size() >= MostPages)
+        startOver();
     auto newPage = AtlasPage::create(mWidth, mHeight);
     const auto glyph = newPage ? storeOn(*newPage) : std::nullopt;
     if (glyph)
@@ -250,6 +252,16 @@ void GlyphAtlas::endDraw()
     if (mDrawing)
         flushDraw();
     mDrawing = false;
+}
+
+void GlyphAtlas::startOver()
+{
+    // The quads that wait for their pages are drawn first, and only bitmap fonts keep their glyphs.
+    flushDraw();
+    mPages.clear();
+    for (const auto& [id, font] : mFonts)
+        if (font->face)
+            font->glyphs.clear();
 }
 
 void GlyphAtlas::flushDraw()

@@ -76,6 +76,11 @@ public:
     TextBounds measureText(S32 fontId, F32 pixelSize, std::string_view text);
     VerticalMetrics getVerticalMetrics(S32 fontId, F32 pixelSize) const;
 
+    /// Text in many sizes could otherwise take any amount of memory: past this many pages, the outline glyphs start
+    /// over on a fresh page.
+    static constexpr size_t MostPages = 32;
+    size_t getPageCount() const { return mPages.size(); }
+
 private:
     GlyphAtlas(S32 width, S32 height, std::unique_ptr<AtlasPage> firstPage);
 
@@ -92,6 +97,7 @@ private:
     F32 layOut(S32 fontId, F32 pixelSize, F32 x, F32 y, std::string_view text, Visitor visit);
 
     void flushDraw();
+    void startOver();
 
     S32 mWidth;
     S32 mHeight;

@@ -358,10 +358,14 @@ TEST_F(GameScreenRenderTest, ABadgeStandsOnABoxWithTwoCornersCut)
     EXPECT_LE(greyInCorner(box.min.x, box.max.y - 1), 1);
 }
 
-TEST(ScoreboardTest, ShowsOnlyTheBestRankOfAnAward)
+TEST(ScoreboardTest, ShowsOnlyTheBestRankOfAnAwardAndTheBadgesThatItCanDraw)
 {
     EXPECT_EQ(getShownBadges(1 << 2 | 1 << 4 | 1 << 6 | 1 << 9), 1u << 2 | 1u << 4 | 1u << 9);
     EXPECT_EQ(getShownBadges(1 << 9), 1u << 9);
+
+    // A server's or a newer master's bit that has no picture here takes no place, and is not logged in every frame.
+    EXPECT_EQ(getShownBadges(1u << 1 | 1u << 9 | 1u << 12 | 1u << 31), 1u << 9);
+    EXPECT_EQ(getShownBadges(~0u), getShownBadges(0b1111'1111'1101));
 }
 
 TEST_F(GameScreenRenderTest, StandingsNameTheLeaderAndThePlayerOrHisPursuer)

@@ -211,6 +211,17 @@ TEST_F(ServerListTest, LocalServersAreListedOnceAndDroppedWhenSilent)
     EXPECT_EQ(names(), Names{});
 }
 
+TEST_F(ServerListTest, ListsNoMoreServersThanItHasRoomFor)
+{
+    // Any host of the network can answer the broadcast, from as many ports as it likes.
+    settings.alwaysPingList = {"IP:127.0.0.1:99"};
+    start();
+    const Qor::Nonce nonce = pings[0].nonce;
+    for (S32 port = 1; port <= 2 * ServerList::MostServers; ++port)
+        list->gotPingResponse(server(U16(port)), nonce, Token, 0, now);
+    EXPECT_EQ(list->getEntries().size(), ServerList::MostServers);
+}
+
 TEST_F(ServerListTest, GoesOnLookingWhenTheMasterIsLostAndFallsBackOnItsLastList)
 {
     settings.alwaysPingList = {"IP:127.0.0.1:99"};

@@ -47,6 +47,21 @@ TEST_F(TeleporterTest, LinesWithOneEntranceMakeOneTeleporterOnServerAndClient)
     EXPECT_EQ(teleporter.getDestList(), (Vector<Point>{{-900, 0}})) << "the deleted destination came back";
 }
 
+TEST_F(TeleporterTest, ClientKeepsAsManyDestinationsAsAnUpdateCarries)
+{
+    // A server may add destinations without end. A client has them only for effects, and keeps the first ones, as
+    // many as a later joiner hears of.
+    Teleporter& teleporter = hostWith();
+    HeadlessClient& ann = join("Ann");
+    for (S32 i = 0; i < 2 * Teleporter::MaxPackedDests; ++i)
+        teleporter.addDest({F32(i), 3000});
+    step(3000);
+
+    const Vector<Point>& kept = ann.objects<Teleporter>()[0]->getDestList();
+    ASSERT_EQ(kept.size(), Teleporter::MaxPackedDests);
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), teleporter.getDestList().begin()));
+}
+
 TEST_F(TeleporterTest, TakesTheNearShipsAlongAtTheirOffsets)
 {
     Teleporter& teleporter = hostWith();

@@ -86,6 +86,18 @@ TEST_F(GlyphAtlasTest, GlyphsMeasuredOntoManyPagesLookTheSame)
     EXPECT_EQ(drawText(*cramped, font, 50, Text), drawText(*atlas, sans, 50, Text));
 }
 
+TEST_F(GlyphAtlasTest, TextInEverySizeStaysWithinTheAtlasAndLooksTheSame)
+{
+    // What a server's text items can ask for: each size of each character is a glyph of its own. Some of these strings
+    // meet the limit halfway, and are drawn whole all the same.
+    constexpr std::string_view Text = "Wide.Quarks,fly-HIGH";
+    const auto cramped = GlyphAtlas::create(64, 64);
+    const S32 font = cramped->addFont(sansPath);
+    for (F32 size = 10; size < 60; size += 1)
+        ASSERT_EQ(drawText(*cramped, font, size, Text), drawText(*atlas, sans, size, Text)) << size;
+    EXPECT_LE(cramped->getPageCount(), GlyphAtlas::MostPages);
+}
+
 TEST_F(GlyphAtlasTest, TextLongerThanABatchIsDrawnWhole)
 {
     const std::string text(200, '|');
