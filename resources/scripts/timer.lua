@@ -3,7 +3,7 @@
 --     Timer:scheduleOnce(openTheGate, 5000)
 --     Timer:scheduleRepeating(dropAsteroid, 2000)    -- until it returns false
 
-local error, type, insert, remove, max = error, type, table.insert, table.remove, math.max
+local error, type, rawequal, insert, remove, max = error, type, rawequal, table.insert, table.remove, math.max
 
 local now = 0
 local queue = {}    -- sorted by due time; among equals, in the order of scheduling
@@ -27,6 +27,15 @@ end
 
 Timer = {}
 
+-- Every script holds a copy of this table, with the same functions; only the game holds the table itself. The queue is
+-- every script's, so what empties it or runs it ahead of time answers to the game alone.
+local gameTimer = Timer
+local function refuseScripts(self, name)
+    if not rawequal(self, gameTimer) then
+        error("Timer:" .. name .. "() is the game's to call", 3)
+    end
+end
+
 function Timer:scheduleOnce(callback, delay)
     schedule(callback, delay)
 end
@@ -38,11 +47,13 @@ end
 -- The game calls the remaining two.
 
 function Timer:_initialize()
+    refuseScripts(self, "_initialize")
     now = 0
     queue = {}
 end
 
 function Timer:_tick(elapsed)
+    refuseScripts(self, "_tick")
     now = now + elapsed
     while queue[1] and queue[1].due <= now do
         -- It leaves the queue first, so a callback that fails is reported once and never runs again.

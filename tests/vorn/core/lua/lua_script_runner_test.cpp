@@ -268,6 +268,23 @@ TEST_F(LuaScriptRunnerTest, ModulesRunOnceInTheEnvironmentOfEachScript)
     EXPECT_EQ(other.run("return select(2, pcall(require, 'lib.tool')) == _G, loads"), "true 1");
 }
 
+TEST_F(LuaScriptRunnerTest, NoScriptEmptiesTheTimerOrRunsItAhead)
+{
+    PlainScript other;
+    ASSERT_TRUE(other.prepareEnvironment());
+    other.run("fired = 0; Timer:scheduleOnce(function() fired = fired + 1 end, 1000)");
+
+    expectErrors({{"Timer:_initialize()", "Timer:_initialize() is the game's to call"},
+                  {"Timer:_tick(1000)", "Timer:_tick() is the game's to call"},
+                  {"Timer._tick(setmetatable({}, {__eq = function() return true end}), 1000)", "the game's to call"},
+                  {"Timer._initialize(_G)", "the game's to call"}});
+
+    LuaScriptRunner::tickTimer(999);
+    EXPECT_EQ(other.run("return fired"), "0");
+    LuaScriptRunner::tickTimer(1);
+    EXPECT_EQ(other.run("return fired"), "1");
+}
+
 TEST_F(LuaScriptRunnerTest, TimersRunInOrderAndAFailingOneIsReportedOnce)
 {
     run(R"(
