@@ -49,6 +49,28 @@ TEST_F(ScriptIsolationTest, TheRobotsOfTheNextLevelPlayWhateverTheGeneratorChang
                   {{"math.min(2, 3), Ship.new ~= 1, ObjType.Ship, WeaponInfo[Weapon.Phaser].name", "2 true 1 Phaser"}});
 }
 
+TEST_F(ScriptIsolationTest, NoTimerOfALevelRunsInTheNext)
+{
+    folder().write("levels/short.levelgen", "function main() levelgen:setGameTime(0.2) end");
+    folder().write("robots/lingerer.bot", R"(
+        function main() qb:subscribe(Event.PlayerLeft) end
+        function onPlayerLeft() Timer:scheduleOnce(function() logprint('outlived its level') end, 1000) end)");
+    const std::string first = "GameType 10 8\nLevelName First\nTeam Blue 0 0 1\nSpawn 0 0 0\nScript short.levelgen\n"
+                              "Robot 0 lingerer\nRobot 0 lingerer\n";
+    hostLevels({first, "GameType 10 8\nLevelName Next\nTeam Blue 0 0 1\nSpawn 0 0 0\n"});
+    HeadlessClient& ann = join("Ann");
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            stir(ann);
+            return gameType().getLevelName() == "Next";
+        },
+        30000))
+        << log().text();
+
+    play(3000);
+    EXPECT_FALSE(log().contains("outlived its level")) << log().text();
+}
+
 TEST_F(ScriptIsolationTest, AFieldCannotHideAMethodFromOtherScripts)
 {
     host();
