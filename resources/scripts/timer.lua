@@ -44,7 +44,8 @@ function Timer:scheduleRepeating(callback, interval)
     schedule(callback, interval, interval)
 end
 
--- The game calls the remaining two.
+-- The game calls the remaining three. Each event that comes due runs in a call of its own, so that one script's
+-- callback that fails or spends its time leaves the others' events to run.
 
 function Timer:_initialize()
     refuseScripts(self, "_initialize")
@@ -52,14 +53,25 @@ function Timer:_initialize()
     queue = {}
 end
 
+-- Moves the clock on, and returns how many events are due; the game then runs them one by one.
 function Timer:_tick(elapsed)
     refuseScripts(self, "_tick")
     now = now + elapsed
-    while queue[1] and queue[1].due <= now do
-        -- It leaves the queue first, so a callback that fails is reported once and never runs again.
-        local event = remove(queue, 1)
-        if event.callback() ~= false and event.interval then
-            enqueue(event, event.due + event.interval)
-        end
+    local dueCount = 0
+    while queue[dueCount + 1] and queue[dueCount + 1].due <= now do
+        dueCount = dueCount + 1
+    end
+    return dueCount
+end
+
+function Timer:_runNext()
+    refuseScripts(self, "_runNext")
+    if not (queue[1] and queue[1].due <= now) then
+        return
+    end
+    -- It leaves the queue first, so a callback that fails is reported once and never runs again.
+    local event = remove(queue, 1)
+    if event.callback() ~= false and event.interval then
+        enqueue(event, event.due + event.interval)
     end
 end

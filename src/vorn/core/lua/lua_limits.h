@@ -42,6 +42,7 @@ public:
     static LuaLimits* of(lua_State* L);
 
     void setTimeLimit(std::chrono::milliseconds limit) { mTimeLimit = limit; }
+    std::chrono::milliseconds getTimeLimit() const { return mTimeLimit; }
     void setMemoryLimit(std::size_t bytes) { mMemoryLimit = bytes; }
     std::size_t getMemoryInUse() const { return mMemoryInUse; }
     /// Whether the interpreter holds more than half of what it may. Letting go of a script then merits a collection.
