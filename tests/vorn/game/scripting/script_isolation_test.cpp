@@ -2,6 +2,7 @@
 // with the others, the others, and the scripts of later levels, find what they expect.
 
 #include "support/game/scripted_game_test.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/game/items/test_item.h"
 
 namespace Vorn::Test {
@@ -85,6 +86,23 @@ TEST_F(ScriptIsolationTest, AFieldCannotHideAMethodFromOtherScripts)
     EXPECT_EQ(run(generator, "item:removeFromGame()"), "");
     tick();
     EXPECT_TRUE(objects<TestItem>().empty());
+}
+
+TEST_F(ScriptIsolationTest, NoFieldStandsInForWhatARobotAsksOfItsBot)
+{
+    host();
+    Robot& robot = addRobot();
+    LuaLevelGenerator& generator = addGenerator("function robot() return qb:findAllObjects({}, ObjType.Robot)[1] end");
+
+    for (const char* name : {"pointCanSeePoint", "findObjectById", "findAllObjects", "findAllObjectsInArea", "addItem",
+                             "getGameInfo", "getPlayerCount", "subscribe", "unsubscribe"})
+        EXPECT_NE(run(generator, formatString("robot().%s = function() return 'forged' end", name))
+                      .find(formatString("'%s' is a method of Robot", name)),
+                  std::string::npos)
+            << name;
+    expectAnswers(robot, {{"#bot:findAllObjects({}, ObjType.Robot), bot:getPlayerCount(), bot:getGameInfo() ~= nil, "
+                           "bot:pointCanSeePoint(point.new(0, 0), point.new(1, 0))",
+                           "1 0 true true"}});
 }
 
 }  // namespace
