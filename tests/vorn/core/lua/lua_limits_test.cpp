@@ -73,12 +73,12 @@ TEST_F(LuaLimitsTest, ANestedScriptSpendsTheTimeOfTheCallThatCausedIt)
     limits().setTimeLimit(50ms);
     const std::string looping = folder.write("loop.lua", "function main() while true do end end");
 
-    // The caller's time is gone when the nested script is stopped, so the caller is stopped at the first check.
+    // The caller's time is gone when the nested script is stopped, so the caller is stopped as the call returns.
     const std::string outcome =
         run("ran = Limits.runNested('" + looping + "') while true do loops = (loops or 0) + 1 end");
     EXPECT_TRUE(log.contains("loop.lua:1: Script ran too long and was stopped")) << log.text();
     EXPECT_TRUE(outcome.ends_with("Script ran too long and was stopped")) << outcome;
-    EXPECT_EQ(run("return ran, loops < 100"), "false true");
+    EXPECT_EQ(run("return ran, loops"), "nil nil");
 }
 
 TEST_F(LuaLimitsTest, ALongCallIntoTheGameIsStoppedNearTheLimit)
