@@ -3,7 +3,7 @@
 --     Timer:scheduleOnce(openTheGate, 5000)
 --     Timer:scheduleRepeating(dropAsteroid, 2000)    -- until it returns false
 
-local error, type, insert, remove, max = error, type, table.insert, table.remove, math.max
+local error, type, rawequal, insert, remove, max = error, type, rawequal, table.insert, table.remove, math.max
 
 local now = 0
 local queue = {}    -- sorted by due time; among equals, in the order of scheduling
@@ -27,6 +27,15 @@ end
 
 Timer = {}
 
+-- Every script holds a copy of this table, with the same functions; only the game holds the table itself. The queue is
+-- every script's, so what empties it or runs it ahead of time answers to the game alone.
+local gameTimer = Timer
+local function refuseScripts(self, name)
+    if not rawequal(self, gameTimer) then
+        error("Timer:" .. name .. "() is the game's to call", 3)
+    end
+end
+
 function Timer:scheduleOnce(callback, delay)
     schedule(callback, delay)
 end
@@ -35,20 +44,34 @@ function Timer:scheduleRepeating(callback, interval)
     schedule(callback, interval, interval)
 end
 
--- The game calls the remaining two.
+-- The game calls the remaining three. Each event that comes due runs in a call of its own, so that one script's
+-- callback that fails or spends its time leaves the others' events to run.
 
 function Timer:_initialize()
+    refuseScripts(self, "_initialize")
     now = 0
     queue = {}
 end
 
+-- Moves the clock on, and returns how many events are due; the game then runs them one by one.
 function Timer:_tick(elapsed)
+    refuseScripts(self, "_tick")
     now = now + elapsed
-    while queue[1] and queue[1].due <= now do
-        -- It leaves the queue first, so a callback that fails is reported once and never runs again.
-        local event = remove(queue, 1)
-        if event.callback() ~= false and event.interval then
-            enqueue(event, event.due + event.interval)
-        end
+    local dueCount = 0
+    while queue[dueCount + 1] and queue[dueCount + 1].due <= now do
+        dueCount = dueCount + 1
+    end
+    return dueCount
+end
+
+function Timer:_runNext()
+    refuseScripts(self, "_runNext")
+    if not (queue[1] and queue[1].due <= now) then
+        return
+    end
+    -- It leaves the queue first, so a callback that fails is reported once and never runs again.
+    local event = remove(queue, 1)
+    if event.callback() ~= false and event.interval then
+        enqueue(event, event.due + event.interval)
     end
 end

@@ -59,6 +59,7 @@
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 namespace Vorn {
 
@@ -143,6 +144,10 @@ public:
     };
 
     BoundClass(const char* name, const Constructor& constructor, std::initializer_list<Method> methods = {})
+        : LuaClass(name, typeid(T), typeid(Parent), isInstance, constructor, {methods.begin(), methods.end()})
+    {}
+
+    BoundClass(const char* name, const Constructor& constructor, const std::vector<Method>& methods)
         : LuaClass(name, typeid(T), typeid(Parent), isInstance, constructor, {methods.begin(), methods.end()})
     {}
 

@@ -17,6 +17,7 @@ namespace {
 constexpr const char* MemoryErrorText = "Script used too much memory and was stopped";
 
 using Detail::callWrapped;
+using Detail::gNestedCallOverran;
 using Detail::gPendingException;
 using Detail::raisePendingException;
 using Detail::wrapFunction;
@@ -168,6 +169,16 @@ S32 Detail::raisePendingException(lua_State* L)
     return luaL_error(L, "%s", gPendingException->c_str());
 }
 
+bool Detail::stopAfterNestedCallOverran(lua_State* L)
+{
+    gNestedCallOverran = false;
+    if (!LuaLimits::deadlineOf(L).hasPassed())
+        return false;
+
+    gPendingException = LuaLimits::timeErrorText(L);
+    return true;
+}
+
 S32 protectedCall(lua_State* L, S32 argCount, S32 resultCount, S32 errorHandler)
 {
     S32 status = 0;
@@ -181,6 +192,9 @@ S32 protectedCall(lua_State* L, S32 argCount, S32 resultCount, S32 errorHandler)
         HeapTally::stopAll();
         LuaProxy::collectDropped(L);
     }
+
+    const LuaLimits* limits = LuaLimits::of(L);
+    gNestedCallOverran = limits && limits->isInCall() && limits->getDeadline().hasPassed();
 
     if (gPendingException)
         throw LuaException(*std::exchange(gPendingException, std::nullopt));

@@ -26,6 +26,14 @@ namespace Detail {
 /// The text of the exception that is on its way out of the running script.
 inline std::optional<std::string> gPendingException;
 
+/// Whether a call that a script caused, through the game, ended past the deadline of the call that it is part of.
+/// That call took the count hook's turns, so the script that caused it looks at the clock when the bound function
+/// returns; else a loop that makes such calls, whose failures the game takes in its stride, would run on.
+inline bool gNestedCallOverran = false;
+
+/// Gives the pending exception of a script past its deadline, and reports whether it did.
+bool stopAfterNestedCallOverran(lua_State* L);
+
 S32 raisePendingException(lua_State* L);
 
 /// Runs the library function that a wrapper replaces, in the wrapper's frame so that its errors read as before.
@@ -45,7 +53,9 @@ S32 guarded(lua_State* L)
     // Only an error handler can still be running while an exception is pending; it may not act on the game.
     if (!Detail::gPendingException) {
         try {
-            return Function(L);
+            const S32 resultCount = Function(L);
+            if (!Detail::gNestedCallOverran || !Detail::stopAfterNestedCallOverran(L)) [[likely]]
+                return resultCount;
         } catch (const std::exception& exception) {
             Detail::gPendingException = exception.what();
         } catch (const DeadlinePassed&) {

@@ -136,23 +136,24 @@ void configure(lua_State* L)
     QOR_ASSERT(lua_gettop(L) == 0 || LuaBase::dumpStack(L), "Stack not cleared!");
 }
 
-/// Takes a method's name and its arguments. Scripts have copies of "Timer" and never reach this one, but a helper
-/// script from elsewhere may lack the method, so even the lookup is protected.
+/// Takes a method's name and its arguments, and returns what the method returns. Scripts have copies of "Timer" and
+/// never reach this one, but a helper script from elsewhere may lack the method, so even the lookup is protected.
 S32 invokeTimerMethod(lua_State* L)
 {
     lua_getglobal(L, "Timer");
     lua_getfield(L, -1, lua_tostring(L, 1));
     lua_replace(L, 1);
     lua_insert(L, 2);
-    lua_call(L, lua_gettop(L) - 1, 0);
-    return 0;
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
 }
 
-void callTimer(const char* method, std::optional<U32> argument)
+/// The number that the method returns, or 0.
+S32 callTimer(const char* method, std::optional<U32> argument)
 {
     lua_State* L = gState;
     if (!L)
-        return;
+        return 0;
 
     const LuaHost::StackGuard guard(L);
     lua_pushcfunction(L, invokeTimerMethod);
@@ -161,10 +162,12 @@ void callTimer(const char* method, std::optional<U32> argument)
         lua_pushnumber(L, *argument);
 
     try {
-        if (LuaHost::protectedCall(L, argument ? 2 : 1, 0) != 0)
+        if (LuaHost::protectedCall(L, argument ? 2 : 1, 1) != 0)
             throw LuaException(LuaHost::popErrorText(L));
+        return lua_isnumber(L, -1) ? LuaBase::getInt(L, -1) : 0;
     } catch (const LuaException& exception) {
         Qor::logMessageAll("Timer Error: %s", exception.what());
+        return 0;
     }
 }
 
@@ -270,9 +273,18 @@ void LuaScriptRunner::clearScriptCache()
     gCachedScripts.clear();
 }
 
+/// Each event that comes due runs in a call of its own, so that no script's event that fails or spends its time ends
+/// another's. Together they keep to one call's time limit: what is still due once it has passed waits for the next
+/// tick.
 void LuaScriptRunner::tickTimer(U32 elapsedMs)
 {
-    callTimer("_tick", elapsedMs);
+    const S32 dueCount = callTimer("_tick", elapsedMs);
+    if (dueCount == 0)
+        return;
+
+    const Deadline tickEnd(LuaLimits::Clock::now() + getLimits().getTimeLimit());
+    for (S32 i = 0; i < dueCount && !tickEnd.hasPassed(); ++i)
+        callTimer("_runNext", std::nullopt);
 }
 
 void LuaScriptRunner::initializeTimer()

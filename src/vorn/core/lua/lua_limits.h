@@ -42,6 +42,7 @@ public:
     static LuaLimits* of(lua_State* L);
 
     void setTimeLimit(std::chrono::milliseconds limit) { mTimeLimit = limit; }
+    std::chrono::milliseconds getTimeLimit() const { return mTimeLimit; }
     void setMemoryLimit(std::size_t bytes) { mMemoryLimit = bytes; }
     /// What the interpreter holds, and what the game holds for its scripts.
     std::size_t getMemoryInUse() const { return mMemoryInUse; }
@@ -71,6 +72,8 @@ public:
     /// When the running call from the game must end; one that never comes while none runs. Work that a script asks of
     /// the game's own code, where the count hook cannot look at the clock, checks it between its steps.
     Deadline getDeadline() const;
+    /// Whether a call from the game is running.
+    bool isInCall() const { return mCallDepth > 0; }
     /// The deadline of an interpreter's running call, or one that never comes for an interpreter without limits.
     static Deadline deadlineOf(lua_State* L);
     /// The error of a script that ran too long, with the place that it had reached.

@@ -246,10 +246,10 @@ S32 getInterceptCourse(Robot& robot, lua_State* L)
     return returnCourse(robot, L, InterceptSpeed, InterceptTimeMs);
 }
 
-const BoundClass<Robot, Ship> robotClass{
-    "Robot",
-    {create, {{}, {PT, TEAM_INDX}, {PT, TEAM_INDX, STRS}}},
-    {
+/// Its own, and those of its "qb".
+std::vector<BoundClass<Robot, Ship>::Method> robotMethods()
+{
+    std::vector<BoundClass<Robot, Ship>::Method> methods{
         {"setAngle", setAngle, {{PT}, {NUM}}},
         {"getAnglePt", getAnglePt, {{PT}}},
         {"canSeePoint", canSeePoint, {{PT}}},
@@ -272,8 +272,14 @@ const BoundClass<Robot, Ship> robotClass{
         {"engineerDeployObject", engineerDeployObject, {{INT}}},
         {"dropItem", dropItem},
         {"copyMoveFromObject", copyMoveFromObject, {{MOVOBJ}}},
-    },
-};
+    };
+    for (const RunnerMethod& method : getRunnerMethods())
+        methods.emplace_back(method.name, method.function, method.profile);
+    return methods;
+}
+
+const BoundClass<Robot, Ship> robotClass{
+    "Robot", {create, {{}, {PT, TEAM_INDX}, {PT, TEAM_INDX, STRS}}}, robotMethods()};
 
 }  // namespace
 }  // namespace Vorn

@@ -143,10 +143,26 @@ S32 unsubscribe(GameScriptRunner& script, lua_State* L)
     return 0;
 }
 
+std::vector<BoundClass<GameScriptRunner>::Method> runnerClassMethods()
+{
+    std::vector<BoundClass<GameScriptRunner>::Method> methods;
+    for (const RunnerMethod& method : getRunnerMethods())
+        methods.emplace_back(method.name, method.function, method.profile);
+    return methods;
+}
+
 const BoundClass<GameScriptRunner> runnerClass{
     "LuaScriptRunner",
     refuseConstruction("Illegal attempt to instantiate abstract class!"),
-    {
+    runnerClassMethods(),
+};
+
+}  // namespace
+
+const std::vector<RunnerMethod>& getRunnerMethods()
+{
+    using enum LuaArgType;
+    static const std::vector<RunnerMethod> methods{
         {"pointCanSeePoint", pointCanSeePoint, {{PT, PT}}},
         {"findObjectById", findObjectById, {{INT}}},
         {"findAllObjects", findAllObjects, {{TABLE, INTS_OPT}, {INTS_OPT}, {}}},
@@ -156,8 +172,8 @@ const BoundClass<GameScriptRunner> runnerClass{
         {"getPlayerCount", getPlayerCount},
         {"subscribe", subscribe, {{EVENT}}},
         {"unsubscribe", unsubscribe, {{EVENT}}},
-    },
-};
+    };
+    return methods;
+}
 
-}  // namespace
 }  // namespace Vorn

@@ -93,11 +93,12 @@ void ServerGame::endLevel()
 
 void ServerGame::cleanUp()
 {
-    // Scripts go first, so that none of them is told of a level that is half gone.
+    // Scripts go first, so that none of them is told of a level that is half gone. The robots that leave still tell
+    // the others, whose handlers may schedule more; the timer is emptied once the last script has gone.
     mLevelGens.clear();
-    LuaScriptRunner::initializeTimer();
     while (getBotCount() > 0)
         deleteBot(getBotCount() - 1);
+    LuaScriptRunner::initializeTimer();
 
     mBotZones.clear();
     mBotZoneDatabase->removeEverythingFromDatabase();

@@ -270,14 +270,10 @@ TEST_F(LuaBindingTest, WrongReceiversAndArgumentsAreErrors)
     expectValues({{"getmetatable(crate), Crate.metatable.__extends, crate:kind()", "false nil crate"}});
 }
 
-TEST_F(LuaBindingTest, RobotHelperForwardsRunnerMethodsToBot)
+TEST_F(LuaBindingTest, RobotHelperGivesTheNameHookAlone)
 {
-    Crate bot;
-    script.setGlobal("bot", &bot);
-    run("qb = { findObjectById = function(self, id) return self == qb, id end }");
-
     ASSERT_TRUE(script.runHelperInEnvironment(LuaScriptRunner::RobotHelperKey, ScriptContext::Robot));
-    expectValues({{"bot:findObjectById(4)", "true 4"}, {"getName(), main, onTick", "nil nil nil"}});
+    expectValues({{"getName(), main, onTick", "nil nil nil"}});
 }
 
 }  // namespace

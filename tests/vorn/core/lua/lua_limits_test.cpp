@@ -15,7 +15,17 @@ S32 runNested(lua_State* L)
     return 1;
 }
 
-const LuaStaticLibrary testFunctions("Limits", {{"runNested", runNested, {{LuaArgType::STR}}}});
+/// Spends the time of the running call inside the game, where the count hook never looks at the clock.
+S32 spendTheTime(lua_State* L)
+{
+    const Deadline deadline = LuaLimits::deadlineOf(L);
+    while (!deadline.hasPassed()) {
+    }
+    return 0;
+}
+
+const LuaStaticLibrary testFunctions("Limits", {{"runNested", runNested, {{LuaArgType::STR}}},
+                                                {"spendTheTime", spendTheTime, {{LuaArgType::ANY}}}});
 
 class LuaLimitsTest : public ScriptTest
 {
@@ -73,12 +83,12 @@ TEST_F(LuaLimitsTest, ANestedScriptSpendsTheTimeOfTheCallThatCausedIt)
     limits().setTimeLimit(50ms);
     const std::string looping = folder.write("loop.lua", "function main() while true do end end");
 
-    // The caller's time is gone when the nested script is stopped, so the caller is stopped at the first check.
+    // The caller's time is gone when the nested script is stopped, so the caller is stopped as the call returns.
     const std::string outcome =
         run("ran = Limits.runNested('" + looping + "') while true do loops = (loops or 0) + 1 end");
     EXPECT_TRUE(log.contains("loop.lua:1: Script ran too long and was stopped")) << log.text();
     EXPECT_TRUE(outcome.ends_with("Script ran too long and was stopped")) << outcome;
-    EXPECT_EQ(run("return ran, loops < 100"), "false true");
+    EXPECT_EQ(run("return ran, loops"), "nil nil");
 }
 
 TEST_F(LuaLimitsTest, ALongCallIntoTheGameIsStoppedNearTheLimit)
@@ -129,16 +139,16 @@ TEST_F(LuaLimitsTest, ALongCallIntoTheGameIsStoppedNearTheLimit)
 TEST_F(LuaLimitsTest, NoLibraryCallStartsPastTheDeadline)
 {
     // Between two looks of the hook at the clock a loop makes as many calls as it takes few steps, however long each
-    // call is. The nested script spends the caller's time, so the call that follows it starts past the deadline.
+    // call is. A call into the game spends the caller's time, so the call that follows it starts past the deadline.
     limits().setTimeLimit(50ms);
-    const std::string looping = folder.write("loop.lua", "function main() while true do end end");
     for (const char* call :
          {"table.maxn({1})", "tonumber(' 1')", "os.date('%c')", "print('x')", "string.rep('x', 2)", "('x'):sub(2)",
           "table.concat({'a'})", "string.format('%s', 'x')", "table.foreachi({1}, print)", "table.sort({2, 1})",
           "readFromFile('x')", "writeToFile('x', 'y')"}) {
-        const std::string code = "reached = 0 Limits.runNested('" + looping + "') reached = 1 " + call + " reached = 2";
+        const std::string code = std::string("reached = 0 Limits.spendTheTime() reached = 1 ") + call + " reached = 2";
         EXPECT_EQ(run(code), "exception: test:1: Script ran too long and was stopped") << call;
-        EXPECT_EQ(run("return reached"), "1") << call;
+        // The hook may happen to look at the clock before the call; the call itself must never end.
+        EXPECT_NE(run("return reached"), "2") << call;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "support/core/script_test.h"
 #include "vorn/core/base/file_utils.h"
 #include "vorn/core/base/string_utils.h"
+#include "vorn/core/lua/lua_limits.h"
 
 namespace Vorn::Test {
 namespace {
@@ -266,6 +267,49 @@ TEST_F(LuaScriptRunnerTest, ModulesRunOnceInTheEnvironmentOfEachScript)
 
     EXPECT_EQ(run("require('lib.tool'); return require('lib.tool') == _G, loads"), "true 1");
     EXPECT_EQ(other.run("return select(2, pcall(require, 'lib.tool')) == _G, loads"), "true 1");
+}
+
+TEST_F(LuaScriptRunnerTest, NoScriptEmptiesTheTimerOrRunsItAhead)
+{
+    PlainScript other;
+    ASSERT_TRUE(other.prepareEnvironment());
+    other.run("fired = 0; Timer:scheduleOnce(function() fired = fired + 1 end, 1000)");
+
+    expectErrors({{"Timer:_initialize()", "Timer:_initialize() is the game's to call"},
+                  {"Timer:_tick(1000)", "Timer:_tick() is the game's to call"},
+                  {"Timer:_runNext()", "Timer:_runNext() is the game's to call"},
+                  {"Timer._tick(setmetatable({}, {__eq = function() return true end}), 1000)", "the game's to call"},
+                  {"Timer._initialize(_G)", "the game's to call"}});
+
+    LuaScriptRunner::tickTimer(999);
+    EXPECT_EQ(other.run("return fired"), "0");
+    LuaScriptRunner::tickTimer(1);
+    EXPECT_EQ(other.run("return fired"), "1");
+}
+
+TEST_F(LuaScriptRunnerTest, NoScriptsTimerEventEndsOrHoldsUpAnothers)
+{
+    constexpr S32 TickCount = 3;
+    LuaScriptRunner::getLimits().setTimeLimit(std::chrono::milliseconds(300));
+    const auto spend = [](const char* seconds) {
+        return formatString("local start = os.clock() while os.clock() - start < %s do end", seconds);
+    };
+
+    for (const std::string& attack :
+         {std::string("for i = 1, 20 do Timer:scheduleRepeating(function() error('mine') end, 100) end"),
+          "Timer:scheduleRepeating(function() " + spend("0.25") + " end, 100)"}) {
+        LuaScriptRunner::initializeTimer();
+        PlainScript attacker;
+        PlainScript other;
+        ASSERT_TRUE(attacker.prepareEnvironment() && other.prepareEnvironment());
+        attacker.run(attack);
+        other.run("fired = 0; Timer:scheduleRepeating(function() " + spend("0.12") + " fired = fired + 1 end, 100)");
+
+        for (S32 i = 0; i < TickCount; ++i)
+            LuaScriptRunner::tickTimer(100);
+        // At the worst, the time of a tick runs out before the other's event, which then runs first in the next.
+        EXPECT_GE(stringToInt(other.run("return fired")), TickCount - 1) << attack << "\n" << log.text();
+    }
 }
 
 TEST_F(LuaScriptRunnerTest, TimersRunInOrderAndAFailingOneIsReportedOnce)

@@ -2,6 +2,7 @@
 // with the others, the others, and the scripts of later levels, find what they expect.
 
 #include "support/game/scripted_game_test.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/game/items/test_item.h"
 
 namespace Vorn::Test {
@@ -49,6 +50,28 @@ TEST_F(ScriptIsolationTest, TheRobotsOfTheNextLevelPlayWhateverTheGeneratorChang
                   {{"math.min(2, 3), Ship.new ~= 1, ObjType.Ship, WeaponInfo[Weapon.Phaser].name", "2 true 1 Phaser"}});
 }
 
+TEST_F(ScriptIsolationTest, NoTimerOfALevelRunsInTheNext)
+{
+    folder().write("levels/short.levelgen", "function main() levelgen:setGameTime(0.2) end");
+    folder().write("robots/lingerer.bot", R"(
+        function main() qb:subscribe(Event.PlayerLeft) end
+        function onPlayerLeft() Timer:scheduleOnce(function() logprint('outlived its level') end, 1000) end)");
+    const std::string first = "GameType 10 8\nLevelName First\nTeam Blue 0 0 1\nSpawn 0 0 0\nScript short.levelgen\n"
+                              "Robot 0 lingerer\nRobot 0 lingerer\n";
+    hostLevels({first, "GameType 10 8\nLevelName Next\nTeam Blue 0 0 1\nSpawn 0 0 0\n"});
+    HeadlessClient& ann = join("Ann");
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            stir(ann);
+            return gameType().getLevelName() == "Next";
+        },
+        30000))
+        << log().text();
+
+    play(3000);
+    EXPECT_FALSE(log().contains("outlived its level")) << log().text();
+}
+
 TEST_F(ScriptIsolationTest, AFieldCannotHideAMethodFromOtherScripts)
 {
     host();
@@ -63,6 +86,23 @@ TEST_F(ScriptIsolationTest, AFieldCannotHideAMethodFromOtherScripts)
     EXPECT_EQ(run(generator, "item:removeFromGame()"), "");
     tick();
     EXPECT_TRUE(objects<TestItem>().empty());
+}
+
+TEST_F(ScriptIsolationTest, NoFieldStandsInForWhatARobotAsksOfItsBot)
+{
+    host();
+    Robot& robot = addRobot();
+    LuaLevelGenerator& generator = addGenerator("function robot() return qb:findAllObjects({}, ObjType.Robot)[1] end");
+
+    for (const char* name : {"pointCanSeePoint", "findObjectById", "findAllObjects", "findAllObjectsInArea", "addItem",
+                             "getGameInfo", "getPlayerCount", "subscribe", "unsubscribe"})
+        EXPECT_NE(run(generator, formatString("robot().%s = function() return 'forged' end", name))
+                      .find(formatString("'%s' is a method of Robot", name)),
+                  std::string::npos)
+            << name;
+    expectAnswers(robot, {{"#bot:findAllObjects({}, ObjType.Robot), bot:getPlayerCount(), bot:getGameInfo() ~= nil, "
+                           "bot:pointCanSeePoint(point.new(0, 0), point.new(1, 0))",
+                           "1 0 true true"}});
 }
 
 }  // namespace

@@ -74,6 +74,19 @@ TEST_F(ScriptLimitsTest, ARobotThatRunsTooLongIsRemovedAndTheOthersPlayOn)
     EXPECT_GT(standard.getPos().distanceTo(start), 100) << "the standard robot stood still";
 }
 
+TEST_F(ScriptLimitsTest, AGeneratorWhoseRobotsRunOutOfItsTimeIsStoppedToo)
+{
+    host();
+    limits().setTimeLimit(200ms);
+    LuaLevelGenerator& generator = addGenerator();
+    folder().write("robots/busy.bot", "function main() for i = 1, 1000 do end end");
+
+    const auto start = std::chrono::steady_clock::now();
+    const std::string errors = run(generator, "while true do qb:addItem(Robot.new(point.new(0, 0), 1, 'busy')) end");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << robots().getBotCount() << " robots";
+    EXPECT_NE(errors.find("Script ran too long and was stopped"), std::string::npos) << errors.substr(0, 1000);
+}
+
 TEST_F(ScriptLimitsTest, ARobotThatFillsTheMemoryIsRemovedAndTheOthersPlayOn)
 {
     host();
