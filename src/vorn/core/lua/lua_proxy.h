@@ -39,7 +39,7 @@ public:
     /// Pushes the value that `reserveValue` made last, with its new object. `heapCost` is what making it took of the
     /// game's heap, and `maker` the script that `findMaker` gave.
     static void pushCreation(lua_State* L, LuaClass::Creation creation, std::ptrdiff_t heapCost, U32 maker);
-    /// The script whose function is calling, or 0 for none that is known.
+    /// The script whose function is the nearest caller, or 0 for none that is known.
     static U32 findMaker(lua_State* L);
     /// Counts what a method of an object that a script owns took of the heap, or gave back, against its limit.
     void addHeapCost(lua_State* L, std::ptrdiff_t growth) const;

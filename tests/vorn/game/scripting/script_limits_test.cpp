@@ -154,5 +154,20 @@ TEST_F(ScriptLimitsTest, WhatAScriptMakesCountsAgainstItsLimitAndGoesWithIt)
     EXPECT_EQ(ask(other, "#qb:findAllObjects({}, ObjType.TestItem)[1].kept"), "100");
 }
 
+TEST_F(ScriptLimitsTest, WhatAScriptMakesThroughALongChainOfLibraryCallsGoesWithIt)
+{
+    host(std::string(OpenArena) + "TestItem 300 0\n");
+    std::string make = "select(21, pcall(";
+    for (S32 i = 1; i < 20; ++i)
+        make += "pcall, ";
+    make += "Robot.new))";
+
+    std::unique_ptr<LuaLevelGenerator> generator = startGenerator(
+        "function main() local item = qb:findAllObjects({}, ObjType.TestItem)[1] item.kept = " + make + " end");
+    EXPECT_EQ(LuaProxy::countScriptOwned(), 1);
+    generator.reset();
+    EXPECT_EQ(LuaProxy::countScriptOwned(), 0);
+}
+
 }  // namespace
 }  // namespace Vorn::Test
