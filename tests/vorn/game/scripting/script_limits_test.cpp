@@ -169,5 +169,25 @@ TEST_F(ScriptLimitsTest, WhatAScriptMakesThroughALongChainOfLibraryCallsGoesWith
     EXPECT_EQ(LuaProxy::countScriptOwned(), 0);
 }
 
+TEST_F(ScriptLimitsTest, TextItemsInPlayHoldNoMoreOfAScriptsTextThanTheirClientsSee)
+{
+    host();
+    LuaLevelGenerator& generator = addGenerator(R"(
+        function fill(count)
+            local text = string.rep("x", 2 ^ 20)
+            for i = 1, count do
+                -- Given when it is made, or once it is in play.
+                local item = TextItem.new(point.new(0, 0), point.new(10, 10), i % 2 == 0 and text or "")
+                qb:addItem(item)
+                item:setText(text)
+            end
+        end
+    )");
+    limits().setMemoryLimit(limits().getMemoryInUse() + SmallLimit);
+    const std::size_t heapAtStart = heapInUse();
+    EXPECT_EQ(run(generator, "fill(20)"), "");
+    EXPECT_LT(heapInUse(), heapAtStart + Margin);
+}
+
 }  // namespace
 }  // namespace Vorn::Test
