@@ -351,7 +351,7 @@ void LuaProxy::releaseMadeBy(lua_State* L, S32 index)
     lua_rawget(L, -3);
     const auto maker = static_cast<U32>(lua_tointeger(L, -1));
     lua_pop(L, 1);
-    lua_pushnil(L);
+    lua_pushinteger(L, 0);  // ended, and no longer a maker
     lua_rawset(L, -3);
     lua_pop(L, 1);
     if (maker == 0)
@@ -368,6 +368,15 @@ void LuaProxy::releaseMadeBy(lua_State* L, S32 index)
     const LuaLimits* limits = LuaLimits::of(L);
     if (!limits || !limits->isCalling())
         collectDropped(L);
+}
+
+S32 LuaProxy::hasEnded(lua_State* L)
+{
+    lua_rawgeti(L, LUA_REGISTRYINDEX, gMakers);
+    lua_pushvalue(L, 1);
+    lua_rawget(L, -2);
+    lua_pushboolean(L, lua_isnumber(L, -1) && lua_tointeger(L, -1) == 0);
+    return 1;
 }
 
 void LuaProxy::collectDropped(lua_State* L)

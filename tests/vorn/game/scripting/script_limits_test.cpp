@@ -189,5 +189,26 @@ TEST_F(ScriptLimitsTest, TextItemsInPlayHoldNoMoreOfAScriptsTextThanTheirClients
     EXPECT_LT(heapInUse(), heapAtStart + Margin);
 }
 
+TEST_F(ScriptLimitsTest, TheTimersOfARobotThatHasLeftRunNoMore)
+{
+    host(std::string(OpenArena) + "TestItem 300 0\n");
+    LuaLevelGenerator& generator = addGenerator();
+    addRobot(R"(
+        function main()
+            local item = qb:findAllObjects({}, ObjType.TestItem)[1]
+            item.ticks = 0
+            Timer:scheduleRepeating(function() item.ticks = item.ticks + 1 item.made = Robot.new() return true end, 10)
+        end
+    )");
+    play(200);
+    const std::string ticks = ask(generator, "qb:findAllObjects({}, ObjType.TestItem)[1].ticks");
+    EXPECT_NE(ticks, "0");
+
+    robots().deleteBot(0);
+    play(200);
+    EXPECT_EQ(ask(generator, "qb:findAllObjects({}, ObjType.TestItem)[1].ticks"), ticks);
+    EXPECT_EQ(LuaProxy::countScriptOwned(), 0);
+}
+
 }  // namespace
 }  // namespace Vorn::Test
