@@ -1,9 +1,11 @@
--- Calls functions later, in game time. All scripts share the one timer, and it is emptied when the level ends.
+-- Calls functions later, in game time. All scripts share the one timer, and it is emptied when the level ends. A
+-- callback of a script that has ended, such as a robot that has left, no longer runs.
 --
 --     Timer:scheduleOnce(openTheGate, 5000)
 --     Timer:scheduleRepeating(dropAsteroid, 2000)    -- until it returns false
 
 local error, type, rawequal, insert, remove, max = error, type, rawequal, table.insert, table.remove, math.max
+local getfenv, scriptHasEnded = getfenv, _scriptHasEnded
 
 local now = 0
 local queue = {}    -- sorted by due time; among equals, in the order of scheduling
@@ -22,7 +24,7 @@ local function schedule(callback, delay, interval)
     if type(callback) ~= "function" or type(delay) ~= "number" or delay ~= delay then
         error("expected a function and a time in milliseconds, as in Timer:scheduleOnce(callback, 1000)", 3)
     end
-    enqueue({ callback = callback, interval = interval }, now + delay)
+    enqueue({ callback = callback, interval = interval, script = getfenv(callback) }, now + delay)
 end
 
 Timer = {}
@@ -71,7 +73,8 @@ function Timer:_runNext()
     end
     -- It leaves the queue first, so a callback that fails is reported once and never runs again.
     local event = remove(queue, 1)
-    if event.callback() ~= false and event.interval then
+    if not scriptHasEnded(event.script) and event.callback() ~= false and event.interval
+            and not scriptHasEnded(event.script) then
         enqueue(event, event.due + event.interval)
     end
 end

@@ -129,6 +129,7 @@ void configure(lua_State* L)
         install(L);
 
     loadCompileRunHelper(L, "lua_helper_functions.lua");
+    lua_register(L, "_scriptHasEnded", LuaProxy::hasEnded);  // the timer keeps it, and the sandbox takes it away
     loadCompileRunHelper(L, "timer.lua");
     loadCompileSaveHelper(L, "robot_helper_functions.lua", LuaScriptRunner::RobotHelperKey);
     loadCompileSaveHelper(L, "levelgen_helper_functions.lua", LuaScriptRunner::LevelgenHelperKey);

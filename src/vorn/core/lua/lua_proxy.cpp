@@ -21,9 +21,6 @@ constexpr S32 SentinelKey = 0;
 /// The stack that a sweep needs.
 constexpr S32 SweepSlots = 8;
 
-/// How far up the calls `findMaker` looks for a function of a script.
-constexpr S32 MakerSearchDepth = 16;
-
 // Registry references to the tables by link number of the values and of their field tables, both weak, and to the
 // weak-keyed table from each script's environment to its number as a maker.
 S32 gValues = LUA_NOREF;
@@ -310,11 +307,13 @@ void LuaProxy::addHeapCost(lua_State* L, std::ptrdiff_t growth) const
     cost = newCost;
 }
 
+/// The library's functions, and the shared scripts' such as the timer's, are passed over: a script can have them call
+/// a constructor for it, as deep in one another as it likes.
 U32 LuaProxy::findMaker(lua_State* L)
 {
     lua_checkstack(L, 4);
     lua_Debug debug{};
-    for (S32 level = 1; level <= MakerSearchDepth && lua_getstack(L, level, &debug); ++level) {
+    for (S32 level = 1; lua_getstack(L, level, &debug); ++level) {
         lua_getinfo(L, "f", &debug);
         if (lua_iscfunction(L, -1)) {
             lua_pop(L, 1);
@@ -327,7 +326,8 @@ U32 LuaProxy::findMaker(lua_State* L)
         lua_rawget(L, -2);
         const auto maker = static_cast<U32>(lua_tointeger(L, -1));
         lua_pop(L, 3);
-        return maker;
+        if (maker != 0)
+            return maker;
     }
     return 0;
 }
@@ -351,7 +351,7 @@ void LuaProxy::releaseMadeBy(lua_State* L, S32 index)
     lua_rawget(L, -3);
     const auto maker = static_cast<U32>(lua_tointeger(L, -1));
     lua_pop(L, 1);
-    lua_pushnil(L);
+    lua_pushinteger(L, 0);  // ended, and no longer a maker
     lua_rawset(L, -3);
     lua_pop(L, 1);
     if (maker == 0)
@@ -368,6 +368,15 @@ void LuaProxy::releaseMadeBy(lua_State* L, S32 index)
     const LuaLimits* limits = LuaLimits::of(L);
     if (!limits || !limits->isCalling())
         collectDropped(L);
+}
+
+S32 LuaProxy::hasEnded(lua_State* L)
+{
+    lua_rawgeti(L, LUA_REGISTRYINDEX, gMakers);
+    lua_pushvalue(L, 1);
+    lua_rawget(L, -2);
+    lua_pushboolean(L, lua_isnumber(L, -1) && lua_tointeger(L, -1) == 0);
+    return 1;
 }
 
 void LuaProxy::collectDropped(lua_State* L)

@@ -39,7 +39,7 @@ public:
     /// Pushes the value that `reserveValue` made last, with its new object. `heapCost` is what making it took of the
     /// game's heap, and `maker` the script that `findMaker` gave.
     static void pushCreation(lua_State* L, LuaClass::Creation creation, std::ptrdiff_t heapCost, U32 maker);
-    /// The script whose function is calling, or 0 for none that is known.
+    /// The script whose function is the nearest caller, or 0 for none that is known.
     static U32 findMaker(lua_State* L);
     /// Counts what a method of an object that a script owns took of the heap, or gave back, against its limit.
     void addHeapCost(lua_State* L, std::ptrdiff_t growth) const;
@@ -67,6 +67,9 @@ public:
     /// The script of that environment has ended. What it made and no game holds is freed, at once or, while a call
     /// from the game runs, when it returns.
     static void releaseMadeBy(lua_State* L, S32 index);
+    /// A function for the timer: whether the environment given is that of a script that has ended, whose callbacks
+    /// must not run on after it.
+    static S32 hasEnded(lua_State* L);
     /// Frees what scripts own and can no longer reach: the objects of values that the collector has freed without
     /// their finalizers, and those of scripts that have ended. Cheap unless a collection has passed since the last
     /// time. Only for where no bound function is running.

@@ -4,23 +4,34 @@
 #include "vorn/game/terrain/text_item.h"
 #include "vorn/game/world/object_binding.h"
 
+#include <algorithm>
+
 namespace Vorn {
 namespace {
 
 using namespace LuaBase;
 using enum LuaArgType;
 
+/// A text item keeps no more of a script's text than its clients are sent. The game holds it outside the script's
+/// memory once the item is in play, where one long string given to many items would hold many times the limit.
+std::string readText(lua_State* L, S32 index)
+{
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, index, &length);
+    return {text, std::min<std::size_t>(length, TextItem::MaxTextLength)};
+}
+
 std::unique_ptr<TextItem> createTextItem(lua_State* L)
 {
     auto item = createWithShape<TextItem>(L);
     if (lua_gettop(L) > 0)
-        item->setText(getString(L, lua_gettop(L)));
+        item->setText(readText(L, lua_gettop(L)));
     return item;
 }
 
 S32 setText(TextItem& item, lua_State* L)
 {
-    item.setText(getString(L, 1));
+    item.setText(readText(L, 1));
     return 0;
 }
 

@@ -167,5 +167,61 @@ TEST_F(ScriptLimitsTest, WhatAScriptMakesCountsAgainstItsLimitAndGoesWithIt)
     EXPECT_EQ(ask(other, "#qb:findAllObjects({}, ObjType.TestItem)[1].kept"), "100");
 }
 
+TEST_F(ScriptLimitsTest, WhatAScriptMakesThroughALongChainOfLibraryCallsGoesWithIt)
+{
+    host(std::string(OpenArena) + "TestItem 300 0\n");
+    std::string make = "select(21, pcall(";
+    for (S32 i = 1; i < 20; ++i)
+        make += "pcall, ";
+    make += "Robot.new))";
+
+    std::unique_ptr<LuaLevelGenerator> generator = startGenerator(
+        "function main() local item = qb:findAllObjects({}, ObjType.TestItem)[1] item.kept = " + make + " end");
+    EXPECT_EQ(LuaProxy::countScriptOwned(), 1);
+    generator.reset();
+    EXPECT_EQ(LuaProxy::countScriptOwned(), 0);
+}
+
+TEST_F(ScriptLimitsTest, TextItemsInPlayHoldNoMoreOfAScriptsTextThanTheirClientsSee)
+{
+    host();
+    LuaLevelGenerator& generator = addGenerator(R"(
+        function fill(count)
+            local text = string.rep("x", 2 ^ 20)
+            for i = 1, count do
+                -- Given when it is made, or once it is in play.
+                local item = TextItem.new(point.new(0, 0), point.new(10, 10), i % 2 == 0 and text or "")
+                qb:addItem(item)
+                item:setText(text)
+            end
+        end
+    )");
+    limits().setMemoryLimit(limits().getMemoryInUse() + SmallLimit);
+    const std::size_t heapAtStart = heapInUse();
+    EXPECT_EQ(run(generator, "fill(20)"), "");
+    EXPECT_LT(heapInUse(), heapAtStart + Margin);
+}
+
+TEST_F(ScriptLimitsTest, TheTimersOfARobotThatHasLeftRunNoMore)
+{
+    host(std::string(OpenArena) + "TestItem 300 0\n");
+    LuaLevelGenerator& generator = addGenerator();
+    addRobot(R"(
+        function main()
+            local item = qb:findAllObjects({}, ObjType.TestItem)[1]
+            item.ticks = 0
+            Timer:scheduleRepeating(function() item.ticks = item.ticks + 1 item.made = Robot.new() return true end, 10)
+        end
+    )");
+    play(200);
+    const std::string ticks = ask(generator, "qb:findAllObjects({}, ObjType.TestItem)[1].ticks");
+    EXPECT_NE(ticks, "0");
+
+    robots().deleteBot(0);
+    play(200);
+    EXPECT_EQ(ask(generator, "qb:findAllObjects({}, ObjType.TestItem)[1].ticks"), ticks);
+    EXPECT_EQ(LuaProxy::countScriptOwned(), 0);
+}
+
 }  // namespace
 }  // namespace Vorn::Test
