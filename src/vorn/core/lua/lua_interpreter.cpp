@@ -129,7 +129,9 @@ void configure(lua_State* L)
         install(L);
 
     loadCompileRunHelper(L, "lua_helper_functions.lua");
-    lua_register(L, "_scriptHasEnded", LuaProxy::hasEnded);  // the timer keeps it, and the sandbox takes it away
+    // The timer keeps these, and the sandbox takes them away.
+    lua_register(L, "_callingScript", LuaProxy::callingScript);
+    lua_register(L, "_scriptHasEnded", LuaProxy::hasEnded);
     loadCompileRunHelper(L, "timer.lua");
     loadCompileSaveHelper(L, "robot_helper_functions.lua", LuaScriptRunner::RobotHelperKey);
     loadCompileSaveHelper(L, "levelgen_helper_functions.lua", LuaScriptRunner::LevelgenHelperKey);
