@@ -5,7 +5,7 @@
 --     Timer:scheduleRepeating(dropAsteroid, 2000)    -- until it returns false
 
 local error, type, rawequal, insert, remove, max = error, type, rawequal, table.insert, table.remove, math.max
-local getfenv, scriptHasEnded = getfenv, _scriptHasEnded
+local callingScript, scriptHasEnded = _callingScript, _scriptHasEnded
 
 local now = 0
 local queue = {}    -- sorted by due time; among equals, in the order of scheduling
@@ -24,7 +24,7 @@ local function schedule(callback, delay, interval)
     if type(callback) ~= "function" or type(delay) ~= "number" or delay ~= delay then
         error("expected a function and a time in milliseconds, as in Timer:scheduleOnce(callback, 1000)", 3)
     end
-    enqueue({ callback = callback, interval = interval, script = getfenv(callback) }, now + delay)
+    enqueue({ callback = callback, interval = interval, script = callingScript() }, now + delay)
 end
 
 Timer = {}

@@ -188,13 +188,12 @@ S32 protectedCall(lua_State* L, S32 argCount, S32 resultCount, S32 errorHandler)
         status = lua_pcall(L, argCount, resultCount, errorHandler);
         wasMemoryRefused = call.wasMemoryRefused();
     }
-    if (const LuaLimits* limits = LuaLimits::of(L); limits && !limits->isCalling()) {
+    const LuaLimits* limits = LuaLimits::of(L);
+    if (limits && !limits->isCalling()) {
         HeapTally::stopAll();
         LuaProxy::collectDropped(L);
     }
-
-    const LuaLimits* limits = LuaLimits::of(L);
-    gNestedCallOverran = limits && limits->isInCall() && limits->getDeadline().hasPassed();
+    gNestedCallOverran = limits && limits->isCalling() && limits->getDeadline().hasPassed();
 
     if (gPendingException)
         throw LuaException(*std::exchange(gPendingException, std::nullopt));

@@ -129,7 +129,9 @@ void configure(lua_State* L)
         install(L);
 
     loadCompileRunHelper(L, "lua_helper_functions.lua");
-    lua_register(L, "_scriptHasEnded", LuaProxy::hasEnded);  // the timer keeps it, and the sandbox takes it away
+    // The timer keeps these, and the sandbox takes them away.
+    lua_register(L, "_callingScript", LuaProxy::callingScript);
+    lua_register(L, "_scriptHasEnded", LuaProxy::hasEnded);
     loadCompileRunHelper(L, "timer.lua");
     loadCompileSaveHelper(L, "robot_helper_functions.lua", LuaScriptRunner::RobotHelperKey);
     loadCompileSaveHelper(L, "levelgen_helper_functions.lua", LuaScriptRunner::LevelgenHelperKey);
@@ -275,8 +277,8 @@ void LuaScriptRunner::clearScriptCache()
 }
 
 /// Each event that comes due runs in a call of its own, so that no script's event that fails or spends its time ends
-/// another's. Together they keep to one call's time limit: what is still due once it has passed waits for the next
-/// tick.
+/// another's. None starts once one call's time limit has passed since the first began, and what is still due then
+/// waits for the next tick; the last to start may spend a whole limit of its own, so a tick takes up to twice it.
 void LuaScriptRunner::tickTimer(U32 elapsedMs)
 {
     const S32 dueCount = callTimer("_tick", elapsedMs);

@@ -72,8 +72,6 @@ public:
     /// When the running call from the game must end; one that never comes while none runs. Work that a script asks of
     /// the game's own code, where the count hook cannot look at the clock, checks it between its steps.
     Deadline getDeadline() const;
-    /// Whether a call from the game is running.
-    bool isInCall() const { return mCallDepth > 0; }
     /// The deadline of an interpreter's running call, or one that never comes for an interpreter without limits.
     static Deadline deadlineOf(lua_State* L);
     /// The error of a script that ran too long, with the place that it had reached.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace Vorn {
@@ -307,9 +308,13 @@ void LuaProxy::addHeapCost(lua_State* L, std::ptrdiff_t growth) const
     cost = newCost;
 }
 
-/// The library's functions, and the shared scripts' such as the timer's, are passed over: a script can have them call
-/// a constructor for it, as deep in one another as it likes.
-U32 LuaProxy::findMaker(lua_State* L)
+namespace {
+
+/// Pushes the environment of the nearest caller that is a script's, and returns its number as a maker, 0 once it has
+/// ended; ended scripts are passed over too unless asked for. Pushes nothing when there is none. The library's
+/// functions, and the shared scripts' such as the timer's, are passed over: a script can have them call the game for
+/// it, as deep in one another as it likes.
+std::optional<U32> pushNearestScript(lua_State* L, bool withEnded)
 {
     lua_checkstack(L, 4);
     lua_Debug debug{};
@@ -321,15 +326,36 @@ U32 LuaProxy::findMaker(lua_State* L)
         }
 
         lua_getfenv(L, -1);
+        lua_remove(L, -2);
         lua_rawgeti(L, LUA_REGISTRYINDEX, gMakers);
-        lua_insert(L, -2);
+        lua_pushvalue(L, -2);
         lua_rawget(L, -2);
+        const bool isScript = !lua_isnil(L, -1);
         const auto maker = static_cast<U32>(lua_tointeger(L, -1));
-        lua_pop(L, 3);
-        if (maker != 0)
+        lua_pop(L, 2);
+        if (isScript && (maker != 0 || withEnded))
             return maker;
+        lua_pop(L, 1);
     }
-    return 0;
+    return std::nullopt;
+}
+
+}  // namespace
+
+U32 LuaProxy::findMaker(lua_State* L)
+{
+    const std::optional<U32> maker = pushNearestScript(L, false);
+    if (!maker)
+        return 0;
+    lua_pop(L, 1);
+    return *maker;
+}
+
+S32 LuaProxy::callingScript(lua_State* L)
+{
+    if (!pushNearestScript(L, true))
+        lua_pushnil(L);
+    return 1;
 }
 
 void LuaProxy::registerMaker(lua_State* L, S32 index)

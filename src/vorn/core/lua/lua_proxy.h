@@ -67,8 +67,10 @@ public:
     /// The script of that environment has ended. What it made and no game holds is freed, at once or, while a call
     /// from the game runs, when it returns.
     static void releaseMadeBy(lua_State* L, S32 index);
-    /// A function for the timer: whether the environment given is that of a script that has ended, whose callbacks
-    /// must not run on after it.
+    /// A function for the timer: the environment of the script that is calling, whose callbacks must not run on after
+    /// it, however they reach its code; nil for none.
+    static S32 callingScript(lua_State* L);
+    /// A function for the timer: whether the environment given is that of a script that has ended.
     static S32 hasEnded(lua_State* L);
     /// Frees what scripts own and can no longer reach: the objects of values that the collector has freed without
     /// their finalizers, and those of scripts that have ended. Cheap unless a collection has passed since the last

@@ -204,23 +204,29 @@ TEST_F(ScriptLimitsTest, TextItemsInPlayHoldNoMoreOfAScriptsTextThanTheirClients
 
 TEST_F(ScriptLimitsTest, TheTimersOfARobotThatHasLeftRunNoMore)
 {
-    host(std::string(OpenArena) + "TestItem 300 0\n");
-    LuaLevelGenerator& generator = addGenerator();
-    addRobot(R"(
-        function main()
-            local item = qb:findAllObjects({}, ObjType.TestItem)[1]
-            item.ticks = 0
-            Timer:scheduleRepeating(function() item.ticks = item.ticks + 1 item.made = Robot.new() return true end, 10)
-        end
-    )");
-    play(200);
-    const std::string ticks = ask(generator, "qb:findAllObjects({}, ObjType.TestItem)[1].ticks");
-    EXPECT_NE(ticks, "0");
+    // A function of the library that calls the script's own, as a wrapped coroutine does, belongs to the script too.
+    for (const char* callback : {"tick", "coroutine.wrap(function() while true do coroutine.yield(tick()) end end)",
+                                 "function(...) return pcall(tick, ...) end"}) {
+        host(std::string(OpenArena) + "TestItem 300 0\n");
+        LuaLevelGenerator& generator = addGenerator();
+        addRobot(std::string(R"(
+            function main()
+                local item = qb:findAllObjects({}, ObjType.TestItem)[1]
+                item.ticks = 0
+                function tick() item.ticks = item.ticks + 1 item.made = Robot.new() return true end
+                pcall(Timer.scheduleRepeating, Timer, )") +
+                 callback + R"(, 10)
+            end
+        )");
+        play(200);
+        const std::string ticks = ask(generator, "qb:findAllObjects({}, ObjType.TestItem)[1].ticks");
+        EXPECT_NE(ticks, "0") << callback;
 
-    robots().deleteBot(0);
-    play(200);
-    EXPECT_EQ(ask(generator, "qb:findAllObjects({}, ObjType.TestItem)[1].ticks"), ticks);
-    EXPECT_EQ(LuaProxy::countScriptOwned(), 0);
+        robots().deleteBot(0);
+        play(200);
+        EXPECT_EQ(ask(generator, "qb:findAllObjects({}, ObjType.TestItem)[1].ticks"), ticks) << callback;
+        EXPECT_EQ(LuaProxy::countScriptOwned(), 0) << callback;
+    }
 }
 
 }  // namespace
