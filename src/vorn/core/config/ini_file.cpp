@@ -76,8 +76,9 @@ void IniFile::parse(std::string_view text)
         text.remove_prefix(ByteOrderMark.size());
 
     while (!text.empty()) {
+        // Only a carriage return before a line feed belongs to the line end; one more may end the line itself.
         const std::size_t end = std::min(text.find('\n'), text.size());
-        const std::string_view line = withoutCarriageReturn(text.substr(0, end));
+        const std::string_view line = end < text.size() ? withoutCarriageReturn(text.substr(0, end)) : text;
         const bool isBinary = line.find('\0') != std::string_view::npos;
         if (line.size() >= MinLineLength && !isBinary)
             processLine(withoutCarriageReturn(line));
