@@ -402,7 +402,7 @@ private:
     NetObject mEmptyScope;
 };
 
-TEST_F(RecordingTest, RecordingPlaysBackWithoutAPeer)
+TEST_F(RecordingTest, PlaysBackWithoutAPeer)
 {
     Dot& dot = addRecorded(7);
 
