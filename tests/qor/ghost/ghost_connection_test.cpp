@@ -378,12 +378,16 @@ protected:
         return dot;
     }
 
-    /// Into a record of a fixed size, as the recorder's.
-    Bytes writeRecord(U32 bytes)
+    static constexpr U32 RecordBytes = 400;
+    static constexpr U32 SlackBytes = 8;  // the recorder's own room past its limit
+
+    /// Into a record of a fixed size, with the recorder's room past its limit.
+    Bytes writeRecord()
     {
+        mServer->mMaxEventBits = (RecordBytes - SlackBytes) * BitsPerByte;
         NetObject::collapseDirtyList();
-        std::vector<U8> record(bytes);
-        BitStream stream(record.data(), bytes);
+        std::vector<U8> record(RecordBytes);
+        BitStream stream(record.data(), RecordBytes);
         mServer->writeRecordedPacket(&stream);
         return getWrittenBytes(stream);
     }
@@ -418,9 +422,6 @@ TEST_F(RecordingTest, PlaysBackWithoutAPeer)
 
 TEST_F(RecordingTest, AnUpdateThatRunsPastTheEndOfARecordWaitsForTheNextAndSoDoTheRest)
 {
-    constexpr U32 RecordBytes = 400;
-    constexpr U32 SlackBytes = 8;  // the recorder's own room past its limit
-    mServer->mMaxEventBits = (RecordBytes - SlackBytes) * BitsPerByte;
     Vorn::Test::LogCapture log(LogError);
 
     const std::pair<F32, S32> urgencyAndPadding[] = {{3, 350}, {2, 60}, {1, 0}};
@@ -433,14 +434,31 @@ TEST_F(RecordingTest, AnUpdateThatRunsPastTheEndOfARecordWaitsForTheNextAndSoDoT
         dots.push_back(&dot);
     }
 
-    EXPECT_EQ(readBody(writeRecord(RecordBytes)), "");
+    EXPECT_EQ(readBody(writeRecord()), "");
     EXPECT_TRUE(findGhost(*dots[0]));
     EXPECT_FALSE(findGhost(*dots[1]));
     EXPECT_FALSE(findGhost(*dots[2]));
 
-    EXPECT_EQ(readBody(writeRecord(RecordBytes)), "");
+    EXPECT_EQ(readBody(writeRecord()), "");
     EXPECT_TRUE(findGhost(*dots[1]));
     EXPECT_TRUE(findGhost(*dots[2]));
+    EXPECT_EQ(log.text(), "");
+}
+
+TEST_F(RecordingTest, AnEventThatRunsPastTheEndOfARecordWaitsForTheNext)
+{
+    Vorn::Test::LogCapture log(LogError);
+    Vector<U8> padding;
+    for (const auto& [name, paddingBytes] : {std::pair{"Ann", 340}, {"Bob", 60}, {"Cy", 0}}) {
+        padding.resize(paddingBytes);
+        mServer->s2rText(name, "hi", padding);
+    }
+
+    EXPECT_EQ(readBody(writeRecord()), "");
+    EXPECT_EQ(mClient->texts, std::vector<std::string>{"Ann: hi..."});
+
+    EXPECT_EQ(readBody(writeRecord()), "");
+    EXPECT_EQ(mClient->texts, (std::vector<std::string>{"Ann: hi...", "Bob: hi...", "Cy: hi"}));
     EXPECT_EQ(log.text(), "");
 }
 
