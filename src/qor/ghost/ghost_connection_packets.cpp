@@ -109,6 +109,7 @@ void GhostConnection::writeGhostUpdates(BitStream* stream, GhostPacketNotify& no
     const U8 indexBits = retireGhostsOutOfScope();
     rankPendingGhosts();
     std::vector<Candidate>& candidates = mCandidates;
+    const bool packetWasBegun = stream->getBitPosition() >= ReservedBits;
 
     for (; !candidates.empty() && !stream->isFull(); candidates.pop_back()) {
         std::pop_heap(candidates.begin(), candidates.end());
@@ -122,7 +123,10 @@ void GhostConnection::writeGhostUpdates(BitStream* stream, GhostPacketNotify& no
         }
 
         // An update that has to wait ends the section, but one that no packet can hold must not hold up the rest.
-        const bool neverFits = !stream->isValid() || mark.getBitsWritten() + ReservedBits > mMaxEventBits;
+        // Where the stream ran out of room, what was written is only the start of the update: unless that is too
+        // large already, it fits no packet only if nothing stood before it.
+        const bool canWait = packetWasBegun || !notify.ghostRefs.empty();
+        const bool neverFits = mark.getBitsWritten() + ReservedBits > mMaxEventBits || (!stream->isValid() && !canWait);
         mark.takeBack();
         if (!neverFits)
             return;

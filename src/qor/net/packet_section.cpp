@@ -20,6 +20,16 @@ PacketMark::PacketMark(NetConnection& connection, BitStream* stream, PacketNotif
       mStringEntries(notify.stringEntries), mStringMark(notify.stringEntries.getMark())
 {}
 
+U32 PacketMark::getLeastBitsNeeded() const
+{
+    if (mStream->isValid())
+        return getBitsWritten();
+    // A stream that grows never runs out of room, so only a broken item spoils it.
+    if (mStream->ownsData())
+        return U32Max;
+    return mStream->getMaxWriteBitPosition() - mCheckpoint.bitPosition + 1;
+}
+
 void PacketMark::takeBack()
 {
     mStream->rewind(mCheckpoint);

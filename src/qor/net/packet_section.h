@@ -15,6 +15,10 @@ public:
 
     U32 getBitsWritten() const { return mStream->getBitPosition() - mCheckpoint.bitPosition; }
 
+    /// The least room that the item written since needs: what it wrote, or, where writing it spoilt the stream, more
+    /// than was left. A broken item, such as a buffer too long for its field, is then taken for one that just missed.
+    U32 getLeastBitsNeeded() const;
+
     /// Undoes everything written since, including what later strings would have built on.
     void takeBack();
 

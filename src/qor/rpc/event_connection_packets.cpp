@@ -93,9 +93,11 @@ void EventConnection::writeQueue(BitStream* stream, EventPacketNotify& notify, N
         const U32 eventBits = writeEvent(stream, *note.event);
 
         if (!stream->isValid() || stream->getBitPosition() >= mMaxEventBits) {
-            // An event that has been sent before does fit, and later ones may already rely on its number.
+            // An event that has been sent before does fit, and later ones may already rely on its number. One that
+            // ran out of room fits no packet only if it had a packet's worth: a recording's record has little room
+            // past its limit, and an event near its end may well fit the next.
             const bool hadPacketToItself = !startsWithContent && notify.eventList.empty();
-            const bool neverFits = hadPacketToItself || !stream->isValid() || mark.getBitsWritten() >= mMaxEventBits;
+            const bool neverFits = hadPacketToItself || mark.getLeastBitsNeeded() >= mMaxEventBits;
             mark.takeBack();
             if (neverFits && !note.wasSent)
                 dropOversizedEvent(queue);

@@ -68,6 +68,8 @@ public:
     void setMaxSizes(U32 readBytes, U32 writeBytes = 0);
     void setMaxBitSizes(U32 readBits, U32 writeBits = 0);
     U32 getMaxReadBitPosition() const { return mMaxReadBitNum; }
+    /// Where writing runs out of room, unless the stream owns its memory and grows.
+    U32 getMaxWriteBitPosition() const { return mMaxWriteBitNum; }
 
     /// Back to the start, with no error, point compression, last string or string table.
     void reset();

@@ -10,11 +10,6 @@
 namespace Vorn {
 namespace {
 
-/// More than this between two ticks, or less than the next, is the clock's doing and not the game's.
-constexpr S32 LongestTickMs = 5000;
-constexpr S32 LargestStepBackMs = -500;
-constexpr U32 TickAfterClockJumpMs = 10;
-
 /// Without a client, the process ends with its server.
 bool hasClient()
 {
@@ -35,7 +30,7 @@ std::optional<int> MainLoop::runMainLoopOnce()
     if (!hostingLoadStep() && !hasClient())
         return EXIT_FAILURE;
 
-    const std::optional<U32> tickTime = takeTickTime();
+    const std::optional<U32> tickTime = mTickClock.takeTickTime(Qor::getRealMilliseconds(), getTickInterval());
     if (tickTime) {
         const ServerEnd end = handleServerShutdown(*tickTime);
         if (end != ServerEnd::NotYet && !hasClient())
@@ -48,20 +43,8 @@ std::optional<int> MainLoop::runMainLoopOnce()
     if (!mFrontend.handleEvents())
         return EXIT_SUCCESS;
 
-    mFrontend.rest(tickTime.has_value(), mLastTickTime + getTickInterval());
+    mFrontend.rest(tickTime.has_value(), mTickClock.getNextTickTime(getTickInterval()));
     return std::nullopt;
-}
-
-std::optional<U32> MainLoop::takeTickTime()
-{
-    const U32 now = Qor::getRealMilliseconds();
-    const auto elapsed = static_cast<S32>(now - mLastTickTime);
-    const bool hasClockJumped = elapsed < LargestStepBackMs || elapsed > LongestTickMs;
-    if (!hasClockJumped && elapsed < S32(getTickInterval()))
-        return std::nullopt;
-
-    mLastTickTime = now;
-    return hasClockJumped ? TickAfterClockJumpMs : static_cast<U32>(elapsed);
 }
 
 U32 MainLoop::getTickInterval() const

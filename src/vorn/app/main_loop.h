@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vorn/core/base/tick_clock.h"
 #include "vorn/core/base/types.h"
 
 #include <optional>
@@ -20,13 +21,11 @@ public:
 
 private:
     std::optional<int> runMainLoopOnce();
-    /// Nothing while it is too early for another tick.
-    std::optional<U32> takeTickTime();
     /// 0 above 1000 frames a second, when every pass ticks.
     U32 getTickInterval() const;
 
     Frontend& mFrontend;
-    U32 mLastTickTime = 0;
+    TickClock mTickClock;
 };
 
 }  // namespace Vorn

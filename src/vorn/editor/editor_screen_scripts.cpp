@@ -111,17 +111,15 @@ void EditorUserInterface::onPluginMenuDone(const Vector<std::string>& values)
     QOR_ASSERT(mActivePlugin, "NULL PluginRunner!");
     mPluginMenuValues[getPluginMenuSignature()] = values;
 
+    // A plugin that fails leaves the level as it left it: the snapshot makes all it did one step to undo, and the
+    // user may want to keep what it got through.
     mDocument.pushUndoSnapshot();
-    const bool succeeded = std::exchange(mActivePlugin, nullptr)->runMain(values);
-
-    if (succeeded) {
-        mDocument.fixObjectTeams(mDocument.getObjects());
-        mDocument.refreshLevelGeometry();
-        mDocument.commitChange();
-    } else {
-        mDocument.abandonChange();
+    if (!std::exchange(mActivePlugin, nullptr)->runMain(values))
         setTimedMessage("Plugin Error: press [/] for details", false);
-    }
+
+    mDocument.fixObjectTeams(mDocument.getObjects());
+    mDocument.refreshLevelGeometry();
+    mDocument.commitChange();
     updateHover();
 }
 

@@ -356,26 +356,59 @@ TEST_F(GhostTest, NoGhostIsCreatedOnceTheEventSectionHasEndedThePacket)
     EXPECT_EQ(countGhosts(), 0);
 }
 
-TEST_F(GhostTest, RecordingPlaysBackWithoutAPeer)
+/// A recorder that writes its packets straight to a player, as a recording and its playback do.
+class RecordingTest : public GhostTest
 {
-    const auto makeEnd = [](bool isRecorder) {
+protected:
+    RecordingTest()
+    {
+        mServer = makeEnd(true);
+        mClient = makeEnd(false);
+        mClient->setConnectionState(NetConnectionState::Connected);
+
+        mServer->activateGhosting();
+        mServer->rpcReadyForNormalGhosts_remote(mServer->getGhostingSequence());
+        mServer->setScopeObject(&mEmptyScope);
+    }
+
+    Dot& addRecorded(U16 position = 0)
+    {
+        Dot& dot = mScene.add(position);
+        mServer->objectLocalScopeAlways(&dot);
+        return dot;
+    }
+
+    static constexpr U32 RecordBytes = 400;
+    static constexpr U32 SlackBytes = 8;  // the recorder's own room past its limit
+
+    /// Into a record of a fixed size, with the recorder's room past its limit.
+    Bytes writeRecord()
+    {
+        mServer->mMaxEventBits = (RecordBytes - SlackBytes) * BitsPerByte;
+        NetObject::collapseDirtyList();
+        std::vector<U8> record(RecordBytes);
+        BitStream stream(record.data(), RecordBytes);
+        mServer->writeRecordedPacket(&stream);
+        return getWrittenBytes(stream);
+    }
+
+private:
+    static RefPtr<Peer> makeEnd(bool isRecorder)
+    {
         const auto end = makeRef<Peer>();
         end->setEventClassCount(getEventCount());
         end->setGhostClassCount(getObjectCount());
         end->setGhostFrom(isRecorder);
         end->setGhostTo(!isRecorder);
         return end;
-    };
-    mServer = makeEnd(true);
-    mClient = makeEnd(false);
-    mClient->setConnectionState(NetConnectionState::Connected);
+    }
 
-    NetObject emptyScope;
-    mServer->activateGhosting();
-    mServer->rpcReadyForNormalGhosts_remote(mServer->getGhostingSequence());
-    mServer->setScopeObject(&emptyScope);
-    Dot& dot = mScene.add(7);
-    mServer->objectLocalScopeAlways(&dot);
+    NetObject mEmptyScope;
+};
+
+TEST_F(RecordingTest, PlaysBackWithoutAPeer)
+{
+    Dot& dot = addRecorded(7);
 
     for (U32 record = 0; record < 40; ++record) {  // More than a window of packets.
         mServer->s2rText("Ann", "hello", {});
@@ -385,6 +418,48 @@ TEST_F(GhostTest, RecordingPlaysBackWithoutAPeer)
     EXPECT_EQ(mClient->texts, std::vector<std::string>(40, "Ann: hello"));
     EXPECT_EQ(findGhost(dot)->position, 7);
     EXPECT_EQ(findGhost(dot)->pokes.size(), 39u);
+}
+
+TEST_F(RecordingTest, AnUpdateThatRunsPastTheEndOfARecordWaitsForTheNextAndSoDoTheRest)
+{
+    Vorn::Test::LogCapture log(LogError);
+
+    const std::pair<F32, S32> urgencyAndPadding[] = {{3, 350}, {2, 60}, {1, 0}};
+    std::vector<Dot*> dots;
+    for (const auto& [urgency, padding] : urgencyAndPadding) {
+        Dot& dot = addRecorded();
+        dot.urgency = urgency;
+        dot.label = "dot";
+        dot.padding.resize(padding);
+        dots.push_back(&dot);
+    }
+
+    EXPECT_EQ(readBody(writeRecord()), "");
+    EXPECT_TRUE(findGhost(*dots[0]));
+    EXPECT_FALSE(findGhost(*dots[1]));
+    EXPECT_FALSE(findGhost(*dots[2]));
+
+    EXPECT_EQ(readBody(writeRecord()), "");
+    EXPECT_TRUE(findGhost(*dots[1]));
+    EXPECT_TRUE(findGhost(*dots[2]));
+    EXPECT_EQ(log.text(), "");
+}
+
+TEST_F(RecordingTest, AnEventThatRunsPastTheEndOfARecordWaitsForTheNext)
+{
+    Vorn::Test::LogCapture log(LogError);
+    Vector<U8> padding;
+    for (const auto& [name, paddingBytes] : {std::pair{"Ann", 340}, {"Bob", 60}, {"Cy", 0}}) {
+        padding.resize(paddingBytes);
+        mServer->s2rText(name, "hi", padding);
+    }
+
+    EXPECT_EQ(readBody(writeRecord()), "");
+    EXPECT_EQ(mClient->texts, std::vector<std::string>{"Ann: hi..."});
+
+    EXPECT_EQ(readBody(writeRecord()), "");
+    EXPECT_EQ(mClient->texts, (std::vector<std::string>{"Ann: hi...", "Bob: hi...", "Cy: hi"}));
+    EXPECT_EQ(log.text(), "");
 }
 
 }  // namespace

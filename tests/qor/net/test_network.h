@@ -72,6 +72,7 @@ public:
     using GhostConnection::setEventClassCount;
     using GhostConnection::setGhostClassCount;
     using GhostConnection::writeRecordedPacket;
+    using NetConnection::mMaxEventBits;
 
     bool readConnectRequest(BitStream* stream, TerminationReason& reason) override;
 

@@ -87,16 +87,12 @@ TEST_F(EditorScreenTest, GeneratedItemsAreTidiedAndJoinTheLevelOnlyOnRequest)
     EXPECT_EQ(objectLines(), "");
 }
 
-TEST_F(EditorScreenTest, FailingScriptsShowTheirErrorAndChangeNothing)
+TEST_F(EditorScreenTest, ScriptsThatFailToStartOrGenerateShowTheirErrorAndChangeNothing)
 {
     const char* failing = "function main() qb:addItem(ResourceItem.new()) error('no') end";
     folder().write("levels/failing.levelgen", failing);
-    writePlugin("failing.lua", failing);
     writePlugin("garbled.lua", "function (");
     edit("Script failing\nSpawn 0 0 0\n");
-
-    editor().runPlugin("failing.lua");
-    EXPECT_EQ(editor().getTimedMessage(), "Plugin Error: press [/] for details");
 
     for (const auto& [plugin, title] :
          {std::pair{"garbled.lua", "Problem With Plugin"}, {"absent.lua", "Plugin not Found"}}) {
@@ -110,6 +106,21 @@ TEST_F(EditorScreenTest, FailingScriptsShowTheirErrorAndChangeNothing)
     EXPECT_EQ(errorTitle(), "SCRIPT ERROR");
     EXPECT_EQ(objectLines(), "Spawn 0 0 0\n");
     EXPECT_FALSE(editor().hasUnsavedChanges());
+}
+
+TEST_F(EditorScreenTest, AFailingPluginLeavesWhatItDidAsOneStepToUndo)
+{
+    writePlugin("failing.lua", "function main() qb:addItem(ResourceItem.new(point.new(10, 20))) "
+                               "qb:addItem(ResourceItem.new(point.new(30, 40))) error('no') end");
+    edit("Spawn 0 0 0\n");
+
+    editor().runPlugin("failing.lua");
+    EXPECT_EQ(editor().getTimedMessage(), "Plugin Error: press [/] for details");
+    EXPECT_EQ(objectLines(), "Spawn 0 0 0\nResourceItem 10 20\nResourceItem 30 40\n");
+    EXPECT_TRUE(editor().hasUnsavedChanges());
+
+    undo();
+    EXPECT_EQ(objectLines(), "Spawn 0 0 0\n");
 }
 
 TEST_F(EditorScreenTest, APluginGetsItsLastAnswersAgain)

@@ -14,6 +14,7 @@ void AbstractMessageUserInterface::reset()
     mBox = {};
     mTitle.clear();
     mMessage.clear();
+    mInstruction.clear();
     mKeyRegistrations.clear();
     mDrawScreenBelow = true;
 }
@@ -26,6 +27,7 @@ void AbstractMessageUserInterface::setTitle(const std::string& title)
 
 void AbstractMessageUserInterface::setInstr(const std::string& instruction)
 {
+    mInstruction = instruction;
     mBox.setInstruction(instruction, getInputCodeManager());
 }
 

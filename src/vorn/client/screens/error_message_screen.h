@@ -27,6 +27,7 @@ public:
     /// The texts as they were given.
     const std::string& getTitle() const { return mTitle; }
     const std::string& getMessage() const { return mMessage; }
+    const std::string& getInstr() const { return mInstruction; }
 
     void quit();
 
@@ -37,6 +38,7 @@ private:
     UI::MessageBox mBox;
     std::string mTitle;
     std::string mMessage;
+    std::string mInstruction;
     std::map<InputCode, std::function<void()>> mKeyRegistrations;
     bool mDrawScreenBelow = true;
 };

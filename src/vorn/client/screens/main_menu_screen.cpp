@@ -76,7 +76,7 @@ void MainMenuUserInterface::showOutdatedNotice()
 {
     mOutdatedNoticeShown = true;
     getUIManager()->displayMessageBox(
-        "OUTDATED VERSION", PressEscToContinue,
+        "OUTDATED VERSION", "",
         formatString("You are running an older version of Quarkblitz.  You will only be able to play with players who "
                      "still have the same outdated version.\n\nTo get the latest, visit %s",
                      GameWebAddress));

@@ -24,7 +24,13 @@ public:
 
     /// The view moves along with every new row.
     void write(std::string_view text);
-    void scroll(S32 rows) { mTopRow = wrap(mTopRow + rows); }
+    /// Returns whether scrolling down came round past the ring's last row.
+    bool scroll(S32 rows)
+    {
+        const S32 unwrapped = mTopRow + rows;
+        mTopRow = wrap(unwrapped);
+        return unwrapped >= MaxLines;
+    }
 
     /// Counted from the top. Unless the view has been scrolled, its last row is the newest.
     const std::string& getVisibleRow(S32 index) const { return mLines[wrap(mTopRow + index)]; }

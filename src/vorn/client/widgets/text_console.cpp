@@ -111,9 +111,11 @@ bool TextConsole::onKey(InputCode code, bool shiftHeld, bool numLockOn)
         return true;
     case Up:
     case Down:
-        if (shiftHeld)
-            mScrollBack.scroll(key == Up ? -1 : 1);
-        else
+        if (shiftHeld) {
+            // Coming round to the first row of the ring also takes the cursor to the end of the line.
+            if (mScrollBack.scroll(key == Up ? -1 : 1) && key == Down)
+                mInputLine.handleKey(InputCode::End);
+        } else
             browseHistory(key == Up ? -1 : 1);
         return true;
     case Backspace:

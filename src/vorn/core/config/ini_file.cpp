@@ -76,8 +76,10 @@ void IniFile::parse(std::string_view text)
         text.remove_prefix(ByteOrderMark.size());
 
     while (!text.empty()) {
+        // A carriage return belongs to the line end only before a line feed, so that a last line "a=\r" is long
+        // enough to be kept; a kept line then loses one carriage return at its end.
         const std::size_t end = std::min(text.find('\n'), text.size());
-        const std::string_view line = withoutCarriageReturn(text.substr(0, end));
+        const std::string_view line = end < text.size() ? withoutCarriageReturn(text.substr(0, end)) : text;
         const bool isBinary = line.find('\0') != std::string_view::npos;
         if (line.size() >= MinLineLength && !isBinary)
             processLine(withoutCarriageReturn(line));

@@ -45,7 +45,7 @@ void NexusFlagItem::dismount(DismountMode dismountMode)
     if (isGhost() || !isInDatabase() || !mMount)
         return;
 
-    if (dismountMode == DismountMode::MountWasKilled)
+    if (isMountGone(dismountMode))
         return dieWithShip();
 
     getGame()->itemDropped(mMount, this, dismountMode);

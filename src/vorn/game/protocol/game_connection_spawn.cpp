@@ -21,6 +21,7 @@ QOR_IMPLEMENT_RPC(GameConnection, c2sPlayerRequestSpawnDelayed, (bool incursPena
     if (Ship* ship = mClientInfo->getShip(); ship && !ship->isDestroyed()) {
         if (incursPenalty)
             mClientInfo->setReturnToGamePenalty(true);
+        ship->dropAllItems(DismountMode::SpawnDelayed);
         ship->kill();
     }
 

@@ -136,6 +136,7 @@ bool ServerGame::loadLevel()
 
     resetLevelInfo();
     setLevelDatabaseId(0);
+    mObjectsAdded = 0;  // Clients are told this many objects to expect, and fill their loading bars by it.
     mLevelFileHash = mLevelSource->loadLevel(mCurrentLevelIndex, this, getGameObjDatabase());
     if (mLevelFileHash.empty()) {
         Qor::logMessage(Qor::LogError, "Error: Cannot load %s", descriptor.c_str());

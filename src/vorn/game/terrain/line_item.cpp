@@ -57,7 +57,7 @@ bool LineItem::processArguments(S32 argc, const char** argv, Game* game)
     setWidth(stringToInt(argv[1]));
     mGlobal = argv[WordAfterWidth] == GlobalKeyword;
     readGeom(argc, argv, mGlobal ? WordAfterWidth + 1 : WordAfterWidth, game->getLegacyGridSize());
-    return getVertCount() >= getMinVertCount();
+    return true;
 }
 
 std::string LineItem::toLevelCode() const

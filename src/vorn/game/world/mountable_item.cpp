@@ -69,7 +69,7 @@ void MountableItem::dismount(DismountMode dismountMode)
     else if (ship && ship->getMountedItemCount() == 0)
         game->client().removeInlineHelpItem(HelpItem::TryDroppingItem, false);
 
-    if (dismountMode != DismountMode::MountWasKilled)
+    if (dismountMode != DismountMode::SpawnDelayed)
         mDismountTimer.reset();
 }
 

@@ -149,6 +149,8 @@ TEST_F(FirstScreensTest, NewsFromTheMasterScrollsOrIsToldOnce)
     client().setNeedToUpgrade(true);
     screenshot("outdated_version");
     EXPECT_TRUE(isCurrent<ErrorMessageUserInterface>());
+    EXPECT_EQ(screen<ErrorMessageUserInterface>().getTitle(), "OUTDATED VERSION");
+    EXPECT_EQ(screen<ErrorMessageUserInterface>().getInstr(), "");
     press(Escape);
     client().setNeedToUpgrade(true);
     EXPECT_TRUE(isCurrent<MainMenuUserInterface>());

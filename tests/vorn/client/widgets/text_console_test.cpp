@@ -81,6 +81,22 @@ TEST_F(TextConsoleTest, RecalledFullLineTakesNoMore)
     EXPECT_EQ(console.getShownLine(), full);
 }
 
+TEST_F(TextConsoleTest, ScrollingDownRoundTheRingTakesTheCursorToTheEnd)
+{
+    type("abc");
+    press(Left);
+    press(Left);
+    for (S32 i = 0; i < ScrollBack::MaxLines; ++i)
+        console.onKey(Up, true, false);
+    type("x");
+    EXPECT_EQ(console.getShownLine(), "axbc");
+
+    for (S32 i = 0; i < ScrollBack::MaxLines; ++i)
+        console.onKey(Down, true, false);
+    type("y");
+    EXPECT_EQ(console.getShownLine(), "axbcy");
+}
+
 TEST_F(TextConsoleTest, KeypadScrollsOnlyWithoutNumLockAndNothingWorksWhileHidden)
 {
     console.output("older\nnewest\n");

@@ -24,6 +24,7 @@ TEST(IniFileTest, ReadingAndWritingNormalisesTheText)
         {"[Host]\nx=1\ny=2\n[HOST] ;rest\nX=3\n", "[Host]\nx=3\ny=2\n\n"},
         {"[a]b]\nkey;x=1\n[open\nk=v\n", "[a]b]\n;x=1\nk=v\n\n"},
         {"k=v\n;late\n[A]\n", "[]\n;late\nk=v\n\n[A]\n\n"},
+        {"[A]\nb=\r\r\nc=\r", "[A]\nb=\nc=\n\n"},
     };
     for (const Case& text : cases) {
         IniFile ini;

@@ -175,5 +175,20 @@ TEST_F(LevelRotationTest, ActivePlayersAreSpreadOverTheTeamsBeforeIdleOnes)
     EXPECT_NE(info(ann).getTeamIndex(), info(bob).getTeamIndex());
 }
 
+TEST_F(LevelRotationTest, EachLevelTellsItsClientsHowManyObjectsToExpect)
+{
+    const std::string items = "TestItem 100 0\nTestItem 200 0\nTestItem 300 0\nTestItem 400 0\n";
+    hostLevels({level("A", items), level("B", items)});
+    HeadlessClient& ann = join("Ann");
+    const S32 expected = ann.getGameType()->getObjectsExpected();
+    EXPECT_GE(expected, 4);
+
+    for (const S32 choice : {NEXT_LEVEL, NEXT_LEVEL, REPLAY_LEVEL}) {
+        server().cycleLevel(choice);
+        ASSERT_TRUE(waitForShip(ann));
+        EXPECT_EQ(ann.getGameType()->getObjectsExpected(), expected) << currentLevel();
+    }
+}
+
 }  // namespace
 }  // namespace Vorn::Test

@@ -45,6 +45,7 @@ TEST_F(TerrainLinesTest, LinesAreWrittenBackInTheirPlainForm)
         {"TextItem 0 0 0 100 0 5 bare", "TextItem 0 0 0 100 0 10 bare"},
         {"LineItem 0 400 Global 0 0 100 0 100 100", "LineItem 0 255 Global 0 0 100 0 100 100"},
         {"LineItem 1 0 global 5 100 0", "LineItem 1 1 0 5 100 0"},
+        {"LineItem 0 2 Global 0 0 100", "LineItem 0 2 Global 0 0"},
     };
     for (const auto& [line, written] : cases)
         EXPECT_EQ(readAndWrite(line), written) << line;
@@ -52,10 +53,10 @@ TEST_F(TerrainLinesTest, LinesAreWrittenBackInTheirPlainForm)
 
 TEST_F(TerrainLinesTest, BadLinesAreLoggedAndSkipped)
 {
-    for (const char* line : {"Spawn 0 5", "AsteroidSpawn 5", "FlagSpawn", "SlipZone", "SlipZone 0 0 90 0 90",
-                             "SlipZone 5 5 5 5 5 5", "GoalZone", "GoalZone 1 0 0 100 0 100",
-                             "LoadoutZone 0 5 5 5 5 5 5", "Teleporter 1 2 3", "Teleporter 1 2 3 4 5", "SpeedZone 0 0 1",
-                             "TextItem 0 0 0 100 0 30", "LineItem 0 2 0 0 100", "LineItem 0 2 Global 0 0 100"}) {
+    for (const char* line :
+         {"Spawn 0 5", "AsteroidSpawn 5", "FlagSpawn", "SlipZone", "SlipZone 0 0 90 0 90", "SlipZone 5 5 5 5 5 5",
+          "GoalZone", "GoalZone 1 0 0 100 0 100", "LoadoutZone 0 5 5 5 5 5 5", "Teleporter 1 2 3",
+          "Teleporter 1 2 3 4 5", "SpeedZone 0 0 1", "TextItem 0 0 0 100 0 30", "LineItem 0 2 0 0 100"}) {
         log().clear();
         EXPECT_EQ(readAndWrite(line), "") << line;
         EXPECT_TRUE(log().contains("Invalid arguments")) << line;

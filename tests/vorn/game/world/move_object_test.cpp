@@ -124,6 +124,37 @@ TEST_F(MoveObjectTest, OnlyAnEngineerPicksUpAResourceItem)
     EXPECT_EQ(ann.objects<ResourceItem>().front()->getMount(), ann.getLocalPlayerShip());
 }
 
+TEST_F(MoveObjectTest, AShipThatDiesLeavesItsItemBarredForAMomentButOneWhosePlayerSitsOutDoesNot)
+{
+    hostWith("Specials Engineer\nResourceItem 0 300");
+    HeadlessClient& ann = join("Ann");
+    HeadlessClient& bob = join("Bob");
+    equip(bob, "Engineer,Shield,Phaser,Mine,Burst");
+    ResourceItem& item = object<ResourceItem>();
+
+    const auto reachItem = [&] {
+        place(bob, item.getPos() - Point(50, 0));
+        fly(bob, {1, 0}, 100);
+        return item.getMount() == &ship(bob);
+    };
+    const auto leaveAnn = [&](const std::function<void()>& leave) {
+        place(bob, {0, -600});
+        item.mountToShip(&ship(ann));
+        step(500);  // past the pause of any earlier drop
+        leave();
+        EXPECT_TRUE(stepUntil([&] { return !item.isMounted(); }));
+    };
+
+    leaveAnn([&] { kill(ann, bob); });
+    EXPECT_FALSE(reachItem());
+    step(500);
+    EXPECT_TRUE(reachItem());
+
+    ASSERT_TRUE(waitForShip(ann));
+    leaveAnn([&] { ann.requestSpawnDelayed(false); });
+    EXPECT_TRUE(reachItem());
+}
+
 TEST(VelocityWireTest, ThreeFormsByMagnitude)
 {
     const auto bitsOf = [](const Point& vel) {
