@@ -230,9 +230,13 @@ Point ConvexMesh::getPoint(U16 vertexIndex) const
 bool buildConvexMesh(S32 maxVertsPerPoly, const Vector<Vertex>& vertices, const Vector<S32>& triangles,
                      ConvexMesh& mesh)
 {
-    mesh.polys = makeSlots(triangles, weldVertices(vertices, mesh.verts));
-    if (!checkCount("vertices", mesh.verts.size()) || !checkCount("polygons", mesh.polys.size()))
+    if (!checkCount("polygons", triangles.size() / 3))
         return false;
+    const Vector<U16> weldedIndices = weldVertices(vertices, mesh.verts);
+    if (!checkCount("vertices", mesh.verts.size()))
+        return false;
+
+    mesh.polys = makeSlots(triangles, weldedIndices);
 
     mergeNeighbours(mesh, maxVertsPerPoly);
     return true;
@@ -241,7 +245,8 @@ bool buildConvexMesh(S32 maxVertsPerPoly, const Vector<Vertex>& vertices, const 
 bool mergeTriangles(const Vector<Point>& triangles, ConvexMesh& mesh, S32 maxVertsPerPoly)
 {
     QOR_ASSERT(triangles.size() % 3 == 0, "Triangles are not triangles?");
-    if (triangles.size() > MaxCount)
+    // Neighbouring triangles share their corners, so there are far fewer distinct points than corners.
+    if (triangles.size() / 3 > MaxCount)
         return false;
 
     Vector<Vertex> vertices;

@@ -39,8 +39,8 @@ struct ConvexMesh
 bool buildConvexMesh(S32 maxVertsPerPoly, const Vector<ConvexMesh::Vertex>& vertices, const Vector<S32>& triangles,
                      ConvexMesh& mesh);
 
-/// Rounds a triangle list to whole numbers and builds the mesh from it. False for more than 65535 points, or for one
-/// that the mesh's offset does not bring into range.
+/// Rounds a triangle list to whole numbers and builds the mesh from it. False for more than 65535 triangles or distinct
+/// points, or for a point that the mesh's offset does not bring into range.
 bool mergeTriangles(const Vector<Point>& triangles, ConvexMesh& mesh, S32 maxVertsPerPoly);
 
 /// Replaces out with the mesh's polygons, in world coordinates.

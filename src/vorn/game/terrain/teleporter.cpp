@@ -1,5 +1,6 @@
 #include "vorn/game/terrain/teleporter.h"
 
+#include "qor/base/log.h"
 #include "qor/crypto/random.h"
 #include "vorn/core/base/math_utils.h"
 #include "vorn/game/items/engineer_deployer.h"
@@ -91,8 +92,10 @@ void Teleporter::addDest(const Point& destination)
         updateExtentInDatabase();
     }
 
-    if (isOnServer())
+    if (isOnServer()) {
+        onDestsChanged();
         s2cAddDestination(destination);
+    }
 }
 
 void Teleporter::delDest(S32 index)
@@ -109,6 +112,7 @@ void Teleporter::delDest(S32 index)
     updateExtentInDatabase();
 
     if (isOnServer()) {
+        onDestsChanged();
         s2cClearDestinations();
         for (const Point& destination : mDestinations)
             s2cAddDestination(destination);
@@ -121,8 +125,10 @@ void Teleporter::clearDests()
     setVert(getPos(), 1);
     updateExtentInDatabase();
 
-    if (isOnServer())
+    if (isOnServer()) {
+        onDestsChanged();
         s2cClearDestinations();
+    }
 }
 
 void Teleporter::setEndpoint(const Point& destination)
@@ -296,7 +302,12 @@ bool Teleporter::processArguments(S32 argc, const char** argv, Game* game)
     }
 
     if (Teleporter* earlier = findTeleporterAt(*game->getGameObjDatabase(), getPos())) {
-        earlier->addDest(destination);
+        if (earlier->getDestCount() < MaxDests)
+            earlier->addDest(destination);
+        else
+            Qor::logMessage(Qor::LogLevelError,
+                            "A teleporter may have at most %d destinations; the line to %s is left out", MaxDests,
+                            destination.toString().c_str());
         delete this;
         return true;
     }

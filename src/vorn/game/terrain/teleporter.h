@@ -21,9 +21,9 @@ public:
     /// A ship sets the teleporter off when its centre comes this near the entrance.
     static constexpr F32 TriggerRadius = 51;
     static constexpr U32 DefaultDelayMs = 1500;
-    /// An update must fit in one packet. Clients only use the destinations for effects, so they can do without the
-    /// rest.
-    static constexpr S32 MaxPackedDests = 160;
+    /// The most that a level or a script may give one teleporter, and that a client keeps. Each is held outside a
+    /// script's limits and sent to every client.
+    static constexpr S32 MaxDests = 1000;
 
     /// It starts without destinations: `end` only places vertex 1.
     explicit Teleporter(const Point& entrance = {}, const Point& end = {}, Ship* engineeringShip = nullptr);
@@ -94,8 +94,10 @@ public:
 
     // Replication
 
+    /// A ghost's first update carries the first destinations, and the calls below bring the rest and every change.
     U32 packUpdate(GhostConnection* connection, U32 updateMask, BitStream* stream) override;
     void unpackUpdate(GhostConnection* connection, BitStream* stream) override;
+    void onGhostAvailable(GhostConnection* connection) override;
     QOR_DECLARE_RPC(s2cAddDestination, (Point destination));
     QOR_DECLARE_RPC(s2cClearDestinations, ());
 
@@ -129,8 +131,9 @@ private:
 
     void packSettings(BitStream* stream) const;
     void unpackSettings(BitStream* stream);
-    void packPlaces(BitStream* stream) const;
+    void packPlaces(BitStream* stream, bool withDestinations);
     void unpackPlaces(BitStream* stream);
+    void onDestsChanged();
     void showTeleport();
     void startExplosion();
 
@@ -144,6 +147,10 @@ private:
     Timer mCooldownTimer;
     Timer mExplosionTimer;
     S32 mLastDestIndex = 0;
+    /// Server only. Whether the destinations have changed since a first update carried them, which then no longer
+    /// tells a new client all of them.
+    bool mWasPacked = false;
+    bool mDestsChangedSincePacked = false;
     F32 mHealth = 1;
     bool mHasExploded = false;
     bool mFinalExplosionDone = false;

@@ -11,6 +11,8 @@ namespace Vorn {
 namespace {
 
 constexpr U8 DestCountBits = 16;
+/// As many as leave the first update room in a packet beside others. Some levels have a hundred.
+constexpr S32 MaxDestsInUpdate = 32;
 constexpr U8 HealthBits = 6;
 
 constexpr S32 OutlineCorners = 10;
@@ -26,7 +28,7 @@ U32 Teleporter::packUpdate(GhostConnection*, U32 updateMask, BitStream* stream)
         stream->writeS32(mLastDestIndex);
 
     if (stream->writeFlag(updateMask & (GeomMask | InitMask)))
-        packPlaces(stream);
+        packPlaces(stream, updateMask & InitMask);
 
     if (!stream->writeFlag(mHasExploded) && stream->writeFlag(updateMask & HealthMask))
         stream->writeFloat(mHealth, HealthBits);
@@ -72,14 +74,17 @@ void Teleporter::unpackSettings(BitStream* stream)
     }
 }
 
-void Teleporter::packPlaces(BitStream* stream) const
+/// Only a first update's destinations count on a client: later changes come in the calls, and an update that was
+/// sent before them could arrive after them.
+void Teleporter::packPlaces(BitStream* stream, bool withDestinations)
 {
     getPos().write(stream);
 
-    const S32 count = std::min(getDestCount(), MaxPackedDests);
+    const S32 count = withDestinations ? std::min(getDestCount(), MaxDestsInUpdate) : 0;
     stream->writeInt(count, DestCountBits);
     for (S32 i = 0; i < count; ++i)
         mDestinations[i].write(stream);
+    mWasPacked = mWasPacked || withDestinations;
 }
 
 void Teleporter::unpackPlaces(BitStream* stream)
@@ -88,13 +93,38 @@ void Teleporter::unpackPlaces(BitStream* stream)
     setVert(entrance, 0);
     setVert(entrance, 1);
 
+    const bool isFirst = isInitialUpdate();
+    if (isFirst)
+        mDestinations.clear();
     const S32 count = static_cast<S32>(stream->readInt(DestCountBits));
-    mDestinations.clear();
-    while (getDestCount() < count && stream->isValid())
-        mDestinations.push_back(readExactPoint(stream));
+    for (S32 i = 0; i < count && stream->isValid(); ++i) {
+        const Point destination = readExactPoint(stream);
+        if (isFirst && getDestCount() < MaxDests)
+            mDestinations.push_back(destination);
+    }
 
     computeExtent();
     mOutline = makePointsOnCircle(entrance, Radius, OutlineCorners, FloatHalfPi);
+}
+
+/// Sends a client what its first update left out. A change while that update was on its way reached no client that
+/// had not yet acknowledged it, and then it has them all again.
+void Teleporter::onGhostAvailable(GhostConnection* connection)
+{
+    const bool hasAllPacked = !mDestsChangedSincePacked;
+    if (hasAllPacked && getDestCount() <= MaxDestsInUpdate)
+        return;
+
+    const Qor::RPCDestinationScope onlyTo(connection);
+    if (!hasAllPacked)
+        s2cClearDestinations();
+    for (S32 i = hasAllPacked ? MaxDestsInUpdate : 0; i < getDestCount(); ++i)
+        s2cAddDestination(mDestinations[i]);
+}
+
+void Teleporter::onDestsChanged()
+{
+    mDestsChangedSincePacked = mDestsChangedSincePacked || mWasPacked;
 }
 
 void Teleporter::showTeleport()
@@ -124,14 +154,15 @@ void Teleporter::startExplosion()
     getGame()->client().playSoundEffectAtPos(SFXTeleportExplode, getPos());
 }
 
-QOR_IMPLEMENT_RPC(Teleporter, s2cAddDestination, (Point destination), (destination), Guaranteed, RPCToGhost)
+// In order, since a removal clears the list and sends the rest again.
+QOR_IMPLEMENT_RPC(Teleporter, s2cAddDestination, (Point destination), (destination), GuaranteedOrdered, RPCToGhost)
 {
-    // Beyond what an update carries, a server could make the client hold and draw any number of them.
-    if (destination.isFinite() && getDestCount() < MaxPackedDests)
+    // Beyond what a level or a script may give, a server could make the client hold and draw any number of them.
+    if (destination.isFinite() && getDestCount() < MaxDests)
         addDest(destination);
 }
 
-QOR_IMPLEMENT_RPC(Teleporter, s2cClearDestinations, (), (), Guaranteed, RPCToGhost)
+QOR_IMPLEMENT_RPC(Teleporter, s2cClearDestinations, (), (), GuaranteedOrdered, RPCToGhost)
 {
     clearDests();
 }

@@ -11,11 +11,13 @@ using enum LuaArgType;
 
 /// A script gives a teleporter no more destinations than a shape has vertices. Each that it adds costs memory and an
 /// event to every client outside the script's limits, and removing one sends all the others again.
+static_assert(Teleporter::MaxDests >= MaxScriptVertices - 1, "a shape of a teleporter is its entrance and its exits");
+
 S32 addDest(Teleporter& teleporter, lua_State* L)
 {
     const Point destination = getFinitePoint(L, 1);
-    if (teleporter.getDestCount() >= MaxScriptVertices)
-        throw LuaException(formatString("A teleporter may have at most %d destinations", MaxScriptVertices));
+    if (teleporter.getDestCount() >= Teleporter::MaxDests)
+        throw LuaException(formatString("A teleporter may have at most %d destinations", Teleporter::MaxDests));
     teleporter.addDest(destination);
     return 0;
 }

@@ -67,6 +67,32 @@ TEST(ConvexMeshTest, WorksUpToTheLargestLevel)
     EXPECT_FALSE(polyganize({{{0, 0}, {NAN, 0}, {5, 5}}}, result));
 }
 
+TEST(ConvexMeshTest, TakesAsManyTrianglesAsItHasIndicesForTheirDistinctCorners)
+{
+    // Squares cut along a diagonal share their corners, so 30,000 triangles have some 15,000 distinct points.
+    const auto grid = [](S32 columns, S32 rows, F32 gap) {
+        Vector<Point> triangles;
+        for (S32 column = 0; column < columns; column++) {
+            for (S32 row = 0; row < rows; row++) {
+                const Outline square =
+                    box(column * (1 + gap), row * (1 + gap), column * (1 + gap) + 1, row * (1 + gap) + 1);
+                triangles.append({square[0], square[1], square[2], square[0], square[2], square[3]});
+            }
+        }
+        return triangles;
+    };
+
+    ConvexMesh mesh;
+    ASSERT_TRUE(mesh.setBounds(Rect(0, 0, 500, 500)));
+    ASSERT_TRUE(mergeTriangles(grid(150, 100, 0), mesh, 4));
+    EXPECT_EQ(mesh.verts.size(), 151 * 101);
+    EXPECT_EQ(std::ranges::count_if(mesh.polys, [](const ConvexMesh::Polygon& polygon) { return polygon.size() == 4; }),
+              150 * 100);
+
+    // Squares apart have four points each, more than the indices reach.
+    EXPECT_FALSE(mergeTriangles(grid(128, 128, 1), mesh, 4));
+}
+
 TEST(ConvexMeshTest, AFanAroundAnInnerVertexLosesNothing)
 {
     const Outline square = box(0, 0, 10, 10);

@@ -103,6 +103,20 @@ TEST_F(NavMeshTest, ZonesBeyondTheLimitAreLinkedToNothing)
     }
 }
 
+TEST_F(NavMeshTest, AForestOfPillarsGetsItsZones)
+{
+    // Some 23,000 triangles, whose corners would overflow the mesh's indices three times over were they not shared.
+    std::string level = OpenArena;
+    for (S32 x = -3000; x < 3000; x += 125)
+        for (S32 y = -3000; y < 3000; y += 125)
+            level += formatString("PolyWall %d %d %d %d %d %d %d %d\n", x, y, x + 30, y, x + 30, y + 30, x, y + 30);
+    host(level, true);
+
+    EXPECT_FALSE(gameType().didBotZoneCreationFail());
+    EXPECT_FALSE(log().contains("problems with bot nav zone creation"));
+    EXPECT_EQ(server().getBotZones().size(), BotNavMeshZone::MaxZones);
+}
+
 TEST_F(NavMeshTest, EveryShippedSpawnHasAWayToEveryObjective)
 {
     const Vector<U8> objectives{FlagTypeNumber, FlagSpawnTypeNumber,      GoalZoneTypeNumber,  NexusTypeNumber,

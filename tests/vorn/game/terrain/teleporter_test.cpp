@@ -3,6 +3,7 @@
 #include "support/core/shapes.h"
 #include "support/game/game_fixture.h"
 #include "support/qor/hex.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/game/items/resource_item.h"
 
 namespace Vorn::Test {
@@ -47,19 +48,62 @@ TEST_F(TeleporterTest, LinesWithOneEntranceMakeOneTeleporterOnServerAndClient)
     EXPECT_EQ(teleporter.getDestList(), (Vector<Point>{{-900, 0}})) << "the deleted destination came back";
 }
 
-TEST_F(TeleporterTest, ClientKeepsAsManyDestinationsAsAnUpdateCarries)
+TEST_F(TeleporterTest, EveryClientHasAllTheDestinationsOfABigOne)
 {
-    // A server may add destinations without end. A client has them only for effects, and keeps the first ones, as
-    // many as a later joiner hears of.
+    // Far more than one update holds, from level lines that the server merges, up to the most that one may have.
+    std::string lines;
+    for (S32 i = 1; i <= Teleporter::MaxDests; ++i)
+        lines += formatString("Teleporter 500 0 %d %d\n", i, -i);
+    Teleporter& teleporter = hostWith(lines);
+    ASSERT_EQ(teleporter.getDestCount(), Teleporter::MaxDests);
+    EXPECT_TRUE(log().contains("A teleporter may have at most 1000 destinations"));
+
+    HeadlessClient& ann = join("Ann");
+    ASSERT_EQ(ann.objects<Teleporter>().size(), 1);
+    const Teleporter& ghost = *ann.objects<Teleporter>()[0];
+    EXPECT_TRUE(stepUntil([&] { return ghost.getDestCount() == Teleporter::MaxDests; }));
+    EXPECT_EQ(ghost.getDestList(), teleporter.getDestList());
+    EXPECT_FALSE(log().contains("Packet too big"));
+
+    // A server that goes on adding is not followed past the bound.
+    teleporter.s2cAddDestination({7, 7});
+    teleporter.delDest(0);
+    teleporter.addDest({8, 8});
+    EXPECT_TRUE(stepUntil([&] { return ghost.getDestList().back() == Point(8, 8); }));
+    EXPECT_EQ(ghost.getDestList(), teleporter.getDestList());
+}
+
+TEST_F(TeleporterTest, ClientsFollowEveryChangeOverALossyLink)
+{
     Teleporter& teleporter = hostWith();
     HeadlessClient& ann = join("Ann");
-    for (S32 i = 0; i < 2 * Teleporter::MaxPackedDests; ++i)
-        teleporter.addDest({F32(i), 3000});
-    step(3000);
+    setLink(ann, 0.3f, 40);
+    const auto ghostList = [&] { return ann.objects<Teleporter>()[0]->getDestList(); };
 
-    const Vector<Point>& kept = ann.objects<Teleporter>()[0]->getDestList();
-    ASSERT_EQ(kept.size(), Teleporter::MaxPackedDests);
-    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), teleporter.getDestList().begin()));
+    for (S32 round = 0; round < 20; ++round) {
+        for (S32 i = 0; i < 6; ++i)
+            teleporter.addDest({F32(round), F32(i)});
+        teleporter.delDest(round);
+        step(200);
+    }
+    EXPECT_TRUE(stepUntil([&] { return ghostList() == teleporter.getDestList(); })) << ghostList().size();
+}
+
+TEST_F(TeleporterTest, ClientHearsOfChangesMadeWhileItsGhostWasOnItsWay)
+{
+    Teleporter& teleporter = hostWith();
+    HeadlessClient& ann = addClient("Ann");
+    ASSERT_TRUE(connect(ann));
+    setLink(ann, 0, 100);
+
+    for (S32 tick = 0; tick < 500 && ann.objects<Teleporter>().empty(); ++tick) {
+        teleporter.addDest({F32(tick), 0});
+        step(TickMs);
+    }
+    ASSERT_FALSE(ann.objects<Teleporter>().empty());
+    teleporter.addDest({-1, -1});
+    settle();
+    EXPECT_EQ(ann.objects<Teleporter>()[0]->getDestList(), teleporter.getDestList());
 }
 
 TEST_F(TeleporterTest, TakesTheNearShipsAlongAtTheirOffsets)
