@@ -175,7 +175,9 @@ void chat(Robot& robot, const std::string& message, bool global)
 {
     ClientInfo& player = requireInGame(robot);
     if (GameType* gameType = robot.getGame()->getGameType()) {
-        gameType->sendChat(player.getName(), &player, message, global, robot.getTeam());
+        if (const GameType::LineRefusal refusal =
+                gameType->sendChat(player.getName(), &player, message, global, robot.getTeam(), robot.getScriptId()))
+            throw LuaException(*refusal);
         EventManager::get()->fireEvent(&robot, EventType::MsgReceived, message.c_str(), robot.getPlayerInfo(), global);
     }
 }
@@ -195,8 +197,11 @@ S32 teamMsg(Robot& robot, lua_State* L)
 S32 privateMsg(Robot& robot, lua_State* L)
 {
     const ClientInfo& player = requireInGame(robot);
-    if (GameType* gameType = robot.getGame()->getGameType())
-        gameType->sendPrivateChat(player.getName(), getString(L, 2), getString(L, 1));
+    if (GameType* gameType = robot.getGame()->getGameType()) {
+        if (const GameType::LineRefusal refusal =
+                gameType->sendPrivateChat(player.getName(), getString(L, 2), getString(L, 1), robot.getScriptId()))
+            throw LuaException(*refusal);
+    }
     return 0;
 }
 
