@@ -2,6 +2,7 @@
 
 #include "vorn/game/bots/robot.h"
 
+#include "vorn/core/lua/lua_limits.h"
 #include "vorn/game/rules/client_info.h"
 #include "vorn/game/rules/game.h"
 #include "vorn/game/rules/game_type.h"
@@ -37,6 +38,13 @@ std::unique_ptr<Robot> create(lua_State* L, S32 profile)
         robot->setTeamFromLua(L, 2);
     }
     if (profile == 2) {
+        // The robot's copy of its arguments counts against the memory of the script that makes it, so it must fit
+        // before it is made; the script may give one string many times.
+        std::size_t size = 0;
+        for (S32 i = 4; i <= lua_gettop(L); ++i)
+            size += lua_type(L, i) == LUA_TSTRING ? lua_objlen(L, i) : 0;
+        LuaLimits::reserve(L, size);
+
         Vector<std::string> args;
         for (S32 i = 4; i <= lua_gettop(L); ++i)
             args.push_back(getString(L, i));
