@@ -18,8 +18,8 @@ namespace Vorn {
 class WaitingScriptLines
 {
 public:
-    /// A client takes in lines of the longest kind at about 60 a second, so these wait two seconds at most. The
-    /// shipped scripts never have more than a few waiting.
+    /// A client on the default connection setting takes in this many lines of the longest kind in about a third of a
+    /// second, and one on the slowest in about ten. The shipped scripts send one line now and then.
     static constexpr S32 LimitPerScript = 128;
 
     /// Whether the script may post another line, now that the connection has been given `posted` ordered events and
