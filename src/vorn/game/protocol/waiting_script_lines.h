@@ -18,7 +18,7 @@ namespace Vorn {
 class WaitingScriptLines
 {
 public:
-    /// A client on the default connection setting takes in this many lines of the longest kind in about a third of a
+    /// A client on the default connection setting takes in this many lines of the longest kind in about half a
     /// second, and one on the slowest in about ten. The shipped scripts send one line now and then.
     static constexpr S32 LimitPerScript = 128;
 
