@@ -42,6 +42,11 @@ public:
     /// Forgets all that was received, so that a stream of packets can be read again from its start.
     void resetReceiveState();
 
+    /// How many ordered events the connection has been given, and how many of those, from the first, have reached the
+    /// peer. An ordered event posted when the first count was n has arrived once the second passes n.
+    S64 getOrderedEventsPosted() const { return mNextSendSeq; }
+    S64 getOrderedEventsDelivered() const { return mLastAckedSeq + 1; }
+
 protected:
     void writeConnectRequest(BitStream* stream) override;
     bool readConnectRequest(BitStream* stream, TerminationReason& reason) override;

@@ -183,7 +183,11 @@ bool Robot::start()
         mScriptName = game.getSettings()->getFolderManager()->findBotFile(getDefaultScript(game));
 
     const ScriptContextScope contextScope;
-    if (!runScript(!game.isTestServer()))
+    const bool isRunning = runScript(!game.isTestServer());
+    // The script has its arguments now, as strings of its own that count against its memory. A copy kept here, for
+    // each robot, would not, and is never read again.
+    mScriptArgs = {};
+    if (!isRunning)
         return false;
 
     EventManager::get()->subscribe(this, EventType::Tick, ScriptContext::Robot, true);

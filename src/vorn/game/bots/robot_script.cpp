@@ -2,6 +2,7 @@
 
 #include "vorn/game/bots/robot.h"
 
+#include "vorn/core/lua/lua_limits.h"
 #include "vorn/game/rules/client_info.h"
 #include "vorn/game/rules/game.h"
 #include "vorn/game/rules/game_type.h"
@@ -37,6 +38,13 @@ std::unique_ptr<Robot> create(lua_State* L, S32 profile)
         robot->setTeamFromLua(L, 2);
     }
     if (profile == 2) {
+        // The robot's copy of its arguments counts against the memory of the script that makes it, so it must fit
+        // before it is made; the script may give one string many times.
+        std::size_t size = 0;
+        for (S32 i = 4; i <= lua_gettop(L); ++i)
+            size += lua_type(L, i) == LUA_TSTRING ? lua_objlen(L, i) : 0;
+        LuaLimits::reserve(L, size);
+
         Vector<std::string> args;
         for (S32 i = 4; i <= lua_gettop(L); ++i)
             args.push_back(getString(L, i));
@@ -175,7 +183,9 @@ void chat(Robot& robot, const std::string& message, bool global)
 {
     ClientInfo& player = requireInGame(robot);
     if (GameType* gameType = robot.getGame()->getGameType()) {
-        gameType->sendChat(player.getName(), &player, message, global, robot.getTeam());
+        if (const GameType::LineRefusal refusal =
+                gameType->sendChat(player.getName(), &player, message, global, robot.getTeam(), robot.getScriptId()))
+            throw LuaException(*refusal);
         EventManager::get()->fireEvent(&robot, EventType::MsgReceived, message.c_str(), robot.getPlayerInfo(), global);
     }
 }
@@ -195,8 +205,11 @@ S32 teamMsg(Robot& robot, lua_State* L)
 S32 privateMsg(Robot& robot, lua_State* L)
 {
     const ClientInfo& player = requireInGame(robot);
-    if (GameType* gameType = robot.getGame()->getGameType())
-        gameType->sendPrivateChat(player.getName(), getString(L, 2), getString(L, 1));
+    if (GameType* gameType = robot.getGame()->getGameType()) {
+        if (const GameType::LineRefusal refusal =
+                gameType->sendPrivateChat(player.getName(), getString(L, 2), getString(L, 1), robot.getScriptId()))
+            throw LuaException(*refusal);
+    }
     return 0;
 }
 

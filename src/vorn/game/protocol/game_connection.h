@@ -7,6 +7,7 @@
 #include "vorn/game/protocol/control_object_connection.h"
 #include "vorn/game/protocol/file_transfer.h"
 #include "vorn/game/protocol/message_color.h"
+#include "vorn/game/protocol/waiting_script_lines.h"
 #include "vorn/game/rules/client_role.h"
 #include "vorn/game/rules/level_source.h"
 
@@ -105,6 +106,11 @@ public:
     bool hasFullShipUpdates() const { return mFullShipUpdates; }
     /// On the server whether the player listens, on the client whether the player may speak.
     bool isVoiceChatEnabled() const { return mVoiceChatEnabled; }
+
+    /// Whether a script may post another line here: it may have only so many on their way to one client.
+    bool hasRoomForScriptLine(const std::string& scriptId);
+    /// Posts a script's line, which must be an ordered event, and keeps count of it until it arrives.
+    void postScriptLine(const std::string& scriptId, const RefPtr<Qor::NetEvent>& line);
 
     // What the server keeps about the player
 
@@ -311,6 +317,7 @@ private:
     StringTableEntry mServerName;
     bool mVoiceChatEnabled = true;
     U8 mSendableFlags = 0;
+    WaitingScriptLines mWaitingScriptLines;
 
     // On the server
     std::time_t mConnectTime = 0;

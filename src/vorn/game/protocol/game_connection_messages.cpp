@@ -36,6 +36,19 @@ Vector<std::string> toTexts(const Vector<T>& values)
 
 }  // namespace
 
+bool GameConnection::hasRoomForScriptLine(const std::string& scriptId)
+{
+    return mWaitingScriptLines.hasRoom(scriptId, getOrderedEventsPosted(), getOrderedEventsDelivered());
+}
+
+void GameConnection::postScriptLine(const std::string& scriptId, const RefPtr<Qor::NetEvent>& line)
+{
+    QOR_ASSERT(line->getGuarantee() == Qor::GuaranteeType::GuaranteedOrdered, "A script's line must come in order");
+    const S64 place = getOrderedEventsPosted();
+    if (postNetEvent(line))
+        mWaitingScriptLines.add(scriptId, place);
+}
+
 void GameConnection::displayMessage(U32 color, U32 sound, const std::string& text)
 {
     mClientGame->displayMessage(MessageColors[color < MessageColorCount ? color : MessageWhite], "%s", text.c_str());

@@ -17,7 +17,9 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace Qor {
 class ByteBuffer;
@@ -370,12 +372,17 @@ public:
     void broadcastMessage(U32 color, U32 sound, const StringTableEntry& format,
                           const Vector<StringTableEntry>& arguments);
 
-    /// To everybody or to one team. A script's line has no sender.
-    void sendChat(const StringTableEntry& senderName, ClientInfo* sender, const std::string& message, bool global,
-                  S32 team);
-    void sendPrivateChat(const StringTableEntry& senderName, const StringTableEntry& recipientName,
-                         const std::string& message);
-    void sendAnnouncement(const std::string& message);
+    /// Why a script's line did not go out, when it did not.
+    using LineRefusal = std::optional<std::string>;
+
+    /// To everybody or to one team. A generator's line has no sender. The game keeps no more of a line than its clients
+    /// are sent. A line that a script sends, on its behalf, is refused as a whole when a client it is for still has as
+    /// many of that script's lines on their way as it may (`WaitingScriptLines`).
+    LineRefusal sendChat(const StringTableEntry& senderName, ClientInfo* sender, const std::string& message,
+                         bool global, S32 team, std::string_view scriptId = {});
+    LineRefusal sendPrivateChat(const StringTableEntry& senderName, const StringTableEntry& recipientName,
+                                const std::string& message, std::string_view scriptId = {});
+    LineRefusal sendAnnouncement(const std::string& message, std::string_view scriptId = {});
 
     QOR_DECLARE_RPC(c2sSendChat, (bool global, StringPtr message));
     QOR_DECLARE_RPC(c2sSendChatSTE, (bool global, StringTableEntry message));
@@ -459,6 +466,9 @@ private:
     GameConnection* getRecorder() const;
     /// The players' connections and the recorder.
     Vector<RefPtr<GameConnection>> getAudience() const;
+    /// Posts the line on each of those connections, or for a script on none unless all have room for it.
+    static LineRefusal postLine(const Vector<RefPtr<GameConnection>>& listeners, const RefPtr<Qor::NetEvent>& line,
+                                std::string_view scriptId);
     /// Broadcasts what the caller has done; %e0 is his name.
     void announceDeed(const StringTableEntry& format);
     /// Whether the player may make a change to the game only through a vote.

@@ -1,6 +1,8 @@
 // GameType: the server's messages to the players, and what the players say to each other.
 
 #include "qor/rpc/rpc_implement.h"
+#include "qor/stream/bit_stream.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/core/config/game_settings.h"
 #include "vorn/game/protocol/game_connection.h"
 #include "vorn/game/rules/client_info.h"
@@ -14,6 +16,18 @@ namespace {
 
 /// The announcement calls are younger than the rest.
 constexpr S32 AnnouncementVersion = 1;
+
+/// What the game keeps of a line: all that its clients are sent.
+std::string keptOfLine(const std::string& text)
+{
+    return text.substr(0, Qor::BitStream::MaxStringLength);
+}
+
+std::string describeListener(const GameConnection& connection)
+{
+    const ClientInfo* listener = connection.getClientInfo();
+    return listener ? listener->getName().getString() : std::string("the recording");
+}
 
 }  // namespace
 
@@ -44,21 +58,47 @@ void GameType::broadcastMessage(U32 color, U32 sound, const StringTableEntry& fo
         connection->s2cDisplayMessageE(color, sound, format, arguments);
 }
 
-void GameType::sendChat(const StringTableEntry& senderName, ClientInfo* sender, const std::string& message, bool global,
-                        S32 team)
+GameType::LineRefusal GameType::postLine(const Vector<RefPtr<GameConnection>>& listeners,
+                                         const RefPtr<Qor::NetEvent>& line, std::string_view scriptId)
 {
-    const RefPtr<Qor::NetEvent> line = s2cDisplayChatMessage_construct(global, senderName, message);
-    for (GameConnection* connection : getAudience()) {
-        // The recorder has no player, and hears every team.
-        const ClientInfo* listener = connection->getClientInfo();
-        if (global || !listener || listener->getTeamIndex() == team)
+    if (scriptId.empty()) {
+        for (GameConnection* connection : listeners)
             connection->postNetEvent(line);
+        return {};
     }
+
+    const std::string script(scriptId);
+    for (GameConnection* connection : listeners)
+        if (!connection->hasRoomForScriptLine(script))
+            return formatString(
+                "Too many lines are waiting to be sent to %s: a script may have %d on their way to each "
+                "player",
+                describeListener(*connection).c_str(), WaitingScriptLines::LimitPerScript);
+
+    for (GameConnection* connection : listeners)
+        connection->postScriptLine(script, line);
+    return {};
+}
+
+GameType::LineRefusal GameType::sendChat(const StringTableEntry& senderName, ClientInfo* sender,
+                                         const std::string& message, bool global, S32 team, std::string_view scriptId)
+{
+    Vector<RefPtr<GameConnection>> listeners = getAudience();
+    // The recorder has no player, and hears every team.
+    listeners.eraseIf([&](const GameConnection* connection) {
+        const ClientInfo* listener = connection->getClientInfo();
+        return !global && listener && listener->getTeamIndex() != team;
+    });
+
+    const RefPtr<Qor::NetEvent> line = s2cDisplayChatMessage_construct(global, senderName, keptOfLine(message));
+    if (LineRefusal refusal = postLine(listeners, line, scriptId))
+        return refusal;
 
     if (sender && !sender->isRobot()) {
         EventManager::get()->fireEvent(nullptr, EventType::MsgReceived, message.c_str(), sender->getPlayerInfo(),
                                        global);
     }
+    return {};
 }
 
 void GameType::relayPlayerChat(bool global, const std::string& message)
@@ -86,12 +126,16 @@ QOR_IMPLEMENT_RPC(GameType, s2cDisplayChatMessage, (bool global, StringTableEntr
     mGame->client().gotChatMessage(senderName, message.getString(), global);
 }
 
-void GameType::sendPrivateChat(const StringTableEntry& senderName, const StringTableEntry& recipientName,
-                               const std::string& message)
+GameType::LineRefusal GameType::sendPrivateChat(const StringTableEntry& senderName,
+                                                const StringTableEntry& recipientName, const std::string& message,
+                                                std::string_view scriptId)
 {
     const ClientInfo* recipient = mGame->findClientInfo(recipientName);
-    if (recipient && recipient->getConnection())
-        recipient->getConnection()->postNetEvent(s2cDisplayChatPM_construct(senderName, recipientName, message));
+    if (!recipient || !recipient->getConnection())
+        return {};
+
+    const RefPtr<Qor::NetEvent> line = s2cDisplayChatPM_construct(senderName, recipientName, keptOfLine(message));
+    return postLine({recipient->getConnection()}, line, scriptId);
 }
 
 QOR_IMPLEMENT_RPC(GameType, c2sSendChatPM, (StringTableEntry recipientName, StringPtr message),
@@ -118,11 +162,10 @@ QOR_IMPLEMENT_RPC(GameType, s2cDisplayChatPM,
     mGame->client().gotChatPM(senderName, recipientName, message.getString());
 }
 
-void GameType::sendAnnouncement(const std::string& message)
+GameType::LineRefusal GameType::sendAnnouncement(const std::string& message, std::string_view scriptId)
 {
-    const RefPtr<Qor::NetEvent> announcement = s2cDisplayAnnouncement_construct(message);
-    for (GameConnection* connection : mGame->server().getPlayerConnections())
-        connection->postNetEvent(announcement);
+    const RefPtr<Qor::NetEvent> announcement = s2cDisplayAnnouncement_construct(keptOfLine(message));
+    return postLine(mGame->server().getPlayerConnections(), announcement, scriptId);
 }
 
 QOR_IMPLEMENT_RPC(GameType, c2sSendAnnouncement, (const std::string& message), (message), GuaranteedOrdered,

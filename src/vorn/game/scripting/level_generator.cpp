@@ -55,8 +55,11 @@ GameType* getAudience(const LuaLevelGenerator& generator)
 
 void chat(LuaLevelGenerator& generator, const std::string& message, bool global, S32 team)
 {
-    if (GameType* gameType = getAudience(generator))
-        gameType->sendChat(SenderName, nullptr, message, global, team);
+    if (GameType* gameType = getAudience(generator)) {
+        if (const GameType::LineRefusal refusal =
+                gameType->sendChat(SenderName, nullptr, message, global, team, generator.getScriptId()))
+            throw LuaException(*refusal);
+    }
     EventManager::get()->fireEvent(&generator, EventType::MsgReceived, message.c_str(), nullptr, global);
 }
 
@@ -85,15 +88,20 @@ S32 teamMsg(LuaLevelGenerator& generator, lua_State* L)
 
 S32 privateMsg(LuaLevelGenerator& generator, lua_State* L)
 {
-    if (GameType* gameType = getAudience(generator))
-        gameType->sendPrivateChat(SenderName, getString(L, 2), getString(L, 1));
+    if (GameType* gameType = getAudience(generator)) {
+        if (const GameType::LineRefusal refusal =
+                gameType->sendPrivateChat(SenderName, getString(L, 2), getString(L, 1), generator.getScriptId()))
+            throw LuaException(*refusal);
+    }
     return 0;
 }
 
 S32 announce(LuaLevelGenerator& generator, lua_State* L)
 {
-    if (GameType* gameType = getAudience(generator))
-        gameType->sendAnnouncement(getString(L, 1));
+    if (GameType* gameType = getAudience(generator)) {
+        if (const GameType::LineRefusal refusal = gameType->sendAnnouncement(getString(L, 1), generator.getScriptId()))
+            throw LuaException(*refusal);
+    }
     return 0;
 }
 

@@ -1,5 +1,8 @@
 #include "support/core/shapes.h"
 #include "support/game/scripted_game_test.h"
+#include "vorn/core/lua/lua_limits.h"
+
+#include <malloc.h>
 
 namespace Vorn::Test {
 namespace {
@@ -89,6 +92,34 @@ TEST_F(RobotTest, OneThatFailsToStartIsReportedAndNeverAnnounced)
     EXPECT_EQ(robots().getBotCount(), 0);
     EXPECT_EQ(ann.getClientCount(), 1);
     EXPECT_EQ(ann.transcript(), "");
+}
+
+TEST_F(RobotTest, ArgumentsFromAScriptAreTheRobotsOwnStringsAndCountAgainstTheLimit)
+{
+    folder().write("robots/echo.bot", "function main() logprint('args', #arg, #arg[1], #arg[3]) end");
+    host();
+    LuaLevelGenerator& generator = addGenerator(R"(
+        text = string.rep("a", 2 ^ 20)
+        function make(count, copies)
+            for i = 1, count do
+                local args = {}
+                for k = 1, copies do args[k] = text end
+                qb:addItem(Robot.new(point.new(0, 0), 1, "echo.bot", unpack(args)))
+            end
+        end
+    )");
+    LuaLimits& limits = LuaScriptRunner::getLimits();
+    limits.setMemoryLimit(limits.getMemoryInUse() + (16 << 20));
+
+    // Ten robots that each kept their own copy would hold 30 MB.
+    const std::size_t heapAtStart = mallinfo2().uordblks;
+    EXPECT_NE(run(generator, "make(10, 3)").find("args 3 1048576 1048576"), std::string::npos) << log().text();
+    EXPECT_EQ(robots().getBotCount(), 10);
+    EXPECT_LT(mallinfo2().uordblks, heapAtStart + (8 << 20));
+
+    EXPECT_EQ(ask(generator, "pcall(make, 1, 20)"), "false not enough memory");
+    EXPECT_EQ(robots().getBotCount(), 10);
+    EXPECT_LT(mallinfo2().uordblks, heapAtStart + (8 << 20));
 }
 
 TEST_F(RobotTest, CloneSharesNothingWithTheOriginal)
