@@ -2,35 +2,11 @@
 
 #include "support/media/offscreen_window.h"
 #include "support/media/shipped_fonts.h"
+#include "vorn/core/base/heap_tally.h"
 #include "vorn/media/gfx/draw_text.h"
 #include "vorn/media/text/font_manager.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <new>
-
-namespace {
-thread_local size_t gAllocationCount = 0;
-}
-
-[[gnu::noinline]] void* operator new(size_t size)
-{
-    gAllocationCount++;
-    if (void* memory = std::malloc(size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-[[gnu::noinline]] void operator delete(void* memory, size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace Vorn {
 namespace {
@@ -58,12 +34,11 @@ void Text(benchmark::State& state, FontContext context, void (*useText)())
     for (S32 i = 0; i < WarmUpRounds; i++)
         useText();
 
-    size_t allocations = 0;
-    for (auto _ : state) {
-        const size_t before = gAllocationCount;
+    // The program counts every block that `new` makes while a tally lives.
+    const HeapTally tally;
+    for (auto _ : state)
         useText();
-        allocations += gAllocationCount - before;
-    }
+    const std::size_t allocations = tally.getBlocksMade();
 
     state.counters["allocations"] = static_cast<double>(allocations);
     if (allocations > 0)

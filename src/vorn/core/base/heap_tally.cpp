@@ -11,10 +11,11 @@ namespace {
 
 thread_local bool tIsCounting = false;
 thread_local std::ptrdiff_t tBytes = 0;
+thread_local std::size_t tBlocksMade = 0;
 
 }  // namespace
 
-HeapTally::HeapTally() : mWasCounting(std::exchange(tIsCounting, true)), mStart(tBytes) {}
+HeapTally::HeapTally() : mWasCounting(std::exchange(tIsCounting, true)), mStart(tBytes), mBlocksAtStart(tBlocksMade) {}
 
 HeapTally::~HeapTally()
 {
@@ -24,6 +25,11 @@ HeapTally::~HeapTally()
 std::ptrdiff_t HeapTally::getGrowth() const
 {
     return tBytes - mStart;
+}
+
+std::size_t HeapTally::getBlocksMade() const
+{
+    return tBlocksMade - mBlocksAtStart;
 }
 
 void HeapTally::stopAll()
@@ -42,8 +48,10 @@ namespace {
 void* allocate(std::size_t size) noexcept
 {
     void* block = std::malloc(size ? size : 1);
-    if (block && Vorn::tIsCounting)
+    if (block && Vorn::tIsCounting) {
         Vorn::tBytes += static_cast<std::ptrdiff_t>(malloc_usable_size(block));
+        ++Vorn::tBlocksMade;
+    }
     return block;
 }
 

@@ -22,6 +22,9 @@ public:
     /// The growth so far, which is negative when more was freed than made.
     std::ptrdiff_t getGrowth() const;
 
+    /// The blocks that `new` has handed out so far, whether or not they have been freed since.
+    std::size_t getBlocksMade() const;
+
     /// Ends the counting of tallies whose ends were jumped over, as the interpreter's errors jump over C++ frames.
     /// Only for where no tally is meant to be running.
     static void stopAll();
@@ -29,6 +32,7 @@ public:
 private:
     bool mWasCounting;
     std::ptrdiff_t mStart;
+    std::size_t mBlocksAtStart;
 };
 
 }  // namespace Vorn

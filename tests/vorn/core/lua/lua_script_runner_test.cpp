@@ -105,6 +105,32 @@ TEST_F(LuaScriptRunnerTest, WhatAScriptDoesToTheLibrariesStaysItsOwn)
     EXPECT_FALSE(log.contains("Timer Error")) << log.text();
 }
 
+TEST_F(LuaScriptRunnerTest, AScriptFindsEveryGlobalAsItWouldHaveAtItsStart)
+{
+    const Case cases[] = {
+        {"local seen = {} for k, v in pairs(_G) do seen[k] = type(v) end return seen.math, seen.Timer, seen.gcvec",
+         "table table table"},
+        {"local n = 0 for k, v in next, _G do if k == 'string' and v.rep then n = n + 1 end end return n", "1"},
+        {"return rawget(_G, 'os').time ~= nil", "true"},
+        {"local found table.foreach(_G, function(k) found = found or k == 'os' end) return found", "true"},
+        {"return getmetatable(_G)", "nil"},
+        {"setmetatable(_G, {__index = function(_, k) error('undeclared ' .. k) end}) return math.floor(2.5), "
+         "string.rep('a', 2), (pcall(function() return undeclared end))",
+         "2 aa false"},
+        {"math = nil return math, rawget(_G, 'math')", "nil nil"},
+        {"local rep = string.rep string = nil return string, rep ~= nil", "nil true"},
+        {"rawset(_G, 'os', nil) return os", "nil"},
+        {"local s = require('string') return s == string, s.rep('b', 2)", "true bb"},
+        {"table.mine = 1 return require('table').mine, require('math') == math", "1 true"},
+        {"return _G == _G._G, _G.point == point", "true true"},
+    };
+    for (const Case& row : cases) {
+        PlainScript fresh;
+        ASSERT_TRUE(fresh.prepareEnvironment());
+        EXPECT_EQ(fresh.run(row.code), row.expected) << row.code;
+    }
+}
+
 TEST_F(LuaScriptRunnerTest, FailuresAreReportedAndKillOnlyRunningScripts)
 {
     const struct

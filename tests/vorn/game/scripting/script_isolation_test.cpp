@@ -105,5 +105,22 @@ TEST_F(ScriptIsolationTest, NoFieldStandsInForWhatARobotAsksOfItsBot)
                            "1 0 true true"}});
 }
 
+TEST_F(ScriptIsolationTest, AScriptPaysForTheGamesTablesThatItReaches)
+{
+    host();
+    lua_State* L = LuaScriptRunner::getL();
+    const auto heldKiB = [&] {
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        return lua_gc(L, LUA_GCCOUNT, 0);
+    };
+    constexpr S32 Generators = 8;
+    const S32 before = heldKiB();
+    for (S32 i = 0; i < Generators; ++i)
+        addGenerator();
+    const S32 started = heldKiB();
+
+    EXPECT_LT(started - before, Generators * 12);
+}
+
 }  // namespace
 }  // namespace Vorn::Test
