@@ -9,6 +9,7 @@
 #include "vorn/core/lua/lua_host.h"
 #include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_proxy.h"
+#include "vorn/core/lua/script_time_shares.h"
 
 #include <memory>
 #include <optional>
@@ -33,6 +34,7 @@ constexpr luaL_Reg Libraries[] = {
 
 /// Made afresh with each interpreter, which it must outlive.
 std::unique_ptr<LuaLimits> gLimits;
+std::unique_ptr<ScriptTimeShares> gTimeShares;
 lua_State* gState = nullptr;
 U32 gInterpreterNumber = 0;
 std::optional<std::string> gScriptingDir;
@@ -151,14 +153,9 @@ S32 invokeTimerMethod(lua_State* L)
     return 1;
 }
 
-/// The number that the method returns, or 0.
-S32 callTimer(const char* method, std::optional<U32> argument)
+/// Pushes what the method returns; returns false, having pushed nothing, when it fails.
+bool pushTimerCall(lua_State* L, const char* method, std::optional<U32> argument)
 {
-    lua_State* L = gState;
-    if (!L)
-        return 0;
-
-    const LuaHost::StackGuard guard(L);
     lua_pushcfunction(L, invokeTimerMethod);
     lua_pushstring(L, method);
     if (argument)
@@ -167,11 +164,22 @@ S32 callTimer(const char* method, std::optional<U32> argument)
     try {
         if (LuaHost::protectedCall(L, argument ? 2 : 1, 1) != 0)
             throw LuaException(LuaHost::popErrorText(L));
-        return lua_isnumber(L, -1) ? LuaBase::getInt(L, -1) : 0;
+        return true;
     } catch (const LuaException& exception) {
         Qor::logMessageAll("Timer Error: %s", exception.what());
-        return 0;
+        return false;
     }
+}
+
+/// The number that the method returns, or 0.
+S32 callTimer(const char* method, std::optional<U32> argument)
+{
+    lua_State* L = gState;
+    if (!L)
+        return 0;
+
+    const LuaHost::StackGuard guard(L);
+    return pushTimerCall(L, method, argument) && lua_isnumber(L, -1) ? LuaBase::getInt(L, -1) : 0;
 }
 
 }  // namespace
@@ -199,6 +207,7 @@ bool LuaScriptRunner::startLua()
 
     try {
         gLimits = std::make_unique<LuaLimits>();
+        gTimeShares = std::make_unique<ScriptTimeShares>();
         gState = gLimits->newState();
         ++gInterpreterNumber;
         if (!gState)
@@ -220,6 +229,7 @@ void LuaScriptRunner::shutdown()
     gState = nullptr;
     LuaProxy::closeAll();
     gLimits.reset();
+    gTimeShares.reset();
     gCachedScripts.clear();
 }
 
@@ -243,6 +253,12 @@ LuaLimits& LuaScriptRunner::getLimits()
 {
     QOR_ASSERT(gLimits, "L not yet instantiated!");
     return *gLimits;
+}
+
+ScriptTimeShares& LuaScriptRunner::getTimeShares()
+{
+    QOR_ASSERT(gTimeShares, "L not yet instantiated!");
+    return *gTimeShares;
 }
 
 void LuaScriptRunner::deleteScript(const std::string& key)
@@ -287,7 +303,24 @@ void LuaScriptRunner::tickTimer(U32 elapsedMs)
 
     const Deadline tickEnd(LuaLimits::Clock::now() + getLimits().getTimeLimit());
     for (S32 i = 0; i < dueCount && !tickEnd.hasPassed(); ++i)
-        callTimer("_runNext", std::nullopt);
+        runNextTimerEvent();
+}
+
+/// An event's time is that of the script that scheduled it, whether or not its callback fails.
+void LuaScriptRunner::runNextTimerEvent()
+{
+    lua_State* L = gState;
+    LuaScriptRunner* script = nullptr;
+    {
+        const LuaHost::StackGuard guard(L);
+        if (pushTimerCall(L, "_nextScript", std::nullopt) && lua_istable(L, -1))
+            script = findRunner(L, -1);
+    }
+
+    ScriptTimeShares::Call timing(getTimeShares(), script);
+    callTimer("_runNext", std::nullopt);
+    if (timing.end())
+        script->stopForTakingTooMuchTime();
 }
 
 void LuaScriptRunner::initializeTimer()
