@@ -153,6 +153,21 @@ S32 invokeTimerMethod(lua_State* L)
     return 1;
 }
 
+/// Returns the environment of the script whose event the timer runs next, or nil; also nil from a timer of an older
+/// installation's helper scripts, which cannot tell.
+S32 findNextEventScript(lua_State* L)
+{
+    lua_getglobal(L, "Timer");
+    lua_getfield(L, -1, "_nextScript");
+    if (!lua_isfunction(L, -1)) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_insert(L, -2);
+    lua_call(L, 1, 1);
+    return 1;
+}
+
 /// Pushes what the method returns; returns false, having pushed nothing, when it fails.
 bool pushTimerCall(lua_State* L, const char* method, std::optional<U32> argument)
 {
@@ -313,8 +328,13 @@ void LuaScriptRunner::runNextTimerEvent()
     LuaScriptRunner* script = nullptr;
     {
         const LuaHost::StackGuard guard(L);
-        if (pushTimerCall(L, "_nextScript", std::nullopt) && lua_istable(L, -1))
-            script = findRunner(L, -1);
+        lua_pushcfunction(L, findNextEventScript);
+        try {
+            if (LuaHost::protectedCall(L, 0, 1) == 0 && lua_istable(L, -1))
+                script = findRunner(L, -1);
+        } catch (const LuaException&) {
+            // Then the event is timed for no script.
+        }
     }
 
     ScriptTimeShares::Call timing(getTimeShares(), script);
