@@ -46,7 +46,7 @@ function Timer:scheduleRepeating(callback, interval)
     schedule(callback, interval, interval)
 end
 
--- The game calls the remaining three. Each event that comes due runs in a call of its own, so that one script's
+-- The game calls the remaining four. Each event that comes due runs in a call of its own, so that one script's
 -- callback that fails or spends its time leaves the others' events to run.
 
 function Timer:_initialize()
@@ -64,6 +64,13 @@ function Timer:_tick(elapsed)
         dueCount = dueCount + 1
     end
     return dueCount
+end
+
+-- The script whose event `_runNext` would run, so that the game knows whose time it takes.
+function Timer:_nextScript()
+    refuseScripts(self, "_nextScript")
+    local event = queue[1]
+    return event and event.due <= now and event.script or nil
 end
 
 function Timer:_runNext()

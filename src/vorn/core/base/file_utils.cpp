@@ -271,9 +271,28 @@ bool replaceFile(const std::string& path, std::string_view contents, FileAccess 
     return writeThenRename(target, contents, mode.value_or(existing.st_mode & PermissionBits));
 }
 
+namespace {
+
+bool appendToFile(const std::string& path, std::string_view contents)
+{
+    struct stat before = {};
+    const bool existed = ::stat(path.c_str(), &before) == 0;
+    if (writeInPlace(path, contents, O_CREAT | O_APPEND))
+        return true;
+
+    // A disk that fills up on the way leaves the start of the text, which the file would then hold for good.
+    if (!existed)
+        ::unlink(path.c_str());
+    else if (S_ISREG(before.st_mode))
+        (void)::truncate(path.c_str(), before.st_size);
+    return false;
+}
+
+}  // namespace
+
 bool writeFile(const std::string& path, std::string_view contents, bool append)
 {
-    return append ? writeInPlace(path, contents, O_CREAT | O_APPEND) : replaceFile(path, contents);
+    return append ? appendToFile(path, contents) : replaceFile(path, contents);
 }
 
 bool copyFile(const std::string& from, const std::string& to)

@@ -81,7 +81,8 @@ enum class FileAccess
 /// contents or all of the new. A symbolic link is followed, and a read-only file is refused.
 bool replaceFile(const std::string& path, std::string_view contents, FileAccess access = FileAccess::Default);
 
-/// Appends to the file or replaces it (as replaceFile does). True only when every byte was written.
+/// Appends to the file or replaces it (as replaceFile does). True only when every byte was written; a failed append
+/// leaves the file as it was.
 bool writeFile(const std::string& path, std::string_view contents, bool append = false);
 
 /// A failed copy leaves the destination as it was.

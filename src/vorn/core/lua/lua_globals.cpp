@@ -5,11 +5,13 @@
 #include "qor/crypto/random.h"
 #include "vorn/core/base/file_utils.h"
 #include "vorn/core/base/math_utils.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/core/catalog/version.h"
 #include "vorn/core/config/folder_manager.h"
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_limits.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -20,6 +22,15 @@ using namespace LuaBase;
 using enum LuaArgType;
 
 std::optional<FolderManager> gFolders;
+
+/// What all the files of scripts may take of the disk together. They outlive the scripts and the levels that wrote
+/// them, and a full disk would leave the host unable to save its settings, logs and statistics.
+constexpr std::uintmax_t ScriptFilesRoom = std::uintmax_t{64} << 20;
+/// A file takes whole blocks of the disk, and at least one, however short; so a script cannot fill the disk with
+/// empty files.
+constexpr std::uintmax_t DiskBlock = 4096;
+/// The game saves its pictures beside the scripts' files. They are not the scripts' to count or to write.
+constexpr std::string_view PictureExtension = "png";
 
 /// Uses the interpreter's own `tostring`, whatever the script has made of its copy. The line must fit in the memory
 /// that the script has left: one string given many times would make it far larger than anything the script holds.
@@ -121,15 +132,73 @@ S32 readFromFile(lua_State* L)
     return returnString(L, readFile(*path));
 }
 
+bool isPicture(const std::string& fileName)
+{
+    return stringsEqualNoCase(extractExtension(fileName), PictureExtension);
+}
+
+std::uintmax_t diskTaken(std::uintmax_t fileSize)
+{
+    return std::max((fileSize + DiskBlock - 1) / DiskBlock, std::uintmax_t{1}) * DiskBlock;
+}
+
+/// What the scripts' files take of the disk now, and what the named one takes of that.
+struct DiskUse
+{
+    std::uintmax_t all = 0;
+    std::uintmax_t file = 0;
+};
+
+DiskUse measureScriptFiles(const std::string& fileName)
+{
+    namespace fs = std::filesystem;
+    DiskUse use;
+    std::error_code error;
+    for (fs::directory_iterator entry(gFolders->screenshotDir, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename();
+        std::error_code sizeError;
+        if (isPicture(name) || !entry->is_regular_file(sizeError))
+            continue;
+
+        const std::uintmax_t size = entry->file_size(sizeError);
+        const std::uintmax_t taken = sizeError ? 0 : diskTaken(size);
+        use.all += taken;
+        if (name == fileName)
+            use.file = taken;
+    }
+    return use;
+}
+
+/// A write may leave the scripts' files within their room, or smaller than they were.
+bool hasRoomFor(const std::string& fileName, std::size_t length, bool append)
+{
+    const DiskUse use = measureScriptFiles(fileName);
+    const std::uintmax_t oldLength = append ? use.file : 0;
+    const std::uintmax_t after = use.all - use.file + diskTaken(oldLength + length);
+    return after <= ScriptFilesRoom || after <= use.all;
+}
+
+/// A write that fails on the disk's side changes nothing, and is not reported.
 S32 writeToFile(lua_State* L)
 {
     LuaLimits::deadlineOf(L).check();
-    const std::optional<std::string> path = scriptFilePath(extractFilename(getString(L, 1)));
+    const std::string fileName = extractFilename(getString(L, 1));
+    const std::optional<std::string> path = scriptFilePath(fileName);
     std::size_t length = 0;
     const char* text = lua_tolstring(L, 2, &length);
+    const bool append = getBool(L, 3);
+    if (!path || length == 0)
+        return 0;
 
-    if (path && length > 0 && ensureFolderExists(gFolders->screenshotDir))
-        writeFile(*path, {text, length}, getBool(L, 3));
+    if (isPicture(fileName))
+        return luaL_error(L, "writeToFile: %s is a picture, and the pictures of the screenshots folder are the game's",
+                          fileName.c_str());
+    if (!hasRoomFor(fileName, length, append))
+        return luaL_error(L, "writeToFile: no room for %s, since the files of scripts may take %d MiB together",
+                          fileName.c_str(), static_cast<S32>(ScriptFilesRoom >> 20));
+    if (ensureFolderExists(gFolders->screenshotDir))
+        writeFile(*path, {text, length}, append);
     return 0;
 }
 

@@ -45,6 +45,12 @@ void wrapFunction(lua_State* L, const char* library, const char* name, lua_CFunc
 
 }  // namespace Detail
 
+/// Whether the running call is being stopped, by an error that no script can catch on its way out.
+inline bool isStopping()
+{
+    return Detail::gPendingException.has_value();
+}
+
 /// Runs a function that a script has called. Every bound function goes through here, so it is inline: a call of a
 /// bound method then costs one call fewer.
 template <lua_CFunction Function>

@@ -9,6 +9,7 @@
 #include "vorn/core/lua/lua_host.h"
 #include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_proxy.h"
+#include "vorn/core/lua/script_time_shares.h"
 
 #include <memory>
 #include <optional>
@@ -33,6 +34,7 @@ constexpr luaL_Reg Libraries[] = {
 
 /// Made afresh with each interpreter, which it must outlive.
 std::unique_ptr<LuaLimits> gLimits;
+std::unique_ptr<ScriptTimeShares> gTimeShares;
 lua_State* gState = nullptr;
 U32 gInterpreterNumber = 0;
 std::optional<std::string> gScriptingDir;
@@ -151,14 +153,24 @@ S32 invokeTimerMethod(lua_State* L)
     return 1;
 }
 
-/// The number that the method returns, or 0.
-S32 callTimer(const char* method, std::optional<U32> argument)
+/// Returns the environment of the script whose event the timer runs next, or nil; also nil from a timer of an older
+/// installation's helper scripts, which cannot tell.
+S32 findNextEventScript(lua_State* L)
 {
-    lua_State* L = gState;
-    if (!L)
-        return 0;
+    lua_getglobal(L, "Timer");
+    lua_getfield(L, -1, "_nextScript");
+    if (!lua_isfunction(L, -1)) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_insert(L, -2);
+    lua_call(L, 1, 1);
+    return 1;
+}
 
-    const LuaHost::StackGuard guard(L);
+/// Pushes what the method returns; returns false, having pushed nothing, when it fails.
+bool pushTimerCall(lua_State* L, const char* method, std::optional<U32> argument)
+{
     lua_pushcfunction(L, invokeTimerMethod);
     lua_pushstring(L, method);
     if (argument)
@@ -167,11 +179,22 @@ S32 callTimer(const char* method, std::optional<U32> argument)
     try {
         if (LuaHost::protectedCall(L, argument ? 2 : 1, 1) != 0)
             throw LuaException(LuaHost::popErrorText(L));
-        return lua_isnumber(L, -1) ? LuaBase::getInt(L, -1) : 0;
+        return true;
     } catch (const LuaException& exception) {
         Qor::logMessageAll("Timer Error: %s", exception.what());
-        return 0;
+        return false;
     }
+}
+
+/// The number that the method returns, or 0.
+S32 callTimer(const char* method, std::optional<U32> argument)
+{
+    lua_State* L = gState;
+    if (!L)
+        return 0;
+
+    const LuaHost::StackGuard guard(L);
+    return pushTimerCall(L, method, argument) && lua_isnumber(L, -1) ? LuaBase::getInt(L, -1) : 0;
 }
 
 }  // namespace
@@ -199,6 +222,7 @@ bool LuaScriptRunner::startLua()
 
     try {
         gLimits = std::make_unique<LuaLimits>();
+        gTimeShares = std::make_unique<ScriptTimeShares>();
         gState = gLimits->newState();
         ++gInterpreterNumber;
         if (!gState)
@@ -220,6 +244,7 @@ void LuaScriptRunner::shutdown()
     gState = nullptr;
     LuaProxy::closeAll();
     gLimits.reset();
+    gTimeShares.reset();
     gCachedScripts.clear();
 }
 
@@ -243,6 +268,12 @@ LuaLimits& LuaScriptRunner::getLimits()
 {
     QOR_ASSERT(gLimits, "L not yet instantiated!");
     return *gLimits;
+}
+
+ScriptTimeShares& LuaScriptRunner::getTimeShares()
+{
+    QOR_ASSERT(gTimeShares, "L not yet instantiated!");
+    return *gTimeShares;
 }
 
 void LuaScriptRunner::deleteScript(const std::string& key)
@@ -287,7 +318,29 @@ void LuaScriptRunner::tickTimer(U32 elapsedMs)
 
     const Deadline tickEnd(LuaLimits::Clock::now() + getLimits().getTimeLimit());
     for (S32 i = 0; i < dueCount && !tickEnd.hasPassed(); ++i)
-        callTimer("_runNext", std::nullopt);
+        runNextTimerEvent();
+}
+
+/// An event's time is that of the script that scheduled it, whether or not its callback fails.
+void LuaScriptRunner::runNextTimerEvent()
+{
+    lua_State* L = gState;
+    LuaScriptRunner* script = nullptr;
+    {
+        const LuaHost::StackGuard guard(L);
+        lua_pushcfunction(L, findNextEventScript);
+        try {
+            if (LuaHost::protectedCall(L, 0, 1) == 0 && lua_istable(L, -1))
+                script = findRunner(L, -1);
+        } catch (const LuaException&) {
+            // Then the event is timed for no script.
+        }
+    }
+
+    ScriptTimeShares::Call timing(getTimeShares(), script);
+    callTimer("_runNext", std::nullopt);
+    if (timing.end())
+        script->stopForTakingTooMuchTime();
 }
 
 void LuaScriptRunner::initializeTimer()

@@ -111,7 +111,9 @@ void LuaLimits::stopForTime(lua_State* L)
 
 void LuaLimits::stopIfOutOfTime(lua_State* L)
 {
-    if (deadlineOf(L).hasPassed())
+    // Once a script is being stopped, only the shipped error handler still runs, and it must finish its report: raised
+    // in there, the stop would call the handler again and again, until the interpreter gave up on the handler.
+    if (deadlineOf(L).hasPassed() && !LuaHost::isStopping())
         stopForTime(L);
 }
 

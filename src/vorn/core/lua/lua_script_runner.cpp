@@ -10,7 +10,9 @@
 #include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_point.h"
 #include "vorn/core/lua/lua_proxy.h"
+#include "vorn/core/lua/script_time_shares.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <utility>
 
@@ -23,10 +25,44 @@ using LuaHost::StackGuard;
 const LuaName StackTracerName("_stackTracer");
 const LuaName MainName("main");
 
+/// Where the registry finds the runner of an environment, for the callers that know only the environment, such as the
+/// timer. A runner takes its entry out when it lets go of its environment.
+constexpr const char* RunnersKey = "runners_by_environment";
+
 std::string nextScriptId()
 {
     static U32 nextNumber = 0;
     return "script" + intToString(nextNumber++);
+}
+
+void pushRunnerTable(lua_State* L)
+{
+    lua_getfield(L, LUA_REGISTRYINDEX, RunnersKey);
+    if (lua_istable(L, -1))
+        return;
+
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, LUA_REGISTRYINDEX, RunnersKey);
+}
+
+/// Files the runner, or none, under the environment on top of the stack.
+void fileRunner(lua_State* L, LuaScriptRunner* runner)
+{
+    pushRunnerTable(L);
+    lua_pushvalue(L, -2);
+    if (runner)
+        lua_pushlightuserdata(L, runner);
+    else
+        lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+double toSeconds(ScriptTimeShares::Clock::duration duration)
+{
+    return std::chrono::duration<double>(duration).count();
 }
 
 void pushOwnCopy(lua_State* L, S32 index, S32 copies);
@@ -335,6 +371,8 @@ LuaScriptRunner::LuaScriptRunner(const LuaScriptRunner& other)
 LuaScriptRunner::~LuaScriptRunner()
 {
     forgetEnvironment();
+    if (isStarted())
+        getTimeShares().forget(this);
 }
 
 bool LuaScriptRunner::prepareEnvironment()
@@ -356,6 +394,7 @@ bool LuaScriptRunner::prepareEnvironment()
     lua_settop(L, environment);
     lua_remove(L, copies);
     LuaProxy::registerMaker(L, -1);
+    fileRunner(L, this);
     forgetEnvironment();
     mEnvironment = luaL_ref(L, LUA_REGISTRYINDEX);
     mEnvironmentInterpreter = getInterpreterNumber();
@@ -378,10 +417,22 @@ void LuaScriptRunner::forgetEnvironment()
         lua_State* L = getL();
         pushEnvironment();
         LuaProxy::releaseMadeBy(L, -1);
+        fileRunner(L, nullptr);
         lua_pop(L, 1);
         luaL_unref(L, LUA_REGISTRYINDEX, mEnvironment);
     }
     mEnvironmentInterpreter = 0;
+}
+
+LuaScriptRunner* LuaScriptRunner::findRunner(lua_State* L, S32 environment)
+{
+    environment = LuaBase::absoluteIndex(L, environment);
+    pushRunnerTable(L);
+    lua_pushvalue(L, environment);
+    lua_rawget(L, -2);
+    auto* runner = static_cast<LuaScriptRunner*>(lua_touserdata(L, -1));
+    lua_pop(L, 2);
+    return runner;
 }
 
 void LuaScriptRunner::setEnvironment() const
@@ -477,6 +528,8 @@ S32 LuaScriptRunner::runChunk(S32 errorHandler) const
 
     lua_pushvalue(L, chunk);
     setEnvironment();
+    // Its time counts towards the script's share, which its next call then finds taken.
+    const ScriptTimeShares::Call timing(getTimeShares(), this);
     return LuaHost::protectedCall(L, 0, 0, errorHandler);
 }
 
@@ -604,10 +657,15 @@ bool LuaScriptRunner::runCmd(const LuaName& function, S32 resultCount, S32 argCo
 {
     lua_State* L = getL();
     const S32 base = argCount == WholeStack ? 0 : lua_gettop(L) - argCount;
+    ScriptTimeShares::Call timing(getTimeShares(), this);
 
     try {
         callFunction(function, resultCount, lua_gettop(L) - base);
-        return false;
+        if (!timing.end())
+            return false;
+        lua_settop(L, base);
+        stopForTakingTooMuchTime();
+        return true;
     } catch (const LuaException& exception) {
         Qor::logMessage(Qor::LogError, "%s\n%s", getErrorMessagePrefix(), exception.what());
         Qor::logMessage(Qor::LogError, "Dump of Lua/C++ stack:");
@@ -615,9 +673,21 @@ bool LuaScriptRunner::runCmd(const LuaName& function, S32 resultCount, S32 argCo
         Qor::logMessage(Qor::LogError, "Terminating script");
     }
 
+    timing.end();
     lua_settop(L, base);
     killScript();
     return true;
+}
+
+void LuaScriptRunner::stopForTakingTooMuchTime()
+{
+    ScriptTimeShares& shares = getTimeShares();
+    const ScriptTimeShares::Lately lately = shares.getLately(this, ScriptTimeShares::Clock::now());
+    logError("Script %s took %.1f s of the server's last %.1f s, more than its share of %.0f%%, and was stopped",
+             (mScriptName.empty() ? mScriptId : mScriptName).c_str(), toSeconds(lately.ran), toSeconds(lately.over),
+             shares.getShare() * 100);
+    shares.forget(this);
+    killScript();
 }
 
 void LuaScriptRunner::logError(const char* format, ...) const

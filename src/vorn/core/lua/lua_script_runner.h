@@ -11,6 +11,7 @@ struct lua_State;
 namespace Vorn {
 
 class LuaLimits;
+class ScriptTimeShares;
 
 /// One script with its private environment; the static half is the process's one interpreter.
 ///
@@ -45,6 +46,8 @@ public:
     static lua_State* getL();
     /// What a call into the scripts may spend. They return to the defaults with each new interpreter.
     static LuaLimits& getLimits();
+    /// How much of the server's time each script takes. They return to the defaults with each new interpreter.
+    static ScriptTimeShares& getTimeShares();
 
     static void clearScriptCache();
 
@@ -111,6 +114,12 @@ protected:
 private:
     static const std::string& getScriptingDir();
     static void pushCachedChunk(const std::string& path);
+    /// The runner whose environment is at the index, or null for an environment that is no runner's now.
+    static LuaScriptRunner* findRunner(lua_State* L, S32 environment);
+    static void runNextTimerEvent();
+
+    /// Reports and stops a script that has taken more than its share of the server's time, once its call has ended.
+    void stopForTakingTooMuchTime();
 
     void pushEnvironment() const;
     /// Pushes the function of that name from the script's environment. Pushes nothing when there is none.

@@ -19,10 +19,10 @@ using Names = Vector<std::string>;
 class FullDisk
 {
 public:
-    FullDisk() : mOldHandler(std::signal(SIGXFSZ, SIG_IGN))
+    explicit FullDisk(rlim_t room = 4) : mOldHandler(std::signal(SIGXFSZ, SIG_IGN))
     {
         getrlimit(RLIMIT_FSIZE, &mOldLimit);
-        const rlimit tiny = {4, mOldLimit.rlim_max};
+        const rlimit tiny = {room, mOldLimit.rlim_max};
         setrlimit(RLIMIT_FSIZE, &tiny);
     }
 
@@ -126,6 +126,15 @@ TEST_F(FileUtilsTest, AFullDiskIsReportedAndKeepsTheOldFile)
     }
 
     EXPECT_FALSE(anySucceeded);
+    EXPECT_EQ(mFolder.read("file"), "precious");
+    EXPECT_EQ(list(), (Names{"file", "other"}));
+
+    // The disk fills up halfway through an append.
+    {
+        const FullDisk fullDisk(10);
+        EXPECT_FALSE(writeFile(path, "more", true));
+        EXPECT_FALSE(writeFile(mFolder.path("new"), std::string(20, 'x'), true));
+    }
     EXPECT_EQ(mFolder.read("file"), "precious");
     EXPECT_EQ(list(), (Names{"file", "other"}));
 }

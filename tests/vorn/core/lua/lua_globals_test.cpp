@@ -100,6 +100,49 @@ TEST_F(LuaGlobalsTest, AFileTooLargeForTheMemoryLimitIsNotRead)
     EXPECT_EQ(run("writeToFile('big', 'abc') return readFromFile('big')"), "abc");
 }
 
+TEST_F(LuaGlobalsTest, TheFilesOfScriptsKeepWithinTheirRoom)
+{
+    constexpr std::uintmax_t Room = 64 << 20;
+    constexpr std::uintmax_t Block = 4096;
+    const auto makeFile = [&](const char* name, std::uintmax_t size) {
+        folder.write(std::string("screenshots/") + name, "");
+        std::filesystem::resize_file(folder.path(std::string("screenshots/") + name), size);
+    };
+    const auto noRoom = [](const char* name) {
+        return std::string("writeToFile: no room for ") + name +
+               ", since the files of scripts may take 64 MiB together";
+    };
+    run(R"(
+        megabyte = string.rep('d', 2^20)
+        function fill(name)
+            local count = 0
+            while true do
+                local ok, message = pcall(writeToFile, name, megabyte, true)
+                if not ok then return count, message end
+                count = count + 1
+            end
+        end
+        function try(name, text) local ok, message = pcall(writeToFile, name, text) return ok and 'written' or message end
+    )");
+
+    // The write that would pass the room changes nothing; one that leaves less than there was always may.
+    EXPECT_EQ(run("return fill('fill.txt')"), "64 " + noRoom("fill.txt"));
+    EXPECT_EQ(std::filesystem::file_size(folder.path("screenshots/fill.txt")), Room);
+    EXPECT_EQ(run("return try('other', 'x')"), noRoom("other"));
+    expectValues({{"try('fill.txt', 'small'), readFromFile('fill.txt')", "written small"},
+                  {"try('other', 'x'), readFromFile('other')", "written x"}});
+
+    // Every file takes at least a block. The game's pictures are not counted, and no script writes one.
+    makeFile("filler", Room - 4 * Block);
+    makeFile("shot.png", Room);
+    expectValues({{"try('a', 'x'), try('b', 'x')", "written written"}});
+    EXPECT_EQ(run("return try('c', 'x')"), noRoom("c"));
+    EXPECT_EQ(run("return try('Picture.PNG', 'x')"),
+              "writeToFile: Picture.PNG is a picture, and the pictures of the screenshots folder are the game's");
+    EXPECT_FALSE(std::filesystem::exists(folder.path("screenshots/c")));
+    EXPECT_FALSE(std::filesystem::exists(folder.path("screenshots/Picture.PNG")));
+}
+
 TEST_F(LuaGlobalsTest, FindFileSearchesTheDataFoldersOnly)
 {
     const std::string path = folder.write("levels/maze.lua", "");

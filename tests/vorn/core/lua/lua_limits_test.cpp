@@ -68,6 +68,23 @@ TEST_F(LuaLimitsTest, ALoopWithoutEndIsStoppedWhereverItHides)
     EXPECT_TRUE(log.contains("tracer.lua:2: Script ran too long and was stopped")) << log.text();
 }
 
+TEST_F(LuaLimitsTest, AScriptStoppedForTimeShowsTheCallsThatLedThere)
+{
+    limits().setTimeLimit(50ms);
+    // Stopped by the count hook, and by a library call that starts past the deadline.
+    for (const char* spin : {"while true do end", "Limits.spendTheTime() string.rep('x', 2)",
+                             "Limits.spendTheTime() string.gsub('x', 'x', 'y')"}) {
+        const LogCapture report;
+        PlainScript looping(
+            folder.write("spin.lua", std::string("function spin()\n") + spin + "\nend\nfunction main() spin() end"));
+        EXPECT_FALSE(looping.runScript(false));
+        EXPECT_TRUE(report.contains("spin.lua:2: Script ran too long and was stopped\nstack traceback:"))
+            << report.text();
+        EXPECT_TRUE(report.contains("in function 'spin'")) << spin << ": " << report.text();
+        EXPECT_FALSE(report.contains("error in error handling")) << spin;
+    }
+}
+
 TEST_F(LuaLimitsTest, EachCallFromTheGameHasATimeOfItsOwn)
 {
     limits().setTimeLimit(200ms);

@@ -338,6 +338,21 @@ TEST_F(LuaScriptRunnerTest, NoScriptsTimerEventEndsOrHoldsUpAnothers)
     }
 }
 
+TEST_F(LuaScriptRunnerTest, ATimerOfOlderHelperScriptsRunsItsEventsWithoutComplaint)
+{
+    // One that cannot tell the game whose event comes next, as a data folder copied by an earlier release has.
+    std::string timer = readFile(installedPath("scripts/timer.lua"));
+    const std::size_t start = timer.find("function Timer:_nextScript()");
+    ASSERT_NE(start, std::string::npos);
+    timer.erase(start, timer.find("function Timer:_runNext()") - start);
+    ASSERT_TRUE(restartInScratchFolder("timer.lua", timer));
+
+    run("fired = false Timer:scheduleOnce(function() fired = true end, 10)");
+    LuaScriptRunner::tickTimer(20);
+    EXPECT_EQ(run("return fired"), "true");
+    EXPECT_FALSE(log.contains("Timer Error")) << log.text();
+}
+
 TEST_F(LuaScriptRunnerTest, TimersRunInOrderAndAFailingOneIsReportedOnce)
 {
     run(R"(

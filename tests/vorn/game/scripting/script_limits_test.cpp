@@ -5,6 +5,7 @@
 #include "support/game/scripted_game_test.h"
 #include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_proxy.h"
+#include "vorn/core/lua/script_time_shares.h"
 #include "vorn/game/items/test_item.h"
 #include "vorn/game/scripting/level_generator.h"
 
@@ -30,6 +31,10 @@ const std::string RobotDropper = std::string(FinalizerSkipper) + R"(
         collectWithoutFinalizers(function() garbage = nil end)
     end
 )";
+
+/// Spends time, as a script that works hard does. The machine's time is the test's to set.
+constexpr const char* Busy =
+    "function busy(ms) local start = os.clock() while os.clock() - start < ms / 1000 do end end ";
 
 /// What the program's heap holds now.
 std::size_t heapInUse()
@@ -85,6 +90,45 @@ TEST_F(ScriptLimitsTest, AGeneratorWhoseRobotsRunOutOfItsTimeIsStoppedToo)
     const std::string errors = run(generator, "while true do qb:addItem(Robot.new(point.new(0, 0), 1, 'busy')) end");
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << robots().getBotCount() << " robots";
     EXPECT_NE(errors.find("Script ran too long and was stopped"), std::string::npos) << errors.substr(0, 1000);
+}
+
+TEST_F(ScriptLimitsTest, AScriptThatKeepsTakingMoreThanItsShareOfTheServersTimeIsStopped)
+{
+    // In its every tick, in timer events that fail, and in a handler that another script's call sets off. Every script
+    // has one long call as well, which alone stops none.
+    const struct
+    {
+        const char* robot;
+        const char* generator;
+        bool isRobotStopped;
+    } cases[] = {
+        {"function onTick() busy(40) end", "", true},
+        {"", "Timer:scheduleOnce(tick, 10) end function tick() Timer:scheduleOnce(tick, 10) busy(40) error('again')",
+         false},
+        {"function onTick() bot:globalMsg('hello') end",
+         "qb:subscribe(Event.MsgReceived) end function onMsgReceived() busy(40)", false},
+    };
+    for (const auto& row : cases) {
+        host();
+        limits().setTimeLimit(300ms);
+        LuaScriptRunner::getTimeShares().setAllowance(400ms);
+        const Robot& standard = addStandardRobot();
+        const Robot& robot = addRobot(std::string(Busy) + "function main() busy(250) end " + row.robot);
+        const LuaLevelGenerator& generator =
+            addGenerator(std::string(Busy) + "function main() busy(250) " + row.generator + " end");
+        const std::string stopped = row.isRobotStopped ? "robots/script" : "levels/script";
+
+        play(3000);
+        EXPECT_TRUE(log().contains("more than its share of 10%, and was stopped")) << row.robot << row.generator;
+        EXPECT_TRUE(log().contains("Script " + folder().path(stopped))) << log().text();
+        EXPECT_EQ(robots().getBotCount(), row.isRobotStopped ? 1 : 2) << row.robot << row.generator;
+        EXPECT_EQ(robots().getBot(0), &standard);
+        if (!row.isRobotStopped) {
+            EXPECT_EQ(robots().getBot(1), &robot);
+        }
+        EXPECT_EQ(generator.isStopped(), !row.isRobotStopped) << row.robot << row.generator;
+        EXPECT_GT(gameType().getElapsedGameTime(), 2900);
+    }
 }
 
 TEST_F(ScriptLimitsTest, ARobotThatFillsTheMemoryIsRemovedAndTheOthersPlayOn)

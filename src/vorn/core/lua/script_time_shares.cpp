@@ -1,0 +1,62 @@
+#include "vorn/core/lua/script_time_shares.h"
+
+#include <algorithm>
+
+namespace Vorn {
+
+ScriptTimeShares::Call::Call(ScriptTimeShares& shares, Script script) : mShares(shares), mScript(script)
+{
+    mShares.beginCall(Clock::now());
+}
+
+ScriptTimeShares::Call::~Call()
+{
+    if (!mIsEnded)
+        end();
+}
+
+bool ScriptTimeShares::Call::end()
+{
+    mIsEnded = true;
+    return mShares.endCall(mScript, Clock::now());
+}
+
+bool ScriptTimeShares::endCall(Script script, Clock::time_point now)
+{
+    const OpenCall call = mOpenCalls.back();
+    mOpenCalls.pop_back();
+    const Clock::duration took = now - call.start;
+    if (!mOpenCalls.empty())
+        mOpenCalls.back().nested += took;
+    return script && charge(script, took - call.nested, now);
+}
+
+bool ScriptTimeShares::charge(Script script, Clock::duration spent, Clock::time_point now)
+{
+    const auto [entry, isNew] = mAccounts.try_emplace(script);
+    Account& account = entry->second;
+    if (!isNew) {
+        const auto paid = std::chrono::duration_cast<Clock::duration>((now - account.settledAt) * mShare);
+        account.debt = std::max(account.debt - paid, Clock::duration::zero());
+    }
+    if (account.debt == Clock::duration::zero())
+        account.lately = {Clock::duration::zero(), spent};
+    else
+        account.lately.over += now - account.settledAt;
+
+    account.debt += spent;
+    account.lately.ran += spent;
+    account.settledAt = now;
+    return account.debt > mAllowance;
+}
+
+ScriptTimeShares::Lately ScriptTimeShares::getLately(Script script, Clock::time_point now) const
+{
+    const auto entry = mAccounts.find(script);
+    if (entry == mAccounts.end())
+        return {};
+    const Account& account = entry->second;
+    return {account.lately.ran, account.lately.over + (now - account.settledAt)};
+}
+
+}  // namespace Vorn
