@@ -532,6 +532,7 @@ private:
     bool mBotZoneCreationFailed = false;
     Vector<WallRec> mWalls;
     std::string mWallExcess;  ///< The first wall refused while the level loaded.
+    S64 mWallCorners = 0;
     bool mLevelLoaded = false;
     // On the client
     S64 mWallCornersReceived = 0;

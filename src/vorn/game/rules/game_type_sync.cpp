@@ -28,6 +28,14 @@ void GameType::addWall(const WallRec& wall, Game* game)
         return;
     }
 
+    // Counted as they come, so that a generator that adds walls without end is not left to build them all.
+    if (mWallCorners + wall.countCorners() > WallLimits::MaxCorners) {
+        refuseWall(formatString("The walls have more than %lld corners, and a level may have %lld",
+                                static_cast<long long>(WallLimits::MaxCorners),
+                                static_cast<long long>(WallLimits::MaxCorners)));
+        return;
+    }
+
     WallRec::Barriers barriers = wall.makeBarriers();
     if (mLevelLoaded) {
         Vector<Barrier*> all = game->getGameObjDatabase()->query<Barrier>(BarrierTypeNumber);
@@ -40,6 +48,7 @@ void GameType::addWall(const WallRec& wall, Game* game)
     }
 
     mWalls.push_back(wall);
+    mWallCorners += wall.countCorners();
     WallRec::addBarriers(game, std::move(barriers));
 }
 

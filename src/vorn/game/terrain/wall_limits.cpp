@@ -26,6 +26,13 @@ std::string describeExcess(const UnionWork& work, const char* what)
 
 std::string WallLimits::findExcess(const Vector<Barrier*>& barriers, bool robots)
 {
+    // Counted first, since measuring the rest takes longer than that.
+    S64 corners = 0;
+    for (const Barrier* barrier : barriers)
+        corners += barrier->getCollisionPoly()->size();
+    if (corners > MaxCorners)
+        return describeExcess({.corners = corners}, "The walls");
+
     Vector<Vector<Point>> outlines;
     for (const Barrier* barrier : barriers)
         outlines.push_back(*barrier->getCollisionPoly());

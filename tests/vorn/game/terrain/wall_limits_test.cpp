@@ -67,6 +67,14 @@ TEST_F(WallLimitsTest, ALevelWithTooMuchWallIsRefusedWithItsReasonAndTheNextOneP
                                               "point.new(i * 4, 1000), 2))\n"
                                               "    end\n"
                                               "end\n");
+    folder().write("levels/endless.levelgen", "function main()\n"
+                                              "    local points = {}\n"
+                                              "    for i = 1, 999 do points[i] = point.new(i, i % 2 * 10) end\n"
+                                              "    for i = 1, 1000 do\n"
+                                              "        qb:addItem(WallItem.new(points, 2))\n"
+                                              "        table.insert(points, 1, table.remove(points))\n"
+                                              "    end\n"
+                                              "end\n");
     const struct
     {
         std::string lines;
@@ -74,6 +82,7 @@ TEST_F(WallLimitsTest, ALevelWithTooMuchWallIsRefusedWithItsReasonAndTheNextOneP
     } cases[] = {
         {toLines(stripes(1500)), "The walls cross or stand beside one another too much to be joined in time"},
         {"Script stripes\n", "The walls cross or stand beside one another too much to be joined in time"},
+        {"Script endless\n", "The walls have more than 100000 corners, and a level may have 100000"},
         {toLines({WallRec(1, true, circle(WallLimits::MaxSolidCorners + 1, 500))}),
          "A solid wall has 1001 corners, and may have 1000"},
     };
