@@ -33,9 +33,10 @@ Contour measure(Path path)
 }
 
 /// Allows for a contour that touches the outer one and was rounded to just outside it.
+constexpr ClipperLib::cInt Slack = 2;
+
 bool mayEnclose(const IntRect& outer, const IntRect& inner)
 {
-    constexpr ClipperLib::cInt Slack = 2;
     return inner.left >= outer.left - Slack && inner.right <= outer.right + Slack && inner.top >= outer.top - Slack &&
            inner.bottom <= outer.bottom + Slack;
 }
@@ -58,20 +59,74 @@ bool encloses(const Path& outer, const Path& inner)
     return leadOfInside > 0;
 }
 
-/// The smallest contour that encloses this one.
-S32 findParent(const Vector<Contour>& contours, const Contour& child)
+/// The contours whose bounds cover each cell of a grid over them all, so that a contour is compared only with those
+/// whose bounds cover its centre: each with every other took minutes for a level of many small holes.
+class EnclosureGrid
 {
-    S32 parent = NoParent;
-    for (S32 i = 0; i < contours.size(); i++) {
-        const Contour& candidate = contours[i];
-        if (candidate.area <= child.area)
-            continue;
+public:
+    explicit EnclosureGrid(const Vector<Contour>& contours)
+    {
+        if (contours.empty())
+            return;
 
-        const bool isTighter = parent == NoParent || candidate.area < contours[parent].area;
-        if (isTighter && mayEnclose(candidate.bounds, child.bounds) && encloses(candidate.path, child.path))
-            parent = i;
+        mBounds = contours[0].bounds;
+        for (const Contour& contour : contours) {
+            mBounds.left = std::min(mBounds.left, contour.bounds.left);
+            mBounds.top = std::min(mBounds.top, contour.bounds.top);
+            mBounds.right = std::max(mBounds.right, contour.bounds.right);
+            mBounds.bottom = std::max(mBounds.bottom, contour.bounds.bottom);
+        }
+        mSize = std::clamp(static_cast<S32>(std::sqrt(static_cast<F64>(contours.size()))), 1, MaxSize);
+        mCells.resize(static_cast<size_t>(mSize) * mSize);
+
+        for (S32 i = 0; i < contours.size(); i++) {
+            const IntRect& bounds = contours[i].bounds;
+            for (S32 row = rowOf(bounds.top - Slack); row <= rowOf(bounds.bottom + Slack); row++)
+                for (S32 column = columnOf(bounds.left - Slack); column <= columnOf(bounds.right + Slack); column++)
+                    mCells[static_cast<size_t>(row) * mSize + column].push_back(i);
+        }
     }
-    return parent;
+
+    const std::vector<S32>& coveringCentreOf(const IntRect& bounds) const
+    {
+        const S32 row = rowOf(bounds.top / 2 + bounds.bottom / 2);
+        const S32 column = columnOf(bounds.left / 2 + bounds.right / 2);
+        return mCells[static_cast<size_t>(row) * mSize + column];
+    }
+
+private:
+    static constexpr S32 MaxSize = 1024;
+
+    static S32 cellOf(ClipperLib::cInt coordinate, ClipperLib::cInt low, ClipperLib::cInt high, S32 size)
+    {
+        const F64 span = static_cast<F64>(high) - static_cast<F64>(low) + 1;
+        const F64 cell = std::floor((static_cast<F64>(coordinate) - static_cast<F64>(low)) / span * size);
+        return static_cast<S32>(std::clamp(cell, 0.0, static_cast<F64>(size - 1)));
+    }
+
+    S32 rowOf(ClipperLib::cInt y) const { return cellOf(y, mBounds.top, mBounds.bottom, mSize); }
+    S32 columnOf(ClipperLib::cInt x) const { return cellOf(x, mBounds.left, mBounds.right, mSize); }
+
+    IntRect mBounds = {};
+    S32 mSize = 1;
+    std::vector<std::vector<S32>> mCells;
+};
+
+/// The smallest contour that encloses this one; of several as small, the first.
+S32 findParent(const Vector<Contour>& contours, const EnclosureGrid& grid, S32 child)
+{
+    const Contour& inner = contours[child];
+    std::vector<S32> candidates;
+    for (const S32 i : grid.coveringCentreOf(inner.bounds))
+        if (contours[i].area > inner.area && mayEnclose(contours[i].bounds, inner.bounds))
+            candidates.push_back(i);
+    std::ranges::sort(candidates,
+                      [&](S32 a, S32 b) { return std::pair(contours[a].area, a) < std::pair(contours[b].area, b); });
+
+    for (const S32 i : candidates)
+        if (encloses(contours[i].path, inner.path))
+            return i;
+    return NoParent;
 }
 
 PolyNode makeNode(Vector<Contour>& contours, S32 index, bool isHole)
@@ -98,10 +153,11 @@ PolyTree buildPolyTree(ClipperLib::Paths paths, const Deadline& deadline)
         if (!path.empty())
             contours.push_back(measure(std::move(path)));
 
+    const EnclosureGrid grid(contours);
     Vector<S32> outermost;
     for (S32 i = 0; i < contours.size(); i++) {
         deadline.check();
-        const S32 parent = findParent(contours, contours[i]);
+        const S32 parent = findParent(contours, grid, i);
         if (parent != NoParent)
             contours[parent].children.push_back(i);
         else

@@ -20,8 +20,6 @@ using Zones = Vector<BotNavMeshZone*>;
 
 /// How far the mesh reaches beyond the outermost objects.
 constexpr F32 LevelMargin = 50;
-/// Zones keep a ship's radius away from obstacles.
-constexpr F32 ObstacleBuffer = 24;
 constexpr S32 MaxZoneCorners = 6;
 /// How far from a zone a teleporter's end may lie and still count as in it.
 constexpr F32 TeleporterReach = 51;
@@ -31,7 +29,7 @@ void addBuffers(const Vector<Obstacle*>& obstacles, Vector<Vector<Point>>& buffe
 {
     for (const Obstacle* obstacle : obstacles) {
         Vector<Point>& buffer = buffers.emplace_back();
-        obstacle->getBufferForBotZone(ObstacleBuffer, buffer);
+        obstacle->getBufferForBotZone(BotNavMeshZone::ObstacleBuffer, buffer);
         for (Point& corner : buffer)
             corner.set(std::floor(corner.x), std::floor(corner.y));
     }

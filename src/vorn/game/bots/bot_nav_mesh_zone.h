@@ -22,6 +22,8 @@ class BotNavMeshZone : public DatabaseObject, public LuaBound<BotNavMeshZone>
 {
 public:
     static constexpr S32 MaxZones = 10000;
+    /// Zones keep a ship's radius away from obstacles.
+    static constexpr F32 ObstacleBuffer = 24;
     /// The id of no zone.
     static constexpr U16 NoZone = U16Max;
 

@@ -90,6 +90,7 @@ void GameType::onLevelLoaded()
     mLevelHasLoadoutZone = database.hasObjectOfType(LoadoutZoneTypeNumber);
     mLevelHasFlags = database.hasObjectOfType(FlagTypeNumber);
     mLevelHasFlagSpawns = database.hasObjectOfType(FlagSpawnTypeNumber);
+    mLevelLoaded = true;
 }
 
 void GameType::idle(IdleCallPath path, U32 timeDelta)

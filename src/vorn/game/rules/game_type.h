@@ -338,8 +338,11 @@ public:
     // Telling a joining client about the level (game_type_sync.cpp)
 
     void onGhostAvailable(GhostConnection* connection) override;
-    /// Builds the wall, and keeps its record for the clients, who build their own.
+    /// Builds the wall, and keeps its record for the clients, who build their own. A wall beyond `WallLimits` is
+    /// left out; while the level loads, the level is then refused (`findWallExcess`).
     void addWall(const WallRec& wall, Game* game);
+    /// Empty when the level's walls are within `WallLimits`, else why they are not.
+    std::string findWallExcess() const;
     /// How many objects the server said that the level has, for the client's progress bar.
     S32 getObjectsExpected() const { return mObjectsExpected; }
 
@@ -450,6 +453,7 @@ protected:
     static GameConnection& getCallerConnection();
 
 private:
+    void refuseWall(const std::string& reason);
     static constexpr U32 ScoreboardIntervalMs = 3000;
     static constexpr U32 ClockSyncIntervalMs = 30000;
     static constexpr U32 ZoneGlowMs = 800;
@@ -537,6 +541,11 @@ private:
     bool mShowAllBots = false;
     bool mBotZoneCreationFailed = false;
     Vector<WallRec> mWalls;
+    std::string mWallExcess;  ///< The first wall refused while the level loaded.
+    S64 mWallCorners = 0;
+    bool mLevelLoaded = false;
+    // On the client
+    S64 mWallCornersReceived = 0;
     Vector<ItemOfInterest> mItemsOfInterest;
     Vector<SafePtr<MoveItem>> mItemCache;  ///< For finding items by id; empty until first needed.
     FlightPlanCache mCachedBotFlightPlans;

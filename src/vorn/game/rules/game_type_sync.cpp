@@ -3,10 +3,13 @@
 
 #include "qor/base/log.h"
 #include "qor/rpc/rpc_implement.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/game/protocol/game_connection.h"
 #include "vorn/game/rules/client_info.h"
 #include "vorn/game/rules/game_client.h"
 #include "vorn/game/rules/game_type.h"
+#include "vorn/game/terrain/barrier.h"
+#include "vorn/game/terrain/wall_limits.h"
 #include "vorn/game/terrain/wall_rec.h"
 
 namespace Vorn {
@@ -19,8 +22,50 @@ void GameType::addWall(const WallRec& wall, Game* game)
         return;
     }
 
+    if (wall.solid && wall.countCorners() > WallLimits::MaxSolidCorners) {
+        refuseWall(formatString("A solid wall has %lld corners, and may have %d",
+                                static_cast<long long>(wall.countCorners()), WallLimits::MaxSolidCorners));
+        return;
+    }
+
+    // Counted as they come, so that a generator that adds walls without end is not left to build them all.
+    if (mWallCorners + wall.countCorners() > WallLimits::MaxCorners) {
+        refuseWall(formatString("The walls have more than %lld corners, and a level may have %lld",
+                                static_cast<long long>(WallLimits::MaxCorners),
+                                static_cast<long long>(WallLimits::MaxCorners)));
+        return;
+    }
+
+    WallRec::Barriers barriers = wall.makeBarriers();
+    if (mLevelLoaded) {
+        Vector<Barrier*> all = game->getGameObjDatabase()->query<Barrier>(BarrierTypeNumber);
+        for (const std::unique_ptr<Barrier>& barrier : barriers)
+            all.push_back(barrier.get());
+        if (const std::string excess = WallLimits::findExcess(all, true); !excess.empty()) {
+            refuseWall(excess);
+            return;
+        }
+    }
+
     mWalls.push_back(wall);
-    wall.constructBarriers(game);
+    mWallCorners += wall.countCorners();
+    WallRec::addBarriers(game, std::move(barriers));
+}
+
+/// A level that is still loading is refused when it has loaded; in play, the wall alone is left out.
+void GameType::refuseWall(const std::string& reason)
+{
+    if (mLevelLoaded)
+        logMessage(Qor::LogLevelError, "Ignoring a wall: %s", reason.c_str());
+    else if (mWallExcess.empty())
+        mWallExcess = reason;
+}
+
+std::string GameType::findWallExcess() const
+{
+    if (!mWallExcess.empty())
+        return mWallExcess;
+    return WallLimits::findExcess(mGame->getGameObjDatabase()->query<Barrier>(BarrierTypeNumber), true);
 }
 
 void GameType::onGhostAvailable(GhostConnection* connection)
@@ -112,10 +157,22 @@ QOR_IMPLEMENT_RPC(GameType, s2cAddTeam, (StringTableEntry name, F32 red, F32 gre
 QOR_IMPLEMENT_RPC(GameType, s2cAddWalls, (const Vector<F32>& coordinates, F32 width, bool solid),
                   (coordinates, width, solid), BigData, RPCToGhost)
 {
-    if (coordinates.empty())
+    if (coordinates.empty()) {
         mGame->deleteObjects(isWallType);
-    else
-        WallRec(width, solid, coordinates).constructBarriers(mGame);
+        mWallCornersReceived = 0;
+        return;
+    }
+
+    // A server that keeps sending walls would otherwise have the client hold and unite them all.
+    const WallRec wall(width, solid, coordinates);
+    mWallCornersReceived += wall.countCorners();
+    if (mWallCornersReceived > WallLimits::MaxCorners) {
+        if (mWallCornersReceived - wall.countCorners() <= WallLimits::MaxCorners)
+            logMessage(Qor::LogLevelError, "The server's walls have more than %lld corners; leaving out the rest",
+                       static_cast<long long>(WallLimits::MaxCorners));
+        return;
+    }
+    wall.constructBarriers(mGame);
 }
 
 QOR_IMPLEMENT_RPC(GameType, s2cSyncMessagesComplete, (U32 sequence), (sequence), GuaranteedOrdered, RPCToGhost)

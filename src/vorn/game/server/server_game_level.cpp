@@ -157,6 +157,12 @@ bool ServerGame::loadLevel()
         runLevelGenerator(script);
     EventManager::get()->update();
 
+    if (const std::string excess = getGameType()->findWallExcess(); !excess.empty()) {
+        Qor::logMessage(Qor::LogError, "Error: Cannot load %s: %s", descriptor.c_str(), excess.c_str());
+        cleanUp();
+        return false;
+    }
+
     if (getGameType()->makeSureTeamExists())
         Qor::logMessage(Qor::LogLevelError, "Warning: Missing Team in %s", descriptor.c_str());
     getGameType()->onLevelLoaded();

@@ -6,6 +6,7 @@
 #include "vorn/core/geometry/polygon.h"
 #include "vorn/core/geometry/triangulation.h"
 #include "vorn/game/rules/game.h"
+#include "vorn/game/terrain/wall_limits.h"
 #include "vorn/media/art/zone_art.h"
 
 namespace Vorn {
@@ -92,11 +93,19 @@ void Barrier::renderLayer(S32 layerIndex)
         renderWallFill(mFill, getGame()->getSettings()->getWallFillColor(), mSolid);
 }
 
+/// Walls that a server should not have sent are drawn with the edges of each barrier, seams and all.
 void Barrier::prepareRenderingGeometry(Game* game)
 {
+    const Vector<Barrier*> barriers = game->getGameObjDatabase()->query<Barrier>(BarrierTypeNumber);
     Vector<Vector<Point>> outlines;
-    for (const QbObject* barrier : game->getGameObjDatabase()->query(BarrierTypeNumber))
+    for (const Barrier* barrier : barriers)
         outlines.push_back(*barrier->getCollisionPoly());
+
+    if (const std::string excess = WallLimits::findExcess(barriers, false); !excess.empty()) {
+        Qor::logMessage(Qor::LogWarning, "Drawing the walls without joining them: %s", excess.c_str());
+        polygonsToEdgeList(outlines, sRenderEdges);
+        return;
+    }
 
     Vector<Vector<Point>> merged;
     unionPolygons(outlines, merged);

@@ -6,6 +6,7 @@
 #include "vorn/game/terrain/barrier.h"
 #include "vorn/game/terrain/poly_wall.h"
 #include "vorn/game/terrain/wall_item.h"
+#include "vorn/game/terrain/wall_limits.h"
 
 namespace Vorn {
 namespace {
@@ -20,29 +21,30 @@ Vector<F32> coordinatesOf(const GeomObject& wall)
     return coordinates;
 }
 
-void addBarrier(Game* game, const Vector<Point>& points, F32 width, bool solid)
-{
-    (new Barrier(points, width, solid))->addToGame(game, game->getGameObjDatabase());
-}
+constexpr S64 CornersOfStretch = 4;
 
-void addSolidBarrier(Game* game, Vector<Point> corners, F32 width)
+void addSolidBarrier(WallRec::Barriers& barriers, Vector<Point> corners, F32 width)
 {
     if (corners.front() == corners.back())
         corners.pop_back();
 
     if (corners.size() < 2)
         Qor::logMessage(Qor::LogWarning, "Invalid barrier detected (has only one point).  Disregarding...");
+    else if (corners.size() > WallLimits::MaxSolidCorners)
+        Qor::logMessage(Qor::LogWarning,
+                        "Invalid barrier detected (polywall of %d corners, more than %d).  Disregarding...",
+                        corners.size(), WallLimits::MaxSolidCorners);
     else
-        addBarrier(game, corners, width, true);
+        barriers.push_back(std::make_unique<Barrier>(corners, width, true));
 }
 
-void addStretches(Game* game, const Vector<Point>& centreLine, F32 width)
+void addStretches(WallRec::Barriers& barriers, const Vector<Point>& centreLine, F32 width)
 {
     Vector<Point> ends;
     computeWallSegmentEnds(centreLine, width, ends);
     for (S32 i = 0; i + 1 < ends.size(); i += 2)
         if (ends[i].isFinite() && ends[i + 1].isFinite())
-            addBarrier(game, {ends[i], ends[i + 1]}, width, false);
+            barriers.push_back(std::make_unique<Barrier>(Vector<Point>{ends[i], ends[i + 1]}, width, false));
 }
 
 }  // namespace
@@ -51,18 +53,37 @@ WallRec::WallRec(const WallItem& wall) : WallRec(static_cast<F32>(wall.getWidth(
 
 WallRec::WallRec(const PolyWall& wall) : WallRec(1, true, coordinatesOf(wall)) {}
 
-void WallRec::constructBarriers(Game* game) const
+WallRec::Barriers WallRec::makeBarriers() const
 {
+    Barriers barriers;
     const Vector<Point> points = pointsFromCoords(coordinates);
     if (points.size() < 2)
-        return;
+        return barriers;
 
     if (!std::isfinite(width) || !std::ranges::all_of(points, &Point::isFinite) || (!solid && width == 0))
         Qor::logMessage(Qor::LogWarning, "Invalid barrier detected (unusable width or coordinates).  Disregarding...");
     else if (solid)
-        addSolidBarrier(game, points, width);
+        addSolidBarrier(barriers, points, width);
     else
-        addStretches(game, points, width);
+        addStretches(barriers, points, width);
+    return barriers;
+}
+
+void WallRec::constructBarriers(Game* game) const
+{
+    addBarriers(game, makeBarriers());
+}
+
+void WallRec::addBarriers(Game* game, Barriers barriers)
+{
+    for (std::unique_ptr<Barrier>& barrier : barriers)
+        barrier.release()->addToGame(game, game->getGameObjDatabase());
+}
+
+S64 WallRec::countCorners() const
+{
+    const S64 points = coordinates.size() / 2;
+    return solid ? points : std::max<S64>(points - 1, 0) * CornersOfStretch;
 }
 
 }  // namespace Vorn

@@ -2,10 +2,12 @@
 
 #include "vorn/core/base/types.h"
 
+#include <memory>
 #include <utility>
 
 namespace Vorn {
 
+class Barrier;
 class Game;
 class PolyWall;
 class WallItem;
@@ -19,8 +21,16 @@ struct WallRec
     explicit WallRec(const WallItem& wall);
     explicit WallRec(const PolyWall& wall);
 
-    /// Adds the wall's barriers to the game. A record that describes no wall adds none.
+    using Barriers = std::vector<std::unique_ptr<Barrier>>;
+
+    /// The wall's barriers, in no game yet. A record that describes no wall, or a solid wall of more corners than
+    /// `WallLimits` allows, makes none.
+    Barriers makeBarriers() const;
+    /// Adds the wall's barriers to the game.
     void constructBarriers(Game* game) const;
+    static void addBarriers(Game* game, Barriers barriers);
+    /// The corners that its barriers will have.
+    S64 countCorners() const;
 
     Vector<F32> coordinates;  ///< x, y, x, y, ...
     F32 width;

@@ -106,6 +106,24 @@ TEST(ClippingTest, ATreeNestsByPositionWhateverTheOrderAndWinding)
     EXPECT_EQ(lake.children[0].contour, toClipperPath(island));
 }
 
+/// A grid of walls that cross leaves a hole between every four. Comparing each contour with every other took a tree
+/// of 40,000 holes seconds.
+TEST(ClippingTest, ATreeOfManyHolesIsNestedInAFractionOfASecond)
+{
+    constexpr S32 Side = 200;
+    ClipperLib::Paths contours{toClipperPath(box(0, 0, Side * 10, Side * 10))};
+    for (S32 row = 0; row < Side; row++)
+        for (S32 column = 0; column < Side; column++)
+            contours.push_back(
+                toClipperPath(box(column * 10.f + 1, row * 10.f + 1, column * 10.f + 9, row * 10.f + 9)));
+
+    const PolyTree tree = buildPolyTree(contours, Deadline(Deadline::Clock::now() + std::chrono::seconds(2)));
+
+    ASSERT_EQ(tree.children.size(), 1);
+    EXPECT_EQ(tree.children[0].children.size(), Side * Side);
+    EXPECT_TRUE(tree.children[0].children.back().isHole);
+}
+
 TEST(ClippingTest, CoordinatesAreTruncatedToThousandths)
 {
     EXPECT_EQ(fromClipperPath(toClipperPath({{0.0019, -0.0019}})), (Outline{{0.001, -0.001}}));

@@ -1,0 +1,129 @@
+#include "vorn/core/geometry/union_work.h"
+
+#include "vorn/core/base/rect.h"
+
+#include <algorithm>
+
+namespace Vorn {
+namespace {
+
+/// Sums of corners over the polygons whose boxes begin or end at each of a sorted list of coordinates.
+class CornerSums
+{
+public:
+    explicit CornerSums(std::vector<F32> coordinates) : mCoordinates(std::move(coordinates)), mSums(mCoordinates.size())
+    {}
+
+    void add(F32 coordinate, S64 corners)
+    {
+        for (size_t i = indexOf(coordinate) + 1; i <= mSums.size(); i += i & -i)
+            mSums[i - 1] += corners;
+    }
+
+    /// Of the coordinates below the given one.
+    S64 sumBelow(F32 coordinate) const
+    {
+        S64 sum = 0;
+        for (size_t i = std::ranges::lower_bound(mCoordinates, coordinate) - mCoordinates.begin(); i > 0; i -= i & -i)
+            sum += mSums[i - 1];
+        return sum;
+    }
+
+private:
+    size_t indexOf(F32 coordinate) const
+    {
+        return std::ranges::lower_bound(mCoordinates, coordinate) - mCoordinates.begin();
+    }
+
+    std::vector<F32> mCoordinates;
+    std::vector<S64> mSums;  ///< A Fenwick tree.
+};
+
+S64 measureSweep(const Vector<Vector<Point>>& polygons)
+{
+    std::vector<F32> tops;
+    std::vector<F32> bottoms;
+    for (const Vector<Point>& polygon : polygons)
+        for (S32 i = 0; i < polygon.size(); i++) {
+            const auto [top, bottom] = std::minmax(polygon[i].y, polygon[(i + 1) % polygon.size()].y);
+            tops.push_back(top);
+            bottoms.push_back(bottom);
+        }
+    std::ranges::sort(tops);
+    std::ranges::sort(bottoms);
+
+    // The edges that reach across a height are those that begin at or above it less those that end above it.
+    S64 sweep = 0;
+    for (const Vector<Point>& polygon : polygons)
+        for (const Point& corner : polygon) {
+            const auto begun = std::ranges::upper_bound(tops, corner.y) - tops.begin();
+            const auto ended = std::ranges::lower_bound(bottoms, corner.y) - bottoms.begin();
+            sweep += begun - ended;
+        }
+    return sweep;
+}
+
+/// Goes down through the boxes, and counts each one against those above it that it overlaps: all that are still open
+/// at its top, less those that end to its left or begin to its right.
+S64 measureCrossings(const Vector<Vector<Point>>& polygons)
+{
+    struct Box
+    {
+        Rect extent;
+        S64 corners;
+    };
+    std::vector<Box> boxes;
+    std::vector<F32> lefts;
+    std::vector<F32> rights;
+    for (const Vector<Point>& polygon : polygons)
+        if (!polygon.empty()) {
+            boxes.push_back({Rect(polygon), polygon.size()});
+            lefts.push_back(boxes.back().extent.min.x);
+            rights.push_back(boxes.back().extent.max.x);
+        }
+    std::ranges::sort(lefts);
+    std::ranges::sort(rights);
+
+    std::vector<const Box*> byTop;
+    for (const Box& box : boxes)
+        byTop.push_back(&box);
+    std::vector<const Box*> byBottom = byTop;
+    std::ranges::sort(byTop, {}, [](const Box* box) { return box->extent.min.y; });
+    std::ranges::sort(byBottom, {}, [](const Box* box) { return box->extent.max.y; });
+
+    CornerSums openByLeft(lefts);
+    CornerSums openByRight(rights);
+    S64 openCorners = 0;
+    S64 crossings = 0;
+    auto closing = byBottom.begin();
+    for (const Box* box : byTop) {
+        for (; closing != byBottom.end() && (*closing)->extent.max.y < box->extent.min.y; ++closing) {
+            openByLeft.add((*closing)->extent.min.x, -(*closing)->corners);
+            openByRight.add((*closing)->extent.max.x, -(*closing)->corners);
+            openCorners -= (*closing)->corners;
+        }
+
+        const S64 endingLeft = openByRight.sumBelow(box->extent.min.x);
+        const S64 beginningRight = openCorners - openByLeft.sumBelow(std::nextafter(box->extent.max.x, F32Max));
+        crossings += box->corners * (openCorners - endingLeft - beginningRight);
+
+        openByLeft.add(box->extent.min.x, box->corners);
+        openByRight.add(box->extent.max.x, box->corners);
+        openCorners += box->corners;
+    }
+    return crossings;
+}
+
+}  // namespace
+
+UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons)
+{
+    UnionWork work;
+    for (const Vector<Point>& polygon : polygons)
+        work.corners += polygon.size();
+    work.sweep = measureSweep(polygons);
+    work.crossings = measureCrossings(polygons);
+    return work;
+}
+
+}  // namespace Vorn

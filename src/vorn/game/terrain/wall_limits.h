@@ -1,0 +1,34 @@
+#pragma once
+
+#include "vorn/core/base/types.h"
+
+#include <string>
+
+namespace Vorn {
+
+class Barrier;
+
+/// How much wall a level may have, whoever made it: its file, its scripts or the server that a client plays on.
+///
+/// Server and clients unite the outlines of all barriers, the server to map the space for robots and the clients to
+/// draw the walls' edges, and the clipping library that does it cannot be stopped once it starts. Walls that cross one
+/// another everywhere, or many that stand side by side over the same heights, took it minutes. The cost of a union is
+/// its `UnionWork`: the sweep, and four for each pair of edges that may cross, since crossings make holes, each of
+/// which must be placed in the outline around it. Within these limits the union and what the robots' map makes of it
+/// take about half a second at most; the largest shipped level costs 48,000 (its robots' outlines; the walls
+/// themselves 14,000), and sixty arcs of the editor's plugin, of 63 stretches each, within a frame, 11 million.
+struct WallLimits
+{
+    /// The corners of all barriers: four for each stretch of a centre line, and those of each solid wall.
+    static constexpr S64 MaxCorners = 100'000;
+    static constexpr S64 CostOfCrossing = 4;
+    static constexpr S64 MaxCost = 20'000'000;
+    /// Filling a solid wall takes a time that grows faster than its corners.
+    static constexpr S32 MaxSolidCorners = 1000;
+
+    /// Empty when the barriers may be united; else what is too much, to be told to whoever made the level. With
+    /// `robots`, the robots' outlines are measured as well, which are grown around every barrier.
+    static std::string findExcess(const Vector<Barrier*>& barriers, bool robots);
+};
+
+}  // namespace Vorn

@@ -1,0 +1,197 @@
+#include "vorn/game/terrain/wall_limits.h"
+
+#include "support/game/game_fixture.h"
+#include "vorn/game/terrain/barrier.h"
+#include "vorn/game/terrain/wall_rec.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace Vorn::Test {
+namespace {
+
+std::string level(const std::string& name, const std::string& moreLines = "")
+{
+    return "GameType 10 8\nLevelName " + name + "\nTeam Blue 0 0 1\nSpawn 0 0 0\n" + moreLines;
+}
+
+/// Thin walls side by side over the same heights, which the clipping library goes through at every corner. They
+/// are apart, so joining them changes none.
+Vector<WallRec> stripes(S32 count)
+{
+    Vector<WallRec> walls;
+    for (S32 i = 0; i < count; i++) {
+        const F32 x = static_cast<F32>(i * 4);
+        walls.push_back(WallRec(2, false, {x, -1000, x, 1000}));
+    }
+    return walls;
+}
+
+std::string toLines(const Vector<WallRec>& walls)
+{
+    std::string lines;
+    for (const WallRec& wall : walls) {
+        lines += wall.solid ? "PolyWall" : "BarrierMaker " + std::to_string(static_cast<S32>(wall.width));
+        for (const F32 coordinate : wall.coordinates)
+            lines += " " + std::to_string(coordinate);
+        lines += "\n";
+    }
+    return lines;
+}
+
+Vector<F32> circle(S32 corners, F32 radius, Point centre = {})
+{
+    Vector<F32> coordinates;
+    for (S32 i = 0; i < corners; i++) {
+        const F32 angle = 2 * std::numbers::pi_v<F32> * static_cast<F32>(i) / static_cast<F32>(corners);
+        coordinates.push_back(centre.x + radius * std::cos(angle));
+        coordinates.push_back(centre.y + radius * std::sin(angle));
+    }
+    return coordinates;
+}
+
+/// A bar across all the stripes, so that joining them makes one outline.
+const WallRec CrossBar(10, false, {-10, 0, 6010, 0});
+
+class WallLimitsTest : public GameTest
+{
+protected:
+    std::string currentLevel() const { return gameType().getLevelName(); }
+};
+
+TEST_F(WallLimitsTest, ALevelWithTooMuchWallIsRefusedWithItsReasonAndTheNextOnePlays)
+{
+    folder().write("levels/stripes.levelgen", "function main()\n"
+                                              "    for i = 0, 1499 do\n"
+                                              "        qb:addItem(WallItem.new(point.new(i * 4, -1000), "
+                                              "point.new(i * 4, 1000), 2))\n"
+                                              "    end\n"
+                                              "end\n");
+    folder().write("levels/endless.levelgen", "function main()\n"
+                                              "    local points = {}\n"
+                                              "    for i = 1, 999 do points[i] = point.new(i, i % 2 * 10) end\n"
+                                              "    for i = 1, 1000 do\n"
+                                              "        qb:addItem(WallItem.new(points, 2))\n"
+                                              "        table.insert(points, 1, table.remove(points))\n"
+                                              "    end\n"
+                                              "end\n");
+    const struct
+    {
+        std::string lines;
+        std::string reason;
+    } cases[] = {
+        {toLines(stripes(1500)), "The walls cross or stand beside one another too much to be joined in time"},
+        {"Script stripes\n", "The walls cross or stand beside one another too much to be joined in time"},
+        {"Script endless\n", "The walls have more than 100000 corners, and a level may have 100000"},
+        {toLines({WallRec(1, true, circle(WallLimits::MaxSolidCorners + 1, 500))}),
+         "A solid wall has 1001 corners, and may have 1000"},
+    };
+
+    for (const auto& [lines, reason] : cases) {
+        SCOPED_TRACE(reason);
+        log().clear();
+        hostLevels({level("Hostile", lines), level("Fair")});
+
+        EXPECT_EQ(currentLevel(), "Fair");
+        EXPECT_EQ(server().getLevelCount(), 1);
+        EXPECT_TRUE(log().contains("Cannot load levelfile \"level0.level\": " + reason)) << log().text();
+        EXPECT_EQ(objects<Barrier>().size(), 0);
+    }
+}
+
+TEST_F(WallLimitsTest, ALargeLevelOfWallsDrawnInTheEditorLoads)
+{
+    // Sixty arcs of the most sections that the editor's plugin draws, in rows, and a frame around them all.
+    Vector<WallRec> walls{WallRec(50, false, {-500, -500, 6500, -500, 6500, 3500, -500, 3500, -500, -500})};
+    for (S32 i = 0; i < 60; i++) {
+        Vector<F32> arc = circle(63, 250, Point(static_cast<F32>(i % 10), static_cast<F32>(i / 10)) * 600);
+        arc.push_back(arc[0]);
+        arc.push_back(arc[1]);
+        walls.push_back(WallRec(50, false, arc));
+    }
+    host(level("Arcs", toLines(walls)));
+
+    EXPECT_EQ(currentLevel(), "Arcs") << log().text();
+    EXPECT_EQ(objects<Barrier>().size(), 4 + 60 * 63);
+    EXPECT_EQ(WallLimits::findExcess(objects<Barrier>(), true), "");
+}
+
+TEST_F(WallLimitsTest, AWallAddedInPlayBeyondTheLimitsIsLeftOut)
+{
+    host(level("Stripes", toLines(stripes(700))));
+    ASSERT_EQ(objects<Barrier>().size(), 700) << log().text();
+
+    std::string zigzag = "BarrierMaker 2";
+    for (S32 i = 0; i < 400; i++)
+        zigzag += i % 2 ? " 4000 1000" : " 0 -1000";
+    addLevelLine(zigzag);
+    EXPECT_EQ(objects<Barrier>().size(), 700);
+    EXPECT_TRUE(
+        log().contains("Ignoring a wall: The walls cross or stand beside one another too much to be joined in time"));
+
+    addLevelLine("BarrierMaker 10 0 5000 100 5000");
+    EXPECT_EQ(objects<Barrier>().size(), 701);
+    EXPECT_EQ(currentLevel(), "Stripes");
+}
+
+TEST_F(WallLimitsTest, AClientKeepsItsPaceWhateverWallsTheServerSends)
+{
+    // Each of 39,996 corners; two fit.
+    const Vector<F32> longLine = [] {
+        Vector<F32> coordinates;
+        for (S32 i = 0; i < 10000; i++)
+            coordinates.append({static_cast<F32>(i % 2 * 100), static_cast<F32>(i * 10)});
+        return coordinates;
+    }();
+
+    const struct
+    {
+        std::string name;
+        Vector<WallRec> walls;
+        S32 barriers;
+        std::string warning;
+        bool drawn = false;
+    } cases[] = {
+        {"walls too many to join",
+         [] {
+             Vector<WallRec> walls = stripes(1500);
+             walls.push_back(CrossBar);
+             return walls;
+         }(),
+         1501,
+         "Drawing the walls without joining them: The walls cross or stand beside one another too much to be joined in "
+         "time",
+         true},
+        {"walls of too many corners",
+         {WallRec(2, false, longLine), WallRec(2, false, longLine), WallRec(2, false, longLine),
+          WallRec(2, false, longLine)},
+         2 * 9999,
+         "The server's walls have more than 100000 corners; leaving out the rest"},
+        {"a solid wall of too many corners",
+         {WallRec(1, true, circle(WallLimits::MaxSolidCorners + 1, 500))},
+         0,
+         "polywall of 1001 corners, more than 1000"},
+    };
+
+    host(level("Fair"));
+    HeadlessClient& ann = join("Ann");
+    for (const auto& [name, walls, barriers, warning, drawn] : cases) {
+        SCOPED_TRACE(name);
+        log().clear();
+        gameType().s2cAddWalls({}, 0, false);
+        for (const WallRec& wall : walls)
+            gameType().s2cAddWalls(wall.coordinates, wall.width, wall.solid);
+        stepUntil([&] { return ann.objects<Barrier>().size() == barriers && (drawn || log().contains(warning)); },
+                  60000);
+
+        EXPECT_EQ(ann.objects<Barrier>().size(), barriers);
+        if (drawn) {
+            Barrier::prepareRenderingGeometry(&ann);
+            EXPECT_EQ(Barrier::getRenderEdges().size(), 2 * 4 * barriers);
+        }
+        EXPECT_TRUE(log().contains(warning)) << log().text();
+    }
+}
+
+}  // namespace
+}  // namespace Vorn::Test
