@@ -72,8 +72,9 @@ GameType::LineRefusal GameType::postLine(const Vector<RefPtr<GameConnection>>& l
         if (!connection->hasRoomForScriptLine(script))
             return formatString(
                 "Too many lines are waiting to be sent to %s: a script may have %d on their way to each "
-                "player",
-                describeListener(*connection).c_str(), WaitingScriptLines::LimitPerScript);
+                "player, and all scripts together %d",
+                describeListener(*connection).c_str(), WaitingScriptLines::LimitPerScript,
+                WaitingScriptLines::LimitPerConnection);
 
     for (GameConnection* connection : listeners)
         connection->postScriptLine(script, line);

@@ -80,6 +80,33 @@ TEST_F(ScriptLinesTest, OneScriptsFloodLeavesAnotherItsRoom)
     EXPECT_EQ(ann.chat.back().sender, "Rex");
 }
 
+TEST_F(ScriptLinesTest, ScriptsThatComeAndGoShareOneBoundOnEachClient)
+{
+    host(TwoTeamArena);
+    HeadlessClient& ann = join("Ann", 0);
+    // Each robot sends all the lines that it may and leaves, and the next one starts with none on their way.
+    folder().write("robots/talker.bot",
+                   formatString("function main() for i = 1, %d do bot:globalMsg('t') end end", Limit));
+    LuaLevelGenerator& generator = addGenerator(R"(
+        function churn(count)
+            for i = 1, count do
+                local robot = Robot.new(point.new(0, 0), 1, "talker.bot")
+                qb:addItem(robot)
+                robot:removeFromGame()
+            end
+        end
+    )");
+    ann.forget();
+
+    const S32 robotsToFill = WaitingScriptLines::LimitPerConnection / Limit;
+    EXPECT_EQ(run(generator, formatString("churn(%d)", robotsToFill)), "");
+    EXPECT_NE(run(generator, "churn(1)").find("Too many lines are waiting to be sent to Ann"), std::string::npos);
+    ASSERT_TRUE(stepUntil([&] { return ann.chat.size() >= WaitingScriptLines::LimitPerConnection; }));
+    settle();
+    EXPECT_EQ(ann.chat.size(), WaitingScriptLines::LimitPerConnection);
+    EXPECT_EQ(run(generator, "churn(1)"), "");
+}
+
 TEST_F(ScriptLinesTest, TheServerHoldsNoMoreOfALineThanItsClientsAreSent)
 {
     for (const std::string kind : {"global", "private", "announcement"}) {
