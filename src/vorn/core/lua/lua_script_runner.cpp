@@ -108,8 +108,19 @@ bool LuaScriptRunner::prepareEnvironment()
         return false;
     }
 
-    // What `require` answers for a library is the script's own copy, the one that its global of that name holds.
+    forgetEnvironment();
     lua_State* L = getL();
+    LuaLimits& limits = getLimits();
+    mBudget = limits.openBudget(mScriptType);
+    if (!mBudget.isOpen()) {
+        logError("Not enough memory left to start the script: the scripts running have set aside %zu of the %zu MiB "
+                 "that all may hold.",
+                 limits.getSetAsideMemory() >> 20, limits.getMemoryLimit() >> 20);
+        return false;
+    }
+
+    // What `require` answers for a library is the script's own copy, the one that its global of that name holds.
+    const LuaLimits::ChargeTo charge(L, mBudget);
     lua_newtable(L);
     const S32 copies = lua_gettop(L);
     pushOwnCopy(L, LUA_GLOBALSINDEX, copies);
@@ -120,7 +131,6 @@ bool LuaScriptRunner::prepareEnvironment()
     lua_settop(L, environment);
     lua_remove(L, copies);
     LuaProxy::registerMaker(L, -1);
-    forgetEnvironment();
     mEnvironment = luaL_ref(L, LUA_REGISTRYINDEX);
     mEnvironmentInterpreter = getInterpreterNumber();
 
@@ -146,6 +156,7 @@ void LuaScriptRunner::forgetEnvironment()
         luaL_unref(L, LUA_REGISTRYINDEX, mEnvironment);
     }
     mEnvironmentInterpreter = 0;
+    mBudget = ScriptBudget();
 }
 
 void LuaScriptRunner::setEnvironment() const
@@ -240,6 +251,7 @@ S32 LuaScriptRunner::runChunk(S32 errorHandler) const
 
     lua_pushvalue(L, chunk);
     setEnvironment();
+    const LuaLimits::ChargeTo charge(L, mBudget);
     return LuaHost::protectedCall(L, 0, 0, errorHandler);
 }
 
@@ -267,8 +279,10 @@ void LuaScriptRunner::releaseEnvironment()
         return;
 
     lua_State* L = getL();
-    const bool isCrowded = getLimits().isCrowded();
-    if (isCrowded && mEnvironmentInterpreter == getInterpreterNumber()) {
+    // A robot's share, half full, is more than any robot of the game holds.
+    constexpr std::size_t MuchHeld = ScriptBudget::RobotShare / 2;
+    const bool holdsMuch = mBudget.getUsed() > MuchHeld;
+    if (holdsMuch && mEnvironmentInterpreter == getInterpreterNumber()) {
         // Its functions may live on elsewhere, in objects or timers, and they keep the table.
         const StackGuard guard(L);
         pushEnvironment();
@@ -284,8 +298,10 @@ void LuaScriptRunner::releaseEnvironment()
     }
 
     forgetEnvironment();
-    if (isCrowded)
+    if (holdsMuch) {
         lua_gc(L, LUA_GCCOLLECT, 0);
+        getLimits().noteCollection();
+    }
 }
 
 bool LuaScriptRunner::runScript(bool cacheScript)
@@ -353,6 +369,7 @@ void LuaScriptRunner::callFunction(const LuaName& function, S32 resultCount, S32
 
     lua_insert(L, tracer);
     lua_insert(L, tracer);
+    const LuaLimits::ChargeTo charge(L, mBudget);
     if (LuaHost::protectedCall(L, argCount, resultCount, tracer) != 0)
         throw LuaException(std::string("In method ") + function.getText() + "():\n" + popErrorText(L));
     lua_remove(L, tracer);

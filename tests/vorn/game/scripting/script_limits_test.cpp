@@ -90,7 +90,6 @@ TEST_F(ScriptLimitsTest, AGeneratorWhoseRobotsRunOutOfItsTimeIsStoppedToo)
 TEST_F(ScriptLimitsTest, ARobotThatFillsTheMemoryIsRemovedAndTheOthersPlayOn)
 {
     host();
-    limits().setMemoryLimit(limits().getMemoryInUse() + (32 << 20));
     const Robot& first = addStandardRobot();
     addRobot("hoard = {} function onTick() while true do hoard[#hoard + 1] = {} end end");
     const Robot& second = addStandardRobot();
@@ -105,7 +104,6 @@ TEST_F(ScriptLimitsTest, ARobotThatFillsTheMemoryIsRemovedAndTheOthersPlayOn)
 
 TEST_F(ScriptLimitsTest, AGeneratorThatFillsTheMemoryFailsAndTheLevelLoads)
 {
-    limits().setMemoryLimit(limits().getMemoryInUse() + (32 << 20));
     folder().write("levels/hoard.levelgen", "function main() local t = {} while true do t[#t + 1] = {} end end");
     host(std::string(OpenArena) + "Script hoard.levelgen\nTestItem 300 0\n");
 
@@ -119,11 +117,64 @@ TEST_F(ScriptLimitsTest, AGeneratorThatFillsTheMemoryFailsAndTheLevelLoads)
     EXPECT_EQ(ask(generator, "make(100000)"), "100000");
 }
 
+/// Keeps all that it can get, in small pieces: whatever it is refused, it catches, and it holds on to the rest.
+constexpr const char* Hoarder = R"(
+    kept = {}
+    function hoard()
+        pcall(function() while true do kept[#kept + 1] = string.rep("k", 40) .. #kept end end)
+        return #kept > 0
+    end
+    function overfill() while true do kept[#kept + 1] = {} end end
+    function giveUp() error("given up") end
+)";
+
+TEST_F(ScriptLimitsTest, WhatOneScriptHoldsLeavesTheOthersTheirShares)
+{
+    // Room for two generators' shares, a few robots and the game's own.
+    host();
+    limits().setMemoryLimit(limits().getSetAsideMemory() + 2 * ScriptBudget::GeneratorShare + (8 << 20));
+    const Robot& robot = addRobot(R"(
+        function onTick() local t = {} for i = 1, 3000 do t[i] = {} end kept = t end
+    )");
+    LuaLevelGenerator& hoarder = addGenerator(Hoarder);
+    LuaLevelGenerator& other =
+        addGenerator("function make(n) local t = {} for i = 1, n do t[i] = {} end return #t end");
+
+    for (S32 round = 0; round < 3; ++round) {
+        EXPECT_EQ(ask(hoarder, "hoard()"), "true");
+        play(100);
+        ASSERT_EQ(robots().getBotCount(), 1) << log().text();
+        EXPECT_EQ(ask(other, "make(200000)"), "200000") << round;
+    }
+    ASSERT_EQ(robots().getBotCount(), 1) << log().text();
+    EXPECT_EQ(robots().getBot(0), &robot);
+    EXPECT_FALSE(log().contains("too much memory")) << log().text();
+    EXPECT_GT(hoarder.getBudget().getUsed(), ScriptBudget::GeneratorShare - (1 << 20));
+    EXPECT_LE(hoarder.getBudget().getUsed(), ScriptBudget::GeneratorShare);
+}
+
+TEST_F(ScriptLimitsTest, AStoppedScriptGivesBackItsShareAtOnce)
+{
+    host();
+    const std::size_t inUseAtStart = limits().getMemoryInUse();
+    const std::size_t setAsideAtStart = limits().getSetAsideMemory();
+    for (const char* stop : {"overfill", "giveUp"}) {
+        LuaLevelGenerator& hoarder = addGenerator(Hoarder);
+        // Its timer holds its code, and the code what it kept, for as long as the event waits.
+        run(hoarder, "hoard() Timer:scheduleOnce(function() return kept end, 60000)");
+        EXPECT_GT(limits().getMemoryInUse(), inUseAtStart + ScriptBudget::GeneratorShare / 2);
+
+        EXPECT_TRUE(hoarder.runCmd(LuaName(stop), 0, 0)) << stop;
+        EXPECT_LT(limits().getMemoryInUse(), inUseAtStart + (4 << 20)) << stop;
+        EXPECT_LT(limits().getSetAsideMemory(), setAsideAtStart + (1 << 20)) << stop;
+    }
+}
+
 TEST_F(ScriptLimitsTest, ObjectsDroppedWithoutTheirFinalizersAreFreedWithinTheLimit)
 {
     host();
+    limits().getLedger().setShareFor(ScriptType::Levelgen, SmallLimit);
     LuaLevelGenerator& generator = addGenerator(RobotDropper);
-    limits().setMemoryLimit(limits().getMemoryInUse() + SmallLimit);
     limits().setTimeLimit(20s);
     const std::size_t heapAtStart = heapInUse();
 
@@ -143,7 +194,7 @@ TEST_F(ScriptLimitsTest, WhatAScriptMakesCountsAgainstItsLimitAndGoesWithIt)
 {
     host(std::string(OpenArena) + "TestItem 300 0\n");
     const std::size_t heapAtStart = heapInUse();
-    limits().setMemoryLimit(limits().getMemoryInUse() + SmallLimit);
+    limits().getLedger().setShareFor(ScriptType::Levelgen, SmallLimit);
 
     // Some robots kept where they outlive the script, on an object of the game's, and then as many as it can hold.
     std::unique_ptr<LuaLevelGenerator> generator = startGenerator(R"(
@@ -185,6 +236,7 @@ TEST_F(ScriptLimitsTest, WhatAScriptMakesThroughALongChainOfLibraryCallsGoesWith
 TEST_F(ScriptLimitsTest, TextItemsInPlayHoldNoMoreOfAScriptsTextThanTheirClientsSee)
 {
     host();
+    limits().getLedger().setShareFor(ScriptType::Levelgen, SmallLimit);
     LuaLevelGenerator& generator = addGenerator(R"(
         function fill(count)
             local text = string.rep("x", 2 ^ 20)
@@ -196,7 +248,6 @@ TEST_F(ScriptLimitsTest, TextItemsInPlayHoldNoMoreOfAScriptsTextThanTheirClients
             end
         end
     )");
-    limits().setMemoryLimit(limits().getMemoryInUse() + SmallLimit);
     const std::size_t heapAtStart = heapInUse();
     EXPECT_EQ(run(generator, "fill(20)"), "");
     EXPECT_LT(heapInUse(), heapAtStart + Margin);
