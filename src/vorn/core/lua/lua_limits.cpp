@@ -117,6 +117,70 @@ void LuaLimits::countHeld(ScriptBudget::Account account, std::ptrdiff_t bytes)
     mMemoryInUse += bytes;
 }
 
+namespace {
+
+/// The registry's key of the table from each script's environment to its account, which the address makes unique.
+const char AccountsKey = 0;
+
+/// Pushes that table, made on first use with weak keys, so that it keeps no environment.
+void pushAccounts(lua_State* L)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(&AccountsKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1))
+        return;
+
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushstring(L, "k");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_pushlightuserdata(L, const_cast<char*>(&AccountsKey));
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+void setAccountEntry(lua_State* L, S32 index, std::optional<ScriptBudget::Account> account)
+{
+    if (index < 0 && index > LUA_REGISTRYINDEX)
+        index = lua_gettop(L) + 1 + index;
+    pushAccounts(L);
+    lua_pushvalue(L, index);
+    if (account)
+        lua_pushinteger(L, *account);
+    else
+        lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+}  // namespace
+
+void LuaLimits::nameAccount(lua_State* L, S32 index, ScriptBudget::Account account)
+{
+    setAccountEntry(L, index, account);
+}
+
+void LuaLimits::forgetAccount(lua_State* L, S32 index)
+{
+    setAccountEntry(L, index, std::nullopt);
+}
+
+S32 LuaLimits::runAs(lua_State* L)
+{
+    pushAccounts(L);
+    lua_pushvalue(L, 1);
+    lua_rawget(L, -2);
+    const auto account = static_cast<ScriptBudget::Account>(lua_tointeger(L, -1));
+    lua_pop(L, 2);
+    lua_remove(L, 1);
+
+    const ChargeTo charge(L, account);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
 void LuaLimits::noteCollection()
 {
     mLedger->noteCollection();
@@ -203,10 +267,10 @@ bool LuaLimits::Call::wasMemoryRefused() const
     return mLimits && mLimits->mRefusalCount != mRefusalsAtStart;
 }
 
-LuaLimits::ChargeTo::ChargeTo(lua_State* L, const ScriptBudget& budget) : mLimits(of(L))
+LuaLimits::ChargeTo::ChargeTo(lua_State* L, ScriptBudget::Account account) : mLimits(of(L))
 {
     if (mLimits)
-        mOuter = std::exchange(mLimits->mCurrent, budget.getAccount());
+        mOuter = std::exchange(mLimits->mCurrent, account);
 }
 
 LuaLimits::ChargeTo::~ChargeTo()

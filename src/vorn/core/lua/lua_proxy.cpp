@@ -122,6 +122,24 @@ LuaObject::~LuaObject()
 {
     if (mLuaLink)
         LuaProxy::onObjectDestroyed(mLuaLink);
+    if (mHeldBytes > 0 && LuaScriptRunner::isStarted() && mHeldInterpreter == LuaScriptRunner::getInterpreterNumber())
+        LuaScriptRunner::getLimits().countHeld(mHeldAccount, -static_cast<std::ptrdiff_t>(mHeldBytes));
+}
+
+void LuaObject::chargeHeldToScript(lua_State* L, std::ptrdiff_t bytes)
+{
+    LuaLimits* limits = LuaLimits::of(L);
+    if (!limits || bytes <= 0)
+        return;
+    // An object is charged to one script: the first that added it or had it made.
+    if (mHeldBytes == 0) {
+        mHeldAccount = limits->getCurrentAccount();
+        mHeldInterpreter = LuaScriptRunner::getInterpreterNumber();
+    }
+    if (mHeldInterpreter != LuaScriptRunner::getInterpreterNumber())
+        return;
+    limits->countHeld(mHeldAccount, bytes);
+    mHeldBytes += static_cast<std::size_t>(bytes);
 }
 
 void LuaProxy::initialize(lua_State* L)
@@ -462,11 +480,10 @@ void LuaProxy::hold(LuaObject& object)
     if (!number)
         return;
 
-    // It belongs to the game now, and no longer to the script's memory.
+    // It belongs to the game now; what it holds stays charged to the script that made it until it goes.
     lua_State* L = borrowState();
     Link& link = sLinks[number];
     link.isSole = false;
-    countHeld(L, link.account, -static_cast<std::ptrdiff_t>(std::exchange(link.heapCost, 0)));
     if (!link.isScriptOwned() && link.holdReference == LUA_NOREF && pushValue(L, number))
         sLinks[number].holdReference = luaL_ref(L, LUA_REGISTRYINDEX);
 }

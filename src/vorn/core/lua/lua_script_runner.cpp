@@ -131,6 +131,7 @@ bool LuaScriptRunner::prepareEnvironment()
     lua_settop(L, environment);
     lua_remove(L, copies);
     LuaProxy::registerMaker(L, -1);
+    LuaLimits::nameAccount(L, -1, mBudget.getAccount());
     mEnvironment = luaL_ref(L, LUA_REGISTRYINDEX);
     mEnvironmentInterpreter = getInterpreterNumber();
 
@@ -152,6 +153,7 @@ void LuaScriptRunner::forgetEnvironment()
         lua_State* L = getL();
         pushEnvironment();
         LuaProxy::releaseMadeBy(L, -1);
+        LuaLimits::forgetAccount(L, -1);
         lua_pop(L, 1);
         luaL_unref(L, LUA_REGISTRYINDEX, mEnvironment);
     }

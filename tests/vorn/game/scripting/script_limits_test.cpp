@@ -170,6 +170,63 @@ TEST_F(ScriptLimitsTest, AStoppedScriptGivesBackItsShareAtOnce)
     }
 }
 
+TEST_F(ScriptLimitsTest, WhatTheGameHoldsForAScriptStaysChargedToItUntilItGoes)
+{
+    struct Row
+    {
+        const char* kind;  // as ObjType names it, or null for one that a script cannot take out of the game
+        const char* make;  // an object to add to the game at (x, y), or nil when it asked the game to make one
+    };
+    const Row rows[] = {
+        {"Line", R"(local l = LineItem.new(P(x, y), P(x + 1, y + 1)) local pts = {}
+                    for k = 1, 1000 do pts[k] = P(x + k, y + k % 2 * 5) end l:setGeom(pts) return l)"},
+        {nullptr, "local t = Teleporter.new(P(x, y)) for k = 1, 1000 do t:addDest(P(x + k, y)) end return t"},
+        {nullptr, "local pts = {} for k = 1, 200 do pts[k] = P(x + k * 10, y + k % 2 * 30) end "
+                  "return WallItem.new(pts, 20)"},
+        {"Asteroid", "spawner:spawnNow()"},
+    };
+
+    host();
+    limits().getLedger().setShareFor(ScriptType::Levelgen, SmallLimit);
+    for (const Row& row : rows) {
+        std::unique_ptr<LuaLevelGenerator> generator = startGenerator(std::string(R"(
+            P = point.new
+            made = 0
+            function one()
+                made = made + 1
+                local x, y = 20000 + made % 400 * 60, 20000 + math.floor(made / 400) * 60
+                )") + row.make + R"(
+            end
+            function main()
+                spawner = AsteroidSpawn.new(P(0, 0), 1000)
+                qb:addItem(spawner)
+                Timer:scheduleRepeating(function()
+                    for i = 1, 200 do local o = one() if o then qb:addItem(o) end end
+                end, 100)
+            end
+        )");
+        const std::size_t heapAtStart = heapInUse();
+
+        play(3000);
+        EXPECT_TRUE(log().contains("not enough memory") || log().contains("too much memory")) << row.make << "\n"
+                                                                                              << log().text();
+        EXPECT_LT(heapInUse(), heapAtStart + SmallLimit + Margin) << row.make;
+        EXPECT_GT(generator->getBudget().getUsed(), SmallLimit / 2) << row.make;
+        EXPECT_LE(generator->getBudget().getUsed(), SmallLimit + Margin) << row.make;
+        if (!row.kind)
+            continue;
+
+        // Once they go, the script may make as many again. The list of them needs room of its own.
+        generator->getBudget().setShare(2 * SmallLimit);
+        run(*generator, "for _, o in ipairs(qb:findAllObjects({}, ObjType." + std::string(row.kind) +
+                            ")) do o:removeFromGame() end");
+        play(100);
+        generator->getBudget().setShare(SmallLimit);
+        EXPECT_LT(generator->getBudget().getUsed(), SmallLimit / 4) << row.make;
+        EXPECT_EQ(run(*generator, "for i = 1, 10 do local o = one() if o then qb:addItem(o) end end"), "") << row.make;
+    }
+}
+
 TEST_F(ScriptLimitsTest, ObjectsDroppedWithoutTheirFinalizersAreFreedWithinTheLimit)
 {
     host();
