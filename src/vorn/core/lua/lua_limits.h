@@ -65,13 +65,6 @@ public:
     /// may have closed since: the script has ended, and its object outlived it.
     void countHeld(ScriptBudget::Account account, std::ptrdiff_t bytes);
 
-    /// Names the account of the script whose environment is at `index`, until `forgetAccount`.
-    static void nameAccount(lua_State* L, S32 index, ScriptBudget::Account account);
-    static void forgetAccount(lua_State* L, S32 index);
-    /// A function for the timer: calls the function given second with the arguments after it, charged to the script
-    /// of the environment given first, whose callback it is; or to the game's account for a script that has ended.
-    static S32 runAs(lua_State* L);
-
     /// Whether making an object merits a collection first: little is left of the running script's share, and it has
     /// allocated much since the last collection, so that a script that keeps all it makes is soon refused.
     bool meritsCollection() const { return mLedger->meritsCollection(mCurrent); }

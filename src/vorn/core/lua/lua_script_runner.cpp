@@ -87,6 +87,42 @@ void pushOwnCopy(lua_State* L, S32 index, S32 copies)
     }
 }
 
+/// The registry's key of the table from each script's environment to its runner, which the address makes unique.
+const char RunnersKey = 0;
+
+/// Pushes that table, made on first use with weak keys, so that it keeps no environment.
+void pushRunners(lua_State* L)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(&RunnersKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1))
+        return;
+
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushstring(L, "k");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_pushlightuserdata(L, const_cast<char*>(&RunnersKey));
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+/// Names the runner of the environment at `index`, or forgets it for null.
+void setRunnerOf(lua_State* L, S32 index, LuaScriptRunner* runner)
+{
+    index = LuaBase::absoluteIndex(L, index);
+    pushRunners(L);
+    lua_pushvalue(L, index);
+    if (runner)
+        lua_pushlightuserdata(L, runner);
+    else
+        lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
 }  // namespace
 
 LuaScriptRunner::LuaScriptRunner() : mScriptId(nextScriptId()) {}
@@ -131,7 +167,7 @@ bool LuaScriptRunner::prepareEnvironment()
     lua_settop(L, environment);
     lua_remove(L, copies);
     LuaProxy::registerMaker(L, -1);
-    LuaLimits::nameAccount(L, -1, mBudget.getAccount());
+    setRunnerOf(L, -1, this);
     mEnvironment = luaL_ref(L, LUA_REGISTRYINDEX);
     mEnvironmentInterpreter = getInterpreterNumber();
 
@@ -153,7 +189,7 @@ void LuaScriptRunner::forgetEnvironment()
         lua_State* L = getL();
         pushEnvironment();
         LuaProxy::releaseMadeBy(L, -1);
-        LuaLimits::forgetAccount(L, -1);
+        setRunnerOf(L, -1, nullptr);
         lua_pop(L, 1);
         luaL_unref(L, LUA_REGISTRYINDEX, mEnvironment);
     }
@@ -395,6 +431,36 @@ bool LuaScriptRunner::runCmd(const LuaName& function, S32 resultCount, S32 argCo
     lua_settop(L, base);
     killScript();
     return true;
+}
+
+S32 LuaScriptRunner::runCallback(lua_State* L)
+{
+    pushRunners(L);
+    lua_pushvalue(L, 1);
+    lua_rawget(L, -2);
+    auto* runner = static_cast<LuaScriptRunner*>(lua_touserdata(L, -1));
+    lua_pop(L, 2);
+    lua_remove(L, 1);
+    if (!runner) {
+        lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+        return lua_gettop(L);
+    }
+
+    S32 status = 0;
+    {
+        const LuaLimits::ChargeTo charge(L, runner->mBudget);
+        status = lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0);
+    }
+    if (status == 0)
+        return lua_gettop(L);
+
+    // A script whose callback it refused memory is stopped as in any other call of its own, so that its share is
+    // free at once; other errors are the timer's to report.
+    if (status == LUA_ERRMEM) {
+        runner->logError("%s: %s", runner->mScriptName.c_str(), LuaHost::MemoryErrorText);
+        runner->killScript();
+    }
+    return lua_error(L);
 }
 
 void LuaScriptRunner::logError(const char* format, ...) const

@@ -52,6 +52,10 @@ public:
     /// Runs the scripts' timer callbacks that have come due.
     static void tickTimer(U32 elapsedMs);
 
+    /// A function for the timer: calls the function given second with the arguments after it, as a callback of the
+    /// script of the environment given first, within that script's share; a script that it refuses memory is stopped.
+    static S32 runCallback(lua_State* L);
+
     /// Drops every pending timer callback.
     static void initializeTimer();
 

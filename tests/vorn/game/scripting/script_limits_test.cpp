@@ -168,6 +168,15 @@ TEST_F(ScriptLimitsTest, AStoppedScriptGivesBackItsShareAtOnce)
         EXPECT_LT(limits().getMemoryInUse(), inUseAtStart + (4 << 20)) << stop;
         EXPECT_LT(limits().getSetAsideMemory(), setAsideAtStart + (1 << 20)) << stop;
     }
+
+    // The same when the timer runs the call that fills it; the message names the script.
+    LuaLevelGenerator& hoarder = addGenerator(Hoarder);
+    run(hoarder, "hoard() Timer:scheduleOnce(overfill, 10)");
+    log().clear();
+    play(100);
+    EXPECT_TRUE(log().contains(".lua: Script used too much memory and was stopped")) << log().text();
+    EXPECT_LT(limits().getMemoryInUse(), inUseAtStart + (4 << 20));
+    EXPECT_LT(limits().getSetAsideMemory(), setAsideAtStart + (1 << 20));
 }
 
 TEST_F(ScriptLimitsTest, WhatTheGameHoldsForAScriptStaysChargedToItUntilItGoes)
@@ -187,8 +196,12 @@ TEST_F(ScriptLimitsTest, WhatTheGameHoldsForAScriptStaysChargedToItUntilItGoes)
     };
 
     host();
+    // It takes out what the others added; the list of them needs room of its own.
+    LuaLevelGenerator& cleaner = addGenerator();
+    cleaner.getBudget().setShare(4 * SmallLimit);
     limits().getLedger().setShareFor(ScriptType::Levelgen, SmallLimit);
     for (const Row& row : rows) {
+        const std::size_t setAsideAtStart = limits().getSetAsideMemory();
         std::unique_ptr<LuaLevelGenerator> generator = startGenerator(std::string(R"(
             P = point.new
             made = 0
@@ -201,29 +214,29 @@ TEST_F(ScriptLimitsTest, WhatTheGameHoldsForAScriptStaysChargedToItUntilItGoes)
                 spawner = AsteroidSpawn.new(P(0, 0), 1000)
                 qb:addItem(spawner)
                 Timer:scheduleRepeating(function()
-                    for i = 1, 200 do local o = one() if o then qb:addItem(o) end end
+                    for i = 1, 500 do local o = one() if o then qb:addItem(o) end end
                 end, 100)
             end
         )");
         const std::size_t heapAtStart = heapInUse();
+        log().clear();
 
+        // It is stopped, and what it added stays charged to it.
         play(3000);
-        EXPECT_TRUE(log().contains("not enough memory") || log().contains("too much memory")) << row.make << "\n"
-                                                                                              << log().text();
+        EXPECT_TRUE(log().contains("own.levelgen: Script used too much memory and was stopped")) << row.make << "\n"
+                                                                                                 << log().text();
         EXPECT_LT(heapInUse(), heapAtStart + SmallLimit + Margin) << row.make;
-        EXPECT_GT(generator->getBudget().getUsed(), SmallLimit / 2) << row.make;
-        EXPECT_LE(generator->getBudget().getUsed(), SmallLimit + Margin) << row.make;
+        EXPECT_GT(limits().getSetAsideMemory(), setAsideAtStart + SmallLimit / 2) << row.make;
+        EXPECT_LT(limits().getSetAsideMemory(), setAsideAtStart + SmallLimit + Margin) << row.make;
+        generator.reset();
         if (!row.kind)
             continue;
 
-        // Once they go, the script may make as many again. The list of them needs room of its own.
-        generator->getBudget().setShare(2 * SmallLimit);
-        run(*generator, "for _, o in ipairs(qb:findAllObjects({}, ObjType." + std::string(row.kind) +
-                            ")) do o:removeFromGame() end");
+        // Once they go, so does the charge.
+        run(cleaner, "for _, o in ipairs(qb:findAllObjects({}, ObjType." + std::string(row.kind) +
+                         ")) do o:removeFromGame() end");
         play(100);
-        generator->getBudget().setShare(SmallLimit);
-        EXPECT_LT(generator->getBudget().getUsed(), SmallLimit / 4) << row.make;
-        EXPECT_EQ(run(*generator, "for i = 1, 10 do local o = one() if o then qb:addItem(o) end end"), "") << row.make;
+        EXPECT_LT(limits().getSetAsideMemory(), setAsideAtStart + SmallLimit / 4) << row.make;
     }
 }
 
