@@ -66,11 +66,12 @@ LuaLimits* LuaLimits::of(lua_State* L)
     return lua_getallocf(L, &self) == allocate ? static_cast<LuaLimits*>(self) : nullptr;
 }
 
-/// A block that grows is charged whole to the script that grows it, which may not be the one that made it: the
-/// interpreter's own tables and stack grow for whoever runs. One that shrinks or goes is refunded where it was charged,
-/// whoever runs then, as when the collector frees one script's garbage during another's call. The interpreter cannot
-/// recover from a refused shrink, and the game's own allocations between calls run outside any protected call, where a
-/// refusal would be fatal; so neither is ever refused.
+/// A new block is charged to the script that runs; one that grows or shrinks stays with the account that made it, and
+/// one that goes is refunded there, whoever runs then, as when the collector frees one script's garbage during
+/// another's call. The interpreter's own blocks, such as its table of strings and its stack, and the shared helpers'
+/// tables grow for whoever runs: charged whole to the one that grows them, an innocent robot would pay for what a
+/// hoarder made. The interpreter cannot recover from a refused shrink, and the game's own allocations between calls run
+/// outside any protected call, where a refusal would be fatal; so neither is ever refused.
 void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::size_t newSize)
 {
     auto& limits = *static_cast<LuaLimits*>(self);
@@ -86,10 +87,9 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
     }
 
     const bool grows = newSize > oldSize || !block;
-    const ScriptBudget::Account newAccount = grows ? limits.mCurrent : oldAccount;
+    const ScriptBudget::Account newAccount = block ? oldAccount : limits.mCurrent;
     const std::size_t newBytes = newSize + TagSize;
-    if (grows && limits.mCallDepth > 0 &&
-        !ledger.hasRoom(newAccount, newAccount == oldAccount ? newBytes - oldBytes : newBytes)) {
+    if (grows && limits.mCallDepth > 0 && !ledger.hasRoom(newAccount, newBytes - oldBytes)) {
         ++limits.mRefusalCount;
         limits.mCollectBeforeNextCall = true;
         return nullptr;

@@ -153,6 +153,19 @@ TEST_F(ScriptLimitsTest, WhatOneScriptHoldsLeavesTheOthersTheirShares)
     EXPECT_LE(hoarder.getBudget().getUsed(), ScriptBudget::GeneratorShare);
 }
 
+TEST_F(ScriptLimitsTest, ATableOfTheGamesThatOneScriptFilledGrowsAtNoCostToTheNext)
+{
+    // The timer's queue fills with one script's events, up to where the next event doubles it.
+    host();
+    LuaLevelGenerator& flooder =
+        addGenerator("function flood(n) for i = 1, n do Timer:scheduleOnce(function() end, 600000) end end");
+    run(flooder, "flood(65536)");
+    Robot& robot = addRobot();
+
+    EXPECT_EQ(run(robot, "for i = 1, 100 do Timer:scheduleOnce(function() end, 600000) end"), "");
+    EXPECT_LT(robot.getBudget().getUsed(), ScriptBudget::RobotShare / 2);
+}
+
 TEST_F(ScriptLimitsTest, AStoppedScriptGivesBackItsShareAtOnce)
 {
     host();
