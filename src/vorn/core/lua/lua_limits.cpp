@@ -99,9 +99,10 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
     if (!resized)
         return nullptr;
     writeTag(resized, newSize, newAccount);
+    // Taken first, so that a closed account whose last block is resized never looks empty, and free for another.
+    ledger.take(newAccount, newBytes);
     if (block)
         ledger.give(oldAccount, oldBytes);
-    ledger.take(newAccount, newBytes);
     limits.mMemoryInUse = limits.mMemoryInUse - oldBytes + newBytes;
     if (grows && !limits.mWantsCollection && ledger.meritsCollection(newAccount))
         limits.mWantsCollection = true;

@@ -21,6 +21,7 @@
 #include "vorn/core/base/types.h"
 #include "vorn/core/lua/script_context.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <memory>
@@ -71,9 +72,14 @@ public:
         }
         void take(Account account, std::size_t bytes)
         {
-            mEntries[account].used += bytes;
-            if (!mEntries[account].isOpen)
+            Entry& entry = mEntries[account];
+            if (!entry.isOpen) {
+                // A closed account that had nothing left was free for another script, and is not now.
+                if (entry.used == 0)
+                    std::erase(mFree, account);
                 mSetAside += bytes;
+            }
+            entry.used += bytes;
         }
         void give(Account account, std::size_t bytes)
         {
