@@ -5,7 +5,7 @@
 local forbiddenGlobals = {
     "io", "debug", "package", "module",
     "dofile", "loadfile", "load", "loadstring",
-    "getfenv", "setfenv", "newproxy", "_callingScript", "_scriptHasEnded",
+    "getfenv", "setfenv", "newproxy", "_callingScript", "_scriptHasEnded", "_runAs",
 }
 local allowedInOs = { clock = true, date = true, difftime = true, time = true }
 

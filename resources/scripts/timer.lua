@@ -5,7 +5,7 @@
 --     Timer:scheduleRepeating(dropAsteroid, 2000)    -- until it returns false
 
 local error, type, rawequal, insert, remove, max = error, type, rawequal, table.insert, table.remove, math.max
-local callingScript, scriptHasEnded = _callingScript, _scriptHasEnded
+local callingScript, scriptHasEnded, runAs = _callingScript, _scriptHasEnded, _runAs
 
 local now = 0
 local queue = {}    -- sorted by due time; among equals, in the order of scheduling
@@ -80,7 +80,8 @@ function Timer:_runNext()
     end
     -- It leaves the queue first, so a callback that fails is reported once and never runs again.
     local event = remove(queue, 1)
-    if not scriptHasEnded(event.script) and event.callback() ~= false and event.interval
+    -- What the callback allocates is its script's, within that script's share.
+    if not scriptHasEnded(event.script) and runAs(event.script, event.callback) ~= false and event.interval
             and not scriptHasEnded(event.script) then
         enqueue(event, event.due + event.interval)
     end

@@ -23,6 +23,7 @@ std::string PlainScript::run(const std::string& code)
     setEnvironment();
 
     try {
+        const LuaLimits::ChargeTo charge(L, getBudget());
         if (LuaHost::protectedCall(L, 0, LUA_MULTRET) != 0)
             return "error: " + LuaHost::popErrorText(L);
     } catch (const LuaException& exception) {

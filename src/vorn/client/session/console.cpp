@@ -194,6 +194,7 @@ void Console::runCompiledInput()
     const S32 printIndex = lua_gettop(L) - 1;
 
     try {
+        const LuaLimits::ChargeTo charge(L, getBudget());
         if (LuaHost::protectedCall(L, 0, LUA_MULTRET) != 0)
             throw LuaException(LuaHost::popErrorText(L));
 

@@ -14,8 +14,6 @@
 namespace Vorn::LuaHost {
 namespace {
 
-constexpr const char* MemoryErrorText = "Script used too much memory and was stopped";
-
 using Detail::callWrapped;
 using Detail::gNestedCallOverran;
 using Detail::gPendingException;

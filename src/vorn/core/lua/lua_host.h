@@ -21,6 +21,9 @@
 
 namespace Vorn::LuaHost {
 
+/// What a call that the interpreter refused memory ends with, unless the script caught the refusal.
+inline constexpr const char* MemoryErrorText = "Script used too much memory and was stopped";
+
 namespace Detail {
 
 /// The text of the exception that is on its way out of the running script.

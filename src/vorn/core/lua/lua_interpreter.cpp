@@ -134,6 +134,7 @@ void configure(lua_State* L)
     // The timer keeps these, and the sandbox takes them away.
     lua_register(L, "_callingScript", LuaProxy::callingScript);
     lua_register(L, "_scriptHasEnded", LuaProxy::hasEnded);
+    lua_register(L, "_runAs", LuaScriptRunner::runCallback);
     loadCompileRunHelper(L, "timer.lua");
     loadCompileSaveHelper(L, "robot_helper_functions.lua", LuaScriptRunner::RobotHelperKey);
     loadCompileSaveHelper(L, "levelgen_helper_functions.lua", LuaScriptRunner::LevelgenHelperKey);

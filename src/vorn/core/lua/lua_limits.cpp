@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -18,6 +19,22 @@ namespace {
 constexpr S32 InstructionsPerCheck = 100;
 
 constexpr const char* TimeErrorText = "Script ran too long and was stopped";
+
+/// Each block carries the account of its script just past its end, where no alignment is owed: the interpreter gives
+/// the size of every block that it frees or resizes, so the tag is found without a table of blocks.
+constexpr std::size_t TagSize = sizeof(ScriptBudget::Account);
+
+ScriptBudget::Account readTag(const void* block, std::size_t size)
+{
+    ScriptBudget::Account account = 0;
+    std::memcpy(&account, static_cast<const char*>(block) + size, TagSize);
+    return account;
+}
+
+void writeTag(void* block, std::size_t size, ScriptBudget::Account account)
+{
+    std::memcpy(static_cast<char*>(block) + size, &account, TagSize);
+}
 
 /// The file and line that the running script has reached, as a Lua error gives them. When the game's own code runs,
 /// that is the line that called it.
@@ -31,6 +48,8 @@ std::string describeRunningLine(lua_State* L)
 }
 
 }  // namespace
+
+LuaLimits::LuaLimits() : mLedger(std::make_shared<ScriptBudget::Ledger>(DefaultMemoryLimit)) {}
 
 lua_State* LuaLimits::newState()
 {
@@ -47,31 +66,73 @@ LuaLimits* LuaLimits::of(lua_State* L)
     return lua_getallocf(L, &self) == allocate ? static_cast<LuaLimits*>(self) : nullptr;
 }
 
+/// A new block is charged to the script that runs; one that grows or shrinks stays with the account that made it, and
+/// one that goes is refunded there, whoever runs then, as when the collector frees one script's garbage during
+/// another's call. The interpreter's own blocks, such as its table of strings and its stack, and the shared helpers'
+/// tables grow for whoever runs: charged whole to the one that grows them, an innocent robot would pay for what a
+/// hoarder made. The interpreter cannot recover from a refused shrink, and the game's own allocations between calls run
+/// outside any protected call, where a refusal would be fatal; so neither is ever refused.
 void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::size_t newSize)
 {
     auto& limits = *static_cast<LuaLimits*>(self);
+    ScriptBudget::Ledger& ledger = *limits.mLedger;
+    const ScriptBudget::Account oldAccount = block ? readTag(block, oldSize) : ScriptBudget::HostAccount;
+    const std::size_t oldBytes = block ? oldSize + TagSize : 0;
     if (newSize == 0) {
         std::free(block);
-        limits.mMemoryInUse -= oldSize;
+        if (block)
+            ledger.give(oldAccount, oldBytes);
+        limits.mMemoryInUse -= oldBytes;
         return nullptr;
     }
-    if (!limits.mayGrow(oldSize, newSize)) {
+
+    const bool grows = newSize > oldSize || !block;
+    const ScriptBudget::Account newAccount = block ? oldAccount : limits.mCurrent;
+    const std::size_t newBytes = newSize + TagSize;
+    if (grows && limits.mCallDepth > 0 && !ledger.hasRoom(newAccount, newBytes - oldBytes)) {
         ++limits.mRefusalCount;
         limits.mCollectBeforeNextCall = true;
         return nullptr;
     }
 
-    void* resized = std::realloc(block, newSize);
-    if (resized)
-        limits.mMemoryInUse = limits.mMemoryInUse - oldSize + newSize;
+    void* resized = std::realloc(block, newBytes);
+    if (!resized)
+        return nullptr;
+    writeTag(resized, newSize, newAccount);
+    // Taken first, so that a closed account whose last block is resized never looks empty, and free for another.
+    ledger.take(newAccount, newBytes);
+    if (block)
+        ledger.give(oldAccount, oldBytes);
+    limits.mMemoryInUse = limits.mMemoryInUse - oldBytes + newBytes;
+    if (grows && !limits.mWantsCollection && ledger.meritsCollection(newAccount))
+        limits.mWantsCollection = true;
     return resized;
 }
 
-/// The interpreter cannot recover from a refused shrink, and the game's own allocations between calls run outside
-/// any protected call, where a refusal would be fatal.
-bool LuaLimits::mayGrow(std::size_t oldSize, std::size_t newSize) const
+void LuaLimits::countHeld(ScriptBudget::Account account, std::ptrdiff_t bytes)
 {
-    return newSize <= oldSize || mCallDepth == 0 || mMemoryInUse - oldSize + newSize <= mMemoryLimit;
+    if (bytes >= 0)
+        mLedger->take(account, static_cast<std::size_t>(bytes));
+    else
+        mLedger->give(account, static_cast<std::size_t>(-bytes));
+    mMemoryInUse += bytes;
+}
+
+void LuaLimits::noteCollection()
+{
+    mLedger->noteCollection();
+    mWantsCollection = false;
+}
+
+/// A script's garbage counts against its share until the collector frees it, and the collector paces itself by the
+/// whole interpreter: a small share may fill with garbage long before it comes round. So a script whose share is
+/// nearly full has a collection of its own, between two of its instructions, before it is refused.
+void LuaLimits::collectIfMerited(lua_State* L)
+{
+    if (!mWantsCollection)
+        return;
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    noteCollection();
 }
 
 void LuaLimits::reserve(lua_State* L, std::size_t bytes)
@@ -85,6 +146,8 @@ void LuaLimits::checkTime(lua_State* L, lua_Debug*)
 {
     // It goes on raising for as long as the call lasts, so that no error handler of the script can run on.
     stopIfOutOfTime(L);
+    if (LuaLimits* limits = of(L))
+        limits->collectIfMerited(L);
 }
 
 Deadline LuaLimits::getDeadline() const
@@ -123,8 +186,10 @@ LuaLimits::Call::Call(lua_State* L) : mLimits(of(L))
         return;
 
     // Whatever filled the memory is most likely garbage by now, and the next script should not pay for it.
-    if (mLimits->mCallDepth == 0 && std::exchange(mLimits->mCollectBeforeNextCall, false))
+    if (mLimits->mCallDepth == 0 && std::exchange(mLimits->mCollectBeforeNextCall, false)) {
         lua_gc(L, LUA_GCCOLLECT, 0);
+        mLimits->noteCollection();
+    }
     if (mLimits->mCallDepth++ == 0)
         mLimits->mCallStart = Clock::now();
     mRefusalsAtStart = mLimits->mRefusalCount;
@@ -139,6 +204,18 @@ LuaLimits::Call::~Call()
 bool LuaLimits::Call::wasMemoryRefused() const
 {
     return mLimits && mLimits->mRefusalCount != mRefusalsAtStart;
+}
+
+LuaLimits::ChargeTo::ChargeTo(lua_State* L, ScriptBudget::Account account) : mLimits(of(L))
+{
+    if (mLimits)
+        mOuter = std::exchange(mLimits->mCurrent, account);
+}
+
+LuaLimits::ChargeTo::~ChargeTo()
+{
+    if (mLimits)
+        mLimits->mCurrent = mOuter;
 }
 
 }  // namespace Vorn

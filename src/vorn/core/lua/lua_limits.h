@@ -3,17 +3,20 @@
 // What the scripts may spend. They arrive with levels from other players, so a loop without end or an allocation
 // without end must not stall the server or exhaust its memory. Either ends the script with an ordinary error.
 //
-// The limits belong to one interpreter: its allocator counts every byte, and a count hook looks at the clock. The
+// The limits belong to one interpreter: its allocator tags every block with the account of the script that allocated
+// it, and charges it there (`ScriptBudget` says what each script may hold), and a count hook looks at the clock. The
 // clock starts when the game calls into the scripts while no call is running; what that call causes (a script calls
 // the game, which calls a script) shares its time. Between calls the game's own allocations are never refused, since
 // they run outside any protected call.
 
 #include "vorn/core/base/deadline.h"
 #include "vorn/core/base/types.h"
+#include "vorn/core/lua/script_budget.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 struct lua_State;
@@ -28,10 +31,11 @@ public:
 
     /// The longest that one call from the game may run. The shipped scripts need a few milliseconds at most.
     static constexpr std::chrono::milliseconds DefaultTimeLimit{2000};
-    /// All that the interpreter may hold, with its garbage. Start-up takes about 1 MiB.
+    /// All that the scripts may hold together, with their garbage; the game's own start-up of the interpreter, about
+    /// 1 MiB, comes on top.
     static constexpr std::size_t DefaultMemoryLimit = std::size_t{256} << 20;
 
-    LuaLimits() = default;
+    LuaLimits();
     LuaLimits(const LuaLimits&) = delete;
     LuaLimits& operator=(const LuaLimits&) = delete;
 
@@ -43,28 +47,32 @@ public:
 
     void setTimeLimit(std::chrono::milliseconds limit) { mTimeLimit = limit; }
     std::chrono::milliseconds getTimeLimit() const { return mTimeLimit; }
-    void setMemoryLimit(std::size_t bytes) { mMemoryLimit = bytes; }
+    /// Shares already open keep their size; only those opened later must fit.
+    void setMemoryLimit(std::size_t bytes) { mLedger->setLimit(bytes); }
+    std::size_t getMemoryLimit() const { return mLedger->getLimit(); }
+    /// What the open shares, and what ended scripts left that others still reach, take of the limit.
+    std::size_t getSetAsideMemory() const { return mLedger->getSetAside(); }
     /// What the interpreter holds, and what the game holds for its scripts.
     std::size_t getMemoryInUse() const { return mMemoryInUse; }
-    /// Counts memory that the game holds for the scripts, such as the objects that they made, or gives it back.
-    void countHeldForScripts(std::ptrdiff_t bytes) { mMemoryInUse += bytes; }
-    /// Whether making an object merits a collection first: little is left of what the interpreter may hold, and much
-    /// has been allocated since the last such collection, so that a script that keeps all it makes is soon refused.
-    bool meritsCollection() const
-    {
-        const std::size_t little = mMemoryLimit / 8;
-        return mMemoryInUse > mMemoryLimit - little && mMemoryInUse > mMemoryInUseAfterCollection + little / 2;
-    }
-    void noteCollection() { mMemoryInUseAfterCollection = mMemoryInUse; }
+
+    /// Opens the share of a script of that kind, which has none when the limit leaves no room for it.
+    ScriptBudget openBudget(ScriptType type) { return ScriptBudget(mLedger, mLedger->getShareFor(type)); }
+    /// The scripts' accounts, for what the game holds on behalf of one that may have ended, and for tests.
+    ScriptBudget::Ledger& getLedger() { return *mLedger; }
+    /// The account that what is allocated now is charged to.
+    ScriptBudget::Account getCurrentAccount() const { return mCurrent; }
+    /// Counts memory that the game holds for a script, such as an object that it made, or gives it back. The account
+    /// may have closed since: the script has ended, and its object outlived it.
+    void countHeld(ScriptBudget::Account account, std::ptrdiff_t bytes);
+
+    /// Whether making an object merits a collection first: little is left of the running script's share, and it has
+    /// allocated much since the last collection, so that a script that keeps all it makes is soon refused.
+    bool meritsCollection() const { return mLedger->meritsCollection(mCurrent); }
+    void noteCollection();
     /// Whether a call from the game into the scripts is running.
     bool isCalling() const { return mCallDepth > 0; }
-    /// Whether the interpreter holds more than half of what it may. Letting go of a script then merits a collection.
-    bool isCrowded() const { return mMemoryInUse > mMemoryLimit / 2; }
     /// Whether the allocator would refuse a new block of this size now.
-    bool wouldRefuse(std::size_t bytes) const
-    {
-        return mCallDepth > 0 && bytes > mMemoryLimit - std::min(mMemoryLimit, mMemoryInUse);
-    }
+    bool wouldRefuse(std::size_t bytes) const { return mCallDepth > 0 && !mLedger->hasRoom(mCurrent, bytes); }
     /// Fails with the interpreter's own memory error when the limit leaves no room for a result of this size, so that
     /// work which would build it need not begin.
     static void reserve(lua_State* L, std::size_t bytes);
@@ -99,16 +107,34 @@ public:
         U32 mRefusalsAtStart = 0;
     };
 
+    /// Charges what is allocated to a script's account, for as long as it lives: the game runs that script's code,
+    /// or works on its behalf. An account of none charges the game's.
+    class ChargeTo
+    {
+    public:
+        ChargeTo(lua_State* L, const ScriptBudget& budget) : ChargeTo(L, budget.getAccount()) {}
+        ChargeTo(lua_State* L, ScriptBudget::Account account);
+        ~ChargeTo();
+
+        ChargeTo(const ChargeTo&) = delete;
+        ChargeTo& operator=(const ChargeTo&) = delete;
+
+    private:
+        LuaLimits* mLimits;
+        ScriptBudget::Account mOuter = ScriptBudget::HostAccount;
+    };
+
 private:
     static void* allocate(void* self, void* block, std::size_t oldSize, std::size_t newSize);
     static void checkTime(lua_State* L, lua_Debug* debug);
 
-    bool mayGrow(std::size_t oldSize, std::size_t newSize) const;
+    void collectIfMerited(lua_State* L);
 
     std::chrono::milliseconds mTimeLimit = DefaultTimeLimit;
-    std::size_t mMemoryLimit = DefaultMemoryLimit;
+    std::shared_ptr<ScriptBudget::Ledger> mLedger;
+    ScriptBudget::Account mCurrent = ScriptBudget::HostAccount;
     std::size_t mMemoryInUse = 0;
-    std::size_t mMemoryInUseAfterCollection = 0;
+    bool mWantsCollection = false;
 
     S32 mCallDepth = 0;
     Clock::time_point mCallStart;

@@ -4,6 +4,8 @@
 
 #include "vorn/core/base/types.h"
 
+#include <cstddef>
+
 struct lua_State;
 
 namespace Vorn {
@@ -17,6 +19,10 @@ class LuaObject
 public:
     virtual ~LuaObject();
 
+    /// Charges what the game holds for this object to the running script, until the object goes: the script added it
+    /// to the game, or had the game make it. Charges add up. Past the script's share, its next allocation is refused.
+    void chargeHeldToScript(lua_State* L, std::ptrdiff_t bytes);
+
 protected:
     LuaObject() = default;
     LuaObject(const LuaObject&) {}
@@ -28,6 +34,10 @@ private:
     /// The number of its link to its value; 0 for none.
     U32 mLuaLink = 0;
     bool mIsDefunct = false;
+    /// What is charged for it to a script's account, of the interpreter of that number; 0 for none.
+    std::size_t mHeldBytes = 0;
+    U16 mHeldAccount = 0;
+    U32 mHeldInterpreter = 0;
 };
 
 /// The base of the root of a family of script classes: `class Team : public LuaBound<Team>`. An object that belongs

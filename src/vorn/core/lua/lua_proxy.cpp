@@ -88,10 +88,16 @@ lua_State* borrowState()
     return L;
 }
 
-void countHeld(lua_State* L, std::ptrdiff_t bytes)
+void countHeld(lua_State* L, ScriptBudget::Account account, std::ptrdiff_t bytes)
 {
     if (LuaLimits* limits = LuaLimits::of(L))
-        limits->countHeldForScripts(bytes);
+        limits->countHeld(account, bytes);
+}
+
+ScriptBudget::Account currentAccount(lua_State* L)
+{
+    const LuaLimits* limits = LuaLimits::of(L);
+    return limits ? limits->getCurrentAccount() : ScriptBudget::HostAccount;
 }
 
 bool isSentinelThere(lua_State* L)
@@ -116,6 +122,24 @@ LuaObject::~LuaObject()
 {
     if (mLuaLink)
         LuaProxy::onObjectDestroyed(mLuaLink);
+    if (mHeldBytes > 0 && LuaScriptRunner::isStarted() && mHeldInterpreter == LuaScriptRunner::getInterpreterNumber())
+        LuaScriptRunner::getLimits().countHeld(mHeldAccount, -static_cast<std::ptrdiff_t>(mHeldBytes));
+}
+
+void LuaObject::chargeHeldToScript(lua_State* L, std::ptrdiff_t bytes)
+{
+    LuaLimits* limits = LuaLimits::of(L);
+    if (!limits || bytes <= 0)
+        return;
+    // An object is charged to one script: the first that added it or had it made.
+    if (mHeldBytes == 0) {
+        mHeldAccount = limits->getCurrentAccount();
+        mHeldInterpreter = LuaScriptRunner::getInterpreterNumber();
+    }
+    if (mHeldInterpreter != LuaScriptRunner::getInterpreterNumber())
+        return;
+    limits->countHeld(mHeldAccount, bytes);
+    mHeldBytes += static_cast<std::size_t>(bytes);
 }
 
 void LuaProxy::initialize(lua_State* L)
@@ -284,7 +308,8 @@ void LuaProxy::pushCreation(lua_State* L, LuaClass::Creation creation, std::ptrd
     link.share = std::move(creation.share);
     link.maker = maker;
     link.heapCost = static_cast<std::size_t>(std::max<std::ptrdiff_t>(heapCost, 0));
-    countHeld(L, static_cast<std::ptrdiff_t>(link.heapCost));
+    link.account = currentAccount(L);
+    countHeld(L, link.account, static_cast<std::ptrdiff_t>(link.heapCost));
     attach(L, proxy, number);
 
     // The collector paces itself by what the interpreter allocates, and the game's part would go unseen.
@@ -304,7 +329,7 @@ void LuaProxy::addHeapCost(lua_State* L, std::ptrdiff_t growth) const
     std::size_t& cost = sLinks[mLink].heapCost;
     const auto newCost =
         static_cast<std::size_t>(std::max<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(cost) + growth, 0));
-    countHeld(L, static_cast<std::ptrdiff_t>(newCost) - static_cast<std::ptrdiff_t>(cost));
+    countHeld(L, sLinks[mLink].account, static_cast<std::ptrdiff_t>(newCost) - static_cast<std::ptrdiff_t>(cost));
     cost = newCost;
 }
 
@@ -455,11 +480,10 @@ void LuaProxy::hold(LuaObject& object)
     if (!number)
         return;
 
-    // It belongs to the game now, and no longer to the script's memory.
+    // It belongs to the game now; what it holds stays charged to the script that made it until it goes.
     lua_State* L = borrowState();
     Link& link = sLinks[number];
     link.isSole = false;
-    countHeld(L, -static_cast<std::ptrdiff_t>(std::exchange(link.heapCost, 0)));
     if (!link.isScriptOwned() && link.holdReference == LUA_NOREF && pushValue(L, number))
         sLinks[number].holdReference = luaL_ref(L, LUA_REGISTRYINDEX);
 }
@@ -515,7 +539,7 @@ void LuaProxy::release(lua_State* L, U32 number)
     LuaObject* object = link.object;
     const bool isSole = link.isSole;
     const std::shared_ptr<void> share = std::move(link.share);
-    countHeld(L, -static_cast<std::ptrdiff_t>(link.heapCost));
+    countHeld(L, link.account, -static_cast<std::ptrdiff_t>(link.heapCost));
     deaden(L, number);
 
     if (object)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vorn/core/lua/lua_class.h"
+#include "vorn/core/lua/script_budget.h"
 
 #include <lua.hpp>
 
@@ -18,7 +19,7 @@ namespace Vorn {
 /// The collector may free a value without calling its finalizer (when the call itself fails, at the limit of nested
 /// calls). So what a script owns is also found by sweeping the links, once a collection has passed, for values that
 /// are gone; and when a script ends, what it made goes with it. The heap that the game spends on what a script made
-/// counts against the interpreter's memory limit.
+/// counts against that script's share.
 class LuaProxy
 {
 public:
@@ -116,8 +117,9 @@ private:
         /// The script that made it, or 0; and whether that script has ended.
         U32 maker = 0;
         bool isOrphan = false;
-        /// What it holds of the game's heap, counted against the interpreter's memory limit.
+        /// What it holds of the game's heap, counted against the share of the script that made it.
         std::size_t heapCost = 0;
+        ScriptBudget::Account account = ScriptBudget::HostAccount;
     };
 
     /// The links by number; the first is never used, so that 0 stands for none.

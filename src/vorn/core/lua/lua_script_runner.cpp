@@ -382,8 +382,19 @@ bool LuaScriptRunner::prepareEnvironment()
         return false;
     }
 
-    // What `require` answers for a library is the script's own copy, the one that its global of that name holds.
+    forgetEnvironment();
     lua_State* L = getL();
+    LuaLimits& limits = getLimits();
+    mBudget = limits.openBudget(mScriptType);
+    if (!mBudget.isOpen()) {
+        logError("Not enough memory left to start the script: the scripts running have set aside %zu of the %zu MiB "
+                 "that all may hold.",
+                 limits.getSetAsideMemory() >> 20, limits.getMemoryLimit() >> 20);
+        return false;
+    }
+
+    // What `require` answers for a library is the script's own copy, the one that its global of that name holds.
+    const LuaLimits::ChargeTo charge(L, mBudget);
     lua_newtable(L);
     const S32 copies = lua_gettop(L);
     pushEnvironmentTable(L, copies);
@@ -395,7 +406,6 @@ bool LuaScriptRunner::prepareEnvironment()
     lua_remove(L, copies);
     LuaProxy::registerMaker(L, -1);
     fileRunner(L, this);
-    forgetEnvironment();
     mEnvironment = luaL_ref(L, LUA_REGISTRYINDEX);
     mEnvironmentInterpreter = getInterpreterNumber();
 
@@ -422,6 +432,7 @@ void LuaScriptRunner::forgetEnvironment()
         luaL_unref(L, LUA_REGISTRYINDEX, mEnvironment);
     }
     mEnvironmentInterpreter = 0;
+    mBudget = ScriptBudget();
 }
 
 LuaScriptRunner* LuaScriptRunner::findRunner(lua_State* L, S32 environment)
@@ -530,6 +541,7 @@ S32 LuaScriptRunner::runChunk(S32 errorHandler) const
     setEnvironment();
     // Its time counts towards the script's share, which its next call then finds taken.
     const ScriptTimeShares::Call timing(getTimeShares(), this);
+    const LuaLimits::ChargeTo charge(L, mBudget);
     return LuaHost::protectedCall(L, 0, 0, errorHandler);
 }
 
@@ -557,8 +569,10 @@ void LuaScriptRunner::releaseEnvironment()
         return;
 
     lua_State* L = getL();
-    const bool isCrowded = getLimits().isCrowded();
-    if (isCrowded && mEnvironmentInterpreter == getInterpreterNumber()) {
+    // A robot's share, half full, is more than any robot of the game holds.
+    constexpr std::size_t MuchHeld = ScriptBudget::RobotShare / 2;
+    const bool holdsMuch = mBudget.getUsed() > MuchHeld;
+    if (holdsMuch && mEnvironmentInterpreter == getInterpreterNumber()) {
         // Its functions may live on elsewhere, in objects or timers, and they keep the table.
         const StackGuard guard(L);
         pushEnvironment();
@@ -579,8 +593,10 @@ void LuaScriptRunner::releaseEnvironment()
     }
 
     forgetEnvironment();
-    if (isCrowded)
+    if (holdsMuch) {
         lua_gc(L, LUA_GCCOLLECT, 0);
+        getLimits().noteCollection();
+    }
 }
 
 bool LuaScriptRunner::runScript(bool cacheScript)
@@ -648,6 +664,7 @@ void LuaScriptRunner::callFunction(const LuaName& function, S32 resultCount, S32
 
     lua_insert(L, tracer);
     lua_insert(L, tracer);
+    const LuaLimits::ChargeTo charge(L, mBudget);
     if (LuaHost::protectedCall(L, argCount, resultCount, tracer) != 0)
         throw LuaException(std::string("In method ") + function.getText() + "():\n" + popErrorText(L));
     lua_remove(L, tracer);
@@ -688,6 +705,36 @@ void LuaScriptRunner::stopForTakingTooMuchTime()
              shares.getShare() * 100);
     shares.forget(this);
     killScript();
+}
+
+S32 LuaScriptRunner::runCallback(lua_State* L)
+{
+    pushRunnerTable(L);
+    lua_pushvalue(L, 1);
+    lua_rawget(L, -2);
+    auto* runner = static_cast<LuaScriptRunner*>(lua_touserdata(L, -1));
+    lua_pop(L, 2);
+    lua_remove(L, 1);
+    if (!runner) {
+        lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+        return lua_gettop(L);
+    }
+
+    S32 status = 0;
+    {
+        const LuaLimits::ChargeTo charge(L, runner->mBudget);
+        status = lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0);
+    }
+    if (status == 0)
+        return lua_gettop(L);
+
+    // A script whose callback it refused memory is stopped as in any other call of its own, so that its share is
+    // free at once; other errors are the timer's to report.
+    if (status == LUA_ERRMEM) {
+        runner->logError("%s: %s", runner->mScriptName.c_str(), LuaHost::MemoryErrorText);
+        runner->killScript();
+    }
+    return lua_error(L);
 }
 
 void LuaScriptRunner::logError(const char* format, ...) const

@@ -2,6 +2,7 @@
 
 #include "vorn/core/base/types.h"
 #include "vorn/core/lua/lua_name.h"
+#include "vorn/core/lua/script_budget.h"
 #include "vorn/core/lua/script_context.h"
 
 #include <string>
@@ -54,6 +55,10 @@ public:
     /// Runs the scripts' timer callbacks that have come due.
     static void tickTimer(U32 elapsedMs);
 
+    /// A function for the timer: calls the function given second with the arguments after it, as a callback of the
+    /// script of the environment given first, within that script's share; a script that it refuses memory is stopped.
+    static S32 runCallback(lua_State* L);
+
     /// Drops every pending timer callback.
     static void initializeTimer();
 
@@ -67,6 +72,8 @@ public:
     virtual ~LuaScriptRunner();
 
     const std::string& getScriptId() const { return mScriptId; }
+    /// What the script holds of its host, from the time that its environment is prepared until it is let go.
+    ScriptBudget& getBudget() { return mBudget; }
 
     /// Gives the script a fresh copy of the global table, and of every table that it reaches.
     virtual bool prepareEnvironment();
@@ -102,8 +109,8 @@ protected:
 
     bool runHelperInEnvironment(const char* key, ScriptContext context);
 
-    /// For a script that has been stopped: no later call finds its globals. When the interpreter is crowded, what they
-    /// hold is freed at once, since the script may have been stopped for filling it; the next script should not pay.
+    /// For a script that has been stopped: no later call finds its globals, and its share returns to the pool. When it
+    /// holds much, that is freed at once, since it may have been stopped for filling its share.
     void releaseEnvironment();
 
     std::string mScriptName;  ///< The path of the script's file; empty for none.
@@ -131,6 +138,7 @@ private:
     /// The script's environment, held in the registry of the interpreter of that number; 0 while it has none.
     S32 mEnvironment = 0;
     U32 mEnvironmentInterpreter = 0;
+    ScriptBudget mBudget;
 };
 
 }  // namespace Vorn

@@ -1,6 +1,8 @@
 #include "vorn/game/scripting/game_script_runner.h"
 
 #include "qor/base/log.h"
+#include "vorn/core/base/heap_tally.h"
+#include "vorn/core/lua/lua_limits.h"
 #include "vorn/game/rules/game.h"
 #include "vorn/game/scripting/event_manager.h"
 #include "vorn/game/scripting/game_info.h"
@@ -97,13 +99,21 @@ S32 addItem(GameScriptRunner& script, lua_State* L)
     if (object->getGame() || object->isInDatabase())
         throw LuaException("The object given to addItem() is already in a game!");
 
+    // The game holds far more for an object in play than the script's value costs; the script pays for it.
+    LuaLimits::reserve(L, 1);
     bindHold<QbObject>(*object);
-    if (object->getObjectTypeNumber() == PolyWallTypeNumber)
-        game.addPolyWall(object, database);
-    else if (object->getObjectTypeNumber() == WallItemTypeNumber)
-        game.addWallItem(object, database);
-    else
-        object->addToGame(&game, database);
+    std::ptrdiff_t growth = 0;
+    {
+        const HeapTally tally;
+        if (object->getObjectTypeNumber() == PolyWallTypeNumber)
+            game.addPolyWall(object, database);
+        else if (object->getObjectTypeNumber() == WallItemTypeNumber)
+            game.addWallItem(object, database);
+        else
+            object->addToGame(&game, database);
+        growth = tally.getGrowth();
+    }
+    object->chargeHeldToScript(L, growth);
     return 0;
 }
 

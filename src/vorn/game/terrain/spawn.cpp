@@ -117,9 +117,10 @@ void ItemSpawn::idle(IdleCallPath path)
         spawn();
 }
 
-void ItemSpawn::spawn()
+QbObject* ItemSpawn::spawn()
 {
     mSpawnTimer.reset();
+    return nullptr;
 }
 
 // AsteroidSpawn
@@ -142,7 +143,7 @@ void AsteroidSpawn::setSpawnTime(S32 seconds)
     sendCountdown();
 }
 
-void AsteroidSpawn::spawn()
+QbObject* AsteroidSpawn::spawn()
 {
     ItemSpawn::spawn();
 
@@ -152,6 +153,7 @@ void AsteroidSpawn::spawn()
     asteroid->addToGame(getGame(), getGame()->getGameObjDatabase());
 
     sendCountdown();
+    return asteroid;
 }
 
 void AsteroidSpawn::sendCountdown()
@@ -210,11 +212,12 @@ FlagSpawn* FlagSpawn::clone() const
     return new FlagSpawn(*this);
 }
 
-void FlagSpawn::spawn()
+QbObject* FlagSpawn::spawn()
 {
     ItemSpawn::spawn();
     if (GameType* gameType = getGame()->getGameType())
         gameType->releaseFlag(getPos(), {}, 1);
+    return nullptr;
 }
 
 bool FlagSpawn::processArguments(S32 argc, const char** argv, Game* game)

@@ -73,8 +73,9 @@ public:
     S32 getDefaultRespawnTime() const override { return DefaultSpawnTime; }
 
     void idle(IdleCallPath path) override;
-    /// Restarts the countdown; subclasses add their item. The spawn point must be in a game.
-    virtual void spawn();
+    /// Restarts the countdown; subclasses add their item, and give the one that they made for it, if any. The spawn
+    /// point must be in a game.
+    virtual QbObject* spawn();
 
 protected:
     using AbstractSpawn::AbstractSpawn;
@@ -90,7 +91,7 @@ public:
     AsteroidSpawn* clone() const override;
 
     void setSpawnTime(S32 seconds) override;
-    void spawn() override;
+    QbObject* spawn() override;
 
     void onGhostAvailable(GhostConnection* connection) override;
     U32 packUpdate(GhostConnection* connection, U32 updateMask, BitStream* stream) override;
@@ -121,7 +122,7 @@ public:
     explicit FlagSpawn(const Point& pos = {}, S32 seconds = DefaultSpawnTime, S32 team = AnyTeam);
     FlagSpawn* clone() const override;
 
-    void spawn() override;
+    QbObject* spawn() override;
 
     bool processArguments(S32 argc, const char** argv, Game* game) override;
     std::string toLevelCode() const override;

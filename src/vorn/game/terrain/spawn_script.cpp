@@ -1,5 +1,7 @@
 // What scripts can do with spawn points.
 
+#include "vorn/core/base/heap_tally.h"
+#include "vorn/core/lua/lua_limits.h"
 #include "vorn/game/terrain/spawn.h"
 #include "vorn/game/world/object_binding.h"
 
@@ -36,11 +38,22 @@ S32 setSpawnTime(ItemSpawn& spawn, lua_State* L)
     return 0;
 }
 
-S32 spawnNow(ItemSpawn& spawn, lua_State*)
+S32 spawnNow(ItemSpawn& spawn, lua_State* L)
 {
     if (!spawn.getGame())
         throwLoggedError("Cannot spawn item before spawn has been added to game!");
-    spawn.spawn();
+
+    // What the game makes stays charged to the script that asked, for as long as it is in play.
+    LuaLimits::reserve(L, 1);
+    std::ptrdiff_t growth = 0;
+    QbObject* made = nullptr;
+    {
+        const HeapTally tally;
+        made = spawn.spawn();
+        growth = tally.getGrowth();
+    }
+    if (made)
+        made->chargeHeldToScript(L, growth);
     return 0;
 }
 

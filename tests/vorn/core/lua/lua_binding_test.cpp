@@ -71,17 +71,20 @@ S32 forgeFromBlock(Thing&, lua_State* L)
     return 1;
 }
 
-/// Makes a crate with the interpreter allowed this many bytes more than it holds now, and says whether that worked.
+/// Makes a crate with the script allowed this many bytes more than it holds now, and says whether that worked.
 S32 makeWithinSpare(Thing&, lua_State* L)
 {
     LuaLimits& limits = LuaScriptRunner::getLimits();
+    ScriptBudget::Ledger& ledger = limits.getLedger();
+    const ScriptBudget::Account account = limits.getCurrentAccount();
+    const std::size_t share = ledger.getShare(account);
     const std::size_t spare = getInt(L, 1);
     lua_getglobal(L, "Crate");
     lua_getfield(L, -1, "new");
     lua_gc(L, LUA_GCCOLLECT, 0);
-    limits.setMemoryLimit(limits.getMemoryInUse() + spare);
+    ledger.setShare(account, ledger.getUsed(account) + spare);
     const bool isMade = lua_pcall(L, 0, 0, 0) == 0;
-    limits.setMemoryLimit(LuaLimits::DefaultMemoryLimit);
+    ledger.setShare(account, share);
     return returnBool(L, isMade);
 }
 

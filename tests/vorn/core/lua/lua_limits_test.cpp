@@ -112,6 +112,7 @@ TEST_F(LuaLimitsTest, ALongCallIntoTheGameIsStoppedNearTheLimit)
 {
     // Polygons that cross themselves everywhere. Without the limit the first call takes a second, the others a tenth
     // of a second a call.
+    script.getBudget().setShare(LuaLimits::DefaultMemoryLimit);
     run(R"(
         local seed = 1
         function scattered(count)
@@ -213,7 +214,7 @@ TEST_F(LuaLimitsTest, AllocationPastTheLimitFailsAndTheInterpreterRecovers)
 {
     const std::size_t startUp = limits().getMemoryInUse();
     EXPECT_LT(startUp, LuaLimits::DefaultMemoryLimit / 64);
-    limits().setMemoryLimit(startUp + (16 << 20));
+    script.getBudget().setShare(16 << 20);
 
     for (const char* code : {
              "local t = {} while true do t[#t + 1] = {} end",

@@ -133,7 +133,6 @@ TEST_F(ScriptLimitsTest, AScriptThatKeepsTakingMoreThanItsShareOfTheServersTimeI
 TEST_F(ScriptLimitsTest, ARobotThatFillsTheMemoryIsRemovedAndTheOthersPlayOn)
 {
     host();
-    limits().setMemoryLimit(limits().getMemoryInUse() + (32 << 20));
     const Robot& first = addStandardRobot();
     addRobot("hoard = {} function onTick() while true do hoard[#hoard + 1] = {} end end");
     const Robot& second = addStandardRobot();
@@ -148,7 +147,6 @@ TEST_F(ScriptLimitsTest, ARobotThatFillsTheMemoryIsRemovedAndTheOthersPlayOn)
 
 TEST_F(ScriptLimitsTest, AGeneratorThatFillsTheMemoryFailsAndTheLevelLoads)
 {
-    limits().setMemoryLimit(limits().getMemoryInUse() + (32 << 20));
     folder().write("levels/hoard.levelgen", "function main() local t = {} while true do t[#t + 1] = {} end end");
     host(std::string(OpenArena) + "Script hoard.levelgen\nTestItem 300 0\n");
 
@@ -162,11 +160,147 @@ TEST_F(ScriptLimitsTest, AGeneratorThatFillsTheMemoryFailsAndTheLevelLoads)
     EXPECT_EQ(ask(generator, "make(100000)"), "100000");
 }
 
+/// Keeps all that it can get, in small pieces: whatever it is refused, it catches, and it holds on to the rest.
+constexpr const char* Hoarder = R"(
+    kept = {}
+    function hoard()
+        pcall(function() while true do kept[#kept + 1] = string.rep("k", 40) .. #kept end end)
+        return #kept > 0
+    end
+    function overfill() while true do kept[#kept + 1] = {} end end
+    function giveUp() error("given up") end
+)";
+
+TEST_F(ScriptLimitsTest, WhatOneScriptHoldsLeavesTheOthersTheirShares)
+{
+    // Room for two generators' shares, a few robots and the game's own.
+    host();
+    limits().setMemoryLimit(limits().getSetAsideMemory() + 2 * ScriptBudget::GeneratorShare + (8 << 20));
+    const Robot& robot = addRobot(R"(
+        function onTick() local t = {} for i = 1, 3000 do t[i] = {} end kept = t end
+    )");
+    LuaLevelGenerator& hoarder = addGenerator(Hoarder);
+    LuaLevelGenerator& other =
+        addGenerator("function make(n) local t = {} for i = 1, n do t[i] = {} end return #t end");
+
+    for (S32 round = 0; round < 3; ++round) {
+        EXPECT_EQ(ask(hoarder, "hoard()"), "true");
+        play(100);
+        ASSERT_EQ(robots().getBotCount(), 1) << log().text();
+        EXPECT_EQ(ask(other, "make(200000)"), "200000") << round;
+    }
+    ASSERT_EQ(robots().getBotCount(), 1) << log().text();
+    EXPECT_EQ(robots().getBot(0), &robot);
+    EXPECT_FALSE(log().contains("too much memory")) << log().text();
+    EXPECT_GT(hoarder.getBudget().getUsed(), ScriptBudget::GeneratorShare - (1 << 20));
+    EXPECT_LE(hoarder.getBudget().getUsed(), ScriptBudget::GeneratorShare);
+}
+
+TEST_F(ScriptLimitsTest, ATableOfTheGamesThatOneScriptFilledGrowsAtNoCostToTheNext)
+{
+    // The timer's queue fills with one script's events, up to where the next event doubles it.
+    host();
+    LuaLevelGenerator& flooder =
+        addGenerator("function flood(n) for i = 1, n do Timer:scheduleOnce(function() end, 600000) end end");
+    run(flooder, "flood(65536)");
+    Robot& robot = addRobot();
+
+    EXPECT_EQ(run(robot, "for i = 1, 100 do Timer:scheduleOnce(function() end, 600000) end"), "");
+    EXPECT_LT(robot.getBudget().getUsed(), ScriptBudget::RobotShare / 2);
+}
+
+TEST_F(ScriptLimitsTest, AStoppedScriptGivesBackItsShareAtOnce)
+{
+    host();
+    const std::size_t inUseAtStart = limits().getMemoryInUse();
+    const std::size_t setAsideAtStart = limits().getSetAsideMemory();
+    for (const char* stop : {"overfill", "giveUp"}) {
+        LuaLevelGenerator& hoarder = addGenerator(Hoarder);
+        // Its timer holds its code, and the code what it kept, for as long as the event waits.
+        run(hoarder, "hoard() Timer:scheduleOnce(function() return kept end, 60000)");
+        EXPECT_GT(limits().getMemoryInUse(), inUseAtStart + ScriptBudget::GeneratorShare / 2);
+
+        EXPECT_TRUE(hoarder.runCmd(LuaName(stop), 0, 0)) << stop;
+        EXPECT_LT(limits().getMemoryInUse(), inUseAtStart + (4 << 20)) << stop;
+        EXPECT_LT(limits().getSetAsideMemory(), setAsideAtStart + (1 << 20)) << stop;
+    }
+
+    // The same when the timer runs the call that fills it; the message names the script.
+    LuaLevelGenerator& hoarder = addGenerator(Hoarder);
+    run(hoarder, "hoard() Timer:scheduleOnce(overfill, 10)");
+    log().clear();
+    play(100);
+    EXPECT_TRUE(log().contains(".lua: Script used too much memory and was stopped")) << log().text();
+    EXPECT_LT(limits().getMemoryInUse(), inUseAtStart + (4 << 20));
+    EXPECT_LT(limits().getSetAsideMemory(), setAsideAtStart + (1 << 20));
+}
+
+TEST_F(ScriptLimitsTest, WhatTheGameHoldsForAScriptStaysChargedToItUntilItGoes)
+{
+    struct Row
+    {
+        const char* kind;  // as ObjType names it, or null for one that a script cannot take out of the game
+        const char* make;  // an object to add to the game at (x, y), or nil when it asked the game to make one
+    };
+    const Row rows[] = {
+        {"Line", R"(local l = LineItem.new(P(x, y), P(x + 1, y + 1)) local pts = {}
+                    for k = 1, 1000 do pts[k] = P(x + k, y + k % 2 * 5) end l:setGeom(pts) return l)"},
+        {nullptr, "local t = Teleporter.new(P(x, y)) for k = 1, 1000 do t:addDest(P(x + k, y)) end return t"},
+        {nullptr, "local pts = {} for k = 1, 200 do pts[k] = P(x + k * 10, y + k % 2 * 30) end "
+                  "return WallItem.new(pts, 20)"},
+        {"Asteroid", "spawner:spawnNow()"},
+    };
+
+    host();
+    // It takes out what the others added; the list of them needs room of its own.
+    LuaLevelGenerator& cleaner = addGenerator();
+    cleaner.getBudget().setShare(4 * SmallLimit);
+    limits().getLedger().setShareFor(ScriptType::Levelgen, SmallLimit);
+    for (const Row& row : rows) {
+        const std::size_t setAsideAtStart = limits().getSetAsideMemory();
+        std::unique_ptr<LuaLevelGenerator> generator = startGenerator(std::string(R"(
+            P = point.new
+            made = 0
+            function one()
+                made = made + 1
+                local x, y = 20000 + made % 400 * 60, 20000 + math.floor(made / 400) * 60
+                )") + row.make + R"(
+            end
+            function main()
+                spawner = AsteroidSpawn.new(P(0, 0), 1000)
+                qb:addItem(spawner)
+                Timer:scheduleRepeating(function()
+                    for i = 1, 500 do local o = one() if o then qb:addItem(o) end end
+                end, 100)
+            end
+        )");
+        const std::size_t heapAtStart = heapInUse();
+        log().clear();
+
+        // It is stopped, and what it added stays charged to it.
+        play(3000);
+        EXPECT_TRUE(log().contains("own.levelgen: Script used too much memory and was stopped")) << row.make << "\n"
+                                                                                                 << log().text();
+        EXPECT_LT(heapInUse(), heapAtStart + SmallLimit + Margin) << row.make;
+        EXPECT_GT(limits().getSetAsideMemory(), setAsideAtStart + SmallLimit / 2) << row.make;
+        EXPECT_LT(limits().getSetAsideMemory(), setAsideAtStart + SmallLimit + Margin) << row.make;
+        generator.reset();
+        if (!row.kind)
+            continue;
+
+        // Once they go, so does the charge.
+        run(cleaner, "for _, o in ipairs(qb:findAllObjects({}, ObjType." + std::string(row.kind) +
+                         ")) do o:removeFromGame() end");
+        play(100);
+        EXPECT_LT(limits().getSetAsideMemory(), setAsideAtStart + SmallLimit / 4) << row.make;
+    }
+}
+
 TEST_F(ScriptLimitsTest, ObjectsDroppedWithoutTheirFinalizersAreFreedWithinTheLimit)
 {
     host();
+    limits().getLedger().setShareFor(ScriptType::Levelgen, SmallLimit);
     LuaLevelGenerator& generator = addGenerator(RobotDropper);
-    limits().setMemoryLimit(limits().getMemoryInUse() + SmallLimit);
     limits().setTimeLimit(20s);
     const std::size_t heapAtStart = heapInUse();
 
@@ -186,7 +320,7 @@ TEST_F(ScriptLimitsTest, WhatAScriptMakesCountsAgainstItsLimitAndGoesWithIt)
 {
     host(std::string(OpenArena) + "TestItem 300 0\n");
     const std::size_t heapAtStart = heapInUse();
-    limits().setMemoryLimit(limits().getMemoryInUse() + SmallLimit);
+    limits().getLedger().setShareFor(ScriptType::Levelgen, SmallLimit);
 
     // Some robots kept where they outlive the script, on an object of the game's, and then as many as it can hold.
     std::unique_ptr<LuaLevelGenerator> generator = startGenerator(R"(
@@ -228,6 +362,7 @@ TEST_F(ScriptLimitsTest, WhatAScriptMakesThroughALongChainOfLibraryCallsGoesWith
 TEST_F(ScriptLimitsTest, TextItemsInPlayHoldNoMoreOfAScriptsTextThanTheirClientsSee)
 {
     host();
+    limits().getLedger().setShareFor(ScriptType::Levelgen, SmallLimit);
     LuaLevelGenerator& generator = addGenerator(R"(
         function fill(count)
             local text = string.rep("x", 2 ^ 20)
@@ -239,7 +374,6 @@ TEST_F(ScriptLimitsTest, TextItemsInPlayHoldNoMoreOfAScriptsTextThanTheirClients
             end
         end
     )");
-    limits().setMemoryLimit(limits().getMemoryInUse() + SmallLimit);
     const std::size_t heapAtStart = heapInUse();
     EXPECT_EQ(run(generator, "fill(20)"), "");
     EXPECT_LT(heapInUse(), heapAtStart + Margin);

@@ -1,0 +1,134 @@
+#include "vorn/core/lua/script_budget.h"
+
+#include <utility>
+
+namespace Vorn {
+
+ScriptBudget::Ledger::Ledger(std::size_t limit) : mLimit(limit), mEntries(1)
+{
+    Entry& host = mEntries[HostAccount];
+    host.share = HostShare;
+    host.isOpen = true;
+    mSetAside = HostShare;
+}
+
+void ScriptBudget::Ledger::noteCollection()
+{
+    for (Entry& entry : mEntries)
+        entry.usedAfterCollection = entry.used;
+}
+
+std::optional<ScriptBudget::Account> ScriptBudget::Ledger::open(std::size_t share)
+{
+    if (mSetAside > mLimit || share > mLimit - mSetAside)
+        return std::nullopt;
+
+    Account account = 0;
+    if (!mFree.empty()) {
+        account = mFree.back();
+        mFree.pop_back();
+    } else if (mEntries.size() <= std::numeric_limits<Account>::max()) {
+        account = static_cast<Account>(mEntries.size());
+        mEntries.emplace_back();
+    } else {
+        return std::nullopt;
+    }
+
+    mEntries[account] = Entry{.used = 0, .share = share, .usedAfterCollection = 0, .isOpen = true};
+    mSetAside += share;
+    return account;
+}
+
+void ScriptBudget::Ledger::setShare(Account account, std::size_t share)
+{
+    Entry& entry = mEntries[account];
+    if (entry.isOpen)
+        mSetAside = mSetAside - entry.share + share;
+    entry.share = share;
+}
+
+void ScriptBudget::Ledger::close(Account account)
+{
+    Entry& entry = mEntries[account];
+    if (!entry.isOpen || account == HostAccount)
+        return;
+
+    entry.isOpen = false;
+    mSetAside = mSetAside - entry.share + entry.used;
+    if (entry.used == 0)
+        mFree.push_back(account);
+}
+
+ScriptBudget::ScriptBudget(const std::shared_ptr<Ledger>& ledger, std::size_t share)
+{
+    if (const std::optional<Account> account = ledger->open(share)) {
+        mLedger = ledger;
+        mAccount = *account;
+    }
+}
+
+ScriptBudget::~ScriptBudget()
+{
+    if (const std::shared_ptr<Ledger> ledger = mLedger.lock())
+        ledger->close(mAccount);
+}
+
+ScriptBudget::ScriptBudget(ScriptBudget&& other) noexcept
+    : mLedger(std::exchange(other.mLedger, {})), mAccount(std::exchange(other.mAccount, HostAccount))
+{}
+
+ScriptBudget& ScriptBudget::operator=(ScriptBudget&& other) noexcept
+{
+    if (this != &other) {
+        ScriptBudget old(std::move(*this));
+        mLedger = std::exchange(other.mLedger, {});
+        mAccount = std::exchange(other.mAccount, HostAccount);
+    }
+    return *this;
+}
+
+std::size_t ScriptBudget::getShare() const
+{
+    const std::shared_ptr<Ledger> ledger = mLedger.lock();
+    return ledger ? ledger->getShare(mAccount) : 0;
+}
+
+std::size_t ScriptBudget::getUsed() const
+{
+    const std::shared_ptr<Ledger> ledger = mLedger.lock();
+    return ledger ? ledger->getUsed(mAccount) : 0;
+}
+
+bool ScriptBudget::wouldExceed(std::size_t bytes) const
+{
+    const std::shared_ptr<Ledger> ledger = mLedger.lock();
+    return ledger && !ledger->hasRoom(mAccount, bytes);
+}
+
+void ScriptBudget::charge(std::size_t bytes)
+{
+    if (const std::shared_ptr<Ledger> ledger = mLedger.lock())
+        ledger->take(mAccount, bytes);
+}
+
+bool ScriptBudget::tryCharge(std::size_t bytes)
+{
+    if (wouldExceed(bytes))
+        return false;
+    charge(bytes);
+    return true;
+}
+
+void ScriptBudget::refund(std::size_t bytes)
+{
+    if (const std::shared_ptr<Ledger> ledger = mLedger.lock())
+        ledger->give(mAccount, bytes);
+}
+
+void ScriptBudget::setShare(std::size_t share)
+{
+    if (const std::shared_ptr<Ledger> ledger = mLedger.lock())
+        ledger->setShare(mAccount, share);
+}
+
+}  // namespace Vorn

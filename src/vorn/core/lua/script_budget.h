@@ -1,0 +1,160 @@
+#pragma once
+
+// What a script may take of its host. Scripts arrive with levels from other players, and all of them run in the one
+// interpreter, so each has a share of its own: what one script holds can never make another's allocation fail.
+//
+// All that the scripts of a process may hold together is the interpreter's memory limit, 256 MiB unless set
+// otherwise. Out of it the game keeps a share for its own calls into the scripts, such as the timer's, and each
+// script sets its share aside when it starts: a robot 2 MiB, a level generator, an editor plugin or the console 32 MiB.
+// A script that finds no room for its share does not start. So with 32 robots, five generators still fit.
+//
+// Charged to a script is every block of the interpreter that its code allocates or grows, its garbage until the
+// collector frees it, whoever runs then, and what the game holds on its behalf: the objects that it makes, the walls,
+// items and teleporters that it adds to the game, and what the game makes when it asks. Each is refunded when it
+// goes. An allocation past the share is refused with the interpreter's memory error, which stops the script with
+// "Script used too much memory and was stopped" unless it catches the error.
+//
+// When a script ends, its share returns to the pool; what others still reach of its blocks (a text that they share,
+// say) stays counted against the pool until it is freed. The process's memory for scripts is thus at most the limit,
+// plus the game's own start-up of the interpreter (about 1 MiB) and two bytes for each block, the tag of its script.
+
+#include "vorn/core/base/types.h"
+#include "vorn/core/lua/script_context.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Vorn {
+
+/// One script's share, open for as long as the budget lives. A budget that has none (made by default, or after the
+/// interpreter closed) charges nothing and refuses nothing.
+class ScriptBudget
+{
+public:
+    static constexpr std::size_t RobotShare = std::size_t{2} << 20;
+    static constexpr std::size_t GeneratorShare = std::size_t{32} << 20;
+    /// What the game's own calls into the scripts may hold, besides what the interpreter holds between calls.
+    static constexpr std::size_t HostShare = std::size_t{32} << 20;
+
+    /// The number of a script's account, as each block of the interpreter is tagged with it. 0 is the game's.
+    using Account = U16;
+    static constexpr Account HostAccount = 0;
+
+    /// The accounts of one interpreter. The allocator reads and writes them for every block, so they are plain.
+    class Ledger
+    {
+    public:
+        explicit Ledger(std::size_t limit);
+
+        void setLimit(std::size_t limit) { mLimit = limit; }
+        /// The share that a script of this kind opens; a robot's, or every other kind's.
+        std::size_t getShareFor(ScriptType type) const { return type == ScriptType::Robot ? mRobotShare : mOtherShare; }
+        /// Shares already open keep their size.
+        void setShareFor(ScriptType type, std::size_t share)
+        {
+            (type == ScriptType::Robot ? mRobotShare : mOtherShare) = share;
+        }
+        /// Gives an open account another share, which the limit need not have room for.
+        void setShare(Account account, std::size_t share);
+        std::size_t getLimit() const { return mLimit; }
+        /// What the open shares and the ended scripts' remains take of the limit.
+        std::size_t getSetAside() const { return mSetAside; }
+
+        /// Whether the account can take that much more.
+        bool hasRoom(Account account, std::size_t bytes) const
+        {
+            const Entry& entry = mEntries[account];
+            return entry.used <= entry.share && bytes <= entry.share - entry.used;
+        }
+        void take(Account account, std::size_t bytes)
+        {
+            Entry& entry = mEntries[account];
+            if (!entry.isOpen) {
+                // A closed account that had nothing left was free for another script, and is not now.
+                if (entry.used == 0)
+                    std::erase(mFree, account);
+                mSetAside += bytes;
+            }
+            entry.used += bytes;
+        }
+        void give(Account account, std::size_t bytes)
+        {
+            Entry& entry = mEntries[account];
+            entry.used -= bytes;
+            if (!entry.isOpen) {
+                mSetAside -= bytes;
+                if (entry.used == 0)
+                    mFree.push_back(account);
+            }
+        }
+        std::size_t getUsed(Account account) const { return mEntries[account].used; }
+        std::size_t getShare(Account account) const { return mEntries[account].share; }
+
+        /// Whether the account has taken much since the last collection, and little of its share is left: what the
+        /// collector finds then may be all that it needs.
+        bool meritsCollection(Account account) const
+        {
+            const Entry& entry = mEntries[account];
+            const std::size_t quarter = entry.share / 4;
+            return entry.used > entry.share - quarter && entry.used > entry.usedAfterCollection + quarter / 2;
+        }
+        void noteCollection();
+
+        /// Opens an account of that share, or gives none when the limit has no room for it.
+        std::optional<Account> open(std::size_t share);
+        /// The account's share returns to the pool, and the account itself once nothing is charged to it.
+        void close(Account account);
+
+    private:
+        struct Entry
+        {
+            std::size_t used = 0;
+            std::size_t share = 0;
+            std::size_t usedAfterCollection = 0;
+            bool isOpen = false;
+        };
+
+        std::size_t mLimit;
+        std::size_t mRobotShare = RobotShare;
+        std::size_t mOtherShare = GeneratorShare;
+        std::size_t mSetAside = 0;
+        std::vector<Entry> mEntries;
+        std::vector<Account> mFree;
+    };
+
+    ScriptBudget() = default;
+    /// Opens a share in the ledger; check `isOpen`, since the ledger may have no room.
+    ScriptBudget(const std::shared_ptr<Ledger>& ledger, std::size_t share);
+    ~ScriptBudget();
+
+    ScriptBudget(ScriptBudget&& other) noexcept;
+    ScriptBudget& operator=(ScriptBudget&& other) noexcept;
+    ScriptBudget(const ScriptBudget&) = delete;
+    ScriptBudget& operator=(const ScriptBudget&) = delete;
+
+    bool isOpen() const { return !mLedger.expired(); }
+    /// The game's account once the budget has closed.
+    Account getAccount() const { return isOpen() ? mAccount : HostAccount; }
+    std::size_t getShare() const;
+    std::size_t getUsed() const;
+
+    /// Whether charging that much more would pass the share.
+    bool wouldExceed(std::size_t bytes) const;
+    /// Charges what the script has already spent, even past its share: its next allocation is then refused.
+    void charge(std::size_t bytes);
+    /// Charges that much unless it would pass the share, and says whether it did.
+    bool tryCharge(std::size_t bytes);
+    void refund(std::size_t bytes);
+    /// Gives the script another share, which the limit need not have room for.
+    void setShare(std::size_t share);
+
+private:
+    std::weak_ptr<Ledger> mLedger;
+    Account mAccount = HostAccount;
+};
+
+}  // namespace Vorn
