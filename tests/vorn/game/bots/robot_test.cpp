@@ -108,16 +108,14 @@ TEST_F(RobotTest, ArgumentsFromAScriptAreTheRobotsOwnStringsAndCountAgainstTheLi
             end
         end
     )");
-    LuaLimits& limits = LuaScriptRunner::getLimits();
-    limits.setMemoryLimit(limits.getMemoryInUse() + (16 << 20));
-
+    // A generator's share is 32 MiB.
     // Ten robots that each kept their own copy would hold 30 MB.
     const std::size_t heapAtStart = mallinfo2().uordblks;
     EXPECT_NE(run(generator, "make(10, 3)").find("args 3 1048576 1048576"), std::string::npos) << log().text();
     EXPECT_EQ(robots().getBotCount(), 10);
     EXPECT_LT(mallinfo2().uordblks, heapAtStart + (8 << 20));
 
-    EXPECT_EQ(ask(generator, "pcall(make, 1, 20)"), "false not enough memory");
+    EXPECT_EQ(ask(generator, "pcall(make, 1, 40)"), "false not enough memory");
     EXPECT_EQ(robots().getBotCount(), 10);
     EXPECT_LT(mallinfo2().uordblks, heapAtStart + (8 << 20));
 }

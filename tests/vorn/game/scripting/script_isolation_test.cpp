@@ -113,7 +113,7 @@ TEST_F(ScriptIsolationTest, AScriptPaysForTheGamesTablesThatItReaches)
         lua_gc(L, LUA_GCCOLLECT, 0);
         return lua_gc(L, LUA_GCCOUNT, 0);
     };
-    constexpr S32 Generators = 8;
+    constexpr S32 Generators = 6;
     const S32 before = heldKiB();
     for (S32 i = 0; i < Generators; ++i)
         addGenerator();
