@@ -113,9 +113,7 @@ void Teleporter::delDest(S32 index)
 
     if (isOnServer()) {
         onDestsChanged();
-        s2cClearDestinations();
-        for (const Point& destination : mDestinations)
-            s2cAddDestination(destination);
+        s2cDelDestination(U32(index));
     }
 }
 
