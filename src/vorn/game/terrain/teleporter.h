@@ -154,6 +154,8 @@ private:
     /// tells a new client all of them.
     bool mWasPacked = false;
     bool mDestsChangedSincePacked = false;
+    /// Whether a level line beyond the most destinations has been logged, which the later ones then are not.
+    bool mHasLeftOutLines = false;
     F32 mHealth = 1;
     bool mHasExploded = false;
     bool mFinalExplosionDone = false;
