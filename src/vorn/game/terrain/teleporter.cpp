@@ -113,9 +113,7 @@ void Teleporter::delDest(S32 index)
 
     if (isOnServer()) {
         onDestsChanged();
-        s2cClearDestinations();
-        for (const Point& destination : mDestinations)
-            s2cAddDestination(destination);
+        s2cDelDestination(U32(index));
     }
 }
 
@@ -304,10 +302,10 @@ bool Teleporter::processArguments(S32 argc, const char** argv, Game* game)
     if (Teleporter* earlier = findTeleporterAt(*game->getGameObjDatabase(), getPos())) {
         if (earlier->getDestCount() < MaxDests)
             earlier->addDest(destination);
-        else
+        else if (!std::exchange(earlier->mHasLeftOutLines, true))
             Qor::logMessage(Qor::LogLevelError,
-                            "A teleporter may have at most %d destinations; the line to %s is left out", MaxDests,
-                            destination.toString().c_str());
+                            "A teleporter may have at most %d destinations; the line to %s and later ones are left out",
+                            MaxDests, destination.toString().c_str());
         delete this;
         return true;
     }

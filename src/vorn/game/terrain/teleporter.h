@@ -24,6 +24,7 @@ public:
     /// The most that a level or a script may give one teleporter, and that a client keeps. Each is held outside a
     /// script's limits and sent to every client.
     static constexpr S32 MaxDests = 1000;
+    using WireDestIndex = Qor::RangedU32<0, MaxDests - 1>;
 
     /// It starts without destinations: `end` only places vertex 1.
     explicit Teleporter(const Point& entrance = {}, const Point& end = {}, Ship* engineeringShip = nullptr);
@@ -94,12 +95,14 @@ public:
 
     // Replication
 
-    /// A ghost's first update carries the first destinations, and the calls below bring the rest and every change.
+    /// A ghost's first update carries the first destinations, and the calls below bring the rest and every change. A
+    /// removal is one call, so that a script that keeps changing a big one does not resend its whole list each time.
     U32 packUpdate(GhostConnection* connection, U32 updateMask, BitStream* stream) override;
     void unpackUpdate(GhostConnection* connection, BitStream* stream) override;
     void onGhostAvailable(GhostConnection* connection) override;
     QOR_DECLARE_RPC(s2cAddDestination, (Point destination));
     QOR_DECLARE_RPC(s2cClearDestinations, ());
+    QOR_DECLARE_RPC(s2cDelDestination, (WireDestIndex index));
 
     // Drawing and the editor
 
@@ -151,6 +154,8 @@ private:
     /// tells a new client all of them.
     bool mWasPacked = false;
     bool mDestsChangedSincePacked = false;
+    /// Whether a level line beyond the most destinations has been logged, which the later ones then are not.
+    bool mHasLeftOutLines = false;
     F32 mHealth = 1;
     bool mHasExploded = false;
     bool mFinalExplosionDone = false;

@@ -15,6 +15,9 @@ constexpr U8 DestCountBits = 16;
 constexpr S32 MaxDestsInUpdate = 32;
 constexpr U8 HealthBits = 6;
 
+/// Later than every other call's, so that those that older builds and recordings know keep their ids.
+constexpr S32 DestRemovalVersion = 3;
+
 constexpr S32 OutlineCorners = 10;
 constexpr U32 ExplosionMs = 1000;
 
@@ -154,7 +157,7 @@ void Teleporter::startExplosion()
     getGame()->client().playSoundEffectAtPos(SFXTeleportExplode, getPos());
 }
 
-// In order, since a removal clears the list and sends the rest again.
+// In order, since a removal names a destination by its place in the list.
 QOR_IMPLEMENT_RPC(Teleporter, s2cAddDestination, (Point destination), (destination), GuaranteedOrdered, RPCToGhost)
 {
     // Beyond what a level or a script may give, a server could make the client hold and draw any number of them.
@@ -165,6 +168,13 @@ QOR_IMPLEMENT_RPC(Teleporter, s2cAddDestination, (Point destination), (destinati
 QOR_IMPLEMENT_RPC(Teleporter, s2cClearDestinations, (), (), GuaranteedOrdered, RPCToGhost)
 {
     clearDests();
+}
+
+QOR_IMPLEMENT_RPC(Teleporter, s2cDelDestination, (WireDestIndex index), (index), GuaranteedOrdered, RPCToGhost,
+                  DestRemovalVersion)
+{
+    if (index.isInRange() && S32(index) < getDestCount())
+        delDest(S32(index));
 }
 
 }  // namespace Vorn

@@ -1,5 +1,6 @@
 // Class ids follow from the names of all registered classes. Adding, removing or renaming a class or a remote call
-// changes them, and with them the protocol and the format of recordings.
+// changes them, and with them the protocol and the format of recordings. One of a later version comes after all those
+// of earlier versions, which keep their ids.
 
 #include "qor/base/class_registry.h"
 
@@ -18,7 +19,7 @@ void expectClasses(U32 type, U32 count, std::initializer_list<std::pair<U32, con
 
 TEST(ClassIdsTest, RemoteCallsKeepTheirIds)
 {
-    expectClasses(NetClassTypeEvent, 123,
+    expectClasses(NetClassTypeEvent, 124,
                   {
                       {70, "RPC_GameConnection_c2sEngineerDeployObject"},
                       {87, "RPC_GameConnection_c2sSubmitPassword"},
@@ -26,6 +27,7 @@ TEST(ClassIdsTest, RemoteCallsKeepTheirIds)
                       {114, "RPC_GameConnection_s2rVoiceChatEnable"},
                       {120, "RPC_GameConnection_c2sRequestRecordedGameplay"},
                       {122, "RPC_GameConnection_s2cSetFilename"},
+                      {123, "RPCEV_Teleporter_s2cDelDestination"},
                   });
 }
 

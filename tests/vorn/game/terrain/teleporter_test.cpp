@@ -73,6 +73,49 @@ TEST_F(TeleporterTest, EveryClientHasAllTheDestinationsOfABigOne)
     EXPECT_EQ(ghost.getDestList(), teleporter.getDestList());
 }
 
+TEST_F(TeleporterTest, LinesBeyondTheBoundAreLoggedOnceATeleporter)
+{
+    // A level of nothing but such lines would otherwise log as many lines as it has, three times over.
+    std::string lines;
+    for (S32 i = 1; i <= Teleporter::MaxDests + 500; ++i)
+        lines += formatString("Teleporter 500 0 %d %d\nTeleporter 0 500 %d %d\n", i, -i, -i, i);
+    hostWith(lines);
+    ASSERT_EQ(objects<Teleporter>().size(), 2);
+    EXPECT_EQ(object<Teleporter>(1).getDestCount(), Teleporter::MaxDests);
+
+    S32 logged = 0;
+    for (size_t at = 0; (at = log().text().find("at most 1000 destinations", at)) != std::string::npos; ++at)
+        ++logged;
+    EXPECT_EQ(logged, 2);
+}
+
+TEST_F(TeleporterTest, RemovingFromABigOneCostsItsClientsOneCall)
+{
+    // A script that takes one destination out and puts one in every tick must not resend the whole list each time:
+    // the calls would pile up faster than any link carries them, and the clients would never catch up.
+    std::string lines;
+    for (S32 i = 1; i < Teleporter::MaxDests; ++i)
+        lines += formatString("Teleporter 500 0 %d %d\n", i, -i);
+    Teleporter& teleporter = hostWith(lines);
+    HeadlessClient& ann = join("Ann");
+    HeadlessClient& bob = join("Bob");
+    const auto haveAll = [&] {
+        return ann.objects<Teleporter>()[0]->getDestList() == teleporter.getDestList() &&
+               bob.objects<Teleporter>()[0]->getDestList() == teleporter.getDestList();
+    };
+    ASSERT_TRUE(stepUntil(haveAll));
+
+    for (S32 round = 0; round < 30; ++round) {
+        for (S32 i = 0; i < 5; ++i) {
+            teleporter.delDest(round * 7 % teleporter.getDestCount());
+            teleporter.addDest({F32(round), F32(i)});
+        }
+        tick();
+    }
+    teleporter.delDest(teleporter.getDestCount() - 1);
+    EXPECT_TRUE(stepUntil(haveAll));
+}
+
 TEST_F(TeleporterTest, ClientsFollowEveryChangeOverALossyLink)
 {
     Teleporter& teleporter = hostWith();
