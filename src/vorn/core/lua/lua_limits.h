@@ -96,6 +96,7 @@ public:
 
     private:
         LuaLimits* mLimits;
+        lua_State* mState;
         U32 mRefusalsAtStart = 0;
     };
 
