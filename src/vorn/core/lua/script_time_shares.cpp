@@ -6,7 +6,7 @@ namespace Vorn {
 
 ScriptTimeShares::Call::Call(ScriptTimeShares& shares, Script script) : mShares(shares), mScript(script)
 {
-    mShares.beginCall(Clock::now());
+    mShares.beginCall(script, Clock::now());
 }
 
 ScriptTimeShares::Call::~Call()
@@ -19,6 +19,19 @@ bool ScriptTimeShares::Call::end()
 {
     mIsEnded = true;
     return mShares.endCall(mScript, Clock::now());
+}
+
+ScriptTimeShares::ChargedToCaller::ChargedToCaller(ScriptTimeShares& shares)
+    : mShares(shares), mDepth(shares.mOpenCalls.size())
+{
+    if (mDepth > 0)
+        mNestedBefore = mShares.mOpenCalls.back().nested;
+}
+
+ScriptTimeShares::ChargedToCaller::~ChargedToCaller()
+{
+    if (mDepth > 0 && mShares.mOpenCalls.size() == mDepth)
+        mShares.mOpenCalls.back().nested = mNestedBefore;
 }
 
 bool ScriptTimeShares::endCall(Script script, Clock::time_point now)

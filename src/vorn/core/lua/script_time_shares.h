@@ -57,11 +57,31 @@ public:
         bool mIsEnded = false;
     };
 
+    /// While it lives, what the calls that run take is charged to the script whose call is running as well, as if they
+    /// were its own: a script that starts another pays for that start, so that it cannot spend its time in fresh
+    /// scripts, each with a share of its own.
+    class ChargedToCaller
+    {
+    public:
+        explicit ChargedToCaller(ScriptTimeShares& shares);
+        ~ChargedToCaller();
+
+        ChargedToCaller(const ChargedToCaller&) = delete;
+        ChargedToCaller& operator=(const ChargedToCaller&) = delete;
+
+    private:
+        ScriptTimeShares& mShares;
+        std::size_t mDepth;
+        Clock::duration mNestedBefore{};
+    };
+
     void setShare(double share) { mShare = share; }
     double getShare() const { return mShare; }
     void setAllowance(Clock::duration allowance) { mAllowance = allowance; }
 
     Lately getLately(Script script, Clock::time_point now) const;
+    /// The script of the innermost call that is running; null for none, or for a call timed for no script.
+    Script getRunningScript() const { return mOpenCalls.empty() ? nullptr : mOpenCalls.back().script; }
     /// For a script that has gone, or been stopped.
     void forget(Script script) { mAccounts.erase(script); }
 
@@ -77,9 +97,10 @@ private:
     {
         Clock::time_point start;
         Clock::duration nested{};
+        Script script = nullptr;
     };
 
-    void beginCall(Clock::time_point now) { mOpenCalls.push_back({now}); }
+    void beginCall(Script script, Clock::time_point now) { mOpenCalls.push_back({now, {}, script}); }
     bool endCall(Script script, Clock::time_point now);
     bool charge(Script script, Clock::duration spent, Clock::time_point now);
 
