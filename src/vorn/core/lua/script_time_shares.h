@@ -9,6 +9,9 @@
 //
 // When one script's call causes another's (a robot adds an object, and a generator's handler hears of it), the time of
 // the inner call is the inner script's, and not the caller's.
+//
+// Only the time that no script runs pays the debts: what one script takes is not the server's time to pay another's
+// with, or else a dozen scripts that each took a twelfth of the time would take all of it and never pass their shares.
 
 #include <chrono>
 #include <unordered_map>
@@ -90,6 +93,8 @@ private:
     {
         Clock::duration debt{};
         Clock::time_point settledAt;
+        /// What all scripts had run when it was settled.
+        Clock::duration scriptTimeAtSettling{};
         Lately lately;
     };
 
@@ -101,12 +106,16 @@ private:
     };
 
     void beginCall(Script script, Clock::time_point now) { mOpenCalls.push_back({now, {}, script}); }
+    /// What all scripts have run until now, the calls that are running included.
+    Clock::duration scriptTimeAt(Clock::time_point now) const;
     bool endCall(Script script, Clock::time_point now);
     bool charge(Script script, Clock::duration spent, Clock::time_point now);
 
     double mShare = DefaultShare;
     Clock::duration mAllowance = DefaultAllowance;
     std::unordered_map<Script, Account> mAccounts;
+    /// What the outermost calls that have ended took.
+    Clock::duration mEndedScriptTime{};
     /// The calls that are running, the innermost last.
     std::vector<OpenCall> mOpenCalls;
 };

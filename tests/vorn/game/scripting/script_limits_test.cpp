@@ -166,6 +166,22 @@ TEST_F(ScriptLimitsTest, AScriptThatSpendsItsTimeWhereItsShareIsNotLookedAtIsSto
     }
 }
 
+TEST_F(ScriptLimitsTest, ManyScriptsThatTogetherTakeTheServersTimeAreStopped)
+{
+    // Twelve robots that each take a twelfth of the server's time, less than a tenth, and leave the game none.
+    host();
+    limits().setTimeLimit(300ms);
+    LuaScriptRunner::getTimeShares().setAllowance(100ms);
+    for (S32 i = 0; i < 12; ++i)
+        addRobot(std::string(Busy) + "function onTick() busy(20) end");
+    const Robot& standard = addStandardRobot();
+
+    play(1000);
+    EXPECT_TRUE(log().contains("more than its share of 10%, and was stopped")) << log().text().substr(0, 2000);
+    ASSERT_EQ(robots().getBotCount(), 1);
+    EXPECT_EQ(robots().getBot(0), &standard);
+}
+
 TEST_F(ScriptLimitsTest, TheCollectionAfterARefusedAllocationIsTheTimeOfTheScriptThatWasRefused)
 {
     // A generator that holds most of the memory in small tables and asks for more at every tick has the interpreter
