@@ -132,7 +132,7 @@ void configure(lua_State* L)
 
     loadCompileRunHelper(L, "lua_helper_functions.lua");
     // The timer keeps these, and the sandbox takes them away.
-    lua_register(L, "_callingScript", LuaProxy::callingScript);
+    lua_register(L, "_callingScript", LuaScriptRunner::pushCallingScript);
     lua_register(L, "_scriptHasEnded", LuaProxy::hasEnded);
     lua_register(L, "_runAs", LuaScriptRunner::runCallback);
     loadCompileRunHelper(L, "timer.lua");
@@ -342,6 +342,22 @@ void LuaScriptRunner::runNextTimerEvent()
     callTimer("_runNext", std::nullopt);
     if (timing.end())
         script->stopForTakingTooMuchTime();
+}
+
+S32 LuaScriptRunner::pushCallingScript(lua_State* L)
+{
+    LuaProxy::callingScript(L);
+    if (!lua_isnil(L, -1))
+        return 1;
+
+    lua_pop(L, 1);
+    const LuaScriptRunner* running = gTimeShares ? gTimeShares->getRunningScript() : nullptr;
+    // On the stack of the thread that asks, which may be a coroutine's.
+    if (running && running->mEnvironmentInterpreter == gInterpreterNumber)
+        lua_rawgeti(L, LUA_REGISTRYINDEX, running->mEnvironment);
+    else
+        lua_pushnil(L);
+    return 1;
 }
 
 void LuaScriptRunner::initializeTimer()

@@ -104,6 +104,7 @@ public:
 
     private:
         LuaLimits* mLimits;
+        lua_State* mState;
         U32 mRefusalsAtStart = 0;
     };
 

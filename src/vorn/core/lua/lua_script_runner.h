@@ -61,6 +61,10 @@ public:
 
     /// Drops every pending timer callback.
     static void initializeTimer();
+    /// The environment of the script that calls, for the timer: the nearest script's function on the stack, or else the
+    /// script whose call the game is running, where the script left no function of its own on the way (a tail call, a
+    /// coroutine that one of the library's functions runs in).
+    static S32 pushCallingScript(lua_State* L);
 
     static void deleteScript(const std::string& key);
 

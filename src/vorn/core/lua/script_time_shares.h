@@ -9,6 +9,9 @@
 //
 // When one script's call causes another's (a robot adds an object, and a generator's handler hears of it), the time of
 // the inner call is the inner script's, and not the caller's.
+//
+// Only the time that no script runs pays the debts: what one script takes is not the server's time to pay another's
+// with, or else a dozen scripts that each took a twelfth of the time would take all of it and never pass their shares.
 
 #include <chrono>
 #include <unordered_map>
@@ -57,11 +60,31 @@ public:
         bool mIsEnded = false;
     };
 
+    /// While it lives, what the calls that run take is charged to the script whose call is running as well, as if they
+    /// were its own: a script that starts another pays for that start, so that it cannot spend its time in fresh
+    /// scripts, each with a share of its own.
+    class ChargedToCaller
+    {
+    public:
+        explicit ChargedToCaller(ScriptTimeShares& shares);
+        ~ChargedToCaller();
+
+        ChargedToCaller(const ChargedToCaller&) = delete;
+        ChargedToCaller& operator=(const ChargedToCaller&) = delete;
+
+    private:
+        ScriptTimeShares& mShares;
+        std::size_t mDepth;
+        Clock::duration mNestedBefore{};
+    };
+
     void setShare(double share) { mShare = share; }
     double getShare() const { return mShare; }
     void setAllowance(Clock::duration allowance) { mAllowance = allowance; }
 
     Lately getLately(Script script, Clock::time_point now) const;
+    /// The script of the innermost call that is running; null for none, or for a call timed for no script.
+    Script getRunningScript() const { return mOpenCalls.empty() ? nullptr : mOpenCalls.back().script; }
     /// For a script that has gone, or been stopped.
     void forget(Script script) { mAccounts.erase(script); }
 
@@ -70,6 +93,8 @@ private:
     {
         Clock::duration debt{};
         Clock::time_point settledAt;
+        /// What all scripts had run when it was settled.
+        Clock::duration scriptTimeAtSettling{};
         Lately lately;
     };
 
@@ -77,15 +102,20 @@ private:
     {
         Clock::time_point start;
         Clock::duration nested{};
+        Script script = nullptr;
     };
 
-    void beginCall(Clock::time_point now) { mOpenCalls.push_back({now}); }
+    void beginCall(Script script, Clock::time_point now) { mOpenCalls.push_back({now, {}, script}); }
+    /// What all scripts have run until now, the calls that are running included.
+    Clock::duration scriptTimeAt(Clock::time_point now) const;
     bool endCall(Script script, Clock::time_point now);
     bool charge(Script script, Clock::duration spent, Clock::time_point now);
 
     double mShare = DefaultShare;
     Clock::duration mAllowance = DefaultAllowance;
     std::unordered_map<Script, Account> mAccounts;
+    /// What the outermost calls that have ended took.
+    Clock::duration mEndedScriptTime{};
     /// The calls that are running, the innermost last.
     std::vector<OpenCall> mOpenCalls;
 };

@@ -7,6 +7,7 @@
 #include "vorn/core/config/game_settings.h"
 #include "vorn/core/lua/lua_binding.h"
 #include "vorn/core/lua/lua_host.h"
+#include "vorn/core/lua/script_time_shares.h"
 #include "vorn/game/rules/client_info.h"
 #include "vorn/game/rules/game_type.h"
 #include "vorn/game/scripting/event_manager.h"
@@ -183,6 +184,8 @@ bool Robot::start()
         mScriptName = game.getSettings()->getFolderManager()->findBotFile(getDefaultScript(game));
 
     const ScriptContextScope contextScope;
+    // A script that adds a robot pays for its start, or it could do its work in the `main` of robot after robot.
+    const ScriptTimeShares::ChargedToCaller startedByCaller(getTimeShares());
     const bool isRunning = runScript(!game.isTestServer());
     // The script has its arguments now, as strings of its own that count against its memory. A copy kept here, for
     // each robot, would not, and is never read again.

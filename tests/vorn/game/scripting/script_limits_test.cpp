@@ -130,6 +130,83 @@ TEST_F(ScriptLimitsTest, AScriptThatKeepsTakingMoreThanItsShareOfTheServersTimeI
     }
 }
 
+TEST_F(ScriptLimitsTest, AScriptThatSpendsItsTimeWhereItsShareIsNotLookedAtIsStoppedAllTheSame)
+{
+    // Timer events scheduled where no function of the script is on the stack (a tail call, a coroutine that the
+    // library's function runs in), and fresh robots that the generator adds to do its work for it.
+    const struct
+    {
+        const char* generator;
+        const char* robot;
+    } cases[] = {
+        {"function tick() busy(40) return Timer:scheduleOnce(tick, 10) end "
+         "function main() return Timer:scheduleOnce(tick, 10) end",
+         ""},
+        {"function tick() busy(40) coroutine.wrap(Timer.scheduleOnce)(Timer, tick, 10) end "
+         "function main() coroutine.wrap(Timer.scheduleOnce)(Timer, tick, 10) end",
+         ""},
+        {"function tick() qb:addItem(Robot.new(point.new(0, 0), 1, 'worker')) Timer:scheduleOnce(tick, 10) end "
+         "function main() Timer:scheduleOnce(tick, 10) end",
+         "function main() busy(40) bot:removeFromGame() end"},
+        {"function tick() qb:addItem(Robot.new(point.new(0, 0), 1, 'worker')) Timer:scheduleOnce(tick, 10) end "
+         "function main() Timer:scheduleOnce(tick, 10) end",
+         "function getName() busy(40) return 'worker' end function main() bot:removeFromGame() end"},
+    };
+    for (const auto& row : cases) {
+        host();
+        limits().setTimeLimit(300ms);
+        LuaScriptRunner::getTimeShares().setAllowance(200ms);
+        folder().write("robots/worker.bot", std::string(Busy) + row.robot);
+        const LuaLevelGenerator& generator = addGenerator(std::string(Busy) + row.generator);
+
+        play(1500);
+        EXPECT_TRUE(generator.isStopped()) << row.generator;
+        EXPECT_TRUE(log().contains("more than its share of 10%, and was stopped")) << log().text().substr(0, 2000);
+    }
+}
+
+TEST_F(ScriptLimitsTest, ManyScriptsThatTogetherTakeTheServersTimeAreStopped)
+{
+    // Twelve robots that each take a twelfth of the server's time, less than a tenth, and leave the game none.
+    host();
+    limits().setTimeLimit(300ms);
+    LuaScriptRunner::getTimeShares().setAllowance(100ms);
+    for (S32 i = 0; i < 12; ++i)
+        addRobot(std::string(Busy) + "function onTick() busy(20) end");
+    const Robot& standard = addStandardRobot();
+
+    play(1000);
+    EXPECT_TRUE(log().contains("more than its share of 10%, and was stopped")) << log().text().substr(0, 2000);
+    ASSERT_EQ(robots().getBotCount(), 1);
+    EXPECT_EQ(robots().getBot(0), &standard);
+}
+
+TEST_F(ScriptLimitsTest, TheCollectionAfterARefusedAllocationIsTheTimeOfTheScriptThatWasRefused)
+{
+    // A generator that holds most of the memory in small tables and asks for more at every tick has the interpreter
+    // collect them all at every tick, which took the time of whatever call came next, or of none.
+    host();
+    limits().setTimeLimit(1s);
+    limits().setMemoryLimit(limits().getMemoryInUse() + (96 << 20));
+    LuaScriptRunner::getTimeShares().setAllowance(300ms);
+    const Robot& standard = addStandardRobot();
+    addRobot("function onTick() end");
+    LuaLevelGenerator& generator = addGenerator(R"(
+        hoard = {}
+        function main()
+            for i = 1, 600000 do hoard[i] = {} end
+            big = ('x'):rep(2^24)
+            qb:subscribe(Event.Tick)
+        end
+        function onTick() pcall(function() return big .. big .. big end) end
+    )");
+
+    play(2000);
+    EXPECT_EQ(robots().getBotCount(), 2) << log().text().substr(0, 2000);
+    EXPECT_EQ(robots().getBot(0), &standard);
+    EXPECT_TRUE(generator.isStopped()) << log().text().substr(0, 2000);
+}
+
 TEST_F(ScriptLimitsTest, ARobotThatFillsTheMemoryIsRemovedAndTheOthersPlayOn)
 {
     host();
