@@ -180,11 +180,16 @@ void LuaLimits::stopIfOutOfTime(lua_State* L)
         stopForTime(L);
 }
 
-LuaLimits::Call::Call(lua_State* L) : mLimits(of(L)), mState(L)
+LuaLimits::Call::Call(lua_State* L) : mLimits(of(L))
 {
     if (!mLimits)
         return;
 
+    // Whatever filled the memory is most likely garbage by now, and the next script should not pay for it.
+    if (mLimits->mCallDepth == 0 && std::exchange(mLimits->mCollectBeforeNextCall, false)) {
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        mLimits->noteCollection();
+    }
     if (mLimits->mCallDepth++ == 0)
         mLimits->mCallStart = Clock::now();
     mRefusalsAtStart = mLimits->mRefusalCount;
@@ -192,15 +197,8 @@ LuaLimits::Call::Call(lua_State* L) : mLimits(of(L)), mState(L)
 
 LuaLimits::Call::~Call()
 {
-    if (!mLimits)
-        return;
-
-    // Whatever filled the memory is most likely garbage once the call has ended, and the next script should not pay for
-    // it, neither in its memory nor in its time: the collection is part of the call that was refused.
-    if (--mLimits->mCallDepth == 0 && std::exchange(mLimits->mCollectBeforeNextCall, false)) {
-        lua_gc(mState, LUA_GCCOLLECT, 0);
-        mLimits->noteCollection();
-    }
+    if (mLimits)
+        --mLimits->mCallDepth;
 }
 
 bool LuaLimits::Call::wasMemoryRefused() const

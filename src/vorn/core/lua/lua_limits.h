@@ -104,7 +104,6 @@ public:
 
     private:
         LuaLimits* mLimits;
-        lua_State* mState;
         U32 mRefusalsAtStart = 0;
     };
 

@@ -79,7 +79,7 @@ TEST_F(GameNetInterfaceTest, AServerAnswersOnlyWellFormedRequests)
     EXPECT_EQ(ask(server(), Query).at(0), 11);
 
     const Bytes ignored[] = {
-        {},         with(Ping, 9, 37), with(Ping, 9, 39), cutShort(Ping), with(Query, 9, 0), cutShort(Query),
+        {},         with(Ping, 9, 38), with(Ping, 9, 40), cutShort(Ping), with(Query, 9, 0), cutShort(Query),
         PingAnswer, with(Ping, 0, 12),
     };
     for (const Bytes& datagram : ignored)

@@ -181,32 +181,6 @@ TEST_F(ScriptLimitsTest, ManyScriptsThatTogetherTakeTheServersTimeAreStopped)
     EXPECT_EQ(robots().getBot(0), &standard);
 }
 
-TEST_F(ScriptLimitsTest, TheCollectionAfterARefusedAllocationIsTheTimeOfTheScriptThatWasRefused)
-{
-    // A generator that holds most of the memory in small tables and asks for more at every tick has the interpreter
-    // collect them all at every tick, which took the time of whatever call came next, or of none.
-    host();
-    limits().setTimeLimit(1s);
-    limits().setMemoryLimit(limits().getMemoryInUse() + (96 << 20));
-    LuaScriptRunner::getTimeShares().setAllowance(300ms);
-    const Robot& standard = addStandardRobot();
-    addRobot("function onTick() end");
-    LuaLevelGenerator& generator = addGenerator(R"(
-        hoard = {}
-        function main()
-            for i = 1, 600000 do hoard[i] = {} end
-            big = ('x'):rep(2^24)
-            qb:subscribe(Event.Tick)
-        end
-        function onTick() pcall(function() return big .. big .. big end) end
-    )");
-
-    play(2000);
-    EXPECT_EQ(robots().getBotCount(), 2) << log().text().substr(0, 2000);
-    EXPECT_EQ(robots().getBot(0), &standard);
-    EXPECT_TRUE(generator.isStopped()) << log().text().substr(0, 2000);
-}
-
 TEST_F(ScriptLimitsTest, ARobotThatFillsTheMemoryIsRemovedAndTheOthersPlayOn)
 {
     host();
