@@ -142,7 +142,7 @@ void LuaScriptRunner::forgetEnvironment()
         lua_State* L = getL();
         pushEnvironment();
         LuaProxy::releaseMadeBy(L, -1);
-        lua_pop(L, 1);
+        forgetTimerEvents(L);
         luaL_unref(L, LUA_REGISTRYINDEX, mEnvironment);
     }
     mEnvironmentInterpreter = 0;

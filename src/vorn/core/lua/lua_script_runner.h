@@ -48,7 +48,7 @@ public:
 
     static void clearScriptCache();
 
-    /// Runs the scripts' timer callbacks that have come due.
+    /// Runs the scripts' timer callbacks that have come due: each script's in one call, in the order of their first.
     static void tickTimer(U32 elapsedMs);
 
     /// Drops every pending timer callback.
@@ -111,6 +111,8 @@ protected:
 private:
     static const std::string& getScriptingDir();
     static void pushCachedChunk(const std::string& path);
+    /// Pops the environment of a script that has ended, and takes the script's timer events out of the queue.
+    static void forgetTimerEvents(lua_State* L);
 
     void pushEnvironment() const;
     /// Pushes the function of that name from the script's environment. Pushes nothing when there is none.
