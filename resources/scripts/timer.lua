@@ -168,7 +168,6 @@ local function schedule(callback, delay, interval)
     end
     local queue = queues[script]
     if not queue then
-        -- Every field that it will have, so that forgetting it allocates nothing.
         queue = { size = 0, script = script, place = false, isGone = false }
         queues[script] = queue
     end
@@ -244,7 +243,11 @@ function Timer:_runNext()
         while not queue.isGone and queue.size > 0 and queue[1][DUE] <= now do
             local event = takeFirstEvent(queue)
             placeQueue(queue)
-            if event[CALLBACK]() ~= false and event[INTERVAL] and not queue.isGone then
+            local isRepeating = event[CALLBACK]() ~= false and event[INTERVAL]
+            -- The callback may have ended its script, or had another end it.
+            if scriptHasEnded(queue.script) then
+                forget(queue.script)
+            elseif isRepeating and not queue.isGone then
                 enqueue(queue, event, event[DUE] + event[INTERVAL])
             end
         end
@@ -254,8 +257,12 @@ function Timer:_runNext()
     return wake
 end
 
--- The script whose environment is given has ended.
-function Timer:_forget(script)
-    refuseScripts(self, "_forget")
-    forget(script)
+-- Lets go of the queues of the scripts that have ended.
+function Timer:_forgetEnded()
+    refuseScripts(self, "_forgetEnded")
+    for script in pairs(queues) do
+        if scriptHasEnded(script) then
+            forget(script)
+        end
+    end
 end

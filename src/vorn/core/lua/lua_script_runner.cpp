@@ -142,7 +142,8 @@ void LuaScriptRunner::forgetEnvironment()
         lua_State* L = getL();
         pushEnvironment();
         LuaProxy::releaseMadeBy(L, -1);
-        forgetTimerEvents(L);
+        lua_pop(L, 1);
+        forgetTimerEvents();
         luaL_unref(L, LUA_REGISTRYINDEX, mEnvironment);
     }
     mEnvironmentInterpreter = 0;

@@ -111,8 +111,8 @@ protected:
 private:
     static const std::string& getScriptingDir();
     static void pushCachedChunk(const std::string& path);
-    /// Pops the environment of a script that has ended, and takes the script's timer events out of the queue.
-    static void forgetTimerEvents(lua_State* L);
+    /// Takes the timer events of the scripts that have ended out of the queue.
+    static void forgetTimerEvents();
 
     void pushEnvironment() const;
     /// Pushes the function of that name from the script's environment. Pushes nothing when there is none.

@@ -22,9 +22,8 @@ struct TimerState
     F64 now = 0;
     /// No event comes due before this; the timer lowers it as it schedules, and raises it once it has run what was due.
     F64 wake = std::numeric_limits<F64>::infinity();
-    /// A registry slot that always holds a value, so that handing a script's environment to the timer allocates
-    /// nothing.
-    S32 forgetSlot = LUA_NOREF;
+    /// Whether a script may have ended since the timer last let go of those that had.
+    bool hasEndedScripts = false;
 };
 
 TimerState gTimer;
@@ -45,8 +44,6 @@ S32 wakeAt(lua_State* L)
 void installTimerHost(lua_State* L)
 {
     gTimer = TimerState();
-    lua_pushboolean(L, false);
-    gTimer.forgetSlot = luaL_ref(L, LUA_REGISTRYINDEX);
     lua_register(L, "_callingScript", LuaProxy::callingScript);
     lua_register(L, "_scriptHasEnded", LuaProxy::hasEnded);
     lua_register(L, "_timerClock", readClock);
@@ -85,38 +82,23 @@ std::optional<F64> callTimer(const char* method)
     }
 }
 
-S32 forgetInSlot(lua_State* L)
+/// Takes the events of the scripts that have ended out of the queue.
+void dropEndedScripts()
 {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, gTimer.forgetSlot);
-    lua_pushboolean(L, false);
-    lua_rawseti(L, LUA_REGISTRYINDEX, gTimer.forgetSlot);
-    lua_pushcfunction(L, invokeTimerMethod);
-    lua_pushstring(L, "_forget");
-    lua_pushvalue(L, -3);
-    lua_call(L, 2, 0);
-    return 0;
+    gTimer.hasEndedScripts = false;
+    callTimer("_forgetEnded");
 }
 
 }  // namespace
 
-/// The script may end in the middle of any call, one that has spent its time or its memory included, and even then
-/// its events must go. So nothing here allocates before the protected call, and the count hook, which would stop the
-/// timer's work with the call's, is off meanwhile; what the timer does to forget a script allocates nothing either.
-void LuaScriptRunner::forgetTimerEvents(lua_State* L)
+/// A script may end in the middle of a call, one that has spent its time or its memory included, and the timer's work
+/// would then be cut short with it; so it waits for the end of the call, and the timer takes the script's events out
+/// before it runs any.
+void LuaScriptRunner::forgetTimerEvents()
 {
-    lua_rawseti(L, LUA_REGISTRYINDEX, gTimer.forgetSlot);
-
-    const lua_Hook hook = lua_gethook(L);
-    const S32 hookMask = lua_gethookmask(L);
-    const S32 hookCount = lua_gethookcount(L);
-    lua_sethook(L, nullptr, 0, 0);
-    const S32 status = lua_cpcall(L, forgetInSlot, nullptr);
-    lua_sethook(L, hook, hookMask, hookCount);
-
-    if (status != 0) {
-        const std::string message = LuaHost::popErrorText(L);
-        Qor::logMessageAll("Timer Error: %s", message.c_str());
-    }
+    gTimer.hasEndedScripts = true;
+    if (!getLimits().isCalling())
+        dropEndedScripts();
 }
 
 /// A script's due events run in one call. None starts once one call's time limit has passed since the first began, and
@@ -126,6 +108,8 @@ void LuaScriptRunner::tickTimer(U32 elapsedMs)
 {
     if (!isStarted())
         return;
+    if (gTimer.hasEndedScripts)
+        dropEndedScripts();
     gTimer.now += elapsedMs;
     if (gTimer.now < gTimer.wake)
         return;
@@ -136,6 +120,8 @@ void LuaScriptRunner::tickTimer(U32 elapsedMs)
     for (S64 i = 0; i < dueCount && gTimer.wake <= gTimer.now && !tickEnd.hasPassed(); ++i)
         if (const std::optional<F64> wake = callTimer("_runNext"))
             gTimer.wake = *wake;
+    if (gTimer.hasEndedScripts)
+        dropEndedScripts();
 }
 
 void LuaScriptRunner::initializeTimer()

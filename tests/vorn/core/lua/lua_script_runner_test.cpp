@@ -316,7 +316,7 @@ TEST_F(LuaScriptRunnerTest, NoScriptEmptiesTheTimerOrRunsItAhead)
     expectErrors({{"Timer:_initialize()", "Timer:_initialize() is the game's to call"},
                   {"Timer:_tick(1000)", "Timer:_tick() is the game's to call"},
                   {"Timer:_runNext()", "Timer:_runNext() is the game's to call"},
-                  {"Timer:_forget(_G)", "Timer:_forget() is the game's to call"},
+                  {"Timer:_forgetEnded()", "Timer:_forgetEnded() is the game's to call"},
                   {"Timer._tick(setmetatable({}, {__eq = function() return true end}), 1000)", "the game's to call"},
                   {"Timer._initialize(_G)", "the game's to call"}});
 
