@@ -19,7 +19,7 @@ local DUE, ORDER, CALLBACK, INTERVAL = 1, 2, 3, 4
 -- `place`. Taking the next event and scheduling one then cost a logarithm of the queue, and a script that ends takes
 -- its queue away whole.
 local queues = {}    -- by the environment of the script whose events they are
-local waiting = {}
+local waiting, waitingSize = {}, 0
 local lastOrder = 0
 local wake = huge    -- what the game was last told
 -- The events of code that is no script's, such as the game's own helpers.
@@ -29,6 +29,7 @@ local function isEarlier(a, b)
     return a[DUE] < b[DUE] or (a[DUE] == b[DUE] and a[ORDER] < b[ORDER])
 end
 
+-- The queue has room for one more event, and `waiting` for the queue.
 local function addEvent(queue, event)
     local size = queue.size + 1
     queue.size = size
@@ -81,7 +82,7 @@ local function putInWaiting(queue, position)
 end
 
 local function siftWaiting(queue)
-    local position, count = queue.place, #waiting
+    local position, count = queue.place, waitingSize
     while position > 1 do
         local parent = (position - position % 2) / 2
         if not isQueueEarlier(queue, waiting[parent]) then
@@ -108,8 +109,9 @@ local function siftWaiting(queue)
 end
 
 local function leaveWaiting(queue)
-    local position, last = queue.place, waiting[#waiting]
-    waiting[#waiting] = nil
+    local position, last = queue.place, waiting[waitingSize]
+    waiting[waitingSize] = nil
+    waitingSize = waitingSize - 1
     queue.place = false
     if last ~= queue then
         last.place = position
@@ -126,13 +128,23 @@ local function placeQueue(queue)
     elseif queue.place then
         siftWaiting(queue)
     else
-        queue.place = #waiting + 1
+        waitingSize = waitingSize + 1
+        queue.place = waitingSize
         siftWaiting(queue)
+    end
+end
+
+-- Grows the arrays first, so that an allocation refused for want of memory leaves the queues as they were.
+local function makeRoom(queue)
+    queue[queue.size + 1] = false
+    if not queue.place then
+        waiting[waitingSize + 1] = false
     end
 end
 
 -- Nothing comes due in the tick that scheduled it, so a callback that schedules itself cannot stall the game.
 local function enqueue(queue, event, due)
+    makeRoom(queue)
     event[DUE] = max(due, clock() + 1)
     lastOrder = lastOrder + 1
     event[ORDER] = lastOrder
@@ -202,32 +214,32 @@ function Timer:_initialize()
     for _, queue in pairs(queues) do
         queue.isGone = true
     end
-    queues, waiting, lastOrder, wake = {}, {}, 0, huge
+    queues, waiting, waitingSize, lastOrder, wake = {}, {}, 0, 0, huge
     return wake
 end
 
+-- Counts the events of the heap under `position` that are due by `now`; they all lie at its top.
+local function countDueEvents(queue, position, now)
+    local event = queue[position]
+    if not (event and event[DUE] <= now) then
+        return 0
+    end
+    return 1 + countDueEvents(queue, position * 2, now) + countDueEvents(queue, position * 2 + 1, now)
+end
+
+local function countDueInWaiting(position, now)
+    local queue = waiting[position]
+    if not (queue and queue[1][DUE] <= now) then
+        return 0
+    end
+    return countDueEvents(queue, 1, now) + countDueInWaiting(position * 2, now) + countDueInWaiting(position * 2 + 1, now)
+end
+
 -- How many events are due: the game makes no more calls of `_runNext` in the tick, each of which takes one at least.
+-- Nothing here allocates, so the timer runs when the scripts' memory is full.
 function Timer:_tick()
     refuseScripts(self, "_tick")
-    local now, count = clock(), 0
-    local function countQueue(queue, position)
-        local event = queue[position]
-        if event and event[DUE] <= now then
-            count = count + 1
-            countQueue(queue, position * 2)
-            countQueue(queue, position * 2 + 1)
-        end
-    end
-    local function countWaiting(position)
-        local queue = waiting[position]
-        if queue and queue[1][DUE] <= now then
-            countQueue(queue, 1)
-            countWaiting(position * 2)
-            countWaiting(position * 2 + 1)
-        end
-    end
-    countWaiting(1)
-    return count
+    return countDueInWaiting(1, clock())
 end
 
 -- Runs the due events of the script whose first event is due earliest, in the order of their times, and returns when

@@ -455,6 +455,26 @@ TEST_F(LuaScriptRunnerTest, AScriptsTimerEventsLeaveTheQueueWhenItEnds)
     }
 }
 
+TEST_F(LuaScriptRunnerTest, AScheduleRefusedForWantOfMemoryLeavesTheQueueAsItWas)
+{
+    // The queue's array is full at a power of two, and the memory left is too little for it to grow.
+    run(R"(
+        scheduled, fired = 0, 0
+        function fire() fired = fired + 1 end
+        function schedule() Timer:scheduleOnce(fire, 10 + scheduled % 7) scheduled = scheduled + 1 end
+        for i = 1, 16384 do schedule() end
+    )");
+    LuaLimits& limits = LuaScriptRunner::getLimits();
+    limits.setMemoryLimit(limits.getMemoryInUse() + (64 << 10));
+    EXPECT_EQ(run("return select(2, pcall(schedule))"), "not enough memory");
+    limits.setMemoryLimit(LuaLimits::DefaultMemoryLimit);
+
+    run("schedule()");
+    LuaScriptRunner::tickTimer(100);
+    EXPECT_EQ(run("return fired, scheduled"), "16385 16385");
+    EXPECT_FALSE(log.contains("Timer Error")) << log.text();
+}
+
 TEST_F(LuaScriptRunnerTest, TheTimersWorkGrowsWithTheLogarithmOfItsQueue)
 {
     const auto costsBeside = [&](S32 queued) {
