@@ -92,12 +92,12 @@ void dropEndedScripts()
 }  // namespace
 
 /// A script may end in the middle of a call, one that has spent its time or its memory included, and the timer's work
-/// would then be cut short with it; so it waits for the end of the call, and the timer takes the script's events out
-/// before it runs any.
+/// would then be cut short with it; or as a call ends, with the call's error still on its way out, which a call of the
+/// timer's would take for its own. So it waits, and the timer takes the script's events out before it runs any.
 void LuaScriptRunner::forgetTimerEvents()
 {
     gTimer.hasEndedScripts = true;
-    if (!getLimits().isCalling())
+    if (!getLimits().isCalling() && !LuaHost::Detail::gPendingException)
         dropEndedScripts();
 }
 
