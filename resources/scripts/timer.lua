@@ -158,15 +158,18 @@ local function enqueue(queue, event, due)
     end
 end
 
+-- Returns how many events left with the queue.
 local function forget(script)
     local queue = queues[script]
-    if queue then
-        queues[script] = nil
-        queue.isGone = true
-        if queue.place then
-            leaveWaiting(queue)
-        end
+    if not queue then
+        return 0
     end
+    queues[script] = nil
+    queue.isGone = true
+    if queue.place then
+        leaveWaiting(queue)
+    end
+    return queue.size
 end
 
 local function schedule(callback, delay, interval)
@@ -269,12 +272,14 @@ function Timer:_runNext()
     return wake
 end
 
--- Lets go of the queues of the scripts that have ended.
+-- Lets go of the queues of the scripts that have ended, and returns how many events left with them.
 function Timer:_forgetEnded()
     refuseScripts(self, "_forgetEnded")
+    local count = 0
     for script in pairs(queues) do
         if scriptHasEnded(script) then
-            forget(script)
+            count = count + forget(script)
         end
     end
+    return count
 end

@@ -12,6 +12,7 @@
 
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace Vorn {
 namespace {
@@ -24,6 +25,8 @@ struct TimerState
     F64 wake = std::numeric_limits<F64>::infinity();
     /// Whether a script may have ended since the timer last let go of those that had.
     bool hasEndedScripts = false;
+    /// Whether the timer has let go of enough events since to merit a collection, which gives their memory back.
+    bool meritsCollection = false;
 };
 
 TimerState gTimer;
@@ -85,8 +88,18 @@ std::optional<F64> callTimer(const char* method)
 /// Takes the events of the scripts that have ended out of the queue.
 void dropEndedScripts()
 {
+    // The collector paces itself by what is allocated, and would leave a large queue's events for long.
+    constexpr F64 EventsThatMeritCollection = 4096;
     gTimer.hasEndedScripts = false;
-    callTimer("_forgetEnded");
+    if (callTimer("_forgetEnded").value_or(0) >= EventsThatMeritCollection)
+        gTimer.meritsCollection = true;
+}
+
+/// Only where no call runs, so that no finalizer acts in the middle of the game's work.
+void collectIfMerited()
+{
+    if (std::exchange(gTimer.meritsCollection, false))
+        lua_gc(LuaScriptRunner::getL(), LUA_GCCOLLECT, 0);
 }
 
 }  // namespace
@@ -110,6 +123,7 @@ void LuaScriptRunner::tickTimer(U32 elapsedMs)
         return;
     if (gTimer.hasEndedScripts)
         dropEndedScripts();
+    collectIfMerited();
     gTimer.now += elapsedMs;
     if (gTimer.now < gTimer.wake)
         return;
@@ -122,6 +136,7 @@ void LuaScriptRunner::tickTimer(U32 elapsedMs)
             gTimer.wake = *wake;
     if (gTimer.hasEndedScripts)
         dropEndedScripts();
+    collectIfMerited();
 }
 
 void LuaScriptRunner::initializeTimer()

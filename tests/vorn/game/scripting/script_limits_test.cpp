@@ -250,6 +250,8 @@ TEST_F(ScriptLimitsTest, ARobotThatLeavesTakesItsTimerEventsWithIt)
     play(1000);
 
     EXPECT_TRUE(robots().getBots().empty());
+    // Given back without waiting for the collector's pace, which little else that the level does would set going.
+    EXPECT_LT(limits().getMemoryInUse(), before + Margin);
     EXPECT_LT(heldAfterCollection(), before + (256 << 10));
     EXPECT_GE(stringToInt(ask(generator, "fired")), 9);
 }
