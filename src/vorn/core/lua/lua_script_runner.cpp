@@ -419,6 +419,7 @@ void LuaScriptRunner::forgetEnvironment()
         LuaProxy::releaseMadeBy(L, -1);
         fileRunner(L, nullptr);
         lua_pop(L, 1);
+        forgetTimerEvents();
         luaL_unref(L, LUA_REGISTRYINDEX, mEnvironment);
     }
     mEnvironmentInterpreter = 0;
