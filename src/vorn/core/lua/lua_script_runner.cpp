@@ -428,7 +428,12 @@ void LuaScriptRunner::forgetEnvironment()
 LuaScriptRunner* LuaScriptRunner::findRunner(lua_State* L, S32 environment)
 {
     environment = LuaBase::absoluteIndex(L, environment);
-    pushRunnerTable(L);
+    // Looked up without making the table, which may be asked outside any protected call.
+    lua_getfield(L, LUA_REGISTRYINDEX, RunnersKey);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return nullptr;
+    }
     lua_pushvalue(L, environment);
     lua_rawget(L, -2);
     auto* runner = static_cast<LuaScriptRunner*>(lua_touserdata(L, -1));
