@@ -104,7 +104,9 @@ TEST_F(ScriptLimitsTest, AScriptThatKeepsTakingMoreThanItsShareOfTheServersTimeI
         bool isRobotStopped;
     } cases[] = {
         {"function onTick() busy(40) end", "", true},
-        {"", "Timer:scheduleOnce(tick, 10) end function tick() Timer:scheduleOnce(tick, 10) busy(40) error('again')",
+        // The robot's light events come due in the same ticks, and are its own.
+        {"function onTick() if not t then t = true Timer:scheduleRepeating(function() end, 10) end end",
+         "Timer:scheduleOnce(tick, 10) end function tick() Timer:scheduleOnce(tick, 10) busy(40) error('again')",
          false},
         {"function onTick() bot:globalMsg('hello') end",
          "qb:subscribe(Event.MsgReceived) end function onMsgReceived() busy(40)", false},
