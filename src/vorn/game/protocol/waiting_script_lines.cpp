@@ -5,7 +5,7 @@ namespace Vorn {
 bool WaitingScriptLines::hasRoom(const std::string& scriptId, S64 posted, S64 delivered)
 {
     forgetArrived(posted, delivered);
-    return count(scriptId) < LimitPerScript;
+    return count(scriptId) < LimitPerScript && S32(mLines.size()) < LimitPerConnection;
 }
 
 void WaitingScriptLines::add(const std::string& scriptId, S64 place)

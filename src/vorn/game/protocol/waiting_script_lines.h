@@ -14,13 +14,17 @@ namespace Vorn {
 /// The lines wait in the connection's queue of ordered events, behind and ahead of all else that the game sends in
 /// order, and a script can send them far faster than a client takes them in: unchecked, they grew without end and
 /// held back the game's own messages for as long as the client took to read them. So a script may keep only so many
-/// waiting on each connection; the bound is per script, so that one that floods the chat leaves another its room.
+/// waiting on each connection; the bound is per script, so that one that floods the chat leaves another its room, and
+/// all of them together may keep a few times as many.
 class WaitingScriptLines
 {
 public:
     /// A client on the default connection setting takes in this many lines of the longest kind in about half a
     /// second, and one on the slowest in about ten. The shipped scripts send one line now and then.
     static constexpr S32 LimitPerScript = 128;
+    /// All scripts together, since a script that ends leaves its lines waiting and the next one starts with none: a
+    /// generator could otherwise start robots that each send their allowance and leave, without end.
+    static constexpr S32 LimitPerConnection = 8 * LimitPerScript;
 
     /// Whether the script may post another line, now that the connection has been given `posted` ordered events and
     /// its peer has the first `delivered` of them.

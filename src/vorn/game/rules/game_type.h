@@ -379,8 +379,8 @@ public:
     using LineRefusal = std::optional<std::string>;
 
     /// To everybody or to one team. A generator's line has no sender. The game keeps no more of a line than its clients
-    /// are sent. A line that a script sends, on its behalf, is refused as a whole when a client it is for still has as
-    /// many of that script's lines on their way as it may (`WaitingScriptLines`).
+    /// are sent. A line that a script sends, on its behalf, skips a client that still has as many lines on their way
+    /// as it may (`WaitingScriptLines`), and is refused when every client it is for has.
     LineRefusal sendChat(const StringTableEntry& senderName, ClientInfo* sender, const std::string& message,
                          bool global, S32 team, std::string_view scriptId = {});
     LineRefusal sendPrivateChat(const StringTableEntry& senderName, const StringTableEntry& recipientName,
@@ -470,7 +470,8 @@ private:
     GameConnection* getRecorder() const;
     /// The players' connections and the recorder.
     Vector<RefPtr<GameConnection>> getAudience() const;
-    /// Posts the line on each of those connections, or for a script on none unless all have room for it.
+    /// Posts the line on each of those connections, or for a script on those that have room for it; a script's line
+    /// that none has room for is refused.
     static LineRefusal postLine(const Vector<RefPtr<GameConnection>>& listeners, const RefPtr<Qor::NetEvent>& line,
                                 std::string_view scriptId);
     /// Broadcasts what the caller has done; %e0 is his name.

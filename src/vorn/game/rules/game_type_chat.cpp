@@ -67,15 +67,19 @@ GameType::LineRefusal GameType::postLine(const Vector<RefPtr<GameConnection>>& l
         return {};
     }
 
+    // A client that takes in nothing, as a hostile one may for a minute, misses the line rather than deny it to all.
     const std::string script(scriptId);
+    Vector<GameConnection*> withRoom;
     for (GameConnection* connection : listeners)
-        if (!connection->hasRoomForScriptLine(script))
-            return formatString(
-                "Too many lines are waiting to be sent to %s: a script may have %d on their way to each "
-                "player",
-                describeListener(*connection).c_str(), WaitingScriptLines::LimitPerScript);
+        if (connection->hasRoomForScriptLine(script))
+            withRoom.push_back(connection);
+    if (withRoom.empty() && !listeners.empty())
+        return formatString("Too many lines are waiting to be sent to %s: a script may have %d on their way to each "
+                            "player, and all scripts together %d",
+                            describeListener(*listeners.front()).c_str(), WaitingScriptLines::LimitPerScript,
+                            WaitingScriptLines::LimitPerConnection);
 
-    for (GameConnection* connection : listeners)
+    for (GameConnection* connection : withRoom)
         connection->postScriptLine(script, line);
     return {};
 }

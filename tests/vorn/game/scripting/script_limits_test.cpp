@@ -113,7 +113,6 @@ TEST_F(ScriptLimitsTest, AScriptThatKeepsTakingMoreThanItsShareOfTheServersTimeI
     };
     for (const auto& row : cases) {
         host();
-        limits().setTimeLimit(300ms);
         LuaScriptRunner::getTimeShares().setAllowance(400ms);
         const Robot& standard = addStandardRobot();
         const Robot& robot = addRobot(std::string(Busy) + "function main() busy(250) end " + row.robot);

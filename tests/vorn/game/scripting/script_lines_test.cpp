@@ -80,6 +80,53 @@ TEST_F(ScriptLinesTest, OneScriptsFloodLeavesAnotherItsRoom)
     EXPECT_EQ(ann.chat.back().sender, "Rex");
 }
 
+TEST_F(ScriptLinesTest, AClientThatTakesInNothingHoldsUpNoOneElsesLines)
+{
+    host(TwoTeamArena);
+    HeadlessClient& ann = join("Ann", 0);
+    HeadlessClient& bob = join("Bob", 1);
+    LuaLevelGenerator& generator = addGenerator(Talker);
+    Robot& robot = addRobot("function getName() return 'Rex' end");
+    // Nothing reaches Bob from now on, so he acknowledges nothing, and his connection lives on for a minute.
+    connection(bob).setSimulatedNetParams(1, 0, 0, 0);
+    ann.forget();
+
+    for (S32 round = 0; round < 3; ++round) {
+        EXPECT_EQ(run(generator, say("global", Limit / 2, 10)), "") << round;
+        EXPECT_EQ(run(robot, "bot:globalMsg('gg')"), "") << round;
+        ASSERT_TRUE(stepUntil([&] { return ann.chat.size() >= (round + 1) * (Limit / 2 + 1); })) << round;
+    }
+    EXPECT_NE(run(generator, "levelgen:privateMsg('wp', 'Bob')").find("Too many lines are waiting to be sent to Bob"),
+              std::string::npos);
+}
+
+TEST_F(ScriptLinesTest, ScriptsThatComeAndGoShareOneBoundOnEachClient)
+{
+    host(TwoTeamArena);
+    HeadlessClient& ann = join("Ann", 0);
+    // Each robot sends all the lines that it may and leaves, and the next one starts with none on their way.
+    folder().write("robots/talker.bot",
+                   formatString("function main() for i = 1, %d do bot:globalMsg('t') end end", Limit));
+    LuaLevelGenerator& generator = addGenerator(R"(
+        function churn(count)
+            for i = 1, count do
+                local robot = Robot.new(point.new(0, 0), 1, "talker.bot")
+                qb:addItem(robot)
+                robot:removeFromGame()
+            end
+        end
+    )");
+    ann.forget();
+
+    const S32 robotsToFill = WaitingScriptLines::LimitPerConnection / Limit;
+    EXPECT_EQ(run(generator, formatString("churn(%d)", robotsToFill)), "");
+    EXPECT_NE(run(generator, "churn(1)").find("Too many lines are waiting to be sent to Ann"), std::string::npos);
+    ASSERT_TRUE(stepUntil([&] { return ann.chat.size() >= WaitingScriptLines::LimitPerConnection; }));
+    settle();
+    EXPECT_EQ(ann.chat.size(), WaitingScriptLines::LimitPerConnection);
+    EXPECT_EQ(run(generator, "churn(1)"), "");
+}
+
 TEST_F(ScriptLinesTest, TheServerHoldsNoMoreOfALineThanItsClientsAreSent)
 {
     for (const std::string kind : {"global", "private", "announcement"}) {
