@@ -6,6 +6,7 @@ local forbiddenGlobals = {
     "io", "debug", "package", "module",
     "dofile", "loadfile", "load", "loadstring",
     "getfenv", "setfenv", "newproxy", "_callingScript", "_scriptHasEnded", "_runAs",
+    "_timerClock", "_timerWakeAt", "_timerRunsFor",
 }
 local allowedInOs = { clock = true, date = true, difftime = true, time = true }
 

@@ -131,71 +131,11 @@ void configure(lua_State* L)
         install(L);
 
     loadCompileRunHelper(L, "lua_helper_functions.lua");
-    // The timer keeps these, and the sandbox takes them away.
-    lua_register(L, "_callingScript", LuaScriptRunner::pushCallingScript);
-    lua_register(L, "_scriptHasEnded", LuaProxy::hasEnded);
-    lua_register(L, "_runAs", LuaScriptRunner::runCallback);
     loadCompileRunHelper(L, "timer.lua");
     loadCompileSaveHelper(L, "robot_helper_functions.lua", LuaScriptRunner::RobotHelperKey);
     loadCompileSaveHelper(L, "levelgen_helper_functions.lua", LuaScriptRunner::LevelgenHelperKey);
     loadCompileRunHelper(L, "sandbox.lua");
     QOR_ASSERT(lua_gettop(L) == 0 || LuaBase::dumpStack(L), "Stack not cleared!");
-}
-
-/// Takes a method's name and its arguments, and returns what the method returns. Scripts have copies of "Timer" and
-/// never reach this one, but a helper script from elsewhere may lack the method, so even the lookup is protected.
-S32 invokeTimerMethod(lua_State* L)
-{
-    lua_getglobal(L, "Timer");
-    lua_getfield(L, -1, lua_tostring(L, 1));
-    lua_replace(L, 1);
-    lua_insert(L, 2);
-    lua_call(L, lua_gettop(L) - 1, 1);
-    return 1;
-}
-
-/// Returns the environment of the script whose event the timer runs next, or nil; also nil from a timer of an older
-/// installation's helper scripts, which cannot tell.
-S32 findNextEventScript(lua_State* L)
-{
-    lua_getglobal(L, "Timer");
-    lua_getfield(L, -1, "_nextScript");
-    if (!lua_isfunction(L, -1)) {
-        lua_pushnil(L);
-        return 1;
-    }
-    lua_insert(L, -2);
-    lua_call(L, 1, 1);
-    return 1;
-}
-
-/// Pushes what the method returns; returns false, having pushed nothing, when it fails.
-bool pushTimerCall(lua_State* L, const char* method, std::optional<U32> argument)
-{
-    lua_pushcfunction(L, invokeTimerMethod);
-    lua_pushstring(L, method);
-    if (argument)
-        lua_pushnumber(L, *argument);
-
-    try {
-        if (LuaHost::protectedCall(L, argument ? 2 : 1, 1) != 0)
-            throw LuaException(LuaHost::popErrorText(L));
-        return true;
-    } catch (const LuaException& exception) {
-        Qor::logMessageAll("Timer Error: %s", exception.what());
-        return false;
-    }
-}
-
-/// The number that the method returns, or 0.
-S32 callTimer(const char* method, std::optional<U32> argument)
-{
-    lua_State* L = gState;
-    if (!L)
-        return 0;
-
-    const LuaHost::StackGuard guard(L);
-    return pushTimerCall(L, method, argument) && lua_isnumber(L, -1) ? LuaBase::getInt(L, -1) : 0;
 }
 
 }  // namespace
@@ -308,42 +248,6 @@ void LuaScriptRunner::clearScriptCache()
     gCachedScripts.clear();
 }
 
-/// Each event that comes due runs in a call of its own, so that no script's event that fails or spends its time ends
-/// another's. None starts once one call's time limit has passed since the first began, and what is still due then
-/// waits for the next tick; the last to start may spend a whole limit of its own, so a tick takes up to twice it.
-void LuaScriptRunner::tickTimer(U32 elapsedMs)
-{
-    const S32 dueCount = callTimer("_tick", elapsedMs);
-    if (dueCount == 0)
-        return;
-
-    const Deadline tickEnd(LuaLimits::Clock::now() + getLimits().getTimeLimit());
-    for (S32 i = 0; i < dueCount && !tickEnd.hasPassed(); ++i)
-        runNextTimerEvent();
-}
-
-/// An event's time is that of the script that scheduled it, whether or not its callback fails.
-void LuaScriptRunner::runNextTimerEvent()
-{
-    lua_State* L = gState;
-    LuaScriptRunner* script = nullptr;
-    {
-        const LuaHost::StackGuard guard(L);
-        lua_pushcfunction(L, findNextEventScript);
-        try {
-            if (LuaHost::protectedCall(L, 0, 1) == 0 && lua_istable(L, -1))
-                script = findRunner(L, -1);
-        } catch (const LuaException&) {
-            // Then the event is timed for no script.
-        }
-    }
-
-    ScriptTimeShares::Call timing(getTimeShares(), script);
-    callTimer("_runNext", std::nullopt);
-    if (timing.end())
-        script->stopForTakingTooMuchTime();
-}
-
 S32 LuaScriptRunner::pushCallingScript(lua_State* L)
 {
     LuaProxy::callingScript(L);
@@ -358,11 +262,6 @@ S32 LuaScriptRunner::pushCallingScript(lua_State* L)
     else
         lua_pushnil(L);
     return 1;
-}
-
-void LuaScriptRunner::initializeTimer()
-{
-    callTimer("_initialize", std::nullopt);
 }
 
 }  // namespace Vorn

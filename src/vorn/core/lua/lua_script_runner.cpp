@@ -429,6 +429,7 @@ void LuaScriptRunner::forgetEnvironment()
         LuaProxy::releaseMadeBy(L, -1);
         fileRunner(L, nullptr);
         lua_pop(L, 1);
+        forgetTimerEvents();
         luaL_unref(L, LUA_REGISTRYINDEX, mEnvironment);
     }
     mEnvironmentInterpreter = 0;
@@ -438,7 +439,12 @@ void LuaScriptRunner::forgetEnvironment()
 LuaScriptRunner* LuaScriptRunner::findRunner(lua_State* L, S32 environment)
 {
     environment = LuaBase::absoluteIndex(L, environment);
-    pushRunnerTable(L);
+    // Looked up without making the table, which may be asked outside any protected call.
+    lua_getfield(L, LUA_REGISTRYINDEX, RunnersKey);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return nullptr;
+    }
     lua_pushvalue(L, environment);
     lua_rawget(L, -2);
     auto* runner = static_cast<LuaScriptRunner*>(lua_touserdata(L, -1));

@@ -5,6 +5,7 @@
 #include "vorn/core/lua/script_budget.h"
 #include "vorn/core/lua/script_context.h"
 
+#include <optional>
 #include <string>
 
 struct lua_State;
@@ -52,7 +53,7 @@ public:
 
     static void clearScriptCache();
 
-    /// Runs the scripts' timer callbacks that have come due.
+    /// Runs the scripts' timer callbacks that have come due: each script's in one call, in the order of their first.
     static void tickTimer(U32 elapsedMs);
 
     /// A function for the timer: calls the function given second with the arguments after it, as a callback of the
@@ -127,7 +128,11 @@ private:
     static void pushCachedChunk(const std::string& path);
     /// The runner whose environment is at the index, or null for an environment that is no runner's now.
     static LuaScriptRunner* findRunner(lua_State* L, S32 environment);
-    static void runNextTimerEvent();
+    /// Takes the timer events of the scripts that have ended out of the queue.
+    static void forgetTimerEvents();
+    /// Runs the due timer events of the script that comes first, and returns when the next event comes due, or nothing
+    /// when the call fails.
+    static std::optional<F64> runNextScriptsTimerEvents();
 
     /// Reports and stops a script that has taken more than its share of the server's time, once its call has ended.
     void stopForTakingTooMuchTime();

@@ -50,6 +50,9 @@ public:
         Call(const Call&) = delete;
         Call& operator=(const Call&) = delete;
 
+        /// For a call that learns only as it runs whose it is.
+        void chargeTo(Script script) { mScript = script; }
+
         /// Charges the call's time, less that of the calls that it caused, to the script. Returns whether the script
         /// has now taken more than its share.
         bool end();

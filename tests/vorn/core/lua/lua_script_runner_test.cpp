@@ -4,6 +4,9 @@
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_limits.h"
 
+#include <functional>
+#include <memory>
+
 namespace Vorn::Test {
 namespace {
 
@@ -28,7 +31,42 @@ S32 runNested(lua_State* L)
     return lua_gettop(L);
 }
 
-const LuaStaticLibrary testFunctions("Host", {{"refuse", refuse}, {"runNested", runNested, {{STR}}}});
+/// What timer callbacks of several scripts have noted, in the order that they ran.
+std::string gNotes;
+
+S32 note(lua_State* L)
+{
+    gNotes += LuaBase::getString(L, 1);
+    return 0;
+}
+
+/// A script that a test lets end in the middle of a call.
+std::unique_ptr<PlainScript> gDoomed;
+
+S32 endDoomed(lua_State*)
+{
+    gDoomed.reset();
+    return 0;
+}
+
+const LuaStaticLibrary testFunctions(
+    "Host", {{"refuse", refuse}, {"runNested", runNested, {{STR}}}, {"note", note, {{STR}}}, {"endDoomed", endDoomed}});
+
+/// The interpreter's instructions that `work` takes.
+U64 countInstructions(const std::function<void()>& work)
+{
+    static U64 count = 0;
+    lua_State* L = LuaScriptRunner::getL();
+    const lua_Hook hook = lua_gethook(L);
+    const S32 mask = lua_gethookmask(L);
+    const S32 every = lua_gethookcount(L);
+    count = 0;
+    lua_sethook(
+        L, [](lua_State*, lua_Debug*) { ++count; }, LUA_MASKCOUNT, 1);
+    work();
+    lua_sethook(L, hook, mask, every);
+    return count;
+}
 
 class LuaScriptRunnerTest : public ScriptTest
 {
@@ -304,8 +342,11 @@ TEST_F(LuaScriptRunnerTest, NoScriptEmptiesTheTimerOrRunsItAhead)
     expectErrors({{"Timer:_initialize()", "Timer:_initialize() is the game's to call"},
                   {"Timer:_tick(1000)", "Timer:_tick() is the game's to call"},
                   {"Timer:_runNext()", "Timer:_runNext() is the game's to call"},
+                  {"Timer:_forgetEnded()", "Timer:_forgetEnded() is the game's to call"},
                   {"Timer._tick(setmetatable({}, {__eq = function() return true end}), 1000)", "the game's to call"},
                   {"Timer._initialize(_G)", "the game's to call"}});
+
+    expectValues({{"_timerClock, _timerWakeAt, _callingScript, _scriptHasEnded", "nil nil nil nil"}});
 
     LuaScriptRunner::tickTimer(999);
     EXPECT_EQ(other.run("return fired"), "0");
@@ -338,18 +379,20 @@ TEST_F(LuaScriptRunnerTest, NoScriptsTimerEventEndsOrHoldsUpAnothers)
     }
 }
 
-TEST_F(LuaScriptRunnerTest, ATimerOfOlderHelperScriptsRunsItsEventsWithoutComplaint)
+TEST_F(LuaScriptRunnerTest, ATimerThatNamesNoScriptRunsItsEventsWithoutComplaint)
 {
-    // One that cannot tell the game whose event comes next, as a data folder copied by an earlier release has.
+    // As one of helper scripts changed by hand may: its calls' time is then charged to no script.
     std::string timer = readFile(installedPath("scripts/timer.lua"));
-    const std::size_t start = timer.find("function Timer:_nextScript()");
+    const std::string naming = "        runsFor(queue.script)\n";
+    const std::size_t start = timer.find(naming);
     ASSERT_NE(start, std::string::npos);
-    timer.erase(start, timer.find("function Timer:_runNext()") - start);
+    timer.erase(start, naming.size());
     ASSERT_TRUE(restartInScratchFolder("timer.lua", timer));
 
-    run("fired = false Timer:scheduleOnce(function() fired = true end, 10)");
-    LuaScriptRunner::tickTimer(20);
-    EXPECT_EQ(run("return fired"), "true");
+    run("fired = 0 Timer:scheduleRepeating(function() fired = fired + 1 end, 10)");
+    for (S32 i = 0; i < 3; ++i)
+        LuaScriptRunner::tickTimer(10);
+    EXPECT_EQ(run("return fired"), "3");
     EXPECT_FALSE(log.contains("Timer Error")) << log.text();
 }
 
@@ -373,6 +416,133 @@ TEST_F(LuaScriptRunnerTest, TimersRunInOrderAndAFailingOneIsReportedOnce)
     LuaScriptRunner::initializeTimer();
     LuaScriptRunner::tickTimer(1000);
     EXPECT_EQ(run("return calls"), "aba!a");
+}
+
+TEST_F(LuaScriptRunnerTest, EachScriptsDueEventsRunTogetherInTurnByTheirFirst)
+{
+    const struct
+    {
+        const char* first;
+        const char* second;
+        const char* notes;
+    } cases[] = {
+        {"at(10, 'a') at(30, 'A')", "at(20, 'b')", "aAb"},
+        {"at(20, 'p') at(20, 'q') at(10, 'r')", "", "rpq"},
+        {"at(20, 'a')", "at(10, 'b') at(20, 'B')", "bBa"},
+        // A failing event ends no other event of its script, which still run in the tick in turn by their times.
+        {"at(10, '!', true) at(30, 'a') at(40, 'A')", "at(20, 'b')", "!baA"},
+        {"at(10, '!', true) at(10, 'a')", "at(20, 'b')", "!ab"},
+        {"Timer:scheduleRepeating(function() Host.note('r') return #arg < 3 end, 10) at(15, 's')", "", "rs"},
+    };
+    for (const auto& row : cases) {
+        LuaScriptRunner::initializeTimer();
+        gNotes.clear();
+        PlainScript first;
+        PlainScript second;
+        for (auto [runner, code] : {std::pair(&first, row.first), std::pair(&second, row.second)}) {
+            ASSERT_TRUE(runner->prepareEnvironment());
+            runner->run(std::string("local function at(delay, text, fails) Timer:scheduleOnce(function() "
+                                    "Host.note(text) if fails then error('failed') end end, delay) end ") +
+                        code);
+        }
+
+        LuaScriptRunner::tickTimer(50);
+        EXPECT_EQ(gNotes, row.notes) << row.first << " / " << row.second;
+    }
+}
+
+TEST_F(LuaScriptRunnerTest, AScriptsTimerEventsLeaveTheQueueWhenItEnds)
+{
+    lua_State* L = LuaScriptRunner::getL();
+    const auto heldAfterCollection = [&] {
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        return LuaScriptRunner::getLimits().getMemoryInUse();
+    };
+    constexpr std::size_t EventsMemory = std::size_t{4} << 20;
+    constexpr std::size_t Margin = 64 << 10;
+    PlainScript other;
+    ASSERT_TRUE(other.prepareEnvironment());
+
+    const struct
+    {
+        const char* doomed;
+        S32 floodStart;
+        const char* other;
+    } cases[] = {
+        {"", 200, ""},                                                        // ended from outside, between ticks
+        {"Timer:scheduleOnce(function() Host.endDoomed() end, 50)", 50, ""},  // by its own event, the first of many due
+        {"", 60, "Timer:scheduleOnce(function() Host.endDoomed() end, 55)"},  // by another script's event
+    };
+    for (const auto& row : cases) {
+        LuaScriptRunner::initializeTimer();
+        gNotes.clear();
+        const std::size_t before = heldAfterCollection();
+        gDoomed = std::make_unique<PlainScript>();
+        ASSERT_TRUE(gDoomed->prepareEnvironment());
+        gDoomed->run(
+            formatString("%s for i = 1, 50000 do Timer:scheduleOnce(function() Host.note('flood') end, %d + i) end",
+                         row.doomed, row.floodStart));
+        other.run(std::string(row.other) + " Timer:scheduleOnce(function() Host.note('a') end, 60)" +
+                  " Timer:scheduleOnce(function() Host.note('c') end, 1000)");
+        EXPECT_GT(heldAfterCollection(), before + EventsMemory) << row.doomed << row.other;
+
+        if (row.floodStart > 100)
+            gDoomed.reset();
+        LuaScriptRunner::tickTimer(100);
+        EXPECT_FALSE(gDoomed) << row.doomed << row.other;
+        EXPECT_LT(heldAfterCollection(), before + Margin) << row.doomed << row.other;
+
+        LuaScriptRunner::tickTimer(1000);
+        EXPECT_EQ(gNotes, "ac") << row.doomed << row.other;
+        EXPECT_FALSE(log.contains("Timer Error")) << log.text();
+    }
+}
+
+TEST_F(LuaScriptRunnerTest, AScheduleRefusedForWantOfMemoryLeavesTheQueueAsItWas)
+{
+    // The queue's array is full at a power of two, and the memory left is too little for it to grow.
+    run(R"(
+        scheduled, fired = 0, 0
+        function fire() fired = fired + 1 end
+        function schedule() Timer:scheduleOnce(fire, 10 + scheduled % 7) scheduled = scheduled + 1 end
+        for i = 1, 16384 do schedule() end
+    )");
+    LuaLimits& limits = LuaScriptRunner::getLimits();
+    limits.setMemoryLimit(limits.getMemoryInUse() + (64 << 10));
+    EXPECT_EQ(run("return select(2, pcall(schedule))"), "not enough memory");
+    limits.setMemoryLimit(LuaLimits::DefaultMemoryLimit);
+
+    run("schedule()");
+    LuaScriptRunner::tickTimer(100);
+    EXPECT_EQ(run("return fired, scheduled"), "16385 16385");
+    EXPECT_FALSE(log.contains("Timer Error")) << log.text();
+}
+
+TEST_F(LuaScriptRunnerTest, TheTimersWorkGrowsWithTheLogarithmOfItsQueue)
+{
+    const auto costsBeside = [&](S32 queued) {
+        LuaScriptRunner::initializeTimer();
+        PlainScript crowd;
+        PlainScript other;
+        EXPECT_TRUE(crowd.prepareEnvironment() && other.prepareEnvironment());
+        crowd.run(formatString("for i = 1, %d do Timer:scheduleOnce(function() end, 1000 + i) end", queued));
+        const std::string early = "Timer:scheduleOnce(function() end, 1)";
+        const U64 dueSoon = countInstructions([&] {
+            crowd.run(early);
+            other.run(early);
+            LuaScriptRunner::tickTimer(10);
+        });
+        const U64 idle = countInstructions([] {
+            for (S32 i = 0; i < 100; ++i)
+                LuaScriptRunner::tickTimer(1);
+        });
+        return std::pair(dueSoon, idle);
+    };
+
+    const auto [shortQueue, idleBesideShort] = costsBeside(1000);
+    const auto [longQueue, idleBesideLong] = costsBeside(64000);
+    EXPECT_LT(longQueue, 2 * shortQueue) << shortQueue;
+    EXPECT_EQ(idleBesideShort + idleBesideLong, 0U);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "support/core/script_test.h"
 #include "support/game/scripted_game_test.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_proxy.h"
 #include "vorn/core/lua/script_time_shares.h"
@@ -103,7 +104,9 @@ TEST_F(ScriptLimitsTest, AScriptThatKeepsTakingMoreThanItsShareOfTheServersTimeI
         bool isRobotStopped;
     } cases[] = {
         {"function onTick() busy(40) end", "", true},
-        {"", "Timer:scheduleOnce(tick, 10) end function tick() Timer:scheduleOnce(tick, 10) busy(40) error('again')",
+        // The robot's light events come due in the same ticks, and are its own.
+        {"function onTick() if not t then t = true Timer:scheduleRepeating(function() end, 10) end end",
+         "Timer:scheduleOnce(tick, 10) end function tick() Timer:scheduleOnce(tick, 10) busy(40) error('again')",
          false},
         {"function onTick() bot:globalMsg('hello') end",
          "qb:subscribe(Event.MsgReceived) end function onMsgReceived() busy(40)", false},
@@ -455,6 +458,32 @@ TEST_F(ScriptLimitsTest, TheTimersOfARobotThatHasLeftRunNoMore)
         EXPECT_EQ(ask(generator, "qb:findAllObjects({}, ObjType.TestItem)[1].ticks"), ticks) << callback;
         EXPECT_EQ(LuaProxy::countScriptOwned(), 0) << callback;
     }
+}
+
+TEST_F(ScriptLimitsTest, ARobotThatLeavesTakesItsTimerEventsWithIt)
+{
+    host(OpenArena);
+    LuaLevelGenerator& generator = addGenerator();
+    const auto heldAfterCollection = [] {
+        lua_gc(LuaScriptRunner::getL(), LUA_GCCOLLECT, 0);
+        return LuaScriptRunner::getLimits().getMemoryInUse();
+    };
+    const std::size_t before = heldAfterCollection();
+    run(generator, "fired = 0 Timer:scheduleRepeating(function() fired = fired + 1 end, 100)");
+
+    addRobot(R"(
+        local function never() end
+        function main() for i = 1, 50000 do Timer:scheduleOnce(never, 1e12 + i) end end
+        function onTick() bot:removeFromGame() end
+    )");
+    EXPECT_GT(heldAfterCollection(), before + Margin);
+    play(1000);
+
+    EXPECT_TRUE(robots().getBots().empty());
+    // Given back without waiting for the collector's pace, which little else that the level does would set going.
+    EXPECT_LT(limits().getMemoryInUse(), before + Margin);
+    EXPECT_LT(heldAfterCollection(), before + (256 << 10));
+    EXPECT_GE(stringToInt(ask(generator, "fired")), 9);
 }
 
 }  // namespace

@@ -1,0 +1,194 @@
+// The scripts' timer, as the game drives it. The queue lives in the interpreter, in "timer.lua", where what scripts
+// schedule counts against their memory; the game keeps the timer's clock and the time at which its first event comes
+// due, so that a tick in which none does makes no call into the scripts.
+
+#include "vorn/core/lua/lua_script_runner.h"
+
+#include "qor/base/log.h"
+#include "vorn/core/lua/lua_exception.h"
+#include "vorn/core/lua/lua_host.h"
+#include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/lua/lua_proxy.h"
+#include "vorn/core/lua/script_time_shares.h"
+
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace Vorn {
+namespace {
+
+/// One interpreter's timer. Times are milliseconds of game time since the level began.
+struct TimerState
+{
+    F64 now = 0;
+    /// No event comes due before this; the timer lowers it as it schedules, and raises it once it has run what was due.
+    F64 wake = std::numeric_limits<F64>::infinity();
+    /// Whether a script may have ended since the timer last let go of those that had.
+    bool hasEndedScripts = false;
+    /// Whether the timer has let go of enough events since to merit a collection, which gives their memory back.
+    bool meritsCollection = false;
+};
+
+TimerState gTimer;
+
+/// Where the registry keeps the environment of the script whose events the timer's running call runs, and false
+/// between calls.
+constexpr const char* TimedScriptKey = "timer_runs_for";
+
+S32 readClock(lua_State* L)
+{
+    lua_pushnumber(L, gTimer.now);
+    return 1;
+}
+
+S32 wakeAt(lua_State* L)
+{
+    gTimer.wake = lua_tonumber(L, 1);
+    return 0;
+}
+
+/// Names the script whose events the call runs; the game charges the call's time to it once the call has ended.
+S32 runsFor(lua_State* L)
+{
+    lua_settop(L, 1);
+    lua_setfield(L, LUA_REGISTRYINDEX, TimedScriptKey);
+    return 0;
+}
+
+/// The timer keeps these in locals, and the sandbox takes them away.
+void installTimerHost(lua_State* L)
+{
+    gTimer = TimerState();
+    // Made now, so that naming a script later allocates nothing.
+    lua_pushboolean(L, false);
+    lua_setfield(L, LUA_REGISTRYINDEX, TimedScriptKey);
+    lua_register(L, "_callingScript", LuaScriptRunner::pushCallingScript);
+    lua_register(L, "_scriptHasEnded", LuaProxy::hasEnded);
+    lua_register(L, "_runAs", LuaScriptRunner::runCallback);
+    lua_register(L, "_timerClock", readClock);
+    lua_register(L, "_timerWakeAt", wakeAt);
+    lua_register(L, "_timerRunsFor", runsFor);
+}
+
+const LuaScriptRunner::GlobalsInstaller timerHost(installTimerHost);
+
+/// Takes a method's name and its arguments, and returns what the method returns. Scripts have copies of "Timer" and
+/// never reach this one, but a helper script from elsewhere may lack the method, so even the lookup is protected.
+S32 invokeTimerMethod(lua_State* L)
+{
+    lua_getglobal(L, "Timer");
+    lua_getfield(L, -1, lua_tostring(L, 1));
+    lua_replace(L, 1);
+    lua_insert(L, 2);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
+/// The number that the method returns, or nothing when it fails, which is logged.
+std::optional<F64> callTimer(const char* method)
+{
+    lua_State* L = LuaScriptRunner::getL();
+    const LuaHost::StackGuard guard(L);
+    lua_pushcfunction(L, invokeTimerMethod);
+    lua_pushstring(L, method);
+
+    try {
+        if (LuaHost::protectedCall(L, 1, 1) != 0)
+            throw LuaException(LuaHost::popErrorText(L));
+        return lua_isnumber(L, -1) ? std::optional(lua_tonumber(L, -1)) : std::nullopt;
+    } catch (const LuaException& exception) {
+        Qor::logMessageAll("Timer Error: %s", exception.what());
+        return std::nullopt;
+    }
+}
+
+/// Takes the events of the scripts that have ended out of the queue.
+void dropEndedScripts()
+{
+    // The collector paces itself by what is allocated, and would leave a large queue's events for long.
+    constexpr F64 EventsThatMeritCollection = 4096;
+    gTimer.hasEndedScripts = false;
+    if (callTimer("_forgetEnded").value_or(0) >= EventsThatMeritCollection)
+        gTimer.meritsCollection = true;
+}
+
+/// Only where no call runs, so that no finalizer acts in the middle of the game's work.
+void collectIfMerited()
+{
+    if (std::exchange(gTimer.meritsCollection, false))
+        lua_gc(LuaScriptRunner::getL(), LUA_GCCOLLECT, 0);
+}
+
+}  // namespace
+
+/// A script may end in the middle of a call, one that has spent its time or its memory included, and the timer's work
+/// would then be cut short with it; or as a call ends, with the call's error still on its way out, which a call of the
+/// timer's would take for its own. So it waits, and the timer takes the script's events out before it runs any.
+void LuaScriptRunner::forgetTimerEvents()
+{
+    gTimer.hasEndedScripts = true;
+    if (!getLimits().isCalling() && !LuaHost::Detail::gPendingException)
+        dropEndedScripts();
+}
+
+/// A script's due events run in one call. None starts once one call's time limit has passed since the first began, and
+/// what is still due then waits for the next tick; the last to start may spend a whole limit of its own, so a tick
+/// takes up to twice it.
+void LuaScriptRunner::tickTimer(U32 elapsedMs)
+{
+    if (!isStarted())
+        return;
+    if (gTimer.hasEndedScripts)
+        dropEndedScripts();
+    collectIfMerited();
+    gTimer.now += elapsedMs;
+    if (gTimer.now < gTimer.wake)
+        return;
+
+    // Each call takes one due event at least, and those that fail too, so the count bounds the calls.
+    const auto dueCount = static_cast<S64>(callTimer("_tick").value_or(0));
+    const Deadline tickEnd(LuaLimits::Clock::now() + getLimits().getTimeLimit());
+    for (S64 i = 0; i < dueCount && gTimer.wake <= gTimer.now && !tickEnd.hasPassed(); ++i)
+        if (const std::optional<F64> wake = runNextScriptsTimerEvents())
+            gTimer.wake = *wake;
+    if (gTimer.hasEndedScripts)
+        dropEndedScripts();
+    collectIfMerited();
+}
+
+/// The call's time is that of the script whose events it runs, whether or not a callback fails. The timer names the
+/// script before the first callback; a script that has gone by the call's end is charged nothing, nor is any by a timer
+/// that names none.
+std::optional<F64> LuaScriptRunner::runNextScriptsTimerEvents()
+{
+    ScriptTimeShares::Call timing(getTimeShares(), nullptr);
+    const std::optional<F64> wake = callTimer("_runNext");
+
+    lua_State* L = getL();
+    LuaScriptRunner* script = nullptr;
+    {
+        const LuaHost::StackGuard guard(L);
+        lua_getfield(L, LUA_REGISTRYINDEX, TimedScriptKey);
+        if (lua_istable(L, -1))
+            script = findRunner(L, -1);
+        lua_pushboolean(L, false);
+        lua_setfield(L, LUA_REGISTRYINDEX, TimedScriptKey);
+    }
+
+    timing.chargeTo(script);
+    if (timing.end())
+        script->stopForTakingTooMuchTime();
+    return wake;
+}
+
+void LuaScriptRunner::initializeTimer()
+{
+    gTimer.now = 0;
+    if (!isStarted())
+        return;
+    // A timer that failed to empty itself is asked again in the next tick.
+    gTimer.wake = callTimer("_initialize").value_or(0);
+}
+
+}  // namespace Vorn
