@@ -1,9 +1,11 @@
 #include "vorn/game/terrain/wall_limits.h"
 
 #include "support/game/game_fixture.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/game/terrain/barrier.h"
 #include "vorn/game/terrain/wall_rec.h"
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
 
@@ -150,6 +152,27 @@ TEST_F(WallLimitsTest, AWallAddedInPlayBeyondTheLimitsIsLeftOut)
     addLevelLine("BarrierMaker 10 0 5000 100 5000");
     EXPECT_EQ(objects<Barrier>().size(), 701);
     EXPECT_EQ(currentLevel(), "Stripes");
+}
+
+TEST_F(WallLimitsTest, WallsAddedInPlayOneByOneTakeNoLongerForEachAsTheLevelGrows)
+{
+    // Measuring all the walls again for each took 5 ms a wall once there were 3000, and a script adds them in a loop.
+    host(level("Open"));
+    const auto start = std::chrono::steady_clock::now();
+    for (S32 i = 0; i < 4000; i++) {
+        const S32 x = i % 200 * 100;
+        const S32 y = i / 200 * 100;
+        addLevelLine(formatString("BarrierMaker 5 %d %d %d %d", x, y, x + 20, y));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(objects<Barrier>().size(), 4000);
+
+    std::string zigzag = "BarrierMaker 2";
+    for (S32 i = 0; i < 400; i++)
+        zigzag += i % 2 ? " 20000 2000" : " 0 -100";
+    addLevelLine(zigzag);
+    EXPECT_EQ(objects<Barrier>().size(), 4000);
+    EXPECT_TRUE(log().contains("Ignoring a wall: The")) << log().text();
 }
 
 TEST_F(WallLimitsTest, AClientKeepsItsPaceWhateverWallsTheServerSends)
