@@ -152,6 +152,11 @@ bool triangulatePolygon(const Vector<Point>& polygon, Vector<Point>& triangles)
             triangles.push_back(ring[corner]);
         ring.erase(tip);
         misses = 0;
+
+        // Cutting an ear may make an ear of the corner before it, which is tried next: in a spiral the next ear is
+        // only ever there, and going on round the ring for it took a time that grew as the cube of the corners.
+        const S32 beforeNow = before < tip ? before : before - 1;
+        tip = (beforeNow + ring.size() - 1) % ring.size();
     }
     return true;
 }

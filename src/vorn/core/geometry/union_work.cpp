@@ -39,27 +39,53 @@ private:
     std::vector<S64> mSums;  ///< A Fenwick tree.
 };
 
+/// Whether the outline turns back up or down at the corner, where the library starts or ends a pair of edges. Of a
+/// level stretch where it turns, only the last corner counts.
+bool turnsAt(const Vector<Point>& polygon, S32 corner)
+{
+    const S32 count = polygon.size();
+    const F32 y = polygon[corner].y;
+    const F32 after = polygon[(corner + 1) % count].y;
+    if (after == y)
+        return false;
+    F32 before = y;
+    for (S32 i = 1; i < count && before == y; i++)
+        before = polygon[(corner - i + count) % count].y;
+    return before == y || (before < y) == (after < y);
+}
+
 S64 measureSweep(const Vector<Vector<Point>>& polygons)
 {
     std::vector<F32> tops;
     std::vector<F32> bottoms;
+    std::vector<F32> heights;
+    std::vector<F32> turns;
     for (const Vector<Point>& polygon : polygons)
         for (S32 i = 0; i < polygon.size(); i++) {
             const auto [top, bottom] = std::minmax(polygon[i].y, polygon[(i + 1) % polygon.size()].y);
             tops.push_back(top);
             bottoms.push_back(bottom);
+            heights.push_back(polygon[i].y);
+            if (turnsAt(polygon, i))
+                turns.push_back(polygon[i].y);
         }
     std::ranges::sort(tops);
     std::ranges::sort(bottoms);
+    std::ranges::sort(heights);
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
 
-    // The edges that reach across a height are those that begin at or above it less those that end above it.
+    // The edges that reach across a height are those that begin at or above it less those that end above it. The
+    // library stops once at each height where corners lie, however many lie there, and puts each pair of edges that
+    // starts at a turn in its place among them, walking on average half of them to find it.
+    const auto across = [&](F32 y) {
+        return (std::ranges::upper_bound(tops, y) - tops.begin()) -
+               (std::ranges::lower_bound(bottoms, y) - bottoms.begin());
+    };
     S64 sweep = 0;
-    for (const Vector<Point>& polygon : polygons)
-        for (const Point& corner : polygon) {
-            const auto begun = std::ranges::upper_bound(tops, corner.y) - tops.begin();
-            const auto ended = std::ranges::lower_bound(bottoms, corner.y) - bottoms.begin();
-            sweep += begun - ended;
-        }
+    for (const F32 y : heights)
+        sweep += across(y);
+    for (const F32 y : turns)
+        sweep += across(y) / 2;
     return sweep;
 }
 

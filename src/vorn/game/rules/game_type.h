@@ -544,6 +544,7 @@ private:
     Vector<WallRec> mWalls;
     std::string mWallExcess;  ///< The first wall refused while the level loaded.
     S64 mWallCorners = 0;
+    S64 mWallCostBound = -1;  ///< In play, at most what the walls cost; less than 0 until they are measured.
     bool mLevelLoaded = false;
     // On the client
     S64 mWallCornersReceived = 0;

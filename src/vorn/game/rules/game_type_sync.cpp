@@ -37,13 +37,24 @@ void GameType::addWall(const WallRec& wall, Game* game)
     }
 
     WallRec::Barriers barriers = wall.makeBarriers();
+    // In play, the walls are measured again only when what the new ones may add could take them past the limit.
     if (mLevelLoaded) {
         Vector<Barrier*> all = game->getGameObjDatabase()->query<Barrier>(BarrierTypeNumber);
+        Vector<Barrier*> added;
         for (const std::unique_ptr<Barrier>& barrier : barriers)
-            all.push_back(barrier.get());
-        if (const std::string excess = WallLimits::findExcess(all, true); !excess.empty()) {
-            refuseWall(excess);
-            return;
+            added.push_back(barrier.get());
+        const S64 bound =
+            mWallCostBound < 0 ? WallLimits::MaxCost + 1 : mWallCostBound + WallLimits::boundAddedCost(all, added);
+        if (bound <= WallLimits::MaxCost)
+            mWallCostBound = bound;
+        else {
+            all.append(added);
+            S64 cost = 0;
+            if (const std::string excess = WallLimits::findExcess(all, true, cost); !excess.empty()) {
+                refuseWall(excess);
+                return;
+            }
+            mWallCostBound = cost;
         }
     }
 

@@ -8,17 +8,18 @@
 namespace Vorn {
 namespace {
 
-std::string describeExcess(const UnionWork& work, const char* what)
+std::string describeExcess(const UnionWork& work, const char* what, S64& cost)
 {
     if (work.corners > WallLimits::MaxCorners)
         return formatString("%s have %lld corners, and a level may have %lld", what,
                             static_cast<long long>(work.corners), static_cast<long long>(WallLimits::MaxCorners));
 
-    const S64 cost = work.sweep + WallLimits::CostOfCrossing * work.crossings;
-    if (cost > WallLimits::MaxCost)
+    cost = std::max(cost, work.sweep + WallLimits::CostOfCrossing * work.crossings);
+    if (work.sweep + WallLimits::CostOfCrossing * work.crossings > WallLimits::MaxCost)
         return formatString("%s cross or stand beside one another too much to be joined in time (a cost of %lld, and "
                             "a level may have %lld)",
-                            what, static_cast<long long>(cost), static_cast<long long>(WallLimits::MaxCost));
+                            what, static_cast<long long>(work.sweep + WallLimits::CostOfCrossing * work.crossings),
+                            static_cast<long long>(WallLimits::MaxCost));
     return {};
 }
 
@@ -26,24 +27,76 @@ std::string describeExcess(const UnionWork& work, const char* what)
 
 std::string WallLimits::findExcess(const Vector<Barrier*>& barriers, bool robots)
 {
+    S64 cost = 0;
+    return findExcess(barriers, robots, cost);
+}
+
+std::string WallLimits::findExcess(const Vector<Barrier*>& barriers, bool robots, S64& cost)
+{
+    cost = 0;
     // Counted first, since measuring the rest takes longer than that.
     S64 corners = 0;
     for (const Barrier* barrier : barriers)
         corners += barrier->getCollisionPoly()->size();
     if (corners > MaxCorners)
-        return describeExcess({.corners = corners}, "The walls");
+        return describeExcess({.corners = corners}, "The walls", cost);
 
     Vector<Vector<Point>> outlines;
     for (const Barrier* barrier : barriers)
         outlines.push_back(*barrier->getCollisionPoly());
-    if (std::string excess = describeExcess(measureUnionWork(outlines), "The walls"); !excess.empty() || !robots)
+    if (std::string excess = describeExcess(measureUnionWork(outlines), "The walls", cost); !excess.empty() || !robots)
         return excess;
 
     for (S32 i = 0; i < barriers.size(); i++) {
         outlines[i].clear();
         barriers[i]->getBufferForBotZone(BotNavMeshZone::ObstacleBuffer, outlines[i]);
     }
-    return describeExcess(measureUnionWork(outlines), "The robots' outlines of the walls");
+    return describeExcess(measureUnionWork(outlines), "The robots' outlines of the walls", cost);
+}
+
+S64 WallLimits::boundAddedCost(const Vector<Barrier*>& existing, const Vector<Barrier*>& added)
+{
+    // Past this many, measuring them all again is quicker.
+    constexpr S32 MostAdded = 64;
+    // A robot's outline has at most twice the corners of its barrier, and its square corners reach at most this far.
+    constexpr F32 OutlineReach = 2 * BotNavMeshZone::ObstacleBuffer + 1;
+    // Each corner of the one set, at a height that the other's edges reach across, can add an edge to count at its
+    // height, another where it turns back, and half of each again: three times the product of their corners. Where
+    // their boxes overlap, each pair of their edges may also cross.
+    constexpr S64 BesideWeight = 3;
+    constexpr S64 OverlapWeight = BesideWeight + CostOfCrossing;
+
+    if (added.size() > MostAdded)
+        return MaxCost + 1;
+
+    const auto reach = [&](const Barrier* barrier) {
+        Rect box = barrier->getExtent();
+        box.expand(Point(OutlineReach, OutlineReach));
+        return box;
+    };
+    const auto corners = [](const Barrier* barrier) {
+        return 2 * static_cast<S64>(barrier->getCollisionPoly()->size());
+    };
+
+    S64 bound = 0;
+    for (S32 i = 0; i < added.size() && bound <= MaxCost; i++) {
+        const Rect box = reach(added[i]);
+        // A solid wall's outline may have more, where it crosses itself.
+        Vector<Point> outline;
+        added[i]->getBufferForBotZone(BotNavMeshZone::ObstacleBuffer, outline);
+        const S64 own = std::max<S64>(corners(added[i]), outline.size());
+        bound += OverlapWeight * own * own;
+        const auto addPair = [&](const Barrier* other) {
+            const Rect otherBox = reach(other);
+            if (otherBox.min.y <= box.max.y && otherBox.max.y >= box.min.y)
+                bound += (box.intersectsOrBorders(otherBox) ? OverlapWeight : BesideWeight) * own * corners(other);
+        };
+        for (const Barrier* other : existing)
+            addPair(other);
+        for (S32 j = i + 1; j < added.size(); j++)
+            addPair(added[j]);
+    }
+    return bound;
 }
 
 }  // namespace Vorn

@@ -29,6 +29,13 @@ struct WallLimits
     /// Empty when the barriers may be united; else what is too much, to be told to whoever made the level. With
     /// `robots`, the robots' outlines are measured as well, which are grown around every barrier.
     static std::string findExcess(const Vector<Barrier*>& barriers, bool robots);
+    /// The same, and where there is no excess, the cost: of the walls or of the robots' outlines, whichever is more.
+    static std::string findExcess(const Vector<Barrier*>& barriers, bool robots, S64& cost);
+
+    /// At most what the added barriers could put on the cost of the walls or of the robots' outlines, beside those
+    /// already there, found without measuring them all again: a wall added in play checked that way in a time that
+    /// grew with the level, so that a script adding walls one by one took the server seconds.
+    static S64 boundAddedCost(const Vector<Barrier*>& existing, const Vector<Barrier*>& added);
 };
 
 }  // namespace Vorn

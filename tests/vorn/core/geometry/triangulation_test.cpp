@@ -2,8 +2,12 @@
 
 #include "support/core/shapes.h"
 #include "vorn/core/geometry/clipping.h"
+#include "vorn/core/geometry/polygon.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
 
 namespace Vorn::Test {
 namespace {
@@ -38,6 +42,26 @@ TEST(TriangulationTest, EarClippingFillsAConcavePolygonOfEitherWinding)
         EXPECT_EQ(fillArea(triangles), 700);
         horseshoe.reverse();
     }
+}
+
+TEST(TriangulationTest, EarClippingFillsASpiralOfAThousandCornersAtOnce)
+{
+    // A thin band wound round, whose only ears are at its ends: going round the ring for each of them took
+    // 0.2 s, and a level may have a hundred such walls.
+    Outline spiral;
+    for (S32 i = 0; i < 500; i++)
+        spiral.push_back(Point(std::cos(i * 0.3f), std::sin(i * 0.3f)) * (10 + i * 3.f));
+    for (S32 i = 499; i >= 0; i--)
+        spiral.push_back(Point(std::cos(i * 0.3f), std::sin(i * 0.3f)) * (11.5f + i * 3.f));
+
+    const auto start = std::chrono::steady_clock::now();
+    Vector<Point> triangles;
+    for (S32 i = 0; i < 10; i++)
+        ASSERT_TRUE(triangulatePolygon(spiral, triangles));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+
+    EXPECT_EQ(triangles.size(), 3 * 998);
+    EXPECT_NEAR(fillArea(triangles), std::abs(polygonArea(spiral)), 1e-3 * std::abs(polygonArea(spiral)));
 }
 
 TEST(TriangulationTest, DegeneratePolygonsGiveNoTriangles)

@@ -1,9 +1,11 @@
 #include "vorn/game/terrain/wall_limits.h"
 
 #include "support/game/game_fixture.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/game/terrain/barrier.h"
 #include "vorn/game/terrain/wall_rec.h"
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
 
@@ -15,14 +17,15 @@ std::string level(const std::string& name, const std::string& moreLines = "")
     return "GameType 10 8\nLevelName " + name + "\nTeam Blue 0 0 1\nSpawn 0 0 0\n" + moreLines;
 }
 
-/// Thin walls side by side over the same heights, which the clipping library goes through at every corner. They
-/// are apart, so joining them changes none.
+/// Thin walls side by side, each a little lower than the last, which the clipping library goes through at every
+/// corner. They are apart, so joining them changes none.
 Vector<WallRec> stripes(S32 count)
 {
     Vector<WallRec> walls;
     for (S32 i = 0; i < count; i++) {
         const F32 x = static_cast<F32>(i * 4);
-        walls.push_back(WallRec(2, false, {x, -1000, x, 1000}));
+        const F32 y = static_cast<F32>(i) * 0.37f;
+        walls.push_back(WallRec(2, false, {x, y - 1000, x, y + 1000}));
     }
     return walls;
 }
@@ -62,9 +65,9 @@ protected:
 TEST_F(WallLimitsTest, ALevelWithTooMuchWallIsRefusedWithItsReasonAndTheNextOnePlays)
 {
     folder().write("levels/stripes.levelgen", "function main()\n"
-                                              "    for i = 0, 1499 do\n"
-                                              "        qb:addItem(WallItem.new(point.new(i * 4, -1000), "
-                                              "point.new(i * 4, 1000), 2))\n"
+                                              "    for i = 0, 2999 do\n"
+                                              "        qb:addItem(WallItem.new(point.new(i * 4, i * 0.37 - 1000), "
+                                              "point.new(i * 4, i * 0.37 + 1000), 2))\n"
                                               "    end\n"
                                               "end\n");
     folder().write("levels/endless.levelgen", "function main()\n"
@@ -80,7 +83,7 @@ TEST_F(WallLimitsTest, ALevelWithTooMuchWallIsRefusedWithItsReasonAndTheNextOneP
         std::string lines;
         std::string reason;
     } cases[] = {
-        {toLines(stripes(1500)), "The walls cross or stand beside one another too much to be joined in time"},
+        {toLines(stripes(3000)), "The walls cross or stand beside one another too much to be joined in time"},
         {"Script stripes\n", "The walls cross or stand beside one another too much to be joined in time"},
         {"Script endless\n", "The walls have more than 100000 corners, and a level may have 100000"},
         {toLines({WallRec(1, true, circle(WallLimits::MaxSolidCorners + 1, 500))}),
@@ -116,6 +119,23 @@ TEST_F(WallLimitsTest, ALargeLevelOfWallsDrawnInTheEditorLoads)
     EXPECT_EQ(WallLimits::findExcess(objects<Barrier>(), true), "");
 }
 
+TEST_F(WallLimitsTest, TenThousandSmallPillarsInRowsLoad)
+{
+    // The corners of a row lie at the same few heights, where the clipping library stops once for them all; it
+    // joins these in a twentieth of a second.
+    Vector<WallRec> pillars;
+    for (S32 i = 0; i < 100; i++)
+        for (S32 j = 0; j < 100; j++) {
+            const F32 x = static_cast<F32>(i * 60 - 3000);
+            const F32 y = static_cast<F32>(j * 60 - 3000);
+            pillars.push_back(WallRec(1, true, {x, y, x + 30, y, x + 30, y + 30, x, y + 30}));
+        }
+    host(level("Pillars", toLines(pillars)));
+
+    EXPECT_EQ(currentLevel(), "Pillars") << log().text();
+    EXPECT_EQ(objects<Barrier>().size(), 10000);
+}
+
 TEST_F(WallLimitsTest, AWallAddedInPlayBeyondTheLimitsIsLeftOut)
 {
     host(level("Stripes", toLines(stripes(700))));
@@ -132,6 +152,27 @@ TEST_F(WallLimitsTest, AWallAddedInPlayBeyondTheLimitsIsLeftOut)
     addLevelLine("BarrierMaker 10 0 5000 100 5000");
     EXPECT_EQ(objects<Barrier>().size(), 701);
     EXPECT_EQ(currentLevel(), "Stripes");
+}
+
+TEST_F(WallLimitsTest, WallsAddedInPlayOneByOneTakeNoLongerForEachAsTheLevelGrows)
+{
+    // Measuring all the walls again for each took 5 ms a wall once there were 3000, and a script adds them in a loop.
+    host(level("Open"));
+    const auto start = std::chrono::steady_clock::now();
+    for (S32 i = 0; i < 4000; i++) {
+        const S32 x = i % 200 * 100;
+        const S32 y = i / 200 * 100;
+        addLevelLine(formatString("BarrierMaker 5 %d %d %d %d", x, y, x + 20, y));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(objects<Barrier>().size(), 4000);
+
+    std::string zigzag = "BarrierMaker 2";
+    for (S32 i = 0; i < 400; i++)
+        zigzag += i % 2 ? " 20000 2000" : " 0 -100";
+    addLevelLine(zigzag);
+    EXPECT_EQ(objects<Barrier>().size(), 4000);
+    EXPECT_TRUE(log().contains("Ignoring a wall: The")) << log().text();
 }
 
 TEST_F(WallLimitsTest, AClientKeepsItsPaceWhateverWallsTheServerSends)
@@ -154,11 +195,11 @@ TEST_F(WallLimitsTest, AClientKeepsItsPaceWhateverWallsTheServerSends)
     } cases[] = {
         {"walls too many to join",
          [] {
-             Vector<WallRec> walls = stripes(1500);
+             Vector<WallRec> walls = stripes(3000);
              walls.push_back(CrossBar);
              return walls;
          }(),
-         1501,
+         3001,
          "Drawing the walls without joining them: The walls cross or stand beside one another too much to be joined in "
          "time",
          true},
