@@ -264,6 +264,14 @@ const LuaScriptRunner::GlobalsInstaller installReachers([](lua_State* L) {
     for (const char* name : {"next", "pairs", "rawget", "rawset", "getmetatable", "setmetatable"})
         reachAllBefore(L, "_G", name);
     reachAllBefore(L, LUA_TABLIBNAME, "foreach");
+
+    // `pairs` gives the `next` that its upvalue holds, which a script may keep and call on its environment.
+    lua_getglobal(L, "pairs");
+    lua_pushnil(L);
+    lua_getupvalue(L, -2, 1);
+    lua_pushcclosure(L, reachAllFirst, 2);
+    lua_setupvalue(L, -2, 1);
+    lua_pop(L, 1);
 });
 
 /// Pushes an environment with the values of the global table's names, and a metatable that copies its tables and

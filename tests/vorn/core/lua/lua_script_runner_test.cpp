@@ -113,6 +113,7 @@ TEST_F(LuaScriptRunnerTest, AScriptFindsEveryGlobalAsItWouldHaveAtItsStart)
         {"local n = 0 for k, v in next, _G do if k == 'string' and v.rep then n = n + 1 end end return n", "1"},
         {"return rawget(_G, 'os').time ~= nil", "true"},
         {"local found table.foreach(_G, function(k) found = found or k == 'os' end) return found", "true"},
+        {"local step = pairs({}) local found for k in step, _G do found = found or k == 'os' end return found", "true"},
         {"return getmetatable(_G)", "nil"},
         {"setmetatable(_G, {__index = function(_, k) error('undeclared ' .. k) end}) return math.floor(2.5), "
          "string.rep('a', 2), (pcall(function() return undeclared end))",
