@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdarg>
+#include <limits>
 #include <utility>
 
 namespace Vorn {
@@ -117,7 +118,7 @@ void pushOwnCopy(lua_State* L, S32 index, S32 copies)
     }
 
     lua_pushvalue(L, index);
-    lua_rawget(L, copies);
+    lua_gettable(L, copies);  // the table of copies has no metatable, or one whose `__index` holds earlier copies
     if (!lua_isnil(L, -1))
         return;
     lua_pop(L, 1);
@@ -152,6 +153,76 @@ bool isCopiedWhenReached(lua_State* L, S32 key, S32 value)
     return lua_type(L, key) == LUA_TSTRING && (type == LUA_TTABLE || type == LUA_TUSERDATA);
 }
 
+/// Takes a value, a scratch table of copies that finds the earlier ones through its metatable, and the table of those.
+/// Copies the value, then adds the copies that it made to the earlier ones, and gives the copy.
+S32 copyIntoScratch(lua_State* L)
+{
+    constexpr S32 Value = 1;
+    constexpr S32 Scratch = 2;
+    constexpr S32 Copies = 3;
+    pushOwnCopy(L, Value, Scratch);
+    for (lua_pushnil(L); lua_next(L, Scratch); lua_pop(L, 1)) {
+        lua_pushvalue(L, -2);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, Copies);
+    }
+    return 1;
+}
+
+/// Pushes the script's own copy of the value at `index`, as `pushOwnCopy` does, but whole or not at all. A copy made
+/// while a script runs may fail half-way, for want of memory; what it had recorded then leaves the copies, so that a
+/// later reach makes the copy afresh rather than find a table that lacks some of its entries.
+void pushWholeCopy(lua_State* L, S32 index, S32 copies)
+{
+    index = LuaBase::absoluteIndex(L, index);
+    copies = LuaBase::absoluteIndex(L, copies);
+    const S32 type = lua_type(L, index);
+    if (type != LUA_TTABLE && type != LUA_TUSERDATA) {
+        lua_pushvalue(L, index);
+        return;
+    }
+    lua_pushvalue(L, index);
+    lua_rawget(L, copies);
+    if (!lua_isnil(L, -1))
+        return;
+    lua_pop(L, 1);
+
+    constexpr S32 SlotsNeeded = 6;  // the scratch table twice, its metatable, the copier and its arguments
+    luaL_checkstack(L, SlotsNeeded, "no room to copy a global");
+    lua_newtable(L);
+    const S32 scratch = lua_gettop(L);
+    lua_createtable(L, 0, 1);
+    lua_pushvalue(L, copies);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, scratch);
+
+    lua_pushcfunction(L, copyIntoScratch);
+    lua_pushvalue(L, index);
+    lua_pushvalue(L, scratch);
+    lua_pushvalue(L, copies);
+    const S32 status = lua_pcall(L, 3, 1, 0);
+    if (status == 0) {
+        lua_remove(L, scratch);
+        return;
+    }
+
+    // Taking an entry away that is there allocates nothing.
+    for (lua_pushnil(L); lua_next(L, scratch); lua_pop(L, 1)) {
+        lua_pushvalue(L, -2);
+        lua_rawget(L, copies);
+        const bool isRecorded = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        if (isRecorded) {
+            lua_pushvalue(L, -2);
+            lua_pushnil(L);
+            lua_rawset(L, copies);
+        }
+    }
+    if (status == LUA_ERRMEM)
+        LuaLimits::reserve(L, std::numeric_limits<std::size_t>::max());  // fails again with the same error
+    lua_error(L);
+}
+
 /// Pushes the copy of the global table's value of the name at `key`, or nil for none or for a name that the script
 /// has given a value of its own.
 void pushUnreachedGlobal(lua_State* L, S32 key, S32 copies, S32 setNames, S32 globals)
@@ -167,7 +238,7 @@ void pushUnreachedGlobal(lua_State* L, S32 key, S32 copies, S32 setNames, S32 gl
         lua_pushnil(L);
         return;
     }
-    pushOwnCopy(L, -1, copies);
+    pushWholeCopy(L, -1, copies);
     lua_remove(L, -2);
 }
 
@@ -300,6 +371,14 @@ const LuaScriptRunner::GlobalsInstaller installReachers([](lua_State* L) {
     for (const char* name : {"next", "pairs", "rawget", "rawset", "getmetatable", "setmetatable"})
         reachAllBefore(L, "_G", name);
     reachAllBefore(L, LUA_TABLIBNAME, "foreach");
+
+    // `pairs` gives the `next` that its upvalue holds, which a script may keep and call on its environment.
+    lua_getglobal(L, "pairs");
+    lua_pushnil(L);
+    lua_getupvalue(L, -2, 1);
+    lua_pushcclosure(L, reachAllFirst, 2);
+    lua_setupvalue(L, -2, 1);
+    lua_pop(L, 1);
 });
 
 /// Pushes an environment with the values of the global table's names, and a metatable that copies its tables and
@@ -342,7 +421,7 @@ S32 reachLibrary(lua_State* L)
 {
     lua_settop(L, 2);
     lua_rawget(L, lua_upvalueindex(2));
-    pushOwnCopy(L, -1, lua_upvalueindex(1));
+    pushWholeCopy(L, -1, lua_upvalueindex(1));
     return 1;
 }
 

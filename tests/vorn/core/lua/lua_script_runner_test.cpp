@@ -151,6 +151,7 @@ TEST_F(LuaScriptRunnerTest, AScriptFindsEveryGlobalAsItWouldHaveAtItsStart)
         {"local n = 0 for k, v in next, _G do if k == 'string' and v.rep then n = n + 1 end end return n", "1"},
         {"return rawget(_G, 'os').time ~= nil", "true"},
         {"local found table.foreach(_G, function(k) found = found or k == 'os' end) return found", "true"},
+        {"local step = pairs({}) local found for k in step, _G do found = found or k == 'os' end return found", "true"},
         {"return getmetatable(_G)", "nil"},
         {"setmetatable(_G, {__index = function(_, k) error('undeclared ' .. k) end}) return math.floor(2.5), "
          "string.rep('a', 2), (pcall(function() return undeclared end))",
@@ -167,6 +168,41 @@ TEST_F(LuaScriptRunnerTest, AScriptFindsEveryGlobalAsItWouldHaveAtItsStart)
         ASSERT_TRUE(fresh.prepareEnvironment());
         EXPECT_EQ(fresh.run(row.code), row.expected) << row.code;
     }
+}
+
+TEST_F(LuaScriptRunnerTest, AGlobalThatRunsOutOfMemoryHalfCopiedIsWholeWhenReachedAgain)
+{
+    // Frees a block at a time until the global is reached, so that some tries fail in the middle of its copy.
+    constexpr const char* Reach = R"(
+        local hold, fails = {}, 0
+        local function fill() for i = 1, 10 do hold[#hold + 1] = {} end end
+        local function reach() return NAME end
+        while pcall(fill) do end
+        while not pcall(reach) do
+            hold[#hold] = nil
+            collectgarbage()
+            fails = fails + 1
+        end
+        hold = nil
+        collectgarbage()
+        local n = 0 for _ in pairs(NAME) do n = n + 1 end
+        return fails > 0, n
+    )";
+    LuaLimits& limits = LuaScriptRunner::getLimits();
+    for (const std::string name : {"gcvec", "Item", "Timer", "require('gcvec')"}) {
+        PlainScript fresh;
+        ASSERT_TRUE(fresh.prepareEnvironment());
+        const std::string whole = fresh.run("local n = 0 for _ in pairs(" + name + ") do n = n + 1 end return n");
+
+        PlainScript tight;
+        ASSERT_TRUE(tight.prepareEnvironment());
+        lua_gc(LuaScriptRunner::getL(), LUA_GCCOLLECT, 0);
+        limits.setMemoryLimit(limits.getMemoryInUse() + (1 << 20));
+        const std::string reached = tight.run(replaceString(Reach, "NAME", name));
+        limits.setMemoryLimit(LuaLimits::DefaultMemoryLimit);
+        EXPECT_EQ(reached, "true " + whole) << name;
+    }
+    EXPECT_EQ(run("return gcvec.zero[1], gcvec.one[1], type(gcvec.new)"), "0 1 function");
 }
 
 TEST_F(LuaScriptRunnerTest, FailuresAreReportedAndKillOnlyRunningScripts)
