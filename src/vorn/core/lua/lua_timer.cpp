@@ -56,6 +56,23 @@ S32 runsFor(lua_State* L)
     return 0;
 }
 
+/// The script that schedules an event. The timer's own call is timed for no script until it has ended, so where the
+/// scheduling script left no function of its own on the stack (a callback's tail call, or a coroutine that one of the
+/// library's functions runs in), it is the script whose events the call runs.
+S32 callingScript(lua_State* L)
+{
+    LuaScriptRunner::pushCallingScript(L);
+    if (!lua_isnil(L, -1) || LuaScriptRunner::getTimeShares().getRunningScript())
+        return 1;
+    lua_pop(L, 1);
+    lua_getfield(L, LUA_REGISTRYINDEX, TimedScriptKey);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+    }
+    return 1;
+}
+
 /// The timer keeps these in locals, and the sandbox takes them away.
 void installTimerHost(lua_State* L)
 {
@@ -63,7 +80,7 @@ void installTimerHost(lua_State* L)
     // Made now, so that naming a script later allocates nothing.
     lua_pushboolean(L, false);
     lua_setfield(L, LUA_REGISTRYINDEX, TimedScriptKey);
-    lua_register(L, "_callingScript", LuaScriptRunner::pushCallingScript);
+    lua_register(L, "_callingScript", callingScript);
     lua_register(L, "_scriptHasEnded", LuaProxy::hasEnded);
     lua_register(L, "_runAs", LuaScriptRunner::runCallback);
     lua_register(L, "_timerClock", readClock);

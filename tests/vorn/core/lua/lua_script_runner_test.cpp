@@ -536,17 +536,19 @@ TEST_F(LuaScriptRunnerTest, AScriptsTimerEventsLeaveTheQueueWhenItEnds)
 
 TEST_F(LuaScriptRunnerTest, AScheduleRefusedForWantOfMemoryLeavesTheQueueAsItWas)
 {
-    // The queue's array is full at a power of two, and the memory left is too little for it to grow.
+    // The queue's array is full at a power of two, and what is left of the script's share is too little for it to
+    // grow. The queue is the script's, and charged to it.
     run(R"(
         scheduled, fired = 0, 0
         function fire() fired = fired + 1 end
         function schedule() Timer:scheduleOnce(fire, 10 + scheduled % 7) scheduled = scheduled + 1 end
         for i = 1, 16384 do schedule() end
     )");
-    LuaLimits& limits = LuaScriptRunner::getLimits();
-    limits.setMemoryLimit(limits.getMemoryInUse() + (64 << 10));
+    ScriptBudget& budget = script.getBudget();
+    const std::size_t share = budget.getShare();
+    budget.setShare(budget.getUsed() + (64 << 10));
     EXPECT_EQ(run("return select(2, pcall(schedule))"), "not enough memory");
-    limits.setMemoryLimit(LuaLimits::DefaultMemoryLimit);
+    budget.setShare(share);
 
     run("schedule()");
     LuaScriptRunner::tickTimer(100);

@@ -471,6 +471,9 @@ TEST_F(ScriptLimitsTest, ARobotThatLeavesTakesItsTimerEventsWithIt)
     const std::size_t before = heldAfterCollection();
     run(generator, "fired = 0 Timer:scheduleRepeating(function() fired = fired + 1 end, 100)");
 
+    // A robot's own share holds a fraction of these events; this one is given room for them all, so that what its
+    // leaving gives back stands out from what the level holds.
+    limits().getLedger().setShareFor(ScriptType::Robot, 4 * SmallLimit);
     addRobot(R"(
         local function never() end
         function main() for i = 1, 50000 do Timer:scheduleOnce(never, 1e12 + i) end end
