@@ -1,5 +1,6 @@
 #include "vorn/core/geometry/triangulation.h"
 
+#include "support/core/build_speed.h"
 #include "support/core/shapes.h"
 #include "vorn/core/geometry/clipping.h"
 #include "vorn/core/geometry/polygon.h"
@@ -58,7 +59,7 @@ TEST(TriangulationTest, EarClippingFillsASpiralOfAThousandCornersAtOnce)
     Vector<Point> triangles;
     for (S32 i = 0; i < 10; i++)
         ASSERT_TRUE(triangulatePolygon(spiral, triangles));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300) * BuildSlowness);
 
     EXPECT_EQ(triangles.size(), 3 * 998);
     EXPECT_NEAR(fillArea(triangles), std::abs(polygonArea(spiral)), 1e-3 * std::abs(polygonArea(spiral)));

@@ -1,6 +1,7 @@
 // Scripts arrive with levels from other players: one that runs or allocates without end is stopped, and the game goes
 // on without it.
 
+#include "support/core/build_speed.h"
 #include "support/core/script_test.h"
 #include "support/game/scripted_game_test.h"
 #include "vorn/core/base/string_utils.h"
@@ -306,11 +307,18 @@ TEST_F(ScriptLimitsTest, WhatTheGameHoldsForAScriptStaysChargedToItUntilItGoes)
     };
 
     host();
+    // A build that checks addresses makes the objects far more slowly; what is tested here is their memory.
+    limits().setTimeLimit(limits().getTimeLimit() * BuildSlowness);
+    LuaScriptRunner::getTimeShares().setAllowance(std::chrono::seconds(3) * BuildSlowness);
     // It takes out what the others added; the list of them needs room of its own.
     LuaLevelGenerator& cleaner = addGenerator();
     cleaner.getBudget().setShare(4 * SmallLimit);
     limits().getLedger().setShareFor(ScriptType::Levelgen, SmallLimit);
     for (const Row& row : rows) {
+        // A build that checks addresses keeps less for each wall, whose outlines then pass what a level may cost to
+        // join before the script has used its share.
+        if (ChecksAddresses && std::string_view(row.make).find("WallItem") != std::string_view::npos)
+            continue;
         const std::size_t setAsideAtStart = limits().getSetAsideMemory();
         std::unique_ptr<LuaLevelGenerator> generator = startGenerator(std::string(R"(
             P = point.new

@@ -1,5 +1,6 @@
 #include "vorn/game/terrain/wall_limits.h"
 
+#include "support/core/build_speed.h"
 #include "support/game/game_fixture.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/game/terrain/barrier.h"
@@ -158,20 +159,22 @@ TEST_F(WallLimitsTest, WallsAddedInPlayOneByOneTakeNoLongerForEachAsTheLevelGrow
 {
     // Measuring all the walls again for each took 5 ms a wall once there were 3000, and a script adds them in a loop.
     host(level("Open"));
+    // A build that checks addresses takes minutes over this many, so it adds fewer.
+    const S32 walls = BuildSlowness > 1 ? 400 : 4000;
     const auto start = std::chrono::steady_clock::now();
-    for (S32 i = 0; i < 4000; i++) {
+    for (S32 i = 0; i < walls; i++) {
         const S32 x = i % 200 * 100;
         const S32 y = i / 200 * 100;
         addLevelLine(formatString("BarrierMaker 5 %d %d %d %d", x, y, x + 20, y));
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_EQ(objects<Barrier>().size(), 4000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2) * BuildSlowness);
+    EXPECT_EQ(objects<Barrier>().size(), walls);
 
     std::string zigzag = "BarrierMaker 2";
     for (S32 i = 0; i < 400; i++)
         zigzag += i % 2 ? " 20000 2000" : " 0 -100";
     addLevelLine(zigzag);
-    EXPECT_EQ(objects<Barrier>().size(), 4000);
+    EXPECT_EQ(objects<Barrier>().size(), walls);
     EXPECT_TRUE(log().contains("Ignoring a wall: The")) << log().text();
 }
 
