@@ -6,6 +6,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -53,7 +54,9 @@ LuaLimits::LuaLimits() : mLedger(std::make_shared<ScriptBudget::Ledger>(DefaultM
 
 lua_State* LuaLimits::newState()
 {
+    mOpening = true;
     lua_State* L = lua_newstate(allocate, this);
+    mOpening = false;
     // Threads copy the hook of the thread that creates them, so every coroutine is covered as well.
     if (L)
         lua_sethook(L, checkTime, LUA_MASKCOUNT, InstructionsPerCheck);
@@ -68,14 +71,18 @@ LuaLimits* LuaLimits::of(lua_State* L)
 
 /// A new block is charged to the script that runs; one that grows or shrinks stays with the account that made it, and
 /// one that goes is refunded there, whoever runs then, as when the collector frees one script's garbage during
-/// another's call. The interpreter's own blocks, such as its table of strings and its stack, and the shared helpers'
-/// tables grow for whoever runs: charged whole to the one that grows them, an innocent robot would pay for what a
-/// hoarder made. The interpreter cannot recover from a refused shrink, and the game's own allocations between calls run
+/// another's call. The interpreter's own blocks, such as its stack, and the shared helpers' tables grow for whoever
+/// runs: charged whole to the one that grows them, an innocent robot would pay for what a hoarder made. Its table of
+/// texts is made anew rather than grown, and is known by its sizes, so it stays the game's as well. The interpreter cannot recover from a refused shrink, and the game's own allocations between calls run
 /// outside any protected call, where a refusal would be fatal; so neither is ever refused.
 void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::size_t newSize)
 {
     auto& limits = *static_cast<LuaLimits*>(self);
     ScriptBudget::Ledger& ledger = *limits.mLedger;
+    if (limits.mNewTable)
+        limits.settleTableOfTexts(newSize == 0 && ((block == limits.mTableOfTexts && oldSize == limits.mTableOfTextsSize) ||
+                                                   (limits.mOpening && !block)));
+
     const ScriptBudget::Account oldAccount = block ? readTag(block, oldSize) : ScriptBudget::HostAccount;
     const std::size_t oldBytes = block ? oldSize + TagSize : 0;
     if (newSize == 0) {
@@ -87,9 +94,18 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
     }
 
     const bool grows = newSize > oldSize || !block;
-    const ScriptBudget::Account newAccount = block ? oldAccount : limits.mCurrent;
+    ScriptBudget::Account newAccount = block ? oldAccount : limits.mCurrent;
     const std::size_t newBytes = newSize + TagSize;
-    if (grows && limits.mCallDepth > 0 && !ledger.hasRoom(newAccount, newBytes - oldBytes)) {
+    // A block that may be the table of texts made anew is charged to the game when the script has no room for it, and
+    // moved to the script at the next call of the allocator unless the old table is freed then. A table half as large
+    // is never refused, since the old one goes at once.
+    const bool mayBeTable = !block && limits.mayBeTableOfTexts(newSize);
+    if (mayBeTable && !ledger.hasRoom(newAccount, newBytes) &&
+        ledger.getUsed(newAccount) <= ledger.getShare(newAccount) &&
+        (newSize < limits.mTableOfTextsSize || ledger.hasRoom(ScriptBudget::HostAccount, newBytes)))
+        newAccount = ScriptBudget::HostAccount;
+    if (grows && limits.mCallDepth > 0 && !ledger.hasRoom(newAccount, newBytes - oldBytes) &&
+        !(mayBeTable && newAccount == ScriptBudget::HostAccount && newSize < limits.mTableOfTextsSize)) {
         ++limits.mRefusalCount;
         limits.mCollectBeforeNextCall = true;
         return nullptr;
@@ -104,9 +120,56 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
     if (block)
         ledger.give(oldAccount, oldBytes);
     limits.mMemoryInUse = limits.mMemoryInUse - oldBytes + newBytes;
+    if (mayBeTable) {
+        limits.mNewTable = resized;
+        limits.mNewTableSize = newSize;
+        limits.mNewTableFor = limits.mCurrent;
+        limits.mNewTableChargedTo = newAccount;
+    }
     if (grows && !limits.mWantsCollection && ledger.meritsCollection(newAccount))
         limits.mWantsCollection = true;
     return resized;
+}
+
+bool LuaLimits::mayBeTableOfTexts(std::size_t size) const
+{
+    if (!std::has_single_bit(size))
+        return false;
+    // The first table is made while the interpreter opens, with a free of no block after it, as some other first
+    // blocks have; the last such is the table.
+    if (mOpening)
+        return true;
+    return mTableOfTexts && (size == 2 * mTableOfTextsSize || 2 * size == mTableOfTextsSize);
+}
+
+void LuaLimits::settleTableOfTexts(bool isTable)
+{
+    void* const table = std::exchange(mNewTable, nullptr);
+    ScriptBudget::Ledger& ledger = *mLedger;
+    const ScriptBudget::Account owner = isTable ? ScriptBudget::HostAccount : mNewTableFor;
+    if (owner != mNewTableChargedTo) {
+        const std::size_t bytes = mNewTableSize + TagSize;
+        ledger.take(owner, bytes);
+        ledger.give(mNewTableChargedTo, bytes);
+        writeTag(table, mNewTableSize, owner);
+        if (!isTable && ledger.getUsed(owner) > ledger.getShare(owner))
+            mOverdrawn = owner;
+    }
+    if (isTable) {
+        mTableOfTexts = table;
+        mTableOfTextsSize = mNewTableSize;
+    }
+}
+
+bool LuaLimits::takeOverdrawn()
+{
+    // The table is made anew within one call of the interpreter's, so a block still unsettled between two is none.
+    if (mNewTable)
+        settleTableOfTexts(false);
+    if (mOverdrawn == ScriptBudget::HostAccount || mOverdrawn != mCurrent)
+        return false;
+    mOverdrawn = ScriptBudget::HostAccount;
+    return true;
 }
 
 void LuaLimits::countHeld(ScriptBudget::Account account, std::ptrdiff_t bytes)
@@ -146,8 +209,12 @@ void LuaLimits::checkTime(lua_State* L, lua_Debug*)
 {
     // It goes on raising for as long as the call lasts, so that no error handler of the script can run on.
     stopIfOutOfTime(L);
-    if (LuaLimits* limits = of(L))
-        limits->collectIfMerited(L);
+    LuaLimits* limits = of(L);
+    if (!limits)
+        return;
+    if (limits->takeOverdrawn())
+        LuaHost::stopScript(L, describeRunningLine(L) + LuaHost::MemoryErrorText);
+    limits->collectIfMerited(L);
 }
 
 Deadline LuaLimits::getDeadline() const

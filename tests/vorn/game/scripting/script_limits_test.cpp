@@ -184,7 +184,8 @@ TEST_F(ScriptLimitsTest, AStoppedScriptGivesBackItsShareAtOnce)
 
     // The same when the timer runs the call that fills it; the message names the script.
     LuaLevelGenerator& hoarder = addGenerator(Hoarder);
-    run(hoarder, "hoard() Timer:scheduleOnce(overfill, 10)");
+    // Scheduled first: the hoard leaves no room for the event.
+    run(hoarder, "Timer:scheduleOnce(overfill, 10) hoard()");
     log().clear();
     play(100);
     EXPECT_TRUE(log().contains(".lua: Script used too much memory and was stopped")) << log().text();
