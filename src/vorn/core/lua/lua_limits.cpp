@@ -166,7 +166,9 @@ bool LuaLimits::takeOverdrawn()
     // The table is made anew within one call of the interpreter's, so a block still unsettled between two is none.
     if (mNewTable)
         settleTableOfTexts(false);
-    if (mOverdrawn == ScriptBudget::HostAccount || mOverdrawn != mCurrent)
+    // Only while it is still past its share: once the block is freed, the account may serve another script.
+    if (mOverdrawn == ScriptBudget::HostAccount || mOverdrawn != mCurrent ||
+        mLedger->getUsed(mOverdrawn) <= mLedger->getShare(mOverdrawn))
         return false;
     mOverdrawn = ScriptBudget::HostAccount;
     return true;
