@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace Vorn {
@@ -24,6 +25,9 @@ constexpr const char* TimeErrorText = "Script ran too long and was stopped";
 /// Each block carries the account of its script just past its end, where no alignment is owed: the interpreter gives
 /// the size of every block that it frees or resizes, so the tag is found without a table of blocks.
 constexpr std::size_t TagSize = sizeof(ScriptBudget::Account);
+
+/// The size of the texts that are joined when the interpreter opens, to make its buffer for joining.
+constexpr std::size_t JoinBufferMarker = 1000;
 
 ScriptBudget::Account readTag(const void* block, std::size_t size)
 {
@@ -57,6 +61,14 @@ lua_State* LuaLimits::newState()
     mOpening = true;
     lua_State* L = lua_newstate(allocate, this);
     mOpening = false;
+    if (L) {
+        // Joins two texts, so that the buffer is made now, at a size that nothing else has then.
+        const std::string half(JoinBufferMarker / 2, 'j');
+        mJoinBufferMarker = JoinBufferMarker;
+        lua_pushfstring(L, "%s%s", half.c_str(), half.c_str());
+        lua_pop(L, 1);
+        mJoinBufferMarker = 0;
+    }
     // Threads copy the hook of the thread that creates them, so every coroutine is covered as well.
     if (L)
         lua_sethook(L, checkTime, LUA_MASKCOUNT, InstructionsPerCheck);
@@ -73,7 +85,8 @@ LuaLimits* LuaLimits::of(lua_State* L)
 /// one that goes is refunded there, whoever runs then, as when the collector frees one script's garbage during
 /// another's call. The interpreter's own blocks, such as its stack, and the shared helpers' tables grow for whoever
 /// runs: charged whole to the one that grows them, an innocent robot would pay for what a hoarder made. Its table of
-/// texts is made anew rather than grown, and is known by its sizes, so it stays the game's as well. The interpreter cannot recover from a refused shrink, and the game's own allocations between calls run
+/// texts is made anew rather than grown, and is known by its sizes, so it stays the game's as well; its buffer for joining
+/// texts goes to whoever grows it. The interpreter cannot recover from a refused shrink, and the game's own allocations between calls run
 /// outside any protected call, where a refusal would be fatal; so neither is ever refused.
 void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::size_t newSize)
 {
@@ -86,6 +99,8 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
     const ScriptBudget::Account oldAccount = block ? readTag(block, oldSize) : ScriptBudget::HostAccount;
     const std::size_t oldBytes = block ? oldSize + TagSize : 0;
     if (newSize == 0) {
+        if (block && block == limits.mJoinBuffer)
+            limits.mJoinBuffer = nullptr;
         std::free(block);
         if (block)
             ledger.give(oldAccount, oldBytes);
@@ -94,8 +109,10 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
     }
 
     const bool grows = newSize > oldSize || !block;
-    ScriptBudget::Account newAccount = block ? oldAccount : limits.mCurrent;
+    const bool isJoinBuffer = block && block == limits.mJoinBuffer;
+    ScriptBudget::Account newAccount = block && !(isJoinBuffer && grows) ? oldAccount : limits.mCurrent;
     const std::size_t newBytes = newSize + TagSize;
+    const std::size_t needed = newAccount == oldAccount ? newBytes - oldBytes : newBytes;
     // A block that may be the table of texts made anew is charged to the game when the script has no room for it, and
     // moved to the script at the next call of the allocator unless the old table is freed then. A table half as large
     // is never refused, since the old one goes at once.
@@ -104,7 +121,7 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
         ledger.getUsed(newAccount) <= ledger.getShare(newAccount) &&
         (newSize < limits.mTableOfTextsSize || ledger.hasRoom(ScriptBudget::HostAccount, newBytes)))
         newAccount = ScriptBudget::HostAccount;
-    if (grows && limits.mCallDepth > 0 && !ledger.hasRoom(newAccount, newBytes - oldBytes) &&
+    if (grows && limits.mCallDepth > 0 && !ledger.hasRoom(newAccount, needed) &&
         !(mayBeTable && newAccount == ScriptBudget::HostAccount && newSize < limits.mTableOfTextsSize)) {
         ++limits.mRefusalCount;
         limits.mCollectBeforeNextCall = true;
@@ -120,6 +137,8 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
     if (block)
         ledger.give(oldAccount, oldBytes);
     limits.mMemoryInUse = limits.mMemoryInUse - oldBytes + newBytes;
+    if (isJoinBuffer || (!block && newSize == limits.mJoinBufferMarker))
+        limits.mJoinBuffer = resized;
     if (mayBeTable) {
         limits.mNewTable = resized;
         limits.mNewTableSize = newSize;

@@ -157,6 +157,11 @@ private:
     ScriptBudget::Account mOverdrawn = ScriptBudget::HostAccount;
     bool mOpening = false;
 
+    /// The interpreter's one buffer for joining texts, which grows to the longest text joined: every script uses it,
+    /// so it goes, whole, to the one that needs it larger, which needs all of it.
+    void* mJoinBuffer = nullptr;
+    std::size_t mJoinBufferMarker = 0;
+
     S32 mCallDepth = 0;
     Clock::time_point mCallStart;
     U32 mRefusalCount = 0;

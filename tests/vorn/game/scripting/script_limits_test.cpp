@@ -166,6 +166,21 @@ TEST_F(ScriptLimitsTest, ATableOfTheGamesThatOneScriptFilledGrowsAtNoCostToTheNe
     EXPECT_LT(robot.getBudget().getUsed(), ScriptBudget::RobotShare / 2);
 }
 
+TEST_F(ScriptLimitsTest, TheInterpretersBufferForJoiningTextsIsPaidForByWhoeverNeedsItLarger)
+{
+    // The robot joins texts first, then the generator joins one larger than the robot's whole share.
+    host();
+    Robot& robot = addRobot("kept = tostring(1) .. tostring(2) function onTick() kept = #kept .. 'x' end");
+    LuaLevelGenerator& generator =
+        addGenerator("function join(n) local a = string.rep('x', n) kept = a .. a .. a .. a .. a return #kept end");
+    EXPECT_EQ(ask(generator, "join(1e6)"), "5000000");
+    play(100);
+    ASSERT_EQ(robots().getBotCount(), 1) << log().text();
+    EXPECT_LT(robot.getBudget().getUsed(), ScriptBudget::RobotShare / 4);
+    EXPECT_GT(generator.getBudget().getUsed(), std::size_t{10'000'000});
+    EXPECT_FALSE(log().contains("memory")) << log().text();
+}
+
 TEST_F(ScriptLimitsTest, AStoppedScriptGivesBackItsShareAtOnce)
 {
     host();
