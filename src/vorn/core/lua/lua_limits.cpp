@@ -85,16 +85,18 @@ LuaLimits* LuaLimits::of(lua_State* L)
 /// one that goes is refunded there, whoever runs then, as when the collector frees one script's garbage during
 /// another's call. The interpreter's own blocks, such as its stack, and the shared helpers' tables grow for whoever
 /// runs: charged whole to the one that grows them, an innocent robot would pay for what a hoarder made. Its table of
-/// texts is made anew rather than grown, and is known by its sizes, so it stays the game's as well; its buffer for joining
-/// texts goes to whoever grows it. The interpreter cannot recover from a refused shrink, and the game's own allocations between calls run
-/// outside any protected call, where a refusal would be fatal; so neither is ever refused.
+/// texts is made anew rather than grown, and is known by its sizes, so it stays the game's as well; its buffer for
+/// joining texts goes to whoever grows it. The interpreter cannot recover from a refused shrink, and the game's own
+/// allocations between calls run outside any protected call, where a refusal would be fatal; so neither is ever
+/// refused.
 void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::size_t newSize)
 {
     auto& limits = *static_cast<LuaLimits*>(self);
     ScriptBudget::Ledger& ledger = *limits.mLedger;
     if (limits.mNewTable)
-        limits.settleTableOfTexts(newSize == 0 && ((block == limits.mTableOfTexts && oldSize == limits.mTableOfTextsSize) ||
-                                                   (limits.mOpening && !block)));
+        limits.settleTableOfTexts(
+            newSize == 0 &&
+            ((block == limits.mTableOfTexts && oldSize == limits.mTableOfTextsSize) || (limits.mOpening && !block)));
 
     const ScriptBudget::Account oldAccount = block ? readTag(block, oldSize) : ScriptBudget::HostAccount;
     const std::size_t oldBytes = block ? oldSize + TagSize : 0;
