@@ -58,6 +58,9 @@ LuaLimits::LuaLimits() : mLedger(std::make_shared<ScriptBudget::Ledger>(DefaultM
 
 lua_State* LuaLimits::newState()
 {
+    // What was known of an interpreter that these limits had before is gone with it.
+    mTableOfTexts = mNewTable = mJoinBuffer = nullptr;
+    mTableOfTextsSize = 0;
     mOpening = true;
     lua_State* L = lua_newstate(allocate, this);
     mOpening = false;
