@@ -186,7 +186,9 @@ S32 protectedCall(lua_State* L, S32 argCount, S32 resultCount, S32 errorHandler)
         status = lua_pcall(L, argCount, resultCount, errorHandler);
         wasMemoryRefused = call.wasMemoryRefused();
     }
-    const LuaLimits* limits = LuaLimits::of(L);
+    LuaLimits* limits = LuaLimits::of(L);
+    if (limits && limits->takeOverdrawn() && !gPendingException)
+        gPendingException = MemoryErrorText;
     if (limits && !limits->isCalling()) {
         HeapTally::stopAll();
         LuaProxy::collectDropped(L);

@@ -6,9 +6,11 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace Vorn {
@@ -23,6 +25,9 @@ constexpr const char* TimeErrorText = "Script ran too long and was stopped";
 /// Each block carries the account of its script just past its end, where no alignment is owed: the interpreter gives
 /// the size of every block that it frees or resizes, so the tag is found without a table of blocks.
 constexpr std::size_t TagSize = sizeof(ScriptBudget::Account);
+
+/// The size of the texts that are joined when the interpreter opens, to make its buffer for joining.
+constexpr std::size_t JoinBufferMarker = 1000;
 
 ScriptBudget::Account readTag(const void* block, std::size_t size)
 {
@@ -53,7 +58,20 @@ LuaLimits::LuaLimits() : mLedger(std::make_shared<ScriptBudget::Ledger>(DefaultM
 
 lua_State* LuaLimits::newState()
 {
+    // What was known of an interpreter that these limits had before is gone with it.
+    mTableOfTexts = mNewTable = mJoinBuffer = nullptr;
+    mTableOfTextsSize = 0;
+    mOpening = true;
     lua_State* L = lua_newstate(allocate, this);
+    mOpening = false;
+    if (L) {
+        // Joins two texts, so that the buffer is made now, at a size that nothing else has then.
+        const std::string half(JoinBufferMarker / 2, 'j');
+        mJoinBufferMarker = JoinBufferMarker;
+        lua_pushfstring(L, "%s%s", half.c_str(), half.c_str());
+        lua_pop(L, 1);
+        mJoinBufferMarker = 0;
+    }
     // Threads copy the hook of the thread that creates them, so every coroutine is covered as well.
     if (L)
         lua_sethook(L, checkTime, LUA_MASKCOUNT, InstructionsPerCheck);
@@ -68,17 +86,26 @@ LuaLimits* LuaLimits::of(lua_State* L)
 
 /// A new block is charged to the script that runs; one that grows or shrinks stays with the account that made it, and
 /// one that goes is refunded there, whoever runs then, as when the collector frees one script's garbage during
-/// another's call. The interpreter's own blocks, such as its table of strings and its stack, and the shared helpers'
-/// tables grow for whoever runs: charged whole to the one that grows them, an innocent robot would pay for what a
-/// hoarder made. The interpreter cannot recover from a refused shrink, and the game's own allocations between calls run
-/// outside any protected call, where a refusal would be fatal; so neither is ever refused.
+/// another's call. The interpreter's own blocks, such as its stack, and the shared helpers' tables grow for whoever
+/// runs: charged whole to the one that grows them, an innocent robot would pay for what a hoarder made. Its table of
+/// texts is made anew rather than grown, and is known by its sizes, so it stays the game's as well; its buffer for
+/// joining texts goes to whoever grows it. The interpreter cannot recover from a refused shrink, and the game's own
+/// allocations between calls run outside any protected call, where a refusal would be fatal; so neither is ever
+/// refused.
 void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::size_t newSize)
 {
     auto& limits = *static_cast<LuaLimits*>(self);
     ScriptBudget::Ledger& ledger = *limits.mLedger;
+    if (limits.mNewTable)
+        limits.settleTableOfTexts(
+            newSize == 0 &&
+            ((block == limits.mTableOfTexts && oldSize == limits.mTableOfTextsSize) || (limits.mOpening && !block)));
+
     const ScriptBudget::Account oldAccount = block ? readTag(block, oldSize) : ScriptBudget::HostAccount;
     const std::size_t oldBytes = block ? oldSize + TagSize : 0;
     if (newSize == 0) {
+        if (block && block == limits.mJoinBuffer)
+            limits.mJoinBuffer = nullptr;
         std::free(block);
         if (block)
             ledger.give(oldAccount, oldBytes);
@@ -87,9 +114,20 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
     }
 
     const bool grows = newSize > oldSize || !block;
-    const ScriptBudget::Account newAccount = block ? oldAccount : limits.mCurrent;
+    const bool isJoinBuffer = block && block == limits.mJoinBuffer;
+    ScriptBudget::Account newAccount = block && !(isJoinBuffer && grows) ? oldAccount : limits.mCurrent;
     const std::size_t newBytes = newSize + TagSize;
-    if (grows && limits.mCallDepth > 0 && !ledger.hasRoom(newAccount, newBytes - oldBytes)) {
+    const std::size_t needed = newAccount == oldAccount ? newBytes - oldBytes : newBytes;
+    // A block that may be the table of texts made anew is charged to the game when the script has no room for it, and
+    // moved to the script at the next call of the allocator unless the old table is freed then. A table half as large
+    // is never refused, since the old one goes at once.
+    const bool mayBeTable = !block && limits.mayBeTableOfTexts(newSize);
+    if (mayBeTable && !ledger.hasRoom(newAccount, newBytes) &&
+        ledger.getUsed(newAccount) <= ledger.getShare(newAccount) &&
+        (newSize < limits.mTableOfTextsSize || ledger.hasRoom(ScriptBudget::HostAccount, newBytes)))
+        newAccount = ScriptBudget::HostAccount;
+    if (grows && limits.mCallDepth > 0 && !ledger.hasRoom(newAccount, needed) &&
+        !(mayBeTable && newAccount == ScriptBudget::HostAccount && newSize < limits.mTableOfTextsSize)) {
         ++limits.mRefusalCount;
         limits.mCollectBeforeNextCall = true;
         return nullptr;
@@ -104,9 +142,60 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
     if (block)
         ledger.give(oldAccount, oldBytes);
     limits.mMemoryInUse = limits.mMemoryInUse - oldBytes + newBytes;
+    if (isJoinBuffer || (!block && newSize == limits.mJoinBufferMarker))
+        limits.mJoinBuffer = resized;
+    if (mayBeTable) {
+        limits.mNewTable = resized;
+        limits.mNewTableSize = newSize;
+        limits.mNewTableFor = limits.mCurrent;
+        limits.mNewTableChargedTo = newAccount;
+    }
     if (grows && !limits.mWantsCollection && ledger.meritsCollection(newAccount))
         limits.mWantsCollection = true;
     return resized;
+}
+
+bool LuaLimits::mayBeTableOfTexts(std::size_t size) const
+{
+    if (!std::has_single_bit(size))
+        return false;
+    // The first table is made while the interpreter opens, with a free of no block after it, as some other first
+    // blocks have; the last such is the table.
+    if (mOpening)
+        return true;
+    return mTableOfTexts && (size == 2 * mTableOfTextsSize || 2 * size == mTableOfTextsSize);
+}
+
+void LuaLimits::settleTableOfTexts(bool isTable)
+{
+    void* const table = std::exchange(mNewTable, nullptr);
+    ScriptBudget::Ledger& ledger = *mLedger;
+    const ScriptBudget::Account owner = isTable ? ScriptBudget::HostAccount : mNewTableFor;
+    if (owner != mNewTableChargedTo) {
+        const std::size_t bytes = mNewTableSize + TagSize;
+        ledger.take(owner, bytes);
+        ledger.give(mNewTableChargedTo, bytes);
+        writeTag(table, mNewTableSize, owner);
+        if (!isTable && ledger.getUsed(owner) > ledger.getShare(owner))
+            mOverdrawn = owner;
+    }
+    if (isTable) {
+        mTableOfTexts = table;
+        mTableOfTextsSize = mNewTableSize;
+    }
+}
+
+bool LuaLimits::takeOverdrawn()
+{
+    // The table is made anew within one call of the interpreter's, so a block still unsettled between two is none.
+    if (mNewTable)
+        settleTableOfTexts(false);
+    // Only while it is still past its share: once the block is freed, the account may serve another script.
+    if (mOverdrawn == ScriptBudget::HostAccount || mOverdrawn != mCurrent ||
+        mLedger->getUsed(mOverdrawn) <= mLedger->getShare(mOverdrawn))
+        return false;
+    mOverdrawn = ScriptBudget::HostAccount;
+    return true;
 }
 
 void LuaLimits::countHeld(ScriptBudget::Account account, std::ptrdiff_t bytes)
@@ -146,8 +235,12 @@ void LuaLimits::checkTime(lua_State* L, lua_Debug*)
 {
     // It goes on raising for as long as the call lasts, so that no error handler of the script can run on.
     stopIfOutOfTime(L);
-    if (LuaLimits* limits = of(L))
-        limits->collectIfMerited(L);
+    LuaLimits* limits = of(L);
+    if (!limits)
+        return;
+    if (limits->takeOverdrawn())
+        LuaHost::stopScript(L, describeRunningLine(L) + LuaHost::MemoryErrorText);
+    limits->collectIfMerited(L);
 }
 
 Deadline LuaLimits::getDeadline() const

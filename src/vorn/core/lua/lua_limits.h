@@ -69,6 +69,9 @@ public:
     /// allocated much since the last collection, so that a script that keeps all it makes is soon refused.
     bool meritsCollection() const { return mLedger->meritsCollection(mCurrent); }
     void noteCollection();
+    /// Whether the running script took a block past its share as if it were the interpreter's table of texts, which it
+    /// must not hold; the script is then stopped, and its memory freed. Says so once.
+    bool takeOverdrawn();
     /// Whether a call from the game into the scripts is running.
     bool isCalling() const { return mCallDepth > 0; }
     /// Whether the allocator would refuse a new block of this size now.
@@ -129,12 +132,35 @@ private:
     static void checkTime(lua_State* L, lua_Debug* debug);
 
     void collectIfMerited(lua_State* L);
+    /// Whether a new block of that size may be the interpreter's table of texts made anew, twice or half as large.
+    bool mayBeTableOfTexts(std::size_t size) const;
+    /// Settles the block that `mayBeTableOfTexts` found, once the next call of the allocator shows what it was.
+    void settleTableOfTexts(bool isTable);
 
     std::chrono::milliseconds mTimeLimit = DefaultTimeLimit;
     std::shared_ptr<ScriptBudget::Ledger> mLedger;
     ScriptBudget::Account mCurrent = ScriptBudget::HostAccount;
     std::size_t mMemoryInUse = 0;
     bool mWantsCollection = false;
+
+    /// The interpreter's table of texts, which it makes anew, twice or half as large, as the number of its texts
+    /// changes: a new block of the new size, and at once the old one freed. Whoever runs then would pay for all the
+    /// texts of the interpreter, so it is the game's.
+    void* mTableOfTexts = nullptr;
+    std::size_t mTableOfTextsSize = 0;
+    /// A new block that may be the table made anew, until the next call of the allocator shows whether it is.
+    void* mNewTable = nullptr;
+    std::size_t mNewTableSize = 0;
+    ScriptBudget::Account mNewTableFor = ScriptBudget::HostAccount;
+    ScriptBudget::Account mNewTableChargedTo = ScriptBudget::HostAccount;
+    /// A script left past its share by a block that turned out to be no table; it is stopped at its next instruction.
+    ScriptBudget::Account mOverdrawn = ScriptBudget::HostAccount;
+    bool mOpening = false;
+
+    /// The interpreter's one buffer for joining texts, which grows to the longest text joined: every script uses it,
+    /// so it goes, whole, to the one that needs it larger, which needs all of it.
+    void* mJoinBuffer = nullptr;
+    std::size_t mJoinBufferMarker = 0;
 
     S32 mCallDepth = 0;
     Clock::time_point mCallStart;

@@ -1,7 +1,12 @@
 #include "support/core/script_test.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_limits.h"
 
+#include <lua.hpp>
+
+#include <bit>
 #include <chrono>
+#include <string>
 
 namespace Vorn::Test {
 namespace {
@@ -208,6 +213,59 @@ TEST_F(LuaLimitsTest, AHugeResultIsRefusedBeforeItIsBuilt)
         {"table.concat({1, {}, 3})", "at index 2 in table for 'concat'"},
         {"string.format('%d')", "bad argument #2 to 'format' (no value)"},
     });
+}
+
+/// Keeps new texts of the game's until the interpreter's table of texts has just grown to at least `entries`, and then
+/// until `left` more new texts would make it grow again. Gives the table's size in bytes.
+std::size_t fillTableOfTexts(lua_State* L, LuaLimits& limits, std::size_t entries, std::size_t left)
+{
+    lua_gc(L, LUA_GCSTOP, 0);
+    lua_createtable(L, 4 * static_cast<S32>(entries), 0);
+    S32 count = 0;
+    auto keepNew = [&] {
+        const std::size_t before = limits.getMemoryInUse();
+        lua_pushstring(L, ("kept text " + std::to_string(count)).c_str());
+        lua_rawseti(L, -2, ++count);
+        return limits.getMemoryInUse() - before;
+    };
+    // A growth from n to 2n entries takes n pointers more, at the (n + 1)th text; the next comes n texts later.
+    std::size_t slots = 0;
+    while (slots < entries) {
+        const std::size_t grown = keepNew();
+        if (grown > 1024)
+            slots = std::bit_floor(grown / sizeof(void*)) * 2;
+    }
+    for (std::size_t i = 0; i < slots / 2 - left; ++i)
+        keepNew();
+    lua_setfield(L, LUA_REGISTRYINDEX, "kept texts");
+    lua_gc(L, LUA_GCRESTART, 0);
+    return slots * sizeof(void*);
+}
+
+TEST_F(LuaLimitsTest, TheTableOfTextsGrowsAtTheGamesCostAndNoScriptCanPassItsShareThatWay)
+{
+    lua_State* L = LuaScriptRunner::getL();
+    const std::size_t firstTable = fillTableOfTexts(L, limits(), 1 << 15, 20);
+    const std::size_t share = firstTable / 2;
+    script.getBudget().setShare(share);
+
+    // The script's new texts make the table twice as large as its whole share, and it pays nothing for that.
+    EXPECT_EQ(run("local t = {} for i = 1, 200 do t[i] = 'fresh text ' .. i end return #t"), "200");
+    EXPECT_LT(script.getBudget().getUsed(), share / 4);
+
+    // A block of the size that the table would take next, twice or half its own, is no table: it stays with the
+    // script, which is stopped rather than hold it past its share, even when it asks for it last.
+    const std::size_t table = 2 * firstTable;
+    for (const std::size_t size : {2 * table, table / 2}) {
+        std::string values;
+        for (std::size_t i = 0; i < size / 16; ++i)
+            values += "0,";
+        const std::string outcome = run("kept = {" + values + "} return #kept");
+        EXPECT_TRUE(outcome.ends_with("Script used too much memory and was stopped")) << size << ": " << outcome;
+        run("kept = nil collectgarbage()");
+        EXPECT_LE(script.getBudget().getUsed(), share) << size;
+    }
+    EXPECT_EQ(run("kept = string.rep('x', 100) return #kept"), "100");
 }
 
 TEST_F(LuaLimitsTest, AllocationPastTheLimitFailsAndTheInterpreterRecovers)

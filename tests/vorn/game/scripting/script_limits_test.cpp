@@ -264,6 +264,21 @@ TEST_F(ScriptLimitsTest, ATableOfTheGamesThatOneScriptFilledGrowsAtNoCostToTheNe
     EXPECT_LT(robot.getBudget().getUsed(), ScriptBudget::RobotShare / 2);
 }
 
+TEST_F(ScriptLimitsTest, TheInterpretersBufferForJoiningTextsIsPaidForByWhoeverNeedsItLarger)
+{
+    // The robot joins texts first, then the generator joins one larger than the robot's whole share.
+    host();
+    Robot& robot = addRobot("kept = tostring(1) .. tostring(2) function onTick() kept = #kept .. 'x' end");
+    LuaLevelGenerator& generator =
+        addGenerator("function join(n) local a = string.rep('x', n) kept = a .. a .. a .. a .. a return #kept end");
+    EXPECT_EQ(ask(generator, "join(1e6)"), "5000000");
+    play(100);
+    ASSERT_EQ(robots().getBotCount(), 1) << log().text();
+    EXPECT_LT(robot.getBudget().getUsed(), ScriptBudget::RobotShare / 4);
+    EXPECT_GT(generator.getBudget().getUsed(), std::size_t{10'000'000});
+    EXPECT_FALSE(log().contains("memory")) << log().text();
+}
+
 TEST_F(ScriptLimitsTest, AStoppedScriptGivesBackItsShareAtOnce)
 {
     host();
@@ -282,7 +297,8 @@ TEST_F(ScriptLimitsTest, AStoppedScriptGivesBackItsShareAtOnce)
 
     // The same when the timer runs the call that fills it; the message names the script.
     LuaLevelGenerator& hoarder = addGenerator(Hoarder);
-    run(hoarder, "hoard() Timer:scheduleOnce(overfill, 10)");
+    // Scheduled first: the hoard leaves no room for the event.
+    run(hoarder, "Timer:scheduleOnce(overfill, 10) hoard()");
     log().clear();
     play(100);
     EXPECT_TRUE(log().contains(".lua: Script used too much memory and was stopped")) << log().text();
