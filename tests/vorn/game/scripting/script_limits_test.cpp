@@ -230,6 +230,9 @@ TEST_F(ScriptLimitsTest, WhatOneScriptHoldsLeavesTheOthersTheirShares)
 {
     // Room for two generators' shares, a few robots and the game's own.
     host();
+    // A build that checks addresses fills a share far more slowly; what is tested here is the memory.
+    limits().setTimeLimit(limits().getTimeLimit() * BuildSlowness);
+    LuaScriptRunner::getTimeShares().setAllowance(std::chrono::seconds(3) * BuildSlowness);
     limits().setMemoryLimit(limits().getSetAsideMemory() + 2 * ScriptBudget::GeneratorShare + (8 << 20));
     const Robot& robot = addRobot(R"(
         function onTick() local t = {} for i = 1, 3000 do t[i] = {} end kept = t end
