@@ -1,5 +1,7 @@
 #include "vorn/core/geometry/delaunay.h"
 
+#include "vorn/core/geometry/region_index.h"
+
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Triangulation_face_base_with_info_2.h>
@@ -95,25 +97,6 @@ Position findInnerPosition(const Triangulation& triangulation, const Vector<Face
     return CGAL::centroid(triangulation.triangle(largest));
 }
 
-bool contourContains(const Path& contour, const Position& position)
-{
-    bool inside = false;
-    for (size_t i = 0; i < contour.size(); i++) {
-        const ClipperLib::DoublePoint a = contour[i == 0 ? contour.size() - 1 : i - 1];
-        const ClipperLib::DoublePoint b = contour[i];
-        if ((a.Y > position.y()) != (b.Y > position.y()) &&
-            position.x() < a.X + (b.X - a.X) * (position.y() - a.Y) / (b.Y - a.Y))
-            inside = !inside;
-    }
-    return inside;
-}
-
-bool regionContains(const Path& outline, const Paths& holes, const Position& position)
-{
-    return contourContains(outline, position) &&
-           std::ranges::none_of(holes, [&](const Path& hole) { return contourContains(hole, position); });
-}
-
 DelaunayTriangle toTriangle(Face face)
 {
     DelaunayTriangle triangle;
@@ -130,16 +113,17 @@ bool triangulateRegion(const Path& outline, const Paths& holes, Vector<DelaunayT
     try {
         Triangulation triangulation;
         insertContours(triangulation, outline, holes, deadline);
+        const RegionIndex region(outline, holes);
 
         for (const Face seed : triangulation.finite_face_handles()) {
             if (seed->info().visited)
                 continue;
 
-            // Each patch is tested against every contour.
             deadline.check();
 
             const Vector<Face> patch = collectPatch(triangulation, seed);
-            if (regionContains(outline, holes, findInnerPosition(triangulation, patch)))
+            const Position inner = findInnerPosition(triangulation, patch);
+            if (region.contains(inner.x(), inner.y()))
                 for (const Face face : patch)
                     triangles.push_back(toTriangle(face));
         }
