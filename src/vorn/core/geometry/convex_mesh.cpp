@@ -16,8 +16,7 @@ namespace {
 using Polygon = ConvexMesh::Polygon;
 using Vertex = ConvexMesh::Vertex;
 
-/// Vertices and polygons are known by 16-bit indices.
-constexpr S32 MaxCount = U16Max;
+constexpr S32 MaxCount = ConvexMesh::MaxCount;
 
 /// The corner limit of the polygons that scripts get.
 constexpr S32 MaxScriptPolygonVerts = 255;

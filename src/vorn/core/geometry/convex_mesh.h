@@ -11,6 +11,8 @@ struct ConvexMesh
 {
     /// The area of a mesh must be less than this wide and high.
     static constexpr S32 MaxExtent = U16Max;
+    /// The most triangles, and distinct corners, that a mesh can be merged from: both are numbered in 16 bits.
+    static constexpr S32 MaxCount = U16Max;
 
     struct Vertex
     {

@@ -21,6 +21,8 @@ using Zones = Vector<BotNavMeshZone*>;
 /// How far the mesh reaches beyond the outermost objects.
 constexpr F32 LevelMargin = 50;
 constexpr S32 MaxZoneCorners = 6;
+/// The free space lies within the level's bounds, a rectangle.
+constexpr S64 BoundsCorners = 4;
 /// How far from a zone a teleporter's end may lie and still count as in it.
 constexpr F32 TeleporterReach = 51;
 
@@ -42,6 +44,20 @@ bool mergeBotZoneBuffers(const GridDatabase& objects, const Rect& area, PolyTree
     addBuffers(objects.query<EngineeredItem>(TurretTypeNumber, area), buffers);
     addBuffers(objects.query<EngineeredItem>(ForceFieldProjectorTypeNumber, area), buffers);
     return unionPolygonsToTree(buffers, obstacles);
+}
+
+/// The triangles into which the free space will be cut: the space inside a contour of n corners and outside holes of
+/// m corners in all, h of them, falls into n + m + 2h - 2 triangles. The free space is the level's bounds, a rectangle,
+/// less the obstacles, and every hole in an obstacle less what stands in it.
+S64 countFreeSpaceTriangles(const PolyNode& node, S64 corners)
+{
+    S64 triangles = 0;
+    for (const PolyNode& child : node.children) {
+        corners += static_cast<S64>(child.contour.size()) + 2;
+        for (const PolyNode& grandchild : child.children)
+            triangles += countFreeSpaceTriangles(grandchild, static_cast<S64>(grandchild.contour.size()));
+    }
+    return triangles + corners - 2;
 }
 
 /// Returns the zone of each of the mesh's slots, which is null for an empty slot and for those beyond the limit.
@@ -144,6 +160,16 @@ bool BotNavMeshZone::buildBotMeshZones(GridDatabase& zoneDatabase, Zones& zones,
     if (!mergeBotZoneBuffers(gameObjects, bounds, obstacles))
         return false;
     const U32 unitedTime = Qor::getRealMilliseconds();
+
+    // Known before the triangulation, which would otherwise spend its time on a mesh that cannot be numbered.
+    const S64 triangles = countFreeSpaceTriangles(obstacles, BoundsCorners);
+    if (triangles > ConvexMesh::MaxCount) {
+        Qor::logMessage(Qor::LogLevelError,
+                        "Too many obstacles for zone generation! (the free space falls into %lld triangles, "
+                        "max allowed is %d)",
+                        static_cast<long long>(triangles), ConvexMesh::MaxCount);
+        return false;
+    }
 
     Vector<Point> freeSpace;
     if (!triangulatePolyTree(freeSpace, bounds, obstacles, true, false))

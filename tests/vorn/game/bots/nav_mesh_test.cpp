@@ -11,6 +11,16 @@ namespace {
 const std::string Cell = std::string(OpenArena) + "TestItem 1200 0\n"
                                                   "BarrierMaker 50 -300 -300 300 -300 300 300 -300 300 -300 -300\n";
 
+/// Square pillars of 30 in rows, from and to the same places across and down.
+std::string pillars(S32 from, S32 to, S32 spacing)
+{
+    std::string level = OpenArena;
+    for (S32 x = from; x < to; x += spacing)
+        for (S32 y = from; y < to; y += spacing)
+            level += formatString("PolyWall %d %d %d %d %d %d %d %d\n", x, y, x + 30, y, x + 30, y + 30, x, y + 30);
+    return level;
+}
+
 class NavMeshTest : public GameTest
 {
 protected:
@@ -106,15 +116,24 @@ TEST_F(NavMeshTest, ZonesBeyondTheLimitAreLinkedToNothing)
 TEST_F(NavMeshTest, AForestOfPillarsGetsItsZones)
 {
     // Some 23,000 triangles, whose corners would overflow the mesh's indices three times over were they not shared.
-    std::string level = OpenArena;
-    for (S32 x = -3000; x < 3000; x += 125)
-        for (S32 y = -3000; y < 3000; y += 125)
-            level += formatString("PolyWall %d %d %d %d %d %d %d %d\n", x, y, x + 30, y, x + 30, y + 30, x, y + 30);
-    host(level, true);
+    host(pillars(-3000, 3000, 125), true);
 
     EXPECT_FALSE(gameType().didBotZoneCreationFail());
     EXPECT_FALSE(log().contains("problems with bot nav zone creation"));
     EXPECT_EQ(server().getBotZones().size(), BotNavMeshZone::MaxZones);
+}
+
+TEST_F(NavMeshTest, PillarsTooManyForTheMeshAreToldBeforeTheirSpaceIsCut)
+{
+    // 6,724 pillars: the space between them falls into 67,242 triangles, more than the mesh can number, and cutting
+    // it only to find that out took longer than all the rest of the zones.
+    host(pillars(-4100, 4100, 100), true);
+
+    EXPECT_TRUE(log().contains(
+        "Too many obstacles for zone generation! (the free space falls into 67242 triangles, max allowed is 65535)"));
+    EXPECT_FALSE(log().contains("problems with bot nav zone creation"));
+    EXPECT_TRUE(gameType().didBotZoneCreationFail());
+    EXPECT_TRUE(server().getBotZones().empty());
 }
 
 TEST_F(NavMeshTest, EveryShippedSpawnHasAWayToEveryObjective)
