@@ -137,7 +137,7 @@ bool ServerGame::loadLevel()
 
     resetLevelInfo();
     setLevelDatabaseId(0);
-    LuaGlobals::setLevelOfScripts(descriptor);
+    LuaGlobals::setLevelOfScripts(mLevelSource->getLevelFileName(mCurrentLevelIndex));
     mObjectsAdded = 0;  // Clients are told this many objects to expect, and fill their loading bars by it.
     mLevelFileHash = mLevelSource->loadLevel(mCurrentLevelIndex, this, getGameObjDatabase());
     if (mLevelFileHash.empty()) {
