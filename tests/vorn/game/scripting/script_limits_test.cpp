@@ -460,6 +460,9 @@ TEST_F(ScriptLimitsTest, ObjectsDroppedWithoutTheirFinalizersAreFreedWithinTheLi
     limits().getLedger().setShareFor(ScriptType::Levelgen, SmallLimit);
     LuaLevelGenerator& generator = addGenerator(RobotDropper);
     limits().setTimeLimit(20s);
+    // A build that checks addresses makes the robots far more slowly, call after call; what is tested is the memory.
+    LuaScriptRunner::getTimeShares().setAllowance(std::chrono::seconds(3) * BuildSlowness);
+    LuaScriptRunner::getTimeShares().setJointAllowance(std::chrono::seconds(3) * BuildSlowness);
     const std::size_t heapAtStart = heapInUse();
 
     // Call by call, as a timer would, and all in one call.
