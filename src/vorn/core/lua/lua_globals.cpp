@@ -10,6 +10,7 @@
 #include "vorn/core/config/folder_manager.h"
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/lua/script_files_room.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -23,14 +24,10 @@ using enum LuaArgType;
 
 std::optional<FolderManager> gFolders;
 
-/// What all the files of scripts may take of the disk together. They outlive the scripts and the levels that wrote
-/// them, and a full disk would leave the host unable to save its settings, logs and statistics.
-constexpr std::uintmax_t ScriptFilesRoom = std::uintmax_t{64} << 20;
-/// A file takes whole blocks of the disk, and at least one, however short; so a script cannot fill the disk with
-/// empty files.
-constexpr std::uintmax_t DiskBlock = 4096;
-/// The game saves its pictures beside the scripts' files. They are not the scripts' to count or to write.
-constexpr std::string_view PictureExtension = "png";
+/// Where the room of the scripts' files keeps which level wrote which file, beside the settings.
+constexpr const char* RecordName = "levels_of_script_files.txt";
+
+std::optional<ScriptFilesRoom> gRoom;
 
 /// Uses the interpreter's own `tostring`, whatever the script has made of its copy. The line must fit in the memory
 /// that the script has left: one string given many times would make it far larger than anything the script holds.
@@ -132,53 +129,6 @@ S32 readFromFile(lua_State* L)
     return returnString(L, readFile(*path));
 }
 
-bool isPicture(const std::string& fileName)
-{
-    return stringsEqualNoCase(extractExtension(fileName), PictureExtension);
-}
-
-std::uintmax_t diskTaken(std::uintmax_t fileSize)
-{
-    return std::max((fileSize + DiskBlock - 1) / DiskBlock, std::uintmax_t{1}) * DiskBlock;
-}
-
-/// What the scripts' files take of the disk now, and what the named one takes of that.
-struct DiskUse
-{
-    std::uintmax_t all = 0;
-    std::uintmax_t file = 0;
-};
-
-DiskUse measureScriptFiles(const std::string& fileName)
-{
-    namespace fs = std::filesystem;
-    DiskUse use;
-    std::error_code error;
-    for (fs::directory_iterator entry(gFolders->screenshotDir, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::string name = entry->path().filename();
-        std::error_code sizeError;
-        if (isPicture(name) || !entry->is_regular_file(sizeError))
-            continue;
-
-        const std::uintmax_t size = entry->file_size(sizeError);
-        const std::uintmax_t taken = sizeError ? 0 : diskTaken(size);
-        use.all += taken;
-        if (name == fileName)
-            use.file = taken;
-    }
-    return use;
-}
-
-/// A write may leave the scripts' files within their room, or smaller than they were.
-bool hasRoomFor(const std::string& fileName, std::size_t length, bool append)
-{
-    const DiskUse use = measureScriptFiles(fileName);
-    const std::uintmax_t oldLength = append ? use.file : 0;
-    const std::uintmax_t after = use.all - use.file + diskTaken(oldLength + length);
-    return after <= ScriptFilesRoom || after <= use.all;
-}
-
 /// A write that fails on the disk's side changes nothing, and is not reported.
 S32 writeToFile(lua_State* L)
 {
@@ -191,14 +141,21 @@ S32 writeToFile(lua_State* L)
     if (!path || length == 0)
         return 0;
 
-    if (isPicture(fileName))
+    if (ScriptFilesRoom::isGamesFile(fileName))
         return luaL_error(L, "writeToFile: %s is a picture, and the pictures of the screenshots folder are the game's",
                           fileName.c_str());
-    if (!hasRoomFor(fileName, length, append))
+    switch (gRoom->check(fileName, length, append)) {
+    case ScriptFilesRoom::Verdict::PastLevelPart:
+        return luaL_error(L, "writeToFile: no room for %s, since the files of one level's scripts may take %d MiB",
+                          fileName.c_str(), static_cast<S32>(gRoom->getLevelPart() >> 20));
+    case ScriptFilesRoom::Verdict::PastRoom:
         return luaL_error(L, "writeToFile: no room for %s, since the files of scripts may take %d MiB together",
-                          fileName.c_str(), static_cast<S32>(ScriptFilesRoom >> 20));
-    if (ensureFolderExists(gFolders->screenshotDir))
-        writeFile(*path, {text, length}, append);
+                          fileName.c_str(), static_cast<S32>(gRoom->getRoom() >> 20));
+    case ScriptFilesRoom::Verdict::Fits:
+        break;
+    }
+    if (ensureFolderExists(gFolders->screenshotDir) && writeFile(*path, {text, length}, append))
+        gRoom->noteWritten(fileName, length, append);
     return 0;
 }
 
@@ -221,6 +178,18 @@ const LuaStaticLibrary globalFunctions{
 void setFolders(const FolderManager& folders)
 {
     gFolders = folders;
+    gRoom.emplace(folders.screenshotDir, folders.iniDir.empty() ? "" : joinDir(folders.iniDir, RecordName));
+}
+
+void setLevelOfScripts(const std::string& levelFileName)
+{
+    if (gRoom)
+        gRoom->setLevel(levelFileName);
+}
+
+ScriptFilesRoom* getFilesRoom()
+{
+    return gRoom ? &*gRoom : nullptr;
 }
 
 }  // namespace Vorn::LuaGlobals

@@ -164,6 +164,7 @@ bool LuaScriptRunner::startLua()
     try {
         gLimits = std::make_unique<LuaLimits>();
         gTimeShares = std::make_unique<ScriptTimeShares>();
+        gLimits->watchTimeShares(gTimeShares.get());
         gState = gLimits->newState();
         ++gInterpreterNumber;
         if (!gState)

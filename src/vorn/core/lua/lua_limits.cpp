@@ -2,6 +2,7 @@
 
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_host.h"
+#include "vorn/core/lua/script_time_shares.h"
 
 #include <lua.hpp>
 
@@ -233,11 +234,19 @@ void LuaLimits::reserve(lua_State* L, std::size_t bytes)
 
 void LuaLimits::checkTime(lua_State* L, lua_Debug*)
 {
-    // It goes on raising for as long as the call lasts, so that no error handler of the script can run on.
-    stopIfOutOfTime(L);
     LuaLimits* limits = of(L);
     if (!limits)
         return;
+    // It goes on raising for as long as the call lasts, so that no error handler of the script can run on; but once a
+    // script is being stopped, only the shipped error handler still runs, and it must finish its report. The clock is
+    // read once for both limits.
+    if (!LuaHost::isStopping()) {
+        const Clock::time_point now = Clock::now();
+        if (limits->mCallDepth > 0 && now > limits->mCallStart + limits->mTimeLimit)
+            stopForTime(L);
+        if (limits->mTimeShares && limits->mTimeShares->hasOverrun(now))
+            LuaHost::stopScript(L, describeRunningLine(L) + ScriptTimeShares::OverrunText);
+    }
     if (limits->takeOverdrawn())
         LuaHost::stopScript(L, describeRunningLine(L) + LuaHost::MemoryErrorText);
     limits->collectIfMerited(L);

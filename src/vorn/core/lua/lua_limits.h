@@ -24,6 +24,8 @@ struct lua_Debug;
 
 namespace Vorn {
 
+class ScriptTimeShares;
+
 class LuaLimits
 {
 public:
@@ -46,6 +48,9 @@ public:
     static LuaLimits* of(lua_State* L);
 
     void setTimeLimit(std::chrono::milliseconds limit) { mTimeLimit = limit; }
+    /// The shares of the server's time, which the count hook looks at as well, so that a call that takes its script
+    /// past its share ends there. They must outlive the interpreter, or be unwatched first.
+    void watchTimeShares(const ScriptTimeShares* shares) { mTimeShares = shares; }
     std::chrono::milliseconds getTimeLimit() const { return mTimeLimit; }
     /// Shares already open keep their size; only those opened later must fit.
     void setMemoryLimit(std::size_t bytes) { mLedger->setLimit(bytes); }
@@ -138,6 +143,7 @@ private:
     void settleTableOfTexts(bool isTable);
 
     std::chrono::milliseconds mTimeLimit = DefaultTimeLimit;
+    const ScriptTimeShares* mTimeShares = nullptr;
     std::shared_ptr<ScriptBudget::Ledger> mLedger;
     ScriptBudget::Account mCurrent = ScriptBudget::HostAccount;
     std::size_t mMemoryInUse = 0;

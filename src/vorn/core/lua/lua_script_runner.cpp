@@ -763,10 +763,11 @@ bool LuaScriptRunner::runCmd(const LuaName& function, S32 resultCount, S32 argCo
 
     try {
         callFunction(function, resultCount, lua_gettop(L) - base);
-        if (!timing.end())
+        const ScriptTimeShares::Excess excess = timing.end();
+        if (excess == ScriptTimeShares::Excess::None)
             return false;
         lua_settop(L, base);
-        stopForTakingTooMuchTime();
+        stopForTakingTooMuchTime(excess);
         return true;
     } catch (const LuaException& exception) {
         Qor::logMessage(Qor::LogError, "%s\n%s", getErrorMessagePrefix(), exception.what());
@@ -775,19 +776,28 @@ bool LuaScriptRunner::runCmd(const LuaName& function, S32 resultCount, S32 argCo
         Qor::logMessage(Qor::LogError, "Terminating script");
     }
 
-    timing.end();
+    // A call stopped for taking the script past its share says how much it took.
+    const ScriptTimeShares::Excess excess = timing.end();
     lua_settop(L, base);
-    killScript();
+    if (excess != ScriptTimeShares::Excess::None)
+        stopForTakingTooMuchTime(excess);
+    else
+        killScript();
     return true;
 }
 
-void LuaScriptRunner::stopForTakingTooMuchTime()
+void LuaScriptRunner::stopForTakingTooMuchTime(ScriptTimeShares::Excess excess)
 {
     ScriptTimeShares& shares = getTimeShares();
-    const ScriptTimeShares::Lately lately = shares.getLately(this, ScriptTimeShares::Clock::now());
-    logError("Script %s took %.1f s of the server's last %.1f s, more than its share of %.0f%%, and was stopped",
-             (mScriptName.empty() ? mScriptId : mScriptName).c_str(), toSeconds(lately.ran), toSeconds(lately.over),
-             shares.getShare() * 100);
+    const ScriptTimeShares::Lately lately = shares.getLately(this, shares.now());
+    const char* name = (mScriptName.empty() ? mScriptId : mScriptName).c_str();
+    if (excess == ScriptTimeShares::Excess::Own)
+        logError("Script %s took %.1f s of the server's last %.1f s, more than its share of %.0f%%, and was stopped",
+                 name, toSeconds(lately.ran), toSeconds(lately.over), shares.getShare() * 100);
+    else
+        logError("Script %s took %.1f s of the server's last %.1f s, when all scripts together had taken more than "
+                 "their share, and was stopped",
+                 name, toSeconds(lately.ran), toSeconds(lately.over));
     shares.forget(this);
     killScript();
 }

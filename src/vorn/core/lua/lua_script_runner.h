@@ -4,6 +4,7 @@
 #include "vorn/core/lua/lua_name.h"
 #include "vorn/core/lua/script_budget.h"
 #include "vorn/core/lua/script_context.h"
+#include "vorn/core/lua/script_time_shares.h"
 
 #include <optional>
 #include <string>
@@ -13,7 +14,6 @@ struct lua_State;
 namespace Vorn {
 
 class LuaLimits;
-class ScriptTimeShares;
 
 /// One script with its private environment; the static half is the process's one interpreter.
 ///
@@ -66,6 +66,9 @@ public:
     /// script whose call the game is running, where the script left no function of its own on the way (a tail call, a
     /// coroutine that one of the library's functions runs in).
     static S32 pushCallingScript(lua_State* L);
+    /// For the timer: the call that runs the events of the script of the environment at that index, or of none, is
+    /// that script's from now on, and is stopped when it takes the script past its share.
+    static void nameTimedScript(lua_State* L, S32 environment);
 
     static void deleteScript(const std::string& key);
 
@@ -135,7 +138,7 @@ private:
     static std::optional<F64> runNextScriptsTimerEvents();
 
     /// Reports and stops a script that has taken more than its share of the server's time, once its call has ended.
-    void stopForTakingTooMuchTime();
+    void stopForTakingTooMuchTime(ScriptTimeShares::Excess excess);
 
     void pushEnvironment() const;
     /// Pushes the function of that name from the script's environment. Pushes nothing when there is none.

@@ -48,10 +48,12 @@ S32 wakeAt(lua_State* L)
     return 0;
 }
 
-/// Names the script whose events the call runs; the game charges the call's time to it once the call has ended.
+/// Names the script whose events the call runs; the game charges the call's time to it once the call has ended, and
+/// stops the call meanwhile if it takes the script past its share.
 S32 runsFor(lua_State* L)
 {
     lua_settop(L, 1);
+    LuaScriptRunner::nameTimedScript(L, 1);
     lua_setfield(L, LUA_REGISTRYINDEX, TimedScriptKey);
     return 0;
 }
@@ -194,9 +196,14 @@ std::optional<F64> LuaScriptRunner::runNextScriptsTimerEvents()
     }
 
     timing.chargeTo(script);
-    if (timing.end())
-        script->stopForTakingTooMuchTime();
+    if (const ScriptTimeShares::Excess excess = timing.end(); excess != ScriptTimeShares::Excess::None)
+        script->stopForTakingTooMuchTime(excess);
     return wake;
+}
+
+void LuaScriptRunner::nameTimedScript(lua_State* L, S32 environment)
+{
+    getTimeShares().nameRunningScript(lua_istable(L, environment) ? findRunner(L, environment) : nullptr);
 }
 
 void LuaScriptRunner::initializeTimer()

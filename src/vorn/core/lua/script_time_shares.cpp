@@ -3,10 +3,20 @@
 #include <algorithm>
 
 namespace Vorn {
+namespace {
+
+using Clock = ScriptTimeShares::Clock;
+
+Clock::duration paidBy(Clock::duration serversOwn, double share)
+{
+    return std::chrono::duration_cast<Clock::duration>(serversOwn * share);
+}
+
+}  // namespace
 
 ScriptTimeShares::Call::Call(ScriptTimeShares& shares, Script script) : mShares(shares), mScript(script)
 {
-    mShares.beginCall(script, Clock::now());
+    mShares.beginCall(script, mShares.now());
 }
 
 ScriptTimeShares::Call::~Call()
@@ -15,10 +25,10 @@ ScriptTimeShares::Call::~Call()
         end();
 }
 
-bool ScriptTimeShares::Call::end()
+ScriptTimeShares::Excess ScriptTimeShares::Call::end()
 {
     mIsEnded = true;
-    return mShares.endCall(mScript, Clock::now());
+    return mShares.endCall(mScript, mShares.now());
 }
 
 ScriptTimeShares::ChargedToCaller::ChargedToCaller(ScriptTimeShares& shares)
@@ -30,20 +40,63 @@ ScriptTimeShares::ChargedToCaller::ChargedToCaller(ScriptTimeShares& shares)
 
 ScriptTimeShares::ChargedToCaller::~ChargedToCaller()
 {
-    if (mDepth > 0 && mShares.mOpenCalls.size() == mDepth)
+    if (mDepth > 0 && mShares.mOpenCalls.size() == mDepth) {
         mShares.mOpenCalls.back().nested = mNestedBefore;
+        mShares.settleStopTime(mShares.now());
+    }
 }
 
-bool ScriptTimeShares::endCall(Script script, Clock::time_point now)
+void ScriptTimeShares::nameRunningScript(Script script)
+{
+    if (mOpenCalls.empty())
+        return;
+    mOpenCalls.back().script = script;
+    settleStopTime(now());
+}
+
+void ScriptTimeShares::forget(Script script)
+{
+    mAccounts.erase(script);
+    for (OpenCall& call : mOpenCalls)
+        if (call.script == script)
+            call.script = nullptr;
+    if (mAccounts.empty())
+        mJointDebt = {};
+    settleStopTime(now());
+}
+
+ScriptTimeShares::Clock::duration ScriptTimeShares::getJointDebt(Clock::time_point now) const
+{
+    if (!mOpenCalls.empty())
+        return mJointDebt + (now - mOpenCalls.front().start);
+    return std::max(mJointDebt - paidBy(now - mJointSettledAt, mJointShare), Clock::duration::zero());
+}
+
+void ScriptTimeShares::beginCall(Script script, Clock::time_point now)
+{
+    if (mOpenCalls.empty()) {
+        mJointDebt = getJointDebt(now);
+        mJointSettledAt = now;
+    }
+    mOpenCalls.push_back({now, {}, script});
+    settleStopTime(now);
+}
+
+ScriptTimeShares::Excess ScriptTimeShares::endCall(Script script, Clock::time_point now)
 {
     const OpenCall call = mOpenCalls.back();
     mOpenCalls.pop_back();
     const Clock::duration took = now - call.start;
-    if (!mOpenCalls.empty())
+    if (!mOpenCalls.empty()) {
         mOpenCalls.back().nested += took;
-    else
+    } else {
         mEndedScriptTime += took;
-    return script && charge(script, took - call.nested, now);
+        mJointDebt += took;
+        mJointSettledAt = now;
+    }
+    const Excess excess = script ? charge(script, took - call.nested, now) : Excess::None;
+    settleStopTime(now);
+    return excess;
 }
 
 ScriptTimeShares::Clock::duration ScriptTimeShares::scriptTimeAt(Clock::time_point now) const
@@ -51,27 +104,61 @@ ScriptTimeShares::Clock::duration ScriptTimeShares::scriptTimeAt(Clock::time_poi
     return mEndedScriptTime + (mOpenCalls.empty() ? Clock::duration::zero() : now - mOpenCalls.front().start);
 }
 
-bool ScriptTimeShares::charge(Script script, Clock::duration spent, Clock::time_point now)
+ScriptTimeShares::Clock::duration ScriptTimeShares::debtAt(Script script, Clock::time_point now) const
 {
+    const auto entry = mAccounts.find(script);
+    if (entry == mAccounts.end())
+        return {};
+    const Account& account = entry->second;
+    const Clock::duration serversOwn = std::max(
+        (now - account.settledAt) - (scriptTimeAt(now) - account.scriptTimeAtSettling), Clock::duration::zero());
+    return std::max(account.debt - paidBy(serversOwn, mShare), Clock::duration::zero());
+}
+
+ScriptTimeShares::Excess ScriptTimeShares::judge(Clock::duration debt, Clock::duration jointDebt) const
+{
+    if (debt > mAllowance)
+        return Excess::Own;
+    if (jointDebt > mJointAllowance && debt > mLargeDebt)
+        return Excess::Joint;
+    return Excess::None;
+}
+
+ScriptTimeShares::Excess ScriptTimeShares::charge(Script script, Clock::duration spent, Clock::time_point now)
+{
+    const Clock::duration debt = debtAt(script, now);
     const auto [entry, isNew] = mAccounts.try_emplace(script);
     Account& account = entry->second;
-    const Clock::duration scriptTime = scriptTimeAt(now);
-    if (!isNew) {
-        const Clock::duration serversOwn =
-            std::max((now - account.settledAt) - (scriptTime - account.scriptTimeAtSettling), Clock::duration::zero());
-        const auto paid = std::chrono::duration_cast<Clock::duration>(serversOwn * mShare);
-        account.debt = std::max(account.debt - paid, Clock::duration::zero());
-    }
-    if (account.debt == Clock::duration::zero())
+    if (isNew || debt == Clock::duration::zero())
         account.lately = {Clock::duration::zero(), spent};
     else
         account.lately.over += now - account.settledAt;
 
-    account.debt += spent;
+    account.debt = debt + spent;
     account.lately.ran += spent;
     account.settledAt = now;
-    account.scriptTimeAtSettling = scriptTime;
-    return account.debt > mAllowance;
+    account.scriptTimeAtSettling = scriptTimeAt(now);
+    return judge(account.debt, getJointDebt(now));
+}
+
+void ScriptTimeShares::settleStopTime(Clock::time_point now)
+{
+    if (mOpenCalls.empty())
+        return;
+    OpenCall& call = mOpenCalls.back();
+    call.stopsAt = Clock::time_point::max();
+    if (!call.script)
+        return;
+
+    const Clock::duration debt = debtAt(call.script, now) + (now - call.start - call.nested);
+    const Clock::duration jointDebt = getJointDebt(now);
+    if (judge(debt, jointDebt) != Excess::None) {
+        call.stopsAt = now;
+        return;
+    }
+    const Clock::duration untilOwn = mAllowance - debt;
+    const Clock::duration untilJoint = std::max(mJointAllowance - jointDebt, mLargeDebt - debt);
+    call.stopsAt = now + std::min(untilOwn, untilJoint);
 }
 
 ScriptTimeShares::Lately ScriptTimeShares::getLately(Script script, Clock::time_point now) const

@@ -12,6 +12,13 @@
 //
 // Only the time that no script runs pays the debts: what one script takes is not the server's time to pay another's
 // with, or else a dozen scripts that each took a twelfth of the time would take all of it and never pass their shares.
+//
+// All scripts together have a share and an allowance too, since each script's allowance is its own: ten scripts that
+// each ran up to theirs held the game up for ten times as long. What they run together is a joint debt, paid off by
+// the server's own time as theirs are. While it is past its allowance, every script that owes more than a little is
+// one of those that took most, and is stopped; the others, which keep to their shares, never notice. A script is
+// stopped in the call that takes it past its share, at the interpreter's next look at the clock, and not only when
+// that call ends.
 
 #include <chrono>
 #include <unordered_map>
@@ -31,6 +38,25 @@ public:
     static constexpr double DefaultShare = 0.1;
     /// How far a script may run ahead of its share; one and a half times the longest call.
     static constexpr Clock::duration DefaultAllowance = std::chrono::seconds(3);
+    /// The part of the server's time that all scripts together may take, as a pace of paying off: as long as the
+    /// server's own time, so half of it.
+    static constexpr double DefaultJointShare = 1.0;
+    /// How far all scripts together may run ahead of their share: as far as one script.
+    static constexpr Clock::duration DefaultJointAllowance = std::chrono::seconds(3);
+    /// While the joint debt is past its allowance, a script that owes more than this is stopped. A standard robot owes
+    /// a fraction of a millisecond between its ticks, and a script that keeps most of the tick owes seconds.
+    static constexpr Clock::duration DefaultLargeDebt = std::chrono::milliseconds(100);
+
+    /// The error with which a call that takes its script past its share ends.
+    static constexpr const char* OverrunText = "Script took more than its share of the server's time and was stopped";
+
+    /// Whether a script has taken more than its share, and which.
+    enum class Excess
+    {
+        None,
+        Own,    ///< the script's own
+        Joint,  ///< that of all scripts together, of which it took much
+    };
 
     /// What a script has run since it last kept to its share, and over how long.
     struct Lately
@@ -55,7 +81,7 @@ public:
 
         /// Charges the call's time, less that of the calls that it caused, to the script. Returns whether the script
         /// has now taken more than its share.
-        bool end();
+        Excess end();
 
     private:
         ScriptTimeShares& mShares;
@@ -84,12 +110,25 @@ public:
     void setShare(double share) { mShare = share; }
     double getShare() const { return mShare; }
     void setAllowance(Clock::duration allowance) { mAllowance = allowance; }
+    void setJointShare(double share) { mJointShare = share; }
+    void setJointAllowance(Clock::duration allowance) { mJointAllowance = allowance; }
+    void setLargeDebt(Clock::duration debt) { mLargeDebt = debt; }
+    /// For tests, a clock that they move; null for the steady one.
+    void setClock(Clock::time_point (*now)()) { mClock = now; }
+    Clock::time_point now() const { return mClock ? mClock() : Clock::now(); }
 
     Lately getLately(Script script, Clock::time_point now) const;
     /// The script of the innermost call that is running; null for none, or for a call timed for no script.
     Script getRunningScript() const { return mOpenCalls.empty() ? nullptr : mOpenCalls.back().script; }
-    /// For a script that has gone, or been stopped.
-    void forget(Script script) { mAccounts.erase(script); }
+    /// Names the script of the innermost call that is running, for a call that learns it as it runs: from now on, the
+    /// call is stopped when it takes that script past its share.
+    void nameRunningScript(Script script);
+    /// Whether the innermost call that is running has taken its script past its share; cheap enough for the count hook.
+    bool hasOverrun(Clock::time_point now) const { return !mOpenCalls.empty() && now > mOpenCalls.back().stopsAt; }
+    /// What all scripts together owe.
+    Clock::duration getJointDebt(Clock::time_point now) const;
+    /// For a script that has gone, or been stopped. When the last has gone, so has what they owed together.
+    void forget(Script script);
 
 private:
     struct Account
@@ -106,16 +145,30 @@ private:
         Clock::time_point start;
         Clock::duration nested{};
         Script script = nullptr;
+        /// When the call, running on, takes its script past its share.
+        Clock::time_point stopsAt = Clock::time_point::max();
     };
 
-    void beginCall(Script script, Clock::time_point now) { mOpenCalls.push_back({now, {}, script}); }
+    void beginCall(Script script, Clock::time_point now);
     /// What all scripts have run until now, the calls that are running included.
     Clock::duration scriptTimeAt(Clock::time_point now) const;
-    bool endCall(Script script, Clock::time_point now);
-    bool charge(Script script, Clock::duration spent, Clock::time_point now);
+    Excess endCall(Script script, Clock::time_point now);
+    Excess charge(Script script, Clock::duration spent, Clock::time_point now);
+    /// What the script owes now, its calls that are running left out.
+    Clock::duration debtAt(Script script, Clock::time_point now) const;
+    Excess judge(Clock::duration debt, Clock::duration jointDebt) const;
+    /// Finds when the innermost call that is running takes its script past its share: both debts grow with it.
+    void settleStopTime(Clock::time_point now);
 
     double mShare = DefaultShare;
     Clock::duration mAllowance = DefaultAllowance;
+    double mJointShare = DefaultJointShare;
+    Clock::duration mJointAllowance = DefaultJointAllowance;
+    Clock::duration mLargeDebt = DefaultLargeDebt;
+    Clock::time_point (*mClock)() = nullptr;
+    /// What all scripts owed when the last outermost call began or ended, and when that was.
+    Clock::duration mJointDebt{};
+    Clock::time_point mJointSettledAt;
     std::unordered_map<Script, Account> mAccounts;
     /// What the outermost calls that have ended took.
     Clock::duration mEndedScriptTime{};

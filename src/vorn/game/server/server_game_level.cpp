@@ -3,6 +3,7 @@
 #include "qor/base/log.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/config/game_settings.h"
+#include "vorn/core/lua/lua_globals.h"
 #include "vorn/game/bots/bot_nav_mesh_zone.h"
 #include "vorn/game/bots/robot_manager.h"
 #include "vorn/game/rules/game_type.h"
@@ -136,6 +137,7 @@ bool ServerGame::loadLevel()
 
     resetLevelInfo();
     setLevelDatabaseId(0);
+    LuaGlobals::setLevelOfScripts(mLevelSource->getLevelFileName(mCurrentLevelIndex));
     mObjectsAdded = 0;  // Clients are told this many objects to expect, and fill their loading bars by it.
     mLevelFileHash = mLevelSource->loadLevel(mCurrentLevelIndex, this, getGameObjDatabase());
     if (mLevelFileHash.empty()) {

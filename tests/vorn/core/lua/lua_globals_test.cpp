@@ -3,6 +3,7 @@
 #include "support/core/script_test.h"
 #include "vorn/core/config/folder_manager.h"
 #include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/lua/script_files_room.h"
 
 #include <chrono>
 #include <filesystem>
@@ -15,13 +16,15 @@ class LuaGlobalsTest : public ScriptTest
 protected:
     LuaGlobalsTest()
     {
-        FolderManager folders;
         folders.screenshotDir = folder.path("screenshots");
         folders.scriptsDir = folder.makeFolder("scripts");
         folders.levelDir = folder.makeFolder("levels");
         folders.robotDir = folder.makeFolder("robots");
+        folders.iniDir = folder.makeFolder("settings");
         LuaGlobals::setFolders(folders);
     }
+
+    FolderManager folders;
 };
 
 TEST_F(LuaGlobalsTest, PrintAndLogprintDifferInTheirLogType)
@@ -100,47 +103,109 @@ TEST_F(LuaGlobalsTest, AFileTooLargeForTheMemoryLimitIsNotRead)
     EXPECT_EQ(run("writeToFile('big', 'abc') return readFromFile('big')"), "abc");
 }
 
+/// Appends a megabyte to the file until the room refuses, and returns how many it wrote and why it stopped.
+constexpr const char* Filler = R"(
+    megabyte = string.rep('d', 2^20)
+    function fill(name)
+        local count = 0
+        while true do
+            local ok, message = pcall(writeToFile, name, megabyte, true)
+            if not ok then return count, message end
+            count = count + 1
+        end
+    end
+    function try(name, text) local ok, message = pcall(writeToFile, name, text) return ok and 'written' or message end
+)";
+
+std::string noRoomInLevelPart(const char* name)
+{
+    return std::string("writeToFile: no room for ") + name + ", since the files of one level's scripts may take 16 MiB";
+}
+
+std::string noRoom(const char* name, const char* mebibytes)
+{
+    return std::string("writeToFile: no room for ") + name + ", since the files of scripts may take " + mebibytes +
+           " MiB together";
+}
+
 TEST_F(LuaGlobalsTest, TheFilesOfScriptsKeepWithinTheirRoom)
 {
-    constexpr std::uintmax_t Room = 64 << 20;
-    constexpr std::uintmax_t Block = 4096;
+    constexpr std::uintmax_t Room = ScriptFilesRoom::DefaultRoom;
+    constexpr std::uintmax_t Block = ScriptFilesRoom::DiskBlock;
     const auto makeFile = [&](const char* name, std::uintmax_t size) {
         folder.write(std::string("screenshots/") + name, "");
         std::filesystem::resize_file(folder.path(std::string("screenshots/") + name), size);
     };
-    const auto noRoom = [](const char* name) {
-        return std::string("writeToFile: no room for ") + name +
-               ", since the files of scripts may take 64 MiB together";
-    };
-    run(R"(
-        megabyte = string.rep('d', 2^20)
-        function fill(name)
-            local count = 0
-            while true do
-                local ok, message = pcall(writeToFile, name, megabyte, true)
-                if not ok then return count, message end
-                count = count + 1
-            end
-        end
-        function try(name, text) local ok, message = pcall(writeToFile, name, text) return ok and 'written' or message end
-    )");
-
-    // The write that would pass the room changes nothing; one that leaves less than there was always may.
-    EXPECT_EQ(run("return fill('fill.txt')"), "64 " + noRoom("fill.txt"));
-    EXPECT_EQ(std::filesystem::file_size(folder.path("screenshots/fill.txt")), Room);
-    EXPECT_EQ(run("return try('other', 'x')"), noRoom("other"));
-    expectValues({{"try('fill.txt', 'small'), readFromFile('fill.txt')", "written small"},
-                  {"try('other', 'x'), readFromFile('other')", "written x"}});
-
-    // Every file takes at least a block. The game's pictures are not counted, and no script writes one.
-    makeFile("filler", Room - 4 * Block);
+    // Files from before count in the room, in whole blocks of at least one. The game's pictures are not counted, and
+    // no script writes one.
+    makeFile("filler", Room - 2 * Block);
     makeFile("shot.png", Room);
-    expectValues({{"try('a', 'x'), try('b', 'x')", "written written"}});
-    EXPECT_EQ(run("return try('c', 'x')"), noRoom("c"));
+    run(Filler);
+    expectValues({{"try('a', 'x'), try('b', '')", "written written"}});
+    EXPECT_EQ(run("return try('b', 'x')"), "written");
+    EXPECT_EQ(run("return try('c', 'x')"), noRoom("c", "256"));
     EXPECT_EQ(run("return try('Picture.PNG', 'x')"),
               "writeToFile: Picture.PNG is a picture, and the pictures of the screenshots folder are the game's");
     EXPECT_FALSE(std::filesystem::exists(folder.path("screenshots/c")));
     EXPECT_FALSE(std::filesystem::exists(folder.path("screenshots/Picture.PNG")));
+    // One that leaves less than there was always may be written.
+    EXPECT_EQ(run("return try('filler', 'small'), readFromFile('filler')"), "written small");
+    EXPECT_EQ(run("return try('c', 'x')"), "written");
+
+    // The write that would pass the level's part changes nothing.
+    LuaGlobals::setLevelOfScripts("fill.level");
+    EXPECT_EQ(run("return fill('fill.txt')"), "16 " + noRoomInLevelPart("fill.txt"));
+    EXPECT_EQ(std::filesystem::file_size(folder.path("screenshots/fill.txt")), ScriptFilesRoom::DefaultLevelPart);
+    EXPECT_EQ(run("return try('other', 'x')"), noRoomInLevelPart("other"));
+    expectValues({{"try('fill.txt', 'small'), readFromFile('fill.txt')", "written small"},
+                  {"try('other', 'x'), readFromFile('other')", "written x"}});
+}
+
+TEST_F(LuaGlobalsTest, OneLevelThatFillsItsPartOfTheRoomLeavesTheOthersTheirs)
+{
+    ScriptFilesRoom& room = *LuaGlobals::getFilesRoom();
+    room.setRoom(40 << 20, ScriptFilesRoom::DefaultLevelPart);
+    folder.write("screenshots/notes", "from before");
+    run(Filler);
+    LuaGlobals::setLevelOfScripts("first.level");
+    EXPECT_EQ(run("return fill('fill.txt')"), "16 " + noRoomInLevelPart("fill.txt"));
+
+    // The next level has a part of its own, and what it writes to the first level's files is its own as well; the
+    // files of both stay readable to either.
+    LuaGlobals::setLevelOfScripts("second.level");
+    EXPECT_EQ(run("return try('own', 'x'), readFromFile('notes')"), "written from before");
+    EXPECT_EQ(run("return try('notes', 'new') .. readFromFile('notes')"), "writtennew");
+    EXPECT_EQ(run("return fill('own')"), "15 " + noRoomInLevelPart("own"));
+    EXPECT_EQ(run("return #readFromFile('fill.txt')"), "16777216");
+
+    // All levels together keep within the room, and so do the levels after a restart, which knows whose files are
+    // whose.
+    LuaGlobals::setLevelOfScripts("third.level");
+    EXPECT_EQ(run("return fill('third')"), "8 " + noRoom("third", "40"));
+    for (const char* level : {"first.level", "second.level", "third.level"}) {
+        LuaGlobals::setFolders(folders);
+        LuaGlobals::getFilesRoom()->setRoom(48 << 20, ScriptFilesRoom::DefaultLevelPart);
+        LuaGlobals::setLevelOfScripts(level);
+        EXPECT_EQ(run("return try('more', string.rep('m', 2^20 + 1))"),
+                  std::string_view(level) == "third.level" ? "written" : noRoomInLevelPart("more"))
+            << level;
+    }
+    EXPECT_EQ(LuaGlobals::getFilesRoom()->getTakenBy("third.level"), (9 << 20) + ScriptFilesRoom::DiskBlock);
+}
+
+TEST_F(LuaGlobalsTest, AWriteCostsTheSameHoweverManyFilesTheFolderHolds)
+{
+    constexpr S32 Files = 16000;
+    for (S32 i = 0; i < Files; ++i)
+        folder.write("screenshots/tiny" + std::to_string(i), "t");
+    run(Filler);
+    EXPECT_EQ(run("return try('first', 'x')"), "written");
+
+    const auto start = LuaLimits::Clock::now();
+    run("for i = 1, 100 do writeToFile('log', 'line', true) end");
+    // Measured at each write, the folder took some 20 ms a write.
+    EXPECT_LT(LuaLimits::Clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(LuaGlobals::getFilesRoom()->getTaken(), (Files + 2) * ScriptFilesRoom::DiskBlock);
 }
 
 TEST_F(LuaGlobalsTest, FindFileSearchesTheDataFoldersOnly)

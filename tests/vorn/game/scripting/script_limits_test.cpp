@@ -185,6 +185,79 @@ TEST_F(ScriptLimitsTest, ManyScriptsThatTogetherTakeTheServersTimeAreStopped)
     EXPECT_EQ(robots().getBot(0), &standard);
 }
 
+TEST_F(ScriptLimitsTest, AScriptIsStoppedInTheCallThatTakesItPastItsShare)
+{
+    // Each call would take most of the time limit, and the first alone passes the allowance.
+    const struct
+    {
+        const char* robot;
+        const char* generator;
+    } cases[] = {
+        {"function onTick() busy(800) end", ""},
+        {"", "Timer:scheduleOnce(function() busy(800) end, 10)"},
+        {"function onTick() bot:globalMsg('hello') end",
+         "qb:subscribe(Event.MsgReceived) end function onMsgReceived() busy(800)"},
+    };
+    for (const auto& row : cases) {
+        host();
+        limits().setTimeLimit(1000ms);
+        LuaScriptRunner::getTimeShares().setAllowance(300ms);
+        const Robot& standard = addStandardRobot();
+        addRobot(std::string(Busy) + row.robot);
+        const LuaLevelGenerator& generator =
+            addGenerator(std::string(Busy) + "function main() " + row.generator + " end");
+
+        const auto start = std::chrono::steady_clock::now();
+        play(200);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 600ms) << row.robot << row.generator;
+        EXPECT_TRUE(log().contains(ScriptTimeShares::OverrunText)) << log().text();
+        EXPECT_TRUE(log().contains("more than its share of 10%, and was stopped")) << log().text();
+        EXPECT_EQ(generator.isStopped(), std::string_view(row.generator).size() > 0) << row.robot << row.generator;
+        EXPECT_EQ(robots().getBot(0), &standard);
+    }
+}
+
+TEST_F(ScriptLimitsTest, ManySlowScriptsHoldTheGameUpForNoMoreThanTheAllowanceOfAllTogether)
+{
+    // Each would stay within its own allowance until its second call; together they would take all of the time. The
+    // standard robot, which keeps to its share, plays on.
+    const struct
+    {
+        S32 slowRobots;
+        bool hasSlowGenerator;
+    } cases[] = {{6, false}, {3, true}};
+    for (const auto& row : cases) {
+        host();
+        limits().setTimeLimit(400ms);
+        ScriptTimeShares& shares = LuaScriptRunner::getTimeShares();
+        shares.setAllowance(300ms);
+        shares.setJointAllowance(300ms);
+        shares.setLargeDebt(50ms);
+        const Robot& standard = addStandardRobot();
+        const LuaLevelGenerator* generator =
+            row.hasSlowGenerator
+                ? &addGenerator(std::string(Busy) +
+                                "function main() Timer:scheduleRepeating(function() busy(250) return true end, 10) end")
+                : nullptr;
+        for (S32 i = 0; i < row.slowRobots; ++i)
+            addRobot(std::string(Busy) + "function onTick() busy(250) end");
+
+        const auto start = std::chrono::steady_clock::now();
+        play(1000);
+        const auto took = std::chrono::steady_clock::now() - start;
+        // Each of them stopped at the end of its second call would have taken 500 ms.
+        EXPECT_LT(took, 1000ms) << row.slowRobots;
+        ASSERT_EQ(robots().getBotCount(), 1) << log().text().substr(0, 3000);
+        EXPECT_EQ(robots().getBot(0), &standard);
+        if (generator) {
+            EXPECT_TRUE(generator->isStopped());
+        }
+        EXPECT_TRUE(log().contains("when all scripts together had taken more than their share, and was stopped"))
+            << log().text().substr(0, 3000);
+        EXPECT_GT(gameType().getElapsedGameTime(), 900);
+    }
+}
+
 TEST_F(ScriptLimitsTest, ARobotThatFillsTheMemoryIsRemovedAndTheOthersPlayOn)
 {
     host();
@@ -233,6 +306,7 @@ TEST_F(ScriptLimitsTest, WhatOneScriptHoldsLeavesTheOthersTheirShares)
     // A build that checks addresses fills a share far more slowly; what is tested here is the memory.
     limits().setTimeLimit(limits().getTimeLimit() * BuildSlowness);
     LuaScriptRunner::getTimeShares().setAllowance(std::chrono::seconds(3) * BuildSlowness);
+    LuaScriptRunner::getTimeShares().setJointAllowance(std::chrono::seconds(3) * BuildSlowness);
     limits().setMemoryLimit(limits().getSetAsideMemory() + 2 * ScriptBudget::GeneratorShare + (8 << 20));
     const Robot& robot = addRobot(R"(
         function onTick() local t = {} for i = 1, 3000 do t[i] = {} end kept = t end
@@ -285,6 +359,8 @@ TEST_F(ScriptLimitsTest, TheInterpretersBufferForJoiningTextsIsPaidForByWhoeverN
 TEST_F(ScriptLimitsTest, AStoppedScriptGivesBackItsShareAtOnce)
 {
     host();
+    // The hoarders take seconds in a row, with little of the server's own time between; what is tested is the memory.
+    LuaScriptRunner::getTimeShares().setJointAllowance(std::chrono::minutes(1));
     const std::size_t inUseAtStart = limits().getMemoryInUse();
     const std::size_t setAsideAtStart = limits().getSetAsideMemory();
     for (const char* stop : {"overfill", "giveUp"}) {
@@ -329,6 +405,7 @@ TEST_F(ScriptLimitsTest, WhatTheGameHoldsForAScriptStaysChargedToItUntilItGoes)
     // A build that checks addresses makes the objects far more slowly; what is tested here is their memory.
     limits().setTimeLimit(limits().getTimeLimit() * BuildSlowness);
     LuaScriptRunner::getTimeShares().setAllowance(std::chrono::seconds(3) * BuildSlowness);
+    LuaScriptRunner::getTimeShares().setJointAllowance(std::chrono::seconds(3) * BuildSlowness);
     // It takes out what the others added; the list of them needs room of its own.
     LuaLevelGenerator& cleaner = addGenerator();
     cleaner.getBudget().setShare(4 * SmallLimit);
@@ -383,6 +460,9 @@ TEST_F(ScriptLimitsTest, ObjectsDroppedWithoutTheirFinalizersAreFreedWithinTheLi
     limits().getLedger().setShareFor(ScriptType::Levelgen, SmallLimit);
     LuaLevelGenerator& generator = addGenerator(RobotDropper);
     limits().setTimeLimit(20s);
+    // A build that checks addresses makes the robots far more slowly, call after call; what is tested is the memory.
+    LuaScriptRunner::getTimeShares().setAllowance(std::chrono::seconds(3) * BuildSlowness);
+    LuaScriptRunner::getTimeShares().setJointAllowance(std::chrono::seconds(3) * BuildSlowness);
     const std::size_t heapAtStart = heapInUse();
 
     // Call by call, as a timer would, and all in one call.

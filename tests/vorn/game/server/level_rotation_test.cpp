@@ -160,6 +160,27 @@ TEST_F(LevelRotationTest, TheLevelsOwnGeneratorAndTheGlobalOnesRunForEveryLevel)
     EXPECT_EQ(objects<TestItem>().size(), 1);
 }
 
+TEST_F(LevelRotationTest, EachLevelsScriptsFindRoomForTheirFilesWhateverTheLevelsBeforeWrote)
+{
+    for (const char* name : {"first", "second"})
+        folder().write(std::string("levels/") + name + ".levelgen", std::string(R"(
+            function main()
+                local megabyte, count = string.rep('d', 2^20), 0
+                while pcall(writeToFile, ')") + name + R"(', megabyte, true) do count = count + 1 end
+                print('filled ' .. count)
+            end
+        )");
+    hostLevels({level("A", "Script first"), level("B", "Script second")});
+    server().cycleLevel(NEXT_LEVEL);
+
+    // Each level's scripts wrote their whole part, the second as well as the first.
+    const std::string text = log().text();
+    S32 filled = 0;
+    for (std::size_t at = text.find("filled 16\n"); at != std::string::npos; at = text.find("filled 16\n", at + 1))
+        ++filled;
+    EXPECT_EQ(filled, 2) << text;
+}
+
 TEST_F(LevelRotationTest, ActivePlayersAreSpreadOverTheTeamsBeforeIdleOnes)
 {
     host(level("Teams", "Team Red 1 0 0"));
