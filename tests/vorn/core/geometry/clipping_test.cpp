@@ -214,6 +214,30 @@ TEST(ClippingTest, OutlinesThatTouchThemselvesAreCutWhereTheyTouch)
     }
 }
 
+/// The same within an outline of many corners, as of a grid of long walls that cross: each hole was compared with
+/// every edge of it.
+TEST(ClippingTest, ATreeOfManyHolesInAnOutlineOfManyCornersIsNestedInAFractionOfASecond)
+{
+    constexpr S32 Side = 200;
+    constexpr S32 Teeth = 20000;
+    Outline jagged{{Side * 10, Side * 10}, {0, Side * 10}};
+    for (S32 i = 0; i < Teeth; i++) {
+        const F32 x = static_cast<F32>(i) * Side * 10 / Teeth;
+        jagged.append({{x, 0}, {x + 0.05f, -1}});
+    }
+    ClipperLib::Paths contours{toClipperPath(jagged)};
+    for (S32 row = 0; row < Side; row++)
+        for (S32 column = 0; column < Side; column++)
+            contours.push_back(
+                toClipperPath(box(column * 10.f + 1, row * 10.f + 1, column * 10.f + 9, row * 10.f + 9)));
+
+    const PolyTree tree = buildPolyTree(contours, Deadline(Deadline::Clock::now() + std::chrono::seconds(2)));
+
+    ASSERT_EQ(tree.children.size(), 1);
+    EXPECT_EQ(tree.children[0].children.size(), Side * Side);
+    EXPECT_TRUE(tree.children[0].children.back().isHole);
+}
+
 TEST(ClippingTest, CoordinatesAreTruncatedToThousandths)
 {
     EXPECT_EQ(fromClipperPath(toClipperPath({{0.0019, -0.0019}})), (Outline{{0.001, -0.001}}));
