@@ -66,7 +66,8 @@ public:
                     return Place::OnBorder;
                 continue;
             }
-            const WideInt side = WideInt(a.X - point.X) * (b.Y - point.Y) - WideInt(b.X - point.X) * (a.Y - point.Y);
+            const WideInt side = (WideInt(a.X) - point.X) * (WideInt(b.Y) - point.Y) -
+                                 (WideInt(b.X) - point.X) * (WideInt(a.Y) - point.Y);
             if (side == 0)
                 return Place::OnBorder;
             if ((side > 0) == (b.Y > a.Y))

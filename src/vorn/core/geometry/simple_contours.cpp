@@ -18,7 +18,7 @@ __extension__ using WideInt = __int128;
 
 bool areInLine(const IntPoint& a, const IntPoint& b, const IntPoint& c)
 {
-    return WideInt(b.X - a.X) * (c.Y - a.Y) == WideInt(b.Y - a.Y) * (c.X - a.X);
+    return (WideInt(b.X) - a.X) * (WideInt(c.Y) - a.Y) == (WideInt(b.Y) - a.Y) * (WideInt(c.X) - a.X);
 }
 
 bool comesBefore(const IntPoint& a, const IntPoint& b)
@@ -92,7 +92,9 @@ void removeStraightCorners(Path& polygon)
             continue;
         while (kept.size() >= 2 && areInLine(kept[kept.size() - 2], kept.back(), corner))
             kept.pop_back();
-        kept.push_back(corner);
+        // Where the outline turned straight back, it now stands on the corner it came from.
+        if (kept.back() != corner)
+            kept.push_back(corner);
     }
 
     // Where the outline closes, the last corners and the first are neighbours too.
