@@ -93,7 +93,7 @@ void removeStraightCorners(Path& polygon)
         while (kept.size() >= 2 && areInLine(kept[kept.size() - 2], kept.back(), corner))
             kept.pop_back();
         // Where the outline turned straight back, it now stands on the corner it came from.
-        if (kept.back() != corner)
+        if (kept.empty() || kept.back() != corner)
             kept.push_back(corner);
     }
 
