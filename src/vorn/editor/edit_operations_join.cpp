@@ -5,6 +5,7 @@
 #include "vorn/core/geometry/clipping.h"
 #include "vorn/core/geometry/polygon.h"
 #include "vorn/editor/editor_document.h"
+#include "vorn/game/terrain/wall_limits.h"
 #include "vorn/game/world/qb_object.h"
 
 namespace Vorn {
@@ -79,9 +80,10 @@ Outline joinPolygons(const QbObject& base, Vector<QbObject*>& others)
             std::ranges::reverse(outlines.back());
     }
 
-    // Only walls may exceed the limit: a zone with more vertices could be neither read back nor sent.
+    // Only walls may exceed the limit: a zone with more vertices could be neither read back nor sent. Outlines that
+    // would take too long to join are left as they are.
     Vector<Outline> united;
-    if (unionPolygons(outlines, united) && united.size() == 1 &&
+    if (WallLimits::findExcess(outlines).empty() && unionPolygons(outlines, united) && united.size() == 1 &&
         (isWall(&base) || united[0].size() <= Geometry::MaxVerts))
         return united[0];
 

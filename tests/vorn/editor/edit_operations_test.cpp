@@ -25,6 +25,18 @@ protected:
             line += " " + vertex.toLevelCode();
         return line + "\n";
     }
+
+    /// A solid wall whose every edge crosses nearly every other.
+    static std::string star(const Point& center)
+    {
+        constexpr S32 Corners = 1000;
+        std::string line = "PolyWall";
+        for (S32 i = 0; i < Corners; i++) {
+            const F32 angle = 2 * FloatPi * static_cast<F32>(i * (Corners / 2 - 1) % Corners) / Corners;
+            line += " " + (center + Point(std::cos(angle), std::sin(angle)) * 3000).toLevelCode();
+        }
+        return line + "\n";
+    }
 };
 
 TEST_F(EditOperationsTest, JoinsLinesAtWhicheverEndsMeet)
@@ -41,7 +53,8 @@ TEST_F(EditOperationsTest, AJoinThatFailsLeavesLevelAndHistoryAlone)
 {
     for (const std::string& objects : {std::string("PolyWall 0 0 50 0 50 50\nPolyWall 200 0 250 0 250 50\n"),
                                        std::string("BarrierMaker 50 0 0 100 0\nBarrierMaker 50 0 90 100 90\n"),
-                                       circle("Zone", {}) + circle("Zone", {150, 0})}) {
+                                       circle("Zone", {}) + circle("Zone", {150, 0}),
+                                       "PolyWall -4000 -4000 4000 -4000 4000 4000 -4000 4000\n" + star({})}) {
         after(J, objects);
         EXPECT_EQ(document().getObjects().size(), 2);
         EXPECT_FALSE(document().undoAvailable());

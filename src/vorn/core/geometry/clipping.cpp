@@ -4,6 +4,7 @@
 #include "vorn/core/base/math_utils.h"
 #include "vorn/core/geometry/convex_mesh.h"
 #include "vorn/core/geometry/seams.h"
+#include "vorn/core/geometry/simple_contours.h"
 #include "vorn/core/geometry/triangulation.h"
 
 #include <algorithm>
@@ -75,8 +76,11 @@ public:
     bool add(const Polygons& polygons, PolyType role)
     {
         try {
-            for (const Vector<Point>& polygon : polygons)
-                mHasInput |= mClipper.AddPath(toClipperPath(polygon), role, true);
+            for (const Vector<Point>& polygon : polygons) {
+                Path path = toClipperPath(polygon);
+                removeStraightCorners(path);
+                mHasInput |= mClipper.AddPath(path, role, true);
+            }
             return true;
         } catch (const clipperException&) {
             return false;
@@ -88,6 +92,7 @@ public:
     {
         if (mHasInput && !mClipper.Execute(type, result, pftNonZero, pftNonZero))
             return false;
+        cutAtTouchingCorners(result);
         dissolveSeams(result);
         return true;
     }
@@ -103,7 +108,9 @@ public:
     }
 
 private:
-    Clipper mClipper{ioStrictlySimple};
+    /// Our own passes take out the straight corners of what goes in and cut what comes out at touching corners, so
+    /// that the library is left to keep the corners of its result.
+    Clipper mClipper{ioPreserveCollinear};
     bool mHasInput = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Vorn {
 
@@ -13,12 +14,106 @@ using ClipperLib::Path;
 
 constexpr S32 NoParent = -1;
 
+/// Holds the product of any two of Clipper's coordinates.
+__extension__ using WideInt = __int128;
+
+enum class Place
+{
+    Outside,
+    Inside,
+    OnBorder
+};
+
+/// The edges of a contour by the band of heights that they reach across, so that a point is compared only with the
+/// edges at its height: asking each of thousands of holes whether it lies within one large outline, edge by edge,
+/// took most of a second.
+class EdgeBands
+{
+public:
+    explicit EdgeBands(const Path& path)
+    {
+        const auto [top, bottom] = std::ranges::minmax(path, {}, &IntPoint::Y);
+        mTop = top.Y;
+        mBottom = bottom.Y;
+
+        // Long edges are listed in every band that they reach; fewer bands keep that within a few times the edges.
+        mCount = std::clamp(static_cast<S32>(path.size() / EdgesPerBand), 1, MaxBands);
+        while (mCount > 1 && countEntries(path) > EntriesPerEdge * path.size())
+            mCount /= 2;
+
+        mBands.resize(static_cast<size_t>(mCount));
+        for (size_t i = 0; i < path.size(); i++) {
+            const auto [low, high] = std::minmax(path[i].Y, next(path, i).Y);
+            for (S32 band = bandOf(low); band <= bandOf(high); band++)
+                mBands[static_cast<size_t>(band)].push_back(static_cast<U32>(i));
+        }
+    }
+
+    /// As the library's test of a point, exactly, for contours of any size. The path is the one that they were made of.
+    Place placeOf(const Path& path, const IntPoint& point) const
+    {
+        if (point.Y < mTop || point.Y > mBottom)
+            return Place::Outside;
+
+        bool inside = false;
+        for (const U32 i : mBands[static_cast<size_t>(bandOf(point.Y))]) {
+            const IntPoint& a = path[i];
+            const IntPoint& b = next(path, i);
+            if ((a.Y > point.Y) == (b.Y > point.Y)) {
+                if (a.Y == point.Y && b.Y == point.Y && point.X >= std::min(a.X, b.X) && point.X <= std::max(a.X, b.X))
+                    return Place::OnBorder;
+                if (a == point || b == point)
+                    return Place::OnBorder;
+                continue;
+            }
+            const WideInt side = (WideInt(a.X) - point.X) * (WideInt(b.Y) - point.Y) -
+                                 (WideInt(b.X) - point.X) * (WideInt(a.Y) - point.Y);
+            if (side == 0)
+                return Place::OnBorder;
+            if ((side > 0) == (b.Y > a.Y))
+                inside = !inside;
+        }
+        return inside ? Place::Inside : Place::Outside;
+    }
+
+private:
+    static constexpr size_t EdgesPerBand = 4;
+    static constexpr S32 MaxBands = 4096;
+    static constexpr size_t EntriesPerEdge = 8;
+
+    static const IntPoint& next(const Path& path, size_t i) { return path[(i + 1) % path.size()]; }
+
+    S32 bandOf(ClipperLib::cInt y) const
+    {
+        const F64 span = static_cast<F64>(mBottom) - static_cast<F64>(mTop) + 1;
+        const F64 band = std::floor((static_cast<F64>(y) - static_cast<F64>(mTop)) / span * mCount);
+        return static_cast<S32>(std::clamp(band, 0.0, static_cast<F64>(mCount - 1)));
+    }
+
+    size_t countEntries(const Path& path) const
+    {
+        size_t entries = 0;
+        for (size_t i = 0; i < path.size(); i++) {
+            const auto [low, high] = std::minmax(path[i].Y, next(path, i).Y);
+            entries += static_cast<size_t>(bandOf(high) - bandOf(low) + 1);
+        }
+        return entries;
+    }
+
+    ClipperLib::cInt mTop = 0;
+    ClipperLib::cInt mBottom = 0;
+    S32 mCount = 1;
+    std::vector<std::vector<U32>> mBands;
+};
+
 struct Contour
 {
     Path path;
     IntRect bounds = {};
     F64 area = 0;  ///< Never negative
     Vector<S32> children;
+    /// Made when another contour first asks whether it lies within this one.
+    std::optional<EdgeBands> bands;
 };
 
 Contour measure(Path path)
@@ -43,18 +138,20 @@ bool mayEnclose(const IntRect& outer, const IntRect& inner)
 
 /// Contours touch at their vertices, so the middles of the edges are asked. One of those can still be rounded to the
 /// wrong side, so they vote until one side leads clearly.
-bool encloses(const Path& outer, const Path& inner)
+bool encloses(Contour& outer, const Path& inner)
 {
     constexpr S32 ClearLead = 2;
+
+    if (!outer.bands)
+        outer.bands.emplace(outer.path);
 
     S32 leadOfInside = 0;
     for (size_t i = 0; i < inner.size() && std::abs(leadOfInside) < ClearLead; i++) {
         const IntPoint& a = inner[i];
         const IntPoint& b = inner[(i + 1) % inner.size()];
-        const int place = ClipperLib::PointInPolygon({(a.X + b.X) / 2, (a.Y + b.Y) / 2}, outer);
-        const bool isOnBorder = place < 0;
-        if (!isOnBorder)
-            leadOfInside += place > 0 ? 1 : -1;
+        const Place place = outer.bands->placeOf(outer.path, {(a.X + b.X) / 2, (a.Y + b.Y) / 2});
+        if (place != Place::OnBorder)
+            leadOfInside += place == Place::Inside ? 1 : -1;
     }
     return leadOfInside > 0;
 }
@@ -113,7 +210,7 @@ private:
 };
 
 /// The smallest contour that encloses this one; of several as small, the first.
-S32 findParent(const Vector<Contour>& contours, const EnclosureGrid& grid, S32 child)
+S32 findParent(Vector<Contour>& contours, const EnclosureGrid& grid, S32 child)
 {
     const Contour& inner = contours[child];
     std::vector<S32> candidates;
@@ -124,7 +221,7 @@ S32 findParent(const Vector<Contour>& contours, const EnclosureGrid& grid, S32 c
                       [&](S32 a, S32 b) { return std::pair(contours[a].area, a) < std::pair(contours[b].area, b); });
 
     for (const S32 i : candidates)
-        if (encloses(contours[i].path, inner.path))
+        if (encloses(contours[i], inner.path))
             return i;
     return NoParent;
 }

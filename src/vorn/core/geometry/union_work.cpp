@@ -140,7 +140,56 @@ S64 measureCrossings(const Vector<Vector<Point>>& polygons)
     return crossings;
 }
 
+/// Which side of the line through a and b the point lies on: positive to the left.
+F64 sideOf(const Point& a, const Point& b, const Point& point)
+{
+    return (F64(b.x) - a.x) * (F64(point.y) - a.y) - (F64(b.y) - a.y) * (F64(point.x) - a.x);
+}
+
+/// Crossing where neither touches the other's line: edges that meet at a corner or run along one another do not
+/// make the library sort a crossing.
+bool crossProperly(const Point& a, const Point& b, const Point& c, const Point& d)
+{
+    const F64 c1 = sideOf(a, b, c);
+    const F64 d1 = sideOf(a, b, d);
+    const F64 a1 = sideOf(c, d, a);
+    const F64 b1 = sideOf(c, d, b);
+    return ((c1 > 0 && d1 < 0) || (c1 < 0 && d1 > 0)) && ((a1 > 0 && b1 < 0) || (a1 < 0 && b1 > 0));
+}
+
 }  // namespace
+
+S64 countSelfCrossings(const Vector<Point>& polygon, S64 limit)
+{
+    const S32 count = polygon.size();
+    if (count < 4)
+        return 0;
+
+    // Down through the edges by their tops, each compared with those above that still reach its height.
+    std::vector<S32> byTop(static_cast<size_t>(count));
+    for (S32 i = 0; i < count; i++)
+        byTop[static_cast<size_t>(i)] = i;
+    const auto top = [&](S32 edge) { return std::min(polygon[edge].y, polygon[(edge + 1) % count].y); };
+    const auto bottom = [&](S32 edge) { return std::max(polygon[edge].y, polygon[(edge + 1) % count].y); };
+    std::ranges::sort(byTop, {}, top);
+
+    std::vector<S32> open;
+    S64 crossings = 0;
+    for (const S32 edge : byTop) {
+        const F32 edgeTop = top(edge);
+        std::erase_if(open, [&](S32 other) { return bottom(other) < edgeTop; });
+        const Point& a = polygon[edge];
+        const Point& b = polygon[(edge + 1) % count];
+        for (const S32 other : open) {
+            const bool areNeighbours = (other + 1) % count == edge || (edge + 1) % count == other;
+            if (!areNeighbours && crossProperly(a, b, polygon[other], polygon[(other + 1) % count]) &&
+                ++crossings > limit)
+                return crossings;
+        }
+        open.push_back(edge);
+    }
+    return crossings;
+}
 
 UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons)
 {

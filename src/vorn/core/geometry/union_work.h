@@ -8,7 +8,8 @@
 /// sum of those edges (`sweep`): many polygons side by side over different heights make it large. Corners at the same
 /// height, as in rows of pillars, cost it one stop. Where edges cross, it works out and sorts the crossings, each of
 /// which costs it far more; `crossings` bounds how many there can be: for every two polygons whose bounding boxes
-/// overlap, the product of their corners.
+/// overlap, the product of their corners. Where an outline crosses itself, as a solid wall drawn as a star, it also
+/// sorts each of those crossings among many edges: those are counted one by one (`selfCrossings`).
 
 #include "vorn/core/base/point.h"
 
@@ -19,9 +20,14 @@ struct UnionWork
     S64 corners = 0;
     S64 sweep = 0;
     S64 crossings = 0;
+    S64 selfCrossings = 0;
 };
 
 /// Takes a time that grows as the corners times their logarithm.
 UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons);
+
+/// How many times the outline crosses itself, counting no further once past `limit`. Takes a time that grows at most
+/// as the square of its corners, and as the corners where no two edges overlap in height.
+S64 countSelfCrossings(const Vector<Point>& polygon, S64 limit);
 
 }  // namespace Vorn

@@ -8,19 +8,49 @@
 namespace Vorn {
 namespace {
 
+S64 costOf(const UnionWork& work)
+{
+    return work.sweep + WallLimits::CostOfCrossing * work.crossings +
+           WallLimits::CostOfSelfCrossing * work.selfCrossings;
+}
+
 std::string describeExcess(const UnionWork& work, const char* what, S64& cost)
 {
     if (work.corners > WallLimits::MaxCorners)
         return formatString("%s have %lld corners, and a level may have %lld", what,
                             static_cast<long long>(work.corners), static_cast<long long>(WallLimits::MaxCorners));
 
-    cost = std::max(cost, work.sweep + WallLimits::CostOfCrossing * work.crossings);
-    if (work.sweep + WallLimits::CostOfCrossing * work.crossings > WallLimits::MaxCost)
+    cost = std::max(cost, costOf(work));
+    if (costOf(work) > WallLimits::MaxCost)
         return formatString("%s cross or stand beside one another too much to be joined in time (a cost of %lld, and "
                             "a level may have %lld)",
-                            what, static_cast<long long>(work.sweep + WallLimits::CostOfCrossing * work.crossings),
-                            static_cast<long long>(WallLimits::MaxCost));
+                            what, static_cast<long long>(costOf(work)), static_cast<long long>(WallLimits::MaxCost));
     return {};
+}
+
+/// Counts no further than the limit needs.
+void addSelfCrossings(const Vector<Vector<Point>>& outlines, UnionWork& work)
+{
+    for (const Vector<Point>& outline : outlines) {
+        const S64 room = (WallLimits::MaxCost - costOf(work)) / WallLimits::CostOfSelfCrossing;
+        if (room < 0)
+            return;
+        work.selfCrossings += countSelfCrossings(outline, room);
+    }
+}
+
+std::string findOutlinesExcess(const Vector<Vector<Point>>& outlines, S64& cost)
+{
+    // Counted first, since measuring the rest takes longer than that.
+    S64 corners = 0;
+    for (const Vector<Point>& outline : outlines)
+        corners += outline.size();
+    if (corners > WallLimits::MaxCorners)
+        return describeExcess({.corners = corners}, "The walls", cost);
+
+    UnionWork work = measureUnionWork(outlines);
+    addSelfCrossings(outlines, work);
+    return describeExcess(work, "The walls", cost);
 }
 
 }  // namespace
@@ -34,7 +64,6 @@ std::string WallLimits::findExcess(const Vector<Barrier*>& barriers, bool robots
 std::string WallLimits::findExcess(const Vector<Barrier*>& barriers, bool robots, S64& cost)
 {
     cost = 0;
-    // Counted first, since measuring the rest takes longer than that.
     S64 corners = 0;
     for (const Barrier* barrier : barriers)
         corners += barrier->getCollisionPoly()->size();
@@ -44,7 +73,7 @@ std::string WallLimits::findExcess(const Vector<Barrier*>& barriers, bool robots
     Vector<Vector<Point>> outlines;
     for (const Barrier* barrier : barriers)
         outlines.push_back(*barrier->getCollisionPoly());
-    if (std::string excess = describeExcess(measureUnionWork(outlines), "The walls", cost); !excess.empty() || !robots)
+    if (std::string excess = findOutlinesExcess(outlines, cost); !excess.empty() || !robots)
         return excess;
 
     for (S32 i = 0; i < barriers.size(); i++) {
@@ -52,6 +81,12 @@ std::string WallLimits::findExcess(const Vector<Barrier*>& barriers, bool robots
         barriers[i]->getBufferForBotZone(BotNavMeshZone::ObstacleBuffer, outlines[i]);
     }
     return describeExcess(measureUnionWork(outlines), "The robots' outlines of the walls", cost);
+}
+
+std::string WallLimits::findExcess(const Vector<Vector<Point>>& outlines)
+{
+    S64 cost = 0;
+    return findOutlinesExcess(outlines, cost);
 }
 
 S64 WallLimits::boundAddedCost(const Vector<Barrier*>& existing, const Vector<Barrier*>& added)
@@ -80,6 +115,11 @@ S64 WallLimits::boundAddedCost(const Vector<Barrier*>& existing, const Vector<Ba
 
     S64 bound = 0;
     for (S32 i = 0; i < added.size() && bound <= MaxCost; i++) {
+        // Growing a solid wall that crosses itself for the robots takes as long as joining it, and a measure of all
+        // the walls counts its crossings before it grows any.
+        if (added[i]->isSolid() && countSelfCrossings(*added[i]->getCollisionPoly(), 0) > 0)
+            return MaxCost + 1;
+
         const Rect box = reach(added[i]);
         // A solid wall's outline may have more, where it crosses itself.
         Vector<Point> outline;

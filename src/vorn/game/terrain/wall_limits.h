@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vorn/core/base/types.h"
+#include "vorn/core/base/point.h"
 
 #include <string>
 
@@ -22,6 +22,9 @@ struct WallLimits
     /// The corners of all barriers: four for each stretch of a centre line, and those of each solid wall.
     static constexpr S64 MaxCorners = 100'000;
     static constexpr S64 CostOfCrossing = 4;
+    /// A solid wall that crosses itself is joined on its own, and again when it is grown for the robots' outlines, and
+    /// each of its crossings is sorted among all the edges at its height.
+    static constexpr S64 CostOfSelfCrossing = 40;
     static constexpr S64 MaxCost = 20'000'000;
     /// Filling a solid wall takes a time that grows faster than its corners.
     static constexpr S32 MaxSolidCorners = 1000;
@@ -31,6 +34,9 @@ struct WallLimits
     static std::string findExcess(const Vector<Barrier*>& barriers, bool robots);
     /// The same, and where there is no excess, the cost: of the walls or of the robots' outlines, whichever is more.
     static std::string findExcess(const Vector<Barrier*>& barriers, bool robots, S64& cost);
+
+    /// The same for the outlines of walls alone, as the editor draws them.
+    static std::string findExcess(const Vector<Vector<Point>>& outlines);
 
     /// At most what the added barriers could put on the cost of the walls or of the robots' outlines, beside those
     /// already there, found without measuring them all again: a wall added in play checked that way in a time that

@@ -4,6 +4,7 @@
 #include "vorn/core/geometry/polygon.h"
 #include "vorn/game/items/force_field.h"
 #include "vorn/game/terrain/wall_item.h"
+#include "vorn/game/terrain/wall_limits.h"
 
 namespace Vorn {
 namespace {
@@ -289,6 +290,13 @@ void WallSegmentManager::clipAllWallEdges(const GridDatabase::ObjectList& segmen
     outlines.reserve(segments.size());
     for (DatabaseObject* object : segments)
         outlines.push_back(*asSegment(object)->getCorners());
+
+    // As a client does, the editor draws walls that would take too long to join with the edges of each, and does
+    // so again for every frame of a drag among them.
+    if (!WallLimits::findExcess(outlines).empty()) {
+        polygonsToEdgeList(outlines, edges);
+        return;
+    }
 
     Vector<Vector<Point>> merged;
     unionPolygons(outlines, merged);

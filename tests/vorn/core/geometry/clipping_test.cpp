@@ -1,11 +1,16 @@
 #include "vorn/core/geometry/clipping.h"
 
+#include "support/core/build_speed.h"
 #include "support/core/shapes.h"
 #include "vorn/core/geometry/intersections.h"
 #include "vorn/core/geometry/polygon.h"
 #include "vorn/core/geometry/seams.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <utility>
 
 namespace Vorn::Test {
 namespace {
@@ -112,6 +117,115 @@ TEST(ClippingTest, ATreeOfManyHolesIsNestedInAFractionOfASecond)
 {
     constexpr S32 Side = 200;
     ClipperLib::Paths contours{toClipperPath(box(0, 0, Side * 10, Side * 10))};
+    for (S32 row = 0; row < Side; row++)
+        for (S32 column = 0; column < Side; column++)
+            contours.push_back(
+                toClipperPath(box(column * 10.f + 1, row * 10.f + 1, column * 10.f + 9, row * 10.f + 9)));
+
+    const PolyTree tree = buildPolyTree(contours, Deadline(Deadline::Clock::now() + std::chrono::seconds(2)));
+
+    ASSERT_EQ(tree.children.size(), 1);
+    EXPECT_EQ(tree.children[0].children.size(), Side * Side);
+    EXPECT_TRUE(tree.children[0].children.back().isHole);
+}
+
+/// The stretches of one wall, each drawn as a box from one point to the next, as a level's walls are.
+Outlines stretchesOf(const Vector<Point>& points, F32 width)
+{
+    Outlines stretches;
+    for (S32 i = 0; i + 1 < points.size(); i++) {
+        Outline stretch;
+        segmentToRectangle(points[i], points[i + 1], width, stretch);
+        stretches.push_back(stretch);
+    }
+    return stretches;
+}
+
+/// A union is one long outline here, which the clipping library's own pass against touching corners went through
+/// corner by corner for each corner: 3 s for a wall of 12,000 points, and four times that for twice as many.
+TEST(ClippingTest, ALongWallWhoseStretchesOverlapIsJoinedInAFractionOfASecond)
+{
+    Vector<Point> zigzag;
+    for (S32 i = 0; i < 30000; i++)
+        zigzag.push_back({static_cast<F32>(i % 2 * 30), static_cast<F32>(i * 5)});
+    const Outlines stretches = stretchesOf(zigzag, 10);
+
+    const auto start = std::chrono::steady_clock::now();
+    Outlines united;
+    ASSERT_TRUE(unionPolygons(stretches, united));
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500) * BuildSlowness);
+    EXPECT_EQ(united.size(), 1);
+}
+
+void countContours(const PolyNode& node, S32& solids, S32& holes)
+{
+    for (const PolyNode& child : node.children) {
+        (child.isHole ? holes : solids)++;
+        countContours(child, solids, holes);
+    }
+}
+
+/// Each contour passes each of its corners once: where an outline touches itself, it is cut there into loops, which
+/// the tree then nests as holes or as solids of their own.
+TEST(ClippingTest, OutlinesThatTouchThemselvesAreCutWhereTheyTouch)
+{
+    const struct
+    {
+        const char* name;
+        Outlines walls;
+        S32 solids;
+        S32 holes;
+    } cases[] = {
+        {"two holes that meet at a corner",
+         {box(0, 0, 30, 10), box(0, 20, 30, 30), box(0, 10, 10, 20), box(20, 10, 30, 20), box(10, 10, 15, 15),
+          box(15, 15, 20, 20)},
+         1,
+         2},
+        {"two walls that meet at a corner", {box(0, 0, 10, 10), box(10, 10, 20, 20)}, 2, 0},
+        {"a ring closed at a corner",
+         {box(0, 0, 30, 10), box(20, 10, 30, 30), box(0, 20, 20, 30), box(0, 10, 10, 20)},
+         1,
+         1},
+        {"a ring closed at a corner, around an island",
+         {box(0, 0, 100, 10), box(90, 10, 100, 90), box(-10, 90, 100, 100), box(-10, 10, 0, 90), box(50, 50, 60, 60)},
+         2,
+         1},
+    };
+
+    for (const auto& [name, walls, solids, holes] : cases) {
+        SCOPED_TRACE(name);
+        Outlines united;
+        ASSERT_TRUE(unionPolygons(walls, united));
+        for (const Outline& contour : united) {
+            std::set<std::pair<F32, F32>> corners;
+            for (const Point& corner : contour)
+                corners.emplace(corner.x, corner.y);
+            EXPECT_EQ(corners.size(), contour.size());
+        }
+
+        PolyTree tree;
+        ASSERT_TRUE(unionPolygonsToTree(walls, tree));
+        S32 solidsFound = 0;
+        S32 holesFound = 0;
+        countContours(tree, solidsFound, holesFound);
+        EXPECT_EQ(solidsFound, solids);
+        EXPECT_EQ(holesFound, holes);
+    }
+}
+
+/// The same within an outline of many corners, as of a grid of long walls that cross: each hole was compared with
+/// every edge of it.
+TEST(ClippingTest, ATreeOfManyHolesInAnOutlineOfManyCornersIsNestedInAFractionOfASecond)
+{
+    constexpr S32 Side = 200;
+    constexpr S32 Teeth = 20000;
+    Outline jagged{{Side * 10, Side * 10}, {0, Side * 10}};
+    for (S32 i = 0; i < Teeth; i++) {
+        const F32 x = static_cast<F32>(i) * Side * 10 / Teeth;
+        jagged.append({{x, 0}, {x + 0.05f, -1}});
+    }
+    ClipperLib::Paths contours{toClipperPath(jagged)};
     for (S32 row = 0; row < Side; row++)
         for (S32 column = 0; column < Side; column++)
             contours.push_back(

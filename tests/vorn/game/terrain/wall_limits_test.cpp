@@ -54,6 +54,20 @@ Vector<F32> circle(S32 corners, F32 radius, Point centre = {})
     return coordinates;
 }
 
+/// A solid wall drawn corner to nearly opposite corner, each of its edges crossing nearly every other.
+Vector<F32> star(S32 corners, F32 radius, Point centre = {})
+{
+    Vector<F32> coordinates;
+    const S32 step = corners / 2 - 1;
+    for (S32 i = 0; i < corners; i++) {
+        const F32 angle =
+            2 * std::numbers::pi_v<F32> * static_cast<F32>(i * step % corners) / static_cast<F32>(corners);
+        coordinates.push_back(centre.x + radius * std::cos(angle));
+        coordinates.push_back(centre.y + radius * std::sin(angle));
+    }
+    return coordinates;
+}
+
 /// A bar across all the stripes, so that joining them makes one outline.
 const WallRec CrossBar(10, false, {-10, 0, 6010, 0});
 
@@ -89,6 +103,10 @@ TEST_F(WallLimitsTest, ALevelWithTooMuchWallIsRefusedWithItsReasonAndTheNextOneP
         {"Script endless\n", "The walls have more than 100000 corners, and a level may have 100000"},
         {toLines({WallRec(1, true, circle(WallLimits::MaxSolidCorners + 1, 500))}),
          "A solid wall has 1001 corners, and may have 1000"},
+        {toLines({WallRec(1, true, star(1000, 3000))}),
+         "The walls cross or stand beside one another too much to be joined in time"},
+        {toLines({WallRec(1, true, star(700, 3000)), WallRec(1, true, star(700, 3000, {0, 8000}))}),
+         "The walls cross or stand beside one another too much to be joined in time"},
     };
 
     for (const auto& [lines, reason] : cases) {
@@ -118,6 +136,16 @@ TEST_F(WallLimitsTest, ALargeLevelOfWallsDrawnInTheEditorLoads)
     EXPECT_EQ(currentLevel(), "Arcs") << log().text();
     EXPECT_EQ(objects<Barrier>().size(), 4 + 60 * 63);
     EXPECT_EQ(WallLimits::findExcess(objects<Barrier>(), true), "");
+}
+
+TEST_F(WallLimitsTest, SolidWallsThatCrossThemselvesWithinTheLimitsLoad)
+{
+    // Each of the larger two crosses itself about 120,000 times, and the server maps them in a tenth of a second.
+    host(level("Stars", toLines({WallRec(1, true, star(5, 100)), WallRec(1, true, star(500, 3000, {0, 8000})),
+                                 WallRec(1, true, star(500, 3000, {8000, 0}))})));
+
+    EXPECT_EQ(currentLevel(), "Stars") << log().text();
+    EXPECT_EQ(objects<Barrier>().size(), 3);
 }
 
 TEST_F(WallLimitsTest, TenThousandSmallPillarsInRowsLoad)
@@ -153,6 +181,22 @@ TEST_F(WallLimitsTest, AWallAddedInPlayBeyondTheLimitsIsLeftOut)
     addLevelLine("BarrierMaker 10 0 5000 100 5000");
     EXPECT_EQ(objects<Barrier>().size(), 701);
     EXPECT_EQ(currentLevel(), "Stripes");
+}
+
+TEST_F(WallLimitsTest, ASolidWallAddedInPlayThatCrossesItselfTooOftenIsLeftOut)
+{
+    host(level("Open"));
+    // Measured once; from then on each added wall is weighed by what it may add.
+    addLevelLine("BarrierMaker 10 0 5000 100 5000");
+    std::string starLine = "PolyWall";
+    for (const F32 coordinate : star(1000, 3000, {0, 10000}))
+        starLine += " " + std::to_string(coordinate);
+
+    addLevelLine(starLine);
+
+    EXPECT_EQ(objects<Barrier>().size(), 1);
+    EXPECT_TRUE(
+        log().contains("Ignoring a wall: The walls cross or stand beside one another too much to be joined in time"));
 }
 
 TEST_F(WallLimitsTest, WallsAddedInPlayOneByOneTakeNoLongerForEachAsTheLevelGrows)
@@ -215,6 +259,12 @@ TEST_F(WallLimitsTest, AClientKeepsItsPaceWhateverWallsTheServerSends)
          {WallRec(1, true, circle(WallLimits::MaxSolidCorners + 1, 500))},
          0,
          "polywall of 1001 corners, more than 1000"},
+        {"a solid wall that crosses itself too often",
+         {WallRec(1, true, star(1000, 3000))},
+         1,
+         "Drawing the walls without joining them: The walls cross or stand beside one another too much to be joined in "
+         "time",
+         true},
     };
 
     host(level("Fair"));
@@ -231,7 +281,10 @@ TEST_F(WallLimitsTest, AClientKeepsItsPaceWhateverWallsTheServerSends)
         EXPECT_EQ(ann.objects<Barrier>().size(), barriers);
         if (drawn) {
             Barrier::prepareRenderingGeometry(&ann);
-            EXPECT_EQ(Barrier::getRenderEdges().size(), 2 * 4 * barriers);
+            S32 corners = 0;
+            for (const Barrier* barrier : ann.objects<Barrier>())
+                corners += barrier->getCollisionPoly()->size();
+            EXPECT_EQ(Barrier::getRenderEdges().size(), 2 * corners);
         }
         EXPECT_TRUE(log().contains(warning)) << log().text();
     }

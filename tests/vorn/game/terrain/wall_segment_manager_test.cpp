@@ -1,5 +1,6 @@
 #include "vorn/game/terrain/wall_segment_manager.h"
 
+#include "support/core/build_speed.h"
 #include "support/core/shapes.h"
 #include "vorn/core/geometry/intersections.h"
 #include "vorn/game/items/turret.h"
@@ -8,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <numbers>
 #include <random>
 
 namespace Vorn::Test {
@@ -106,6 +110,44 @@ TEST_F(WallSegmentManagerTest, OutlineKeptUpMoveByMoveIsThatOfAFreshBuild)
 
         EXPECT_EQ(findMissed(fresh, kept), Vector<Point>());
         EXPECT_EQ(findMissed(kept, fresh), Vector<Point>());
+    }
+}
+
+/// As a client does, the editor draws walls that would take too long to join with the edges of each: joining these
+/// froze it for seconds when a level was opened.
+TEST_F(WallSegmentManagerTest, WallsThatWouldTakeTooLongToJoinAreDrawnWithTheEdgesOfEach)
+{
+    const auto star = [] {
+        constexpr S32 Corners = 1000;
+        Outline corners;
+        for (S32 i = 0; i < Corners; i++) {
+            const F32 angle = 2 * std::numbers::pi_v<F32> * static_cast<F32>(i * (Corners / 2 - 1) % Corners) / Corners;
+            corners.push_back(Point(std::cos(angle), std::sin(angle)) * 3000);
+        }
+        return Outlines{corners};
+    };
+    // Thin walls side by side, each a little lower than the last, and a bar across them all.
+    const auto stripes = [] {
+        Outlines walls{box(-10, -5, 12010, 5)};
+        for (S32 i = 0; i < 3000; i++)
+            walls.push_back(box(i * 4.f, i * 0.37f - 1000, i * 4.f + 2, i * 0.37f + 1000));
+        return walls;
+    };
+
+    for (const Outlines& shapes : {star(), stripes()}) {
+        level.removeEverythingFromDatabase();
+        const auto start = std::chrono::steady_clock::now();
+        WallSegmentManager::beginBatchGeomUpdate();
+        for (const Outline& shape : shapes)
+            add<PolyWall>(shape);
+        WallSegmentManager::endBatchGeomUpdate(&level, true);
+        walls.rebuildEdges();
+
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1) * BuildSlowness);
+        S32 corners = 0;
+        for (const Outline& shape : shapes)
+            corners += shape.size();
+        EXPECT_EQ(edgeCount(), corners);
     }
 }
 
