@@ -163,8 +163,8 @@ void Teleporter::idle(IdleCallPath path)
     if (mCooldownTimer.update(mCurrentMove.time) && path == IdleCallPath::ServerMainLoop)
         doTeleport();
 
-    if (path == IdleCallPath::ServerMainLoop && mFlows.isAnyBehind())
-        mFlows.catchUp(*this, [this] { return s2cSetDestinations_construct(mDestinations); });
+    if (path == IdleCallPath::ServerMainLoop && mFlows.hasWork())
+        sendDestChangesOfTick();
 }
 
 bool Teleporter::collide(QbObject* other)

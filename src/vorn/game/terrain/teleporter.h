@@ -98,8 +98,8 @@ public:
 
     /// A ghost's first update carries the first destinations, and the calls below bring the rest and every change. A
     /// removal is one call, so that a script that keeps changing a big one does not resend its whole list each time.
-    /// A client that falls behind on the changes is sent its whole list at once when it has caught up
-    /// (`TeleporterFlows`).
+    /// The changes of a tick go out together at its end, and a client that falls behind on them is sent its whole
+    /// list at once when it has caught up (`TeleporterFlows`).
     U32 packUpdate(GhostConnection* connection, U32 updateMask, BitStream* stream) override;
     void unpackUpdate(GhostConnection* connection, BitStream* stream) override;
     void onGhostAvailable(GhostConnection* connection) override;
@@ -142,8 +142,9 @@ private:
     void unpackSettings(BitStream* stream);
     void packPlaces(BitStream* stream, bool withDestinations);
     void unpackPlaces(BitStream* stream);
-    /// Server only. Tells the clients of a change, or leaves them behind.
+    /// Server only. Keeps a change for the clients, which `sendDestChangesOfTick` sends them.
     void sendDestChange(const RefPtr<Qor::NetEvent>& call);
+    void sendDestChangesOfTick();
     void onDestsChanged();
     void showTeleport();
     void startExplosion();

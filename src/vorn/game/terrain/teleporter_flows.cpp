@@ -9,6 +9,12 @@ S32 TeleporterFlows::Flow::countWaiting()
     return waitingEnds.size();
 }
 
+void TeleporterFlows::Flow::post(const RefPtr<Qor::NetEvent>& call)
+{
+    if (connection->postNetEvent(call))
+        waitingEnds.push_back(connection->getOrderedEventsPosted());
+}
+
 TeleporterFlows::Flow* TeleporterFlows::find(const GhostConnection& connection)
 {
     for (Flow& flow : mFlows)
@@ -17,63 +23,61 @@ TeleporterFlows::Flow* TeleporterFlows::find(const GhostConnection& connection)
     return nullptr;
 }
 
-template <typename Visit>
-void TeleporterFlows::forEachLive(const Qor::NetObject& teleporter, Visit visit)
-{
-    mFlows.eraseIf([](const Flow& flow) { return !flow.connection; });
-    for (Flow& flow : mFlows)
-        if (flow.connection->getGhostIndex(&teleporter) >= 0)
-            visit(flow);
-}
-
-void TeleporterFlows::start(GhostConnection& connection)
+void TeleporterFlows::start(GhostConnection& connection, const RefPtr<Qor::NetEvent>& list)
 {
     Flow* flow = find(connection);
     if (!flow)
-        flow = &mFlows.emplace_back(Flow{&connection, {}, false});
+        flow = &mFlows.emplace_back(Flow{&connection, {}, 0, false});
     flow->waitingEnds.clear();
+    flow->pendingHeld = mPending.size();
     flow->isBehind = false;
+    if (list)
+        flow->post(list);
 }
 
-void TeleporterFlows::sendTo(GhostConnection& connection, const RefPtr<Qor::NetEvent>& call)
+void TeleporterFlows::add(const RefPtr<Qor::NetEvent>& call)
 {
-    Flow* flow = find(connection);
-    if (flow && connection.postNetEvent(call))
-        flow->waitingEnds.push_back(connection.getOrderedEventsPosted());
-}
-
-void TeleporterFlows::sendChange(const Qor::NetObject& teleporter, const RefPtr<Qor::NetEvent>& call)
-{
-    forEachLive(teleporter, [&](Flow& flow) {
-        if (flow.isBehind)
-            return;
-        if (flow.countWaiting() < MaxWaitingCalls)
-            return sendTo(*flow.connection, call);
-
-        flow.isBehind = true;
-        mIsAnyBehind = true;
-    });
-}
-
-void TeleporterFlows::catchUp(const Qor::NetObject& teleporter, const std::function<RefPtr<Qor::NetEvent>()>& makeList)
-{
-    if (!std::exchange(mIsAnyBehind, false))
+    if (mIsBurstTooLong)
         return;
+    if (mPending.size() < MaxWaitingCalls)
+        return mPending.push_back(call);
 
+    mPending.clear();
+    mIsBurstTooLong = true;
+}
+
+void TeleporterFlows::send(const Qor::NetObject& teleporter, const MakeList& makeList)
+{
     RefPtr<Qor::NetEvent> list;
-    forEachLive(teleporter, [&](Flow& flow) {
-        if (!flow.isBehind)
-            return;
-        if (flow.countWaiting() > 0) {
-            mIsAnyBehind = true;
-            return;
-        }
+    mIsAnyBehind = false;
+    mFlows.eraseIf([](const Flow& flow) { return !flow.connection; });
+    for (Flow& flow : mFlows) {
+        if (flow.connection->getGhostIndex(&teleporter) >= 0)
+            sendTo(flow, makeList, list);
+        flow.pendingHeld = 0;
+    }
+    mPending.clear();
+    mIsBurstTooLong = false;
+}
 
+void TeleporterFlows::sendTo(Flow& flow, const MakeList& makeList, RefPtr<Qor::NetEvent>& list)
+{
+    if (!flow.isBehind) {
+        const S32 changes = mPending.size() - flow.pendingHeld;
+        if (mIsBurstTooLong || flow.countWaiting() + changes > MaxWaitingCalls)
+            flow.isBehind = true;
+        else
+            for (S32 i = flow.pendingHeld; i < mPending.size(); ++i)
+                flow.post(mPending[i]);
+    }
+
+    if (flow.isBehind && flow.countWaiting() == 0) {
         if (!list)
             list = makeList();
+        flow.post(list);
         flow.isBehind = false;
-        sendTo(*flow.connection, list);
-    });
+    }
+    mIsAnyBehind = mIsAnyBehind || flow.isBehind;
 }
 
 S32 TeleporterFlows::getWaitingCalls(const GhostConnection& connection)

@@ -115,15 +115,19 @@ void Teleporter::unpackPlaces(BitStream* stream)
 /// had not yet acknowledged it, and then it has them all again.
 void Teleporter::onGhostAvailable(GhostConnection* connection)
 {
-    mFlows.start(*connection);
-    if (mDestsChangedSincePacked || getDestCount() > MaxDestsInUpdate)
-        mFlows.sendTo(*connection, s2cSetDestinations_construct(mDestinations));
+    const bool needsList = mDestsChangedSincePacked || getDestCount() > MaxDestsInUpdate;
+    mFlows.start(*connection, needsList ? s2cSetDestinations_construct(mDestinations) : nullptr);
 }
 
 void Teleporter::sendDestChange(const RefPtr<Qor::NetEvent>& call)
 {
     onDestsChanged();
-    mFlows.sendChange(*this, call);
+    mFlows.add(call);
+}
+
+void Teleporter::sendDestChangesOfTick()
+{
+    mFlows.send(*this, [this] { return s2cSetDestinations_construct(mDestinations); });
 }
 
 void Teleporter::onDestsChanged()

@@ -138,24 +138,29 @@ TEST_F(TeleporterTest, ARewriteEveryTickKeepsWhatWaitsForEachClientBounded)
     };
 
     rewrite(0);
+    tick();
     ASSERT_TRUE(stepUntil([&] { return waitingFor(ann) + waitingFor(bob) + waitingFor(cat) == 0; }));
     const S64 posted = connection(ann).getOrderedEventsPosted();
     teleporter.delDest(5);
     teleporter.addDest({-1, -1});
+    tick();
     EXPECT_EQ(connection(ann).getOrderedEventsPosted() - posted, 2) << "a few changes go out one call each";
 
     S64 mostWaiting = 0;
     S32 mostCallsWaiting = 0;
+    S32 fewestShown = Teleporter::MaxDests;
     for (S32 round = 1; round <= 100; ++round) {
         rewrite(round);
         tick();
         for (const HeadlessClient* player : {&ann, &bob, &cat}) {
             mostWaiting = std::max(mostWaiting, waitingFor(*player));
             mostCallsWaiting = std::max(mostCallsWaiting, teleporter.getDestCallsWaitingFor(connection(*player)));
+            fewestShown = std::min(fewestShown, player->objects<Teleporter>()[0]->getDestCount());
         }
     }
     EXPECT_LE(mostCallsWaiting, TeleporterFlows::MaxWaitingCalls);
     EXPECT_LE(mostWaiting, 2 * TeleporterFlows::MaxWaitingCalls) << "ordered events waiting for one client";
+    EXPECT_EQ(fewestShown, Teleporter::MaxDests - 1) << "a client showed the half of a rewrite";
 
     teleporter.clearDests();
     for (S32 i = 0; i < 500; ++i)
@@ -209,6 +214,18 @@ TEST_F(TeleporterTest, ClientHearsOfChangesMadeWhileItsGhostWasOnItsWay)
     }
     ASSERT_FALSE(ann.objects<Teleporter>().empty());
     teleporter.addDest({-1, -1});
+    settle();
+    EXPECT_EQ(ann.objects<Teleporter>()[0]->getDestList(), teleporter.getDestList());
+}
+
+TEST_F(TeleporterTest, AGhostConfirmedAfterAChangeInTheSameTickHasItOnce)
+{
+    // The changes of a tick go out at its end; a client whose ghost is confirmed before then has them in its list.
+    Teleporter& teleporter = hostWith();
+    HeadlessClient& ann = join("Ann");
+    teleporter.addDest({-1, -1});
+    teleporter.onGhostAvailable(&connection(ann));
+    teleporter.addDest({-2, -2});
     settle();
     EXPECT_EQ(ann.objects<Teleporter>()[0]->getDestList(), teleporter.getDestList());
 }
