@@ -92,10 +92,8 @@ void Teleporter::addDest(const Point& destination)
         updateExtentInDatabase();
     }
 
-    if (isOnServer()) {
-        onDestsChanged();
-        s2cAddDestination(destination);
-    }
+    if (isOnServer())
+        sendDestChange(s2cAddDestination_construct(destination));
 }
 
 void Teleporter::delDest(S32 index)
@@ -111,10 +109,8 @@ void Teleporter::delDest(S32 index)
     setVert(mDestinations.front(), 1);
     updateExtentInDatabase();
 
-    if (isOnServer()) {
-        onDestsChanged();
-        s2cDelDestination(U32(index));
-    }
+    if (isOnServer())
+        sendDestChange(s2cDelDestination_construct(U32(index)));
 }
 
 void Teleporter::clearDests()
@@ -123,10 +119,8 @@ void Teleporter::clearDests()
     setVert(getPos(), 1);
     updateExtentInDatabase();
 
-    if (isOnServer()) {
-        onDestsChanged();
-        s2cClearDestinations();
-    }
+    if (isOnServer())
+        sendDestChange(s2cClearDestinations_construct());
 }
 
 void Teleporter::setEndpoint(const Point& destination)
@@ -168,6 +162,9 @@ void Teleporter::idle(IdleCallPath path)
     // A ship that has been waiting on the entrance makes no new collision.
     if (mCooldownTimer.update(mCurrentMove.time) && path == IdleCallPath::ServerMainLoop)
         doTeleport();
+
+    if (path == IdleCallPath::ServerMainLoop && mFlows.hasWork())
+        sendDestChangesOfTick();
 }
 
 bool Teleporter::collide(QbObject* other)

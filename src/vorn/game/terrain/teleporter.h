@@ -2,6 +2,7 @@
 
 #include "vorn/core/base/timer.h"
 #include "vorn/game/items/engineerable.h"
+#include "vorn/game/terrain/teleporter_flows.h"
 #include "vorn/game/world/simple_line.h"
 
 namespace Vorn {
@@ -97,12 +98,17 @@ public:
 
     /// A ghost's first update carries the first destinations, and the calls below bring the rest and every change. A
     /// removal is one call, so that a script that keeps changing a big one does not resend its whole list each time.
+    /// The changes of a tick go out together at its end, and a client that falls behind on them is sent its whole
+    /// list at once when it has caught up (`TeleporterFlows`).
     U32 packUpdate(GhostConnection* connection, U32 updateMask, BitStream* stream) override;
     void unpackUpdate(GhostConnection* connection, BitStream* stream) override;
     void onGhostAvailable(GhostConnection* connection) override;
     QOR_DECLARE_RPC(s2cAddDestination, (Point destination));
     QOR_DECLARE_RPC(s2cClearDestinations, ());
     QOR_DECLARE_RPC(s2cDelDestination, (WireDestIndex index));
+    QOR_DECLARE_RPC(s2cSetDestinations, (const Vector<Point>& destinations));
+    /// Server only. The calls on their way to that client.
+    S32 getDestCallsWaitingFor(const GhostConnection& connection) { return mFlows.getWaitingCalls(connection); }
 
     // Drawing and the editor
 
@@ -136,6 +142,9 @@ private:
     void unpackSettings(BitStream* stream);
     void packPlaces(BitStream* stream, bool withDestinations);
     void unpackPlaces(BitStream* stream);
+    /// Server only. Keeps a change for the clients, which `sendDestChangesOfTick` sends them.
+    void sendDestChange(const RefPtr<Qor::NetEvent>& call);
+    void sendDestChangesOfTick();
     void onDestsChanged();
     void showTeleport();
     void startExplosion();
@@ -154,6 +163,7 @@ private:
     /// tells a new client all of them.
     bool mWasPacked = false;
     bool mDestsChangedSincePacked = false;
+    TeleporterFlows mFlows;
     /// Whether a level line beyond the most destinations has been logged, which the later ones then are not.
     bool mHasLeftOutLines = false;
     F32 mHealth = 1;

@@ -17,6 +17,7 @@ constexpr U8 HealthBits = 6;
 
 /// Later than every other call's, so that those that older builds and recordings know keep their ids.
 constexpr S32 DestRemovalVersion = 3;
+constexpr S32 DestListVersion = 4;
 
 constexpr S32 OutlineCorners = 10;
 constexpr U32 ExplosionMs = 1000;
@@ -114,15 +115,19 @@ void Teleporter::unpackPlaces(BitStream* stream)
 /// had not yet acknowledged it, and then it has them all again.
 void Teleporter::onGhostAvailable(GhostConnection* connection)
 {
-    const bool hasAllPacked = !mDestsChangedSincePacked;
-    if (hasAllPacked && getDestCount() <= MaxDestsInUpdate)
-        return;
+    const bool needsList = mDestsChangedSincePacked || getDestCount() > MaxDestsInUpdate;
+    mFlows.start(*connection, needsList ? s2cSetDestinations_construct(mDestinations) : nullptr);
+}
 
-    const Qor::RPCDestinationScope onlyTo(connection);
-    if (!hasAllPacked)
-        s2cClearDestinations();
-    for (S32 i = hasAllPacked ? MaxDestsInUpdate : 0; i < getDestCount(); ++i)
-        s2cAddDestination(mDestinations[i]);
+void Teleporter::sendDestChange(const RefPtr<Qor::NetEvent>& call)
+{
+    onDestsChanged();
+    mFlows.add(call);
+}
+
+void Teleporter::sendDestChangesOfTick()
+{
+    mFlows.send(*this, [this] { return s2cSetDestinations_construct(mDestinations); });
 }
 
 void Teleporter::onDestsChanged()
@@ -175,6 +180,16 @@ QOR_IMPLEMENT_RPC(Teleporter, s2cDelDestination, (WireDestIndex index), (index),
 {
     if (index.isInRange() && S32(index) < getDestCount())
         delDest(S32(index));
+}
+
+// In order with the others, as a part of big data, since a whole list fits no packet.
+QOR_IMPLEMENT_RPC(Teleporter, s2cSetDestinations, (const Vector<Point>& destinations), (destinations), BigData,
+                  RPCToGhost, DestListVersion)
+{
+    clearDests();
+    for (const Point& destination : destinations)
+        if (destination.isFinite() && getDestCount() < MaxDests)
+            addDest(destination);
 }
 
 }  // namespace Vorn

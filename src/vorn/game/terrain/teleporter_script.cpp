@@ -9,8 +9,8 @@ namespace {
 using namespace LuaBase;
 using enum LuaArgType;
 
-/// A script gives a teleporter no more destinations than a shape has vertices. Each that it adds costs memory and an
-/// event to every client outside the script's limits, and removing one sends all the others again.
+/// A script gives a teleporter no more destinations than a shape has vertices. Each that it adds costs memory outside
+/// the script's limits, and what its clients are sent of them is bounded by `TeleporterFlows`.
 static_assert(Teleporter::MaxDests >= MaxScriptVertices - 1, "a shape of a teleporter is its entrance and its exits");
 
 S32 addDest(Teleporter& teleporter, lua_State* L)

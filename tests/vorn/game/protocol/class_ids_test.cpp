@@ -19,7 +19,7 @@ void expectClasses(U32 type, U32 count, std::initializer_list<std::pair<U32, con
 
 TEST(ClassIdsTest, RemoteCallsKeepTheirIds)
 {
-    expectClasses(NetClassTypeEvent, 124,
+    expectClasses(NetClassTypeEvent, 125,
                   {
                       {70, "RPC_GameConnection_c2sEngineerDeployObject"},
                       {87, "RPC_GameConnection_c2sSubmitPassword"},
@@ -28,6 +28,7 @@ TEST(ClassIdsTest, RemoteCallsKeepTheirIds)
                       {120, "RPC_GameConnection_c2sRequestRecordedGameplay"},
                       {122, "RPC_GameConnection_s2cSetFilename"},
                       {123, "RPCEV_Teleporter_s2cDelDestination"},
+                      {124, "RPCEV_Teleporter_s2cSetDestinations"},
                   });
 }
 

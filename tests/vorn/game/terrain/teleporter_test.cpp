@@ -1,5 +1,7 @@
 #include "vorn/game/terrain/teleporter.h"
 
+#include "qor/rpc/rpc_event.h"
+
 #include "support/core/shapes.h"
 #include "support/game/game_fixture.h"
 #include "support/qor/hex.h"
@@ -116,6 +118,73 @@ TEST_F(TeleporterTest, RemovingFromABigOneCostsItsClientsOneCall)
     EXPECT_TRUE(stepUntil(haveAll));
 }
 
+TEST_F(TeleporterTest, ARewriteEveryTickKeepsWhatWaitsForEachClientBounded)
+{
+    // One call a change, for a script that clears a big one and fills it again in every tick, outran any link: the
+    // calls piled up for each client without end.
+    Teleporter& teleporter = hostWith();
+    HeadlessClient& ann = join("Ann");
+    HeadlessClient& bob = join("Bob");
+    HeadlessClient& cat = join("Cat");
+    setLink(cat, 0.3f, 40);
+    const auto waitingFor = [&](const HeadlessClient& player) {
+        const GameConnection& link = connection(player);
+        return link.getOrderedEventsPosted() - link.getOrderedEventsDelivered();
+    };
+    const auto rewrite = [&](S32 round) {
+        teleporter.clearDests();
+        for (S32 i = 1; i < Teleporter::MaxDests; ++i)
+            teleporter.addDest({F32(i), F32(round)});
+    };
+
+    rewrite(0);
+    tick();
+    ASSERT_TRUE(stepUntil([&] { return waitingFor(ann) + waitingFor(bob) + waitingFor(cat) == 0; }));
+    const S64 posted = connection(ann).getOrderedEventsPosted();
+    teleporter.delDest(5);
+    teleporter.addDest({-1, -1});
+    tick();
+    EXPECT_EQ(connection(ann).getOrderedEventsPosted() - posted, 2) << "a few changes go out one call each";
+
+    S64 mostWaiting = 0;
+    S32 mostCallsWaiting = 0;
+    S32 fewestShown = Teleporter::MaxDests;
+    for (S32 round = 1; round <= 100; ++round) {
+        rewrite(round);
+        tick();
+        for (const HeadlessClient* player : {&ann, &bob, &cat}) {
+            mostWaiting = std::max(mostWaiting, waitingFor(*player));
+            mostCallsWaiting = std::max(mostCallsWaiting, teleporter.getDestCallsWaitingFor(connection(*player)));
+            fewestShown = std::min(fewestShown, player->objects<Teleporter>()[0]->getDestCount());
+        }
+    }
+    EXPECT_LE(mostCallsWaiting, TeleporterFlows::MaxWaitingCalls);
+    EXPECT_LE(mostWaiting, 2 * TeleporterFlows::MaxWaitingCalls) << "ordered events waiting for one client";
+    EXPECT_EQ(fewestShown, Teleporter::MaxDests - 1) << "a client showed the half of a rewrite";
+
+    teleporter.clearDests();
+    for (S32 i = 0; i < 500; ++i)
+        teleporter.addDest({F32(-i), 7});
+    for (const HeadlessClient* player : {&ann, &bob, &cat}) {
+        const Teleporter& ghost = *player->objects<Teleporter>()[0];
+        EXPECT_TRUE(stepUntil([&] { return ghost.getDestList() == teleporter.getDestList(); })) << ghost.getDestCount();
+    }
+}
+
+TEST_F(TeleporterTest, AWholeListFromAServerStaysWithinTheBound)
+{
+    hostWith();
+    Teleporter& ghost = *join("Ann").objects<Teleporter>()[0];
+
+    Vector<Point> list;
+    list.resize(Teleporter::MaxDests + 200, {3, 4});
+    list[0] = {std::numeric_limits<F32>::quiet_NaN(), 0};
+    ghost.s2cSetDestinations_remote(list);
+
+    EXPECT_EQ(ghost.getDestCount(), Teleporter::MaxDests);
+    EXPECT_TRUE(std::ranges::all_of(ghost.getDestList(), [](const Point& point) { return point == Point(3, 4); }));
+}
+
 TEST_F(TeleporterTest, ClientsFollowEveryChangeOverALossyLink)
 {
     Teleporter& teleporter = hostWith();
@@ -145,6 +214,18 @@ TEST_F(TeleporterTest, ClientHearsOfChangesMadeWhileItsGhostWasOnItsWay)
     }
     ASSERT_FALSE(ann.objects<Teleporter>().empty());
     teleporter.addDest({-1, -1});
+    settle();
+    EXPECT_EQ(ann.objects<Teleporter>()[0]->getDestList(), teleporter.getDestList());
+}
+
+TEST_F(TeleporterTest, AGhostConfirmedAfterAChangeInTheSameTickHasItOnce)
+{
+    // The changes of a tick go out at its end; a client whose ghost is confirmed before then has them in its list.
+    Teleporter& teleporter = hostWith();
+    HeadlessClient& ann = join("Ann");
+    teleporter.addDest({-1, -1});
+    teleporter.onGhostAvailable(&connection(ann));
+    teleporter.addDest({-2, -2});
     settle();
     EXPECT_EQ(ann.objects<Teleporter>()[0]->getDestList(), teleporter.getDestList());
 }
@@ -278,7 +359,7 @@ TEST_F(TeleporterTest, CannotBeBuiltNearAWall)
     EXPECT_FALSE(Teleporter::checkDeploymentPosition({220, 0}, server().getGameObjDatabase(), &builder));
 }
 
-TEST_F(TeleporterTest, FirstUpdateHasKnownBytes)
+TEST_F(TeleporterTest, FirstUpdateAndWholeListHaveKnownBytes)
 {
     Teleporter teleporter({1, 0}, {});
     teleporter.addDest({0, 2});
@@ -288,6 +369,11 @@ TEST_F(TeleporterTest, FirstUpdateHasKnownBytes)
     EXPECT_EQ(stream.getBitPosition(), 157);
     stream.zeroToByteBoundary();
     EXPECT_EQ(hexOf(stream), "110000f00700000020000000000000000000c81f");
+
+    BitStream list;
+    const RefPtr<Qor::NetEvent> call = teleporter.s2cSetDestinations_construct({{1, 0}, {0, 2}});
+    static_cast<Qor::RPCEvent&>(*call).RPCEvent::pack(nullptr, &list);
+    EXPECT_EQ(hexOf(list), "020000803f000000000000000000000040");
 }
 
 TEST_F(TeleporterTest, NegativeDestinationIndexFromAServerPlaysNoArrival)

@@ -1,0 +1,89 @@
+#include "vorn/game/terrain/teleporter_flows.h"
+
+namespace Vorn {
+
+S32 TeleporterFlows::Flow::countWaiting()
+{
+    const S64 delivered = connection->getOrderedEventsDelivered();
+    waitingEnds.eraseIf([delivered](S64 end) { return end <= delivered; });
+    return waitingEnds.size();
+}
+
+void TeleporterFlows::Flow::post(const RefPtr<Qor::NetEvent>& call)
+{
+    if (connection->postNetEvent(call))
+        waitingEnds.push_back(connection->getOrderedEventsPosted());
+}
+
+TeleporterFlows::Flow* TeleporterFlows::find(const GhostConnection& connection)
+{
+    for (Flow& flow : mFlows)
+        if (flow.connection.get() == &connection)
+            return &flow;
+    return nullptr;
+}
+
+void TeleporterFlows::start(GhostConnection& connection, const RefPtr<Qor::NetEvent>& list)
+{
+    Flow* flow = find(connection);
+    if (!flow)
+        flow = &mFlows.emplace_back(Flow{&connection, {}, 0, false});
+    flow->waitingEnds.clear();
+    flow->pendingHeld = mPending.size();
+    flow->isBehind = false;
+    if (list)
+        flow->post(list);
+}
+
+void TeleporterFlows::add(const RefPtr<Qor::NetEvent>& call)
+{
+    if (mIsBurstTooLong)
+        return;
+    if (mPending.size() < MaxWaitingCalls)
+        return mPending.push_back(call);
+
+    mPending.clear();
+    mIsBurstTooLong = true;
+}
+
+void TeleporterFlows::send(const Qor::NetObject& teleporter, const MakeList& makeList)
+{
+    RefPtr<Qor::NetEvent> list;
+    mIsAnyBehind = false;
+    mFlows.eraseIf([](const Flow& flow) { return !flow.connection; });
+    for (Flow& flow : mFlows) {
+        if (flow.connection->getGhostIndex(&teleporter) >= 0)
+            sendTo(flow, makeList, list);
+        flow.pendingHeld = 0;
+    }
+    mPending.clear();
+    mIsBurstTooLong = false;
+}
+
+void TeleporterFlows::sendTo(Flow& flow, const MakeList& makeList, RefPtr<Qor::NetEvent>& list)
+{
+    if (!flow.isBehind) {
+        const S32 changes = mPending.size() - flow.pendingHeld;
+        if (mIsBurstTooLong || flow.countWaiting() + changes > MaxWaitingCalls)
+            flow.isBehind = true;
+        else
+            for (S32 i = flow.pendingHeld; i < mPending.size(); ++i)
+                flow.post(mPending[i]);
+    }
+
+    if (flow.isBehind && flow.countWaiting() == 0) {
+        if (!list)
+            list = makeList();
+        flow.post(list);
+        flow.isBehind = false;
+    }
+    mIsAnyBehind = mIsAnyBehind || flow.isBehind;
+}
+
+S32 TeleporterFlows::getWaitingCalls(const GhostConnection& connection)
+{
+    Flow* flow = find(connection);
+    return flow && flow->connection ? flow->countWaiting() : 0;
+}
+
+}  // namespace Vorn

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "qor/ghost/ghost_connection.h"
+#include "vorn/core/base/types.h"
+
+#include <functional>
+
+namespace Vorn {
+
+using Qor::GhostConnection;
+
+/// The calls that a server's teleporter sends its clients about its destinations, so that what waits for one client
+/// stays bounded whatever a script does to the list.
+///
+/// The changes of a tick are gathered and go to each client once a tick, a call for each, while the client then has
+/// at most `MaxWaitingCalls` of them on their way. A client that would have more, and every client when a tick brings
+/// more changes than that, is sent nothing more until it has taken in all that it was sent, and then its whole list in
+/// one call, which stands for every change in between. So a client never sees the half of a rewrite, and a burst of
+/// changes costs it one list. A client is followed from its ghost's confirmation on.
+class TeleporterFlows
+{
+public:
+    static constexpr S32 MaxWaitingCalls = 64;
+    using MakeList = std::function<RefPtr<Qor::NetEvent>()>;
+
+    TeleporterFlows() = default;
+    /// A copy is a new object to the network, which no client has.
+    TeleporterFlows(const TeleporterFlows&) {}
+    TeleporterFlows& operator=(const TeleporterFlows&) { return *this; }
+
+    /// The client has just confirmed the ghost, and holds the list as it is now once `list`, if any, has reached it.
+    void start(GhostConnection& connection, const RefPtr<Qor::NetEvent>& list);
+    /// Keeps a change for the next `send`.
+    void add(const RefPtr<Qor::NetEvent>& call);
+    bool hasWork() const { return !mPending.empty() || mIsBurstTooLong || mIsAnyBehind; }
+    /// Sends the changes kept since the last time to each client that keeps up, and the whole list, which `makeList`
+    /// builds once, to each that was left behind and has since taken in everything that it was sent.
+    void send(const Qor::NetObject& teleporter, const MakeList& makeList);
+
+    /// The calls on their way to that client; 0 for a client that is not followed.
+    S32 getWaitingCalls(const GhostConnection& connection);
+
+private:
+    struct Flow
+    {
+        SafePtr<GhostConnection> connection;
+        /// For each call on its way, the connection's count of ordered events once it was posted.
+        Vector<S64> waitingEnds;
+        /// The kept changes that the client's list already holds.
+        S32 pendingHeld = 0;
+        bool isBehind = false;
+
+        S32 countWaiting();
+        void post(const RefPtr<Qor::NetEvent>& call);
+    };
+
+    Flow* find(const GhostConnection& connection);
+    void sendTo(Flow& flow, const MakeList& makeList, RefPtr<Qor::NetEvent>& list);
+
+    Vector<Flow> mFlows;
+    Vector<RefPtr<Qor::NetEvent>> mPending;
+    bool mIsBurstTooLong = false;
+    bool mIsAnyBehind = false;
+};
+
+}  // namespace Vorn
