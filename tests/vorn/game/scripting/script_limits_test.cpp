@@ -254,6 +254,42 @@ TEST_F(ScriptLimitsTest, WhatOneScriptHoldsLeavesTheOthersTheirShares)
     EXPECT_LE(hoarder.getBudget().getUsed(), ScriptBudget::GeneratorShare);
 }
 
+TEST_F(ScriptLimitsTest, TheCollectionAfterARefusedAllocationIsTheTimeOfTheScriptThatWasRefused)
+{
+    // A generator keeps most of its share in small tables and asks for more than it has in every tick, in its handler
+    // or in its timer's events: each refusal has the interpreter collect all that it keeps. That time is its own, not
+    // that of the next call, a robot's, which was stopped for it, or the timer's own, which no script pays for.
+    const struct
+    {
+        const char* generator;
+        bool withRobot;
+    } cases[] = {
+        {"qb:subscribe(Event.Tick) end function onTick() refuse()", true},
+        {"Timer:scheduleRepeating(function() refuse() return true end, 10)", false},
+    };
+    for (const auto& row : cases) {
+        host();
+        log().clear();
+        LuaScriptRunner::getTimeShares().setAllowance(300ms);
+        const Robot* robot = row.withRobot ? &addRobot("function onTick() end") : nullptr;
+        const LuaLevelGenerator& generator = addGenerator(std::string(R"(
+            function refuse() pcall(string.rep, "x", 1e9) end
+            function main()
+                kept = {}
+                for i = 1, 250000 do kept[i] = {} end
+            )") + row.generator + " end");
+
+        play(3000);
+        EXPECT_TRUE(generator.isStopped()) << row.generator;
+        EXPECT_TRUE(log().contains("Script " + folder().path("levels/script"))) << log().text();
+        EXPECT_FALSE(log().contains("Script " + folder().path("robots/script"))) << log().text();
+        if (robot) {
+            ASSERT_EQ(robots().getBotCount(), 1);
+            EXPECT_EQ(robots().getBot(0), robot);
+        }
+    }
+}
+
 TEST_F(ScriptLimitsTest, ATableOfTheGamesThatOneScriptFilledGrowsAtNoCostToTheNext)
 {
     // The timer's queue fills with one script's events, up to where the next event doubles it.
