@@ -237,6 +237,25 @@ void LuaLimits::collectProtected(lua_State* L)
     noteCollection();
 }
 
+/// Every call from the game runs on the interpreter's one stack, which is the game's block and grows for whoever
+/// recurses deeply; it shrinks only as collections find it mostly unused, by half at each. So a call that left the game
+/// holding much more than when it began collects, in its own time, until the game's part is back or stops shrinking:
+/// else a robot that recursed once, or was stopped for it, left the game holding many megabytes that no share counted.
+void LuaLimits::giveBackWhatTheCallGrew(lua_State* L)
+{
+    constexpr std::size_t MuchGrowth = std::size_t{1} << 20;
+    // Enough halvings to bring the largest stack that the limit allows back to a few kilobytes.
+    constexpr S32 MostCollections = 16;
+    std::size_t held = mLedger->getUsed(ScriptBudget::HostAccount);
+    for (S32 i = 0; i < MostCollections && held > mGamesAtCallStart + MuchGrowth; ++i) {
+        collectProtected(L);
+        const std::size_t left = mLedger->getUsed(ScriptBudget::HostAccount);
+        if (left >= held)
+            return;
+        held = left;
+    }
+}
+
 void LuaLimits::reserve(lua_State* L, std::size_t bytes)
 {
     const LuaLimits* limits = of(L);
@@ -291,8 +310,10 @@ LuaLimits::Call::Call(lua_State* L) : mLimits(of(L)), mState(L)
     if (!mLimits)
         return;
 
-    if (mLimits->mCallDepth++ == 0)
+    if (mLimits->mCallDepth++ == 0) {
         mLimits->mCallStart = Clock::now();
+        mLimits->mGamesAtCallStart = mLimits->mLedger->getUsed(ScriptBudget::HostAccount);
+    }
     mRefusalsAtStart = mLimits->mRefusalCount;
 }
 
@@ -307,6 +328,8 @@ LuaLimits::Call::~Call()
     --mLimits->mCallDepth;
     if (wasMemoryRefused() && std::exchange(mLimits->mCollectAfterRefusal, false))
         mLimits->collectProtected(mState);
+    if (mLimits->mCallDepth == 0)
+        mLimits->giveBackWhatTheCallGrew(mState);
 }
 
 bool LuaLimits::Call::wasMemoryRefused() const

@@ -135,6 +135,7 @@ private:
     void collectIfMerited(lua_State* L);
     /// A full collection, whose errors end it and nothing else.
     void collectProtected(lua_State* L);
+    void giveBackWhatTheCallGrew(lua_State* L);
     /// Whether a new block of that size may be the interpreter's table of texts made anew, twice or half as large.
     bool mayBeTableOfTexts(std::size_t size) const;
     /// Settles the block that `mayBeTableOfTexts` found, once the next call of the allocator shows what it was.
@@ -169,6 +170,8 @@ private:
     Clock::time_point mCallStart;
     U32 mRefusalCount = 0;
     bool mCollectAfterRefusal = false;
+    /// What the game's account held when the outermost call began.
+    std::size_t mGamesAtCallStart = 0;
 };
 
 }  // namespace Vorn
