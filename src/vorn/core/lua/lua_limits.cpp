@@ -130,7 +130,7 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
     if (grows && limits.mCallDepth > 0 && !ledger.hasRoom(newAccount, needed) &&
         !(mayBeTable && newAccount == ScriptBudget::HostAccount && newSize < limits.mTableOfTextsSize)) {
         ++limits.mRefusalCount;
-        limits.mCollectBeforeNextCall = true;
+        limits.mCollectAfterRefusal = true;
         return nullptr;
     }
 
@@ -225,6 +225,38 @@ void LuaLimits::collectIfMerited(lua_State* L)
     noteCollection();
 }
 
+void LuaLimits::collectProtected(lua_State* L)
+{
+    // A collection calls the finalizers, whose stack may grow; inside another call of the game's, that can be refused,
+    // and the error must end the collection rather than leave through the game's code.
+    const auto collect = [](lua_State* state) {
+        lua_gc(state, LUA_GCCOLLECT, 0);
+        return 0;
+    };
+    if (lua_cpcall(L, collect, nullptr) != 0)
+        lua_pop(L, 1);
+    noteCollection();
+}
+
+/// Every call from the game runs on the interpreter's one stack, which is the game's block and grows for whoever
+/// recurses deeply; it shrinks only as collections find it mostly unused, by half at each. So a call that left the game
+/// holding much more than when it began collects, in its own time, until the game's part is back or stops shrinking:
+/// else a robot that recursed once, or was stopped for it, left the game holding many megabytes that no share counted.
+void LuaLimits::giveBackWhatTheCallGrew(lua_State* L)
+{
+    constexpr std::size_t MuchGrowth = std::size_t{1} << 20;
+    // Enough halvings to bring the largest stack that the limit allows back to a few kilobytes.
+    constexpr S32 MostCollections = 16;
+    std::size_t held = mLedger->getUsed(ScriptBudget::HostAccount);
+    for (S32 i = 0; i < MostCollections && held > mGamesAtCallStart + MuchGrowth; ++i) {
+        collectProtected(L);
+        const std::size_t left = mLedger->getUsed(ScriptBudget::HostAccount);
+        if (left >= held)
+            return;
+        held = left;
+    }
+}
+
 void LuaLimits::reserve(lua_State* L, std::size_t bytes)
 {
     const LuaLimits* limits = of(L);
@@ -282,25 +314,31 @@ void LuaLimits::stopIfOutOfTime(lua_State* L)
         stopForTime(L);
 }
 
-LuaLimits::Call::Call(lua_State* L) : mLimits(of(L))
+LuaLimits::Call::Call(lua_State* L) : mLimits(of(L)), mState(L)
 {
     if (!mLimits)
         return;
 
-    // Whatever filled the memory is most likely garbage by now, and the next script should not pay for it.
-    if (mLimits->mCallDepth == 0 && std::exchange(mLimits->mCollectBeforeNextCall, false)) {
-        lua_gc(L, LUA_GCCOLLECT, 0);
-        mLimits->noteCollection();
-    }
-    if (mLimits->mCallDepth++ == 0)
+    if (mLimits->mCallDepth++ == 0) {
         mLimits->mCallStart = Clock::now();
+        mLimits->mGamesAtCallStart = mLimits->mLedger->getUsed(ScriptBudget::HostAccount);
+    }
     mRefusalsAtStart = mLimits->mRefusalCount;
 }
 
+/// What filled the share is most likely garbage once the refused call has ended. It is collected there, in the time
+/// and on the account of the call that was refused, which its script pays for: left to the next call, which may be
+/// another script's or the game's own, a script refused in every tick had that call spend a whole collection for it.
 LuaLimits::Call::~Call()
 {
-    if (mLimits)
-        --mLimits->mCallDepth;
+    if (!mLimits)
+        return;
+
+    --mLimits->mCallDepth;
+    if (wasMemoryRefused() && std::exchange(mLimits->mCollectAfterRefusal, false))
+        mLimits->collectProtected(mState);
+    if (mLimits->mCallDepth == 0)
+        mLimits->giveBackWhatTheCallGrew(mState);
 }
 
 bool LuaLimits::Call::wasMemoryRefused() const

@@ -112,6 +112,7 @@ public:
 
     private:
         LuaLimits* mLimits;
+        lua_State* mState;
         U32 mRefusalsAtStart = 0;
     };
 
@@ -137,6 +138,9 @@ private:
     static void checkTime(lua_State* L, lua_Debug* debug);
 
     void collectIfMerited(lua_State* L);
+    /// A full collection, whose errors end it and nothing else.
+    void collectProtected(lua_State* L);
+    void giveBackWhatTheCallGrew(lua_State* L);
     /// Whether a new block of that size may be the interpreter's table of texts made anew, twice or half as large.
     bool mayBeTableOfTexts(std::size_t size) const;
     /// Settles the block that `mayBeTableOfTexts` found, once the next call of the allocator shows what it was.
@@ -171,7 +175,9 @@ private:
     S32 mCallDepth = 0;
     Clock::time_point mCallStart;
     U32 mRefusalCount = 0;
-    bool mCollectBeforeNextCall = false;
+    bool mCollectAfterRefusal = false;
+    /// What the game's account held when the outermost call began.
+    std::size_t mGamesAtCallStart = 0;
 };
 
 }  // namespace Vorn

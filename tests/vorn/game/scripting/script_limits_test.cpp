@@ -328,6 +328,85 @@ TEST_F(ScriptLimitsTest, WhatOneScriptHoldsLeavesTheOthersTheirShares)
     EXPECT_LE(hoarder.getBudget().getUsed(), ScriptBudget::GeneratorShare);
 }
 
+TEST_F(ScriptLimitsTest, TheCollectionAfterARefusedAllocationIsTheTimeOfTheScriptThatWasRefused)
+{
+    // A generator keeps most of its share in small tables and asks for more than it has in every tick, in its handler
+    // or in its timer's events: each refusal has the interpreter collect all that it keeps. That time is its own, not
+    // that of the next call, a robot's, which was stopped for it, or the timer's own, which no script pays for.
+    const struct
+    {
+        const char* generator;
+        bool withRobot;
+    } cases[] = {
+        {"qb:subscribe(Event.Tick) end function onTick() refuse()", true},
+        {"Timer:scheduleRepeating(function() refuse() return true end, 10)", false},
+    };
+    for (const auto& row : cases) {
+        host();
+        log().clear();
+        LuaScriptRunner::getTimeShares().setAllowance(300ms);
+        const Robot* robot = row.withRobot ? &addRobot("function onTick() end") : nullptr;
+        const LuaLevelGenerator& generator = addGenerator(std::string(R"(
+            function refuse() pcall(string.rep, "x", 1e9) end
+            function main()
+                kept = {}
+                for i = 1, 250000 do kept[i] = {} end
+            )") + row.generator + " end");
+
+        play(3000);
+        EXPECT_TRUE(generator.isStopped()) << row.generator;
+        EXPECT_TRUE(log().contains("Script " + folder().path("levels/script"))) << log().text();
+        EXPECT_FALSE(log().contains("Script " + folder().path("robots/script"))) << log().text();
+        if (robot) {
+            ASSERT_EQ(robots().getBotCount(), 1);
+            EXPECT_EQ(robots().getBot(0), robot);
+        }
+    }
+}
+
+TEST_F(ScriptLimitsTest, TheStackThatADeepCallGrewGoesBackWhenTheCallEnds)
+{
+    // Every call from the game runs on the interpreter's one stack, which is the game's: a robot that recursed deeply,
+    // once or until it was stopped, left the game holding many megabytes that no script's share counted.
+    const struct
+    {
+        const char* onTick;
+        bool isStopped;
+    } cases[] = {
+        {"if not done then done = true pcall(deep, 4000) end", false},
+        {"deep(4000) error('given up')", true},
+    };
+    for (const auto& row : cases) {
+        host();
+        addStandardRobot();
+        play(100);
+        const std::size_t inUse = limits().getMemoryInUse();
+        addRobot(std::string(R"(
+            function deep(n)
+                )") +
+                 "local a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16, a17, a18, a19, a20, "
+                 "a21, a22, a23, a24, a25, a26, a27, a28, a29, a30, a31, a32, a33, a34, a35, a36, a37, a38, a39, a40, "
+                 "a41, a42, a43, a44, a45, a46, a47, a48, a49, a50, a51, a52, a53, a54, a55, a56, a57, a58, a59, a60, "
+                 "a61, a62, a63, a64, a65, a66, a67, a68, a69, a70, a71, a72, a73, a74, a75, a76, a77, a78, a79, a80, "
+                 "a81, a82, a83, a84, a85, a86, a87, a88, a89, a90, a91, a92, a93, a94, a95, a96, a97, a98, a99, a100, "
+                 "a101, a102, a103, a104, a105, a106, a107, a108, a109, a110, a111, a112, a113, a114, a115, a116, "
+                 "a117, a118, a119, a120 = n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, "
+                 "n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, "
+                 "n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, "
+                 "n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n" +
+                 R"(
+                if n > 0 then return 1 + deep(n - 1) end
+                return 0
+            end
+            function onTick() )" +
+                 row.onTick + " end");
+
+        play(100);
+        EXPECT_EQ(robots().getBotCount(), row.isStopped ? 1 : 2) << log().text();
+        EXPECT_LT(limits().getMemoryInUse(), inUse + (1 << 20)) << row.onTick;
+    }
+}
+
 TEST_F(ScriptLimitsTest, ATableOfTheGamesThatOneScriptFilledGrowsAtNoCostToTheNext)
 {
     // The timer's queue fills with one script's events, up to where the next event doubles it.
