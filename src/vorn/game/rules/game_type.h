@@ -143,7 +143,8 @@ public:
     virtual S32 getFlagCount() const;
     virtual void shipTouchFlag(Ship* /*ship*/, FlagItem* /*flag*/) {}
     virtual void shipTouchZone(Ship* /*ship*/, GoalZone* /*zone*/) {}
-    virtual void releaseFlag(const Point& /*pos*/, const Point& /*vel*/, S32 /*count*/) {}
+    /// Puts flags into play where a game has loose ones, and gives the item that it made, if any.
+    virtual QbObject* releaseFlag(const Point& /*pos*/, const Point& /*vel*/, S32 /*count*/) { return nullptr; }
     virtual void itemDropped(Ship* ship, MountableItem* item, DismountMode dismountMode);
     virtual bool isCarryingItems(const Ship* ship) const;
 

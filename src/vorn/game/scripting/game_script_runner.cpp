@@ -99,7 +99,11 @@ S32 addItem(GameScriptRunner& script, lua_State* L)
     if (object->getGame() || object->isInDatabase())
         throw LuaException("The object given to addItem() is already in a game!");
 
-    // The game holds far more for an object in play than the script's value costs; the script pays for it.
+    // The game holds far more for an object in play than the script's value costs, and ticks it; the script pays.
+    // Walls stand still, and what they may cost is bounded by the level's limits on walls.
+    const bool isWall = isWallType(object->getObjectTypeNumber());
+    if (!isWall)
+        LuaObject::refuseUnlessRoomInPlay(L, "addItem");
     LuaLimits::reserve(L, 1);
     bindHold<QbObject>(*object);
     std::ptrdiff_t growth = 0;
@@ -114,6 +118,8 @@ S32 addItem(GameScriptRunner& script, lua_State* L)
         growth = tally.getGrowth();
     }
     object->chargeHeldToScript(L, growth);
+    if (!isWall)
+        object->countInPlayForScript();
     return 0;
 }
 

@@ -43,7 +43,8 @@ S32 spawnNow(ItemSpawn& spawn, lua_State* L)
     if (!spawn.getGame())
         throwLoggedError("Cannot spawn item before spawn has been added to game!");
 
-    // What the game makes stays charged to the script that asked, for as long as it is in play.
+    // What the game makes stays charged to the script that asked, and counted for it, for as long as it is in play.
+    LuaObject::refuseUnlessRoomInPlay(L, "spawnNow");
     LuaLimits::reserve(L, 1);
     std::ptrdiff_t growth = 0;
     QbObject* made = nullptr;
@@ -52,8 +53,10 @@ S32 spawnNow(ItemSpawn& spawn, lua_State* L)
         made = spawn.spawn();
         growth = tally.getGrowth();
     }
-    if (made)
+    if (made) {
         made->chargeHeldToScript(L, growth);
+        made->countInPlayForScript();
+    }
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_proxy.h"
+#include "vorn/core/lua/script_object_counts.h"
 #include "vorn/core/lua/script_time_shares.h"
 #include "vorn/game/items/test_item.h"
 #include "vorn/game/scripting/level_generator.h"
@@ -85,6 +86,8 @@ TEST_F(ScriptLimitsTest, AGeneratorWhoseRobotsRunOutOfItsTimeIsStoppedToo)
 {
     host();
     limits().setTimeLimit(200ms);
+    // Its time, and not the robots that it may have in play, is what stops it.
+    ScriptObjectCounts::get().setLimits(U32Max, U32Max);
     LuaLevelGenerator& generator = addGenerator();
     folder().write("robots/busy.bot", "function main() for i = 1, 1000 do end end");
 
@@ -326,6 +329,8 @@ TEST_F(ScriptLimitsTest, WhatTheGameHoldsForAScriptStaysChargedToItUntilItGoes)
     };
 
     host();
+    // What is tested here is their memory, and not how many a script may have in play.
+    ScriptObjectCounts::get().setLimits(U32Max, U32Max);
     // A build that checks addresses makes the objects far more slowly; what is tested here is their memory.
     limits().setTimeLimit(limits().getTimeLimit() * BuildSlowness);
     LuaScriptRunner::getTimeShares().setAllowance(std::chrono::seconds(3) * BuildSlowness);
