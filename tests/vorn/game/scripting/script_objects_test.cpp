@@ -1,9 +1,13 @@
-// What the game holds in play for scripts is bounded in number, since the game ticks every object that it holds.
+// What the game puts into play for scripts: it holds a bounded number of objects for them, since it ticks every one,
+// and a wall that it would leave out is refused to the script that adds it.
 
 #include "support/game/scripted_game_test.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/script_object_counts.h"
 #include "vorn/game/items/asteroid.h"
 #include "vorn/game/modes/nexus_flag_item.h"
+#include "vorn/game/terrain/barrier.h"
+#include "vorn/game/terrain/wall_item.h"
 
 namespace Vorn::Test {
 namespace {
@@ -116,6 +120,46 @@ TEST_F(ScriptObjectsTest, AFlagThatASpawnReleasesCountsForTheScriptThatAsked)
 
     EXPECT_NE(run(script, "fill(100)").find(RefusedForScript), std::string::npos) << log().text();
     EXPECT_EQ(objects<NexusFlagItem>().size(), ScriptLimit);
+}
+
+TEST_F(ScriptObjectsTest, AWallThatTheGameWouldLeaveOutIsAnErrorThatTheScriptCanCatch)
+{
+    // Thin walls side by side, over the same heights, which a zigzag across them crosses everywhere.
+    std::string stripes;
+    for (S32 i = 0; i < 700; i++)
+        stripes += formatString("BarrierMaker 2 %d %.2f %d %.2f\n", i * 4, i * 0.37 - 1000, i * 4, i * 0.37 + 1000);
+    const struct
+    {
+        const char* wall;
+        const char* reason;
+    } rows[] = {
+        {"local pts = {} for k = 1, 400 do pts[k] = P(k % 2 * 4000, k % 2 * 2000 - 1000) end return WallItem.new(pts, "
+         "2)",
+         "The walls cross or stand beside one another too much to be joined in time"},
+        // Far from the stripes, long walls until they have too many corners.
+        {"local pts = {} for k = 1, 1000 do pts[k] = P(20000 + i * 1000, 20000 + k * 10) end "
+         "return WallItem.new(pts, 2)",
+         "The walls have more than 100000 corners"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.wall);
+        limitTo(std::string(OpenArena) + stripes);
+        ScriptObjectCounts::get().setLimits(ScriptObjectCounts::ScriptLimit, ScriptObjectCounts::AllScriptsLimit);
+        LuaLevelGenerator& script = addGenerator(std::string(Filler) + "function make(i) " + row.wall +
+                                                 " end function one(i) last = make(i) qb:addItem(last) end");
+        const std::string answer = run(script, "fill(100)");
+
+        const size_t refusedAt = answer.find("refused at ");
+        ASSERT_NE(refusedAt, std::string::npos) << answer;
+        EXPECT_NE(answer.find("addItem: " + std::string(row.reason)), std::string::npos) << answer;
+        EXPECT_FALSE(log().contains("Ignoring a wall")) << log().text();
+        // The wall refused is not in the game, and the others are; the script can keep it, and is refused again.
+        EXPECT_EQ(objects<WallItem>().size(), std::stoi(answer.substr(refusedAt + 11)) - 1);
+        const size_t barriers = objects<Barrier>().size();
+        EXPECT_NE(ask(script, "pcall(qb.addItem, qb, last)").find("false"), std::string::npos);
+        EXPECT_EQ(objects<Barrier>().size(), barriers);
+        EXPECT_EQ(ask(script, "#last:getGeom() >= 400"), "true");
+    }
 }
 
 }  // namespace
