@@ -13,10 +13,10 @@ namespace Vorn {
 /// game until it leaves it.
 ///
 /// A script's memory share bounds what such objects hold, but not what they cost the game in every tick: 50,000
-/// asteroids that a generator had spawned took a server 150 to 200 ms a tick, within a share of 32 MiB. So each
+/// asteroids that a generator had spawned took a server 150 to 300 ms a tick, within a share of 32 MiB. So each
 /// script may have at most `ScriptLimit` of them in play, and all the scripts of a level together `AllScriptsLimit`;
-/// the shipped scripts add some 170 objects at most. A call that would pass either is refused with an error that the
-/// script can catch.
+/// the shipped scripts have some 10 at most. A call that would pass either is refused with an error that the script
+/// can catch. Walls are not counted: they stand still, and `WallLimits` bounds them.
 class ScriptObjectCounts
 {
 public:

@@ -128,11 +128,11 @@ S32 addItem(GameScriptRunner& script, lua_State* L)
         throw LuaException("The object given to addItem() is already in a game!");
 
     // The game holds far more for an object in play than the script's value costs, and ticks it; the script pays.
-    // Walls stand still, and what they may cost is bounded by the level's limits on walls.
-    const bool isWall = isWallType(object->getObjectTypeNumber());
-    if (!isWall)
+    // Walls stand still, and the level's limits on walls bound what they may cost; the editor ticks nothing.
+    const bool isCounted = game.isServer() && !isWallType(object->getObjectTypeNumber());
+    if (isCounted)
         LuaObject::refuseUnlessRoomInPlay(L, "addItem");
-    else if (const std::string refusal = findWallRefusal(game, *object); !refusal.empty())
+    if (const std::string refusal = findWallRefusal(game, *object); !refusal.empty())
         refuseToAdd(L, refusal);
     LuaLimits::reserve(L, 1);
     bindHold<QbObject>(*object);
@@ -148,7 +148,7 @@ S32 addItem(GameScriptRunner& script, lua_State* L)
         growth = tally.getGrowth();
     }
     object->chargeHeldToScript(L, growth);
-    if (!isWall)
+    if (isCounted)
         object->countInPlayForScript();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "vorn/core/base/heap_tally.h"
 #include "vorn/core/lua/lua_limits.h"
+#include "vorn/game/rules/game.h"
 #include "vorn/game/terrain/spawn.h"
 #include "vorn/game/world/object_binding.h"
 
@@ -44,7 +45,9 @@ S32 spawnNow(ItemSpawn& spawn, lua_State* L)
         throwLoggedError("Cannot spawn item before spawn has been added to game!");
 
     // What the game makes stays charged to the script that asked, and counted for it, for as long as it is in play.
-    LuaObject::refuseUnlessRoomInPlay(L, "spawnNow");
+    const bool isCounted = spawn.getGame()->isServer();
+    if (isCounted)
+        LuaObject::refuseUnlessRoomInPlay(L, "spawnNow");
     LuaLimits::reserve(L, 1);
     std::ptrdiff_t growth = 0;
     QbObject* made = nullptr;
@@ -55,7 +58,8 @@ S32 spawnNow(ItemSpawn& spawn, lua_State* L)
     }
     if (made) {
         made->chargeHeldToScript(L, growth);
-        made->countInPlayForScript();
+        if (isCounted)
+            made->countInPlayForScript();
     }
     return 0;
 }
