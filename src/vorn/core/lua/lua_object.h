@@ -22,6 +22,13 @@ public:
     /// Charges what the game holds for this object to the running script, until the object goes: the script added it
     /// to the game, or had the game make it. Charges add up. Past the script's share, its next allocation is refused.
     void chargeHeldToScript(lua_State* L, std::ptrdiff_t bytes);
+    /// Counts the object for the script that it is charged to in `ScriptObjectCounts`, until it leaves the game.
+    void countInPlayForScript();
+    /// Raises a script error, which the script can catch, when the running script may have no more objects in play;
+    /// `call` names the function that it called.
+    static void refuseUnlessRoomInPlay(lua_State* L, const char* call);
+    /// The object has left the game: it no longer counts for the script that had it put there.
+    void releaseFromPlay();
 
 protected:
     LuaObject() = default;
@@ -38,6 +45,7 @@ private:
     std::size_t mHeldBytes = 0;
     U16 mHeldAccount = 0;
     U32 mHeldInterpreter = 0;
+    bool mIsCountedInPlay = false;
 };
 
 /// The base of the root of a family of script classes: `class Team : public LuaBound<Team>`. An object that belongs

@@ -3,6 +3,7 @@
 #include "vorn/core/lua/lua_host.h"
 #include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_script_runner.h"
+#include "vorn/core/lua/script_object_counts.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -120,6 +121,7 @@ std::vector<LuaProxy::Link> LuaProxy::sLinks(1);
 
 LuaObject::~LuaObject()
 {
+    releaseFromPlay();
     if (mLuaLink)
         LuaProxy::onObjectDestroyed(mLuaLink);
     if (mHeldBytes > 0 && LuaScriptRunner::isStarted() && mHeldInterpreter == LuaScriptRunner::getInterpreterNumber())
@@ -129,9 +131,11 @@ LuaObject::~LuaObject()
 void LuaObject::chargeHeldToScript(lua_State* L, std::ptrdiff_t bytes)
 {
     LuaLimits* limits = LuaLimits::of(L);
-    if (!limits || bytes <= 0)
+    if (!limits)
         return;
-    // An object is charged to one script: the first that added it or had it made.
+    // An object is charged to one script: the first that added it or had it made. At least a byte, so that the
+    // script's account, by which the object is counted, is not given to another script while the object is in play.
+    bytes = std::max<std::ptrdiff_t>(bytes, 1);
     if (mHeldBytes == 0) {
         mHeldAccount = limits->getCurrentAccount();
         mHeldInterpreter = LuaScriptRunner::getInterpreterNumber();
@@ -140,6 +144,36 @@ void LuaObject::chargeHeldToScript(lua_State* L, std::ptrdiff_t bytes)
         return;
     limits->countHeld(mHeldAccount, bytes);
     mHeldBytes += static_cast<std::size_t>(bytes);
+}
+
+void LuaObject::countInPlayForScript()
+{
+    if (mHeldBytes > 0 && mHeldInterpreter == LuaScriptRunner::getInterpreterNumber() &&
+        !std::exchange(mIsCountedInPlay, true))
+        ScriptObjectCounts::get().add(mHeldAccount);
+}
+
+void LuaObject::refuseUnlessRoomInPlay(lua_State* L, const char* call)
+{
+    const LuaLimits* limits = LuaLimits::of(L);
+    if (!limits)
+        return;
+    {
+        const std::string refusal = ScriptObjectCounts::get().findRefusal(limits->getCurrentAccount());
+        if (refusal.empty())
+            return;
+        luaL_where(L, 1);
+        lua_pushfstring(L, "%s: %s", call, refusal.c_str());
+        lua_concat(L, 2);
+    }
+    lua_error(L);
+}
+
+void LuaObject::releaseFromPlay()
+{
+    if (std::exchange(mIsCountedInPlay, false) && LuaScriptRunner::isStarted() &&
+        mHeldInterpreter == LuaScriptRunner::getInterpreterNumber())
+        ScriptObjectCounts::get().remove(mHeldAccount);
 }
 
 void LuaProxy::initialize(lua_State* L)

@@ -148,7 +148,7 @@ void NexusGameType::onFlagDropped(Ship& ship, FlagItem& flag)
         announce(SFXFlagDrop, "%e0 dropped %e1 flags!", {getPlayerName(ship), intToString(count)});
 }
 
-void NexusGameType::releaseFlag(const Point& pos, const Point& vel, S32 count)
+QbObject* NexusGameType::releaseFlag(const Point& pos, const Point& vel, S32 count)
 {
     const F32 direction = Float2Pi * Qor::Random::readF();
     const F32 speed = (2 * Qor::Random::readF() - 1) * MaxScatterSpeed;
@@ -157,6 +157,7 @@ void NexusGameType::releaseFlag(const Point& pos, const Point& vel, S32 count)
 
     auto* flag = new NexusFlagItem(pos, scatter + vel, static_cast<U32>(count), true);
     flag->addToGame(getGame(), getGame()->getGameObjDatabase());
+    return flag;
 }
 
 QOR_IMPLEMENT_RPC(NexusGameType, s2cAddYardSaleWaypoint, (F32 x, F32 y), (x, y), GuaranteedOrdered, RPCToGhost)

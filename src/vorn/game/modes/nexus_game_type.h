@@ -73,7 +73,7 @@ public:
     /// An empty bundle does not count.
     bool isCarryingItems(const Ship* ship) const override;
     void shipTouchFlag(Ship* ship, FlagItem* flag) override;
-    void releaseFlag(const Point& pos, const Point& vel, S32 count) override;
+    QbObject* releaseFlag(const Point& pos, const Point& vel, S32 count) override;
     void onShipKilled(ClientInfo* killed, Ship* killedShip, QbObject* damager) override;
 
     void addNexus(NexusZone* zone);

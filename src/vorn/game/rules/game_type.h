@@ -17,9 +17,11 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Qor {
 class ByteBuffer;
@@ -30,6 +32,7 @@ namespace Vorn {
 using Qor::GhostConnection, Qor::StringPtr;
 
 class AbstractSpawn;
+class Barrier;
 class ClientInfo;
 class FlagItem;
 class Game;
@@ -143,7 +146,8 @@ public:
     virtual S32 getFlagCount() const;
     virtual void shipTouchFlag(Ship* /*ship*/, FlagItem* /*flag*/) {}
     virtual void shipTouchZone(Ship* /*ship*/, GoalZone* /*zone*/) {}
-    virtual void releaseFlag(const Point& /*pos*/, const Point& /*vel*/, S32 /*count*/) {}
+    /// Puts flags into play where a game has loose ones, and gives the item that it made, if any.
+    virtual QbObject* releaseFlag(const Point& /*pos*/, const Point& /*vel*/, S32 /*count*/) { return nullptr; }
     virtual void itemDropped(Ship* ship, MountableItem* item, DismountMode dismountMode);
     virtual bool isCarryingItems(const Ship* ship) const;
 
@@ -341,6 +345,9 @@ public:
     /// Builds the wall, and keeps its record for the clients, who build their own. A wall beyond `WallLimits` is
     /// left out; while the level loads, the level is then refused (`findWallExcess`).
     void addWall(const WallRec& wall, Game* game);
+    /// Empty when `addWall` would build the wall in play; else why it would leave it out. Nothing while the level
+    /// loads, which is refused as a whole.
+    std::string findWallRefusal(const WallRec& wall, Game* game) const;
     /// Empty when the level's walls are within `WallLimits`, else why they are not.
     std::string findWallExcess() const;
     /// How many objects the server said that the level has, for the client's progress bar.
@@ -454,6 +461,9 @@ protected:
 
 private:
     void refuseWall(const std::string& reason);
+    std::string findCornerExcess(const WallRec& wall) const;
+    /// With the walls' new bound, where there is no excess.
+    std::string findCostExcess(Game* game, const std::vector<std::unique_ptr<Barrier>>& barriers, S64& bound) const;
     static constexpr U32 ScoreboardIntervalMs = 3000;
     static constexpr U32 ClockSyncIntervalMs = 30000;
     static constexpr U32 ZoneGlowMs = 800;

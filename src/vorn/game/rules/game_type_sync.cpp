@@ -22,45 +22,63 @@ void GameType::addWall(const WallRec& wall, Game* game)
         return;
     }
 
-    if (wall.solid && wall.countCorners() > WallLimits::MaxSolidCorners) {
-        refuseWall(formatString("A solid wall has %lld corners, and may have %d",
-                                static_cast<long long>(wall.countCorners()), WallLimits::MaxSolidCorners));
-        return;
-    }
-
-    // Counted as they come, so that a generator that adds walls without end is not left to build them all.
-    if (mWallCorners + wall.countCorners() > WallLimits::MaxCorners) {
-        refuseWall(formatString("The walls have more than %lld corners, and a level may have %lld",
-                                static_cast<long long>(WallLimits::MaxCorners),
-                                static_cast<long long>(WallLimits::MaxCorners)));
+    if (const std::string excess = findCornerExcess(wall); !excess.empty()) {
+        refuseWall(excess);
         return;
     }
 
     WallRec::Barriers barriers = wall.makeBarriers();
     // In play, the walls are measured again only when what the new ones may add could take them past the limit.
     if (mLevelLoaded) {
-        Vector<Barrier*> all = game->getGameObjDatabase()->query<Barrier>(BarrierTypeNumber);
-        Vector<Barrier*> added;
-        for (const std::unique_ptr<Barrier>& barrier : barriers)
-            added.push_back(barrier.get());
-        const S64 bound =
-            mWallCostBound < 0 ? WallLimits::MaxCost + 1 : mWallCostBound + WallLimits::boundAddedCost(all, added);
-        if (bound <= WallLimits::MaxCost)
-            mWallCostBound = bound;
-        else {
-            all.append(added);
-            S64 cost = 0;
-            if (const std::string excess = WallLimits::findExcess(all, true, cost); !excess.empty()) {
-                refuseWall(excess);
-                return;
-            }
-            mWallCostBound = cost;
+        S64 bound = 0;
+        if (const std::string excess = findCostExcess(game, barriers, bound); !excess.empty()) {
+            refuseWall(excess);
+            return;
         }
+        mWallCostBound = bound;
     }
 
     mWalls.push_back(wall);
     mWallCorners += wall.countCorners();
     WallRec::addBarriers(game, std::move(barriers));
+}
+
+std::string GameType::findWallRefusal(const WallRec& wall, Game* game) const
+{
+    if (!mLevelLoaded)
+        return {};
+    if (std::string excess = findCornerExcess(wall); !excess.empty())
+        return excess;
+    S64 bound = 0;
+    return findCostExcess(game, wall.makeBarriers(), bound);
+}
+
+std::string GameType::findCornerExcess(const WallRec& wall) const
+{
+    if (wall.solid && wall.countCorners() > WallLimits::MaxSolidCorners)
+        return formatString("A solid wall has %lld corners, and may have %d",
+                            static_cast<long long>(wall.countCorners()), WallLimits::MaxSolidCorners);
+
+    // Counted as they come, so that a generator that adds walls without end is not left to build them all.
+    if (mWallCorners + wall.countCorners() > WallLimits::MaxCorners)
+        return formatString("The walls have more than %lld corners, and a level may have %lld",
+                            static_cast<long long>(WallLimits::MaxCorners),
+                            static_cast<long long>(WallLimits::MaxCorners));
+    return {};
+}
+
+std::string GameType::findCostExcess(Game* game, const WallRec::Barriers& barriers, S64& bound) const
+{
+    Vector<Barrier*> all = game->getGameObjDatabase()->query<Barrier>(BarrierTypeNumber);
+    Vector<Barrier*> added;
+    for (const std::unique_ptr<Barrier>& barrier : barriers)
+        added.push_back(barrier.get());
+    bound = mWallCostBound < 0 ? WallLimits::MaxCost + 1 : mWallCostBound + WallLimits::boundAddedCost(all, added);
+    if (bound <= WallLimits::MaxCost)
+        return {};
+
+    all.append(added);
+    return WallLimits::findExcess(all, true, bound);
 }
 
 /// A level that is still loading is refused when it has loaded; in play, the wall alone is left out.

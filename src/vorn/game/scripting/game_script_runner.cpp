@@ -4,10 +4,14 @@
 #include "vorn/core/base/heap_tally.h"
 #include "vorn/core/lua/lua_limits.h"
 #include "vorn/game/rules/game.h"
+#include "vorn/game/rules/game_type.h"
 #include "vorn/game/scripting/event_manager.h"
 #include "vorn/game/scripting/game_info.h"
 #include "vorn/game/scripting/object_search.h"
 #include "vorn/game/server/server_game.h"
+#include "vorn/game/terrain/poly_wall.h"
+#include "vorn/game/terrain/wall_item.h"
+#include "vorn/game/terrain/wall_rec.h"
 #include "vorn/game/world/object_binding.h"
 
 namespace Vorn {
@@ -88,6 +92,30 @@ S32 findAllObjectsInArea(GameScriptRunner& script, lua_State* L)
     return ObjectSearch::returnObjects(L, search.find(script, area));
 }
 
+/// Why a wall would be left out of the game in play, where the script would not hear of it; empty for any other
+/// object, and for a wall that may join.
+std::string findWallRefusal(Game& game, const QbObject& object)
+{
+    const GameType* gameType = game.getGameType();
+    if (!game.isServer() || !gameType)
+        return {};
+    if (object.getObjectTypeNumber() == PolyWallTypeNumber)
+        return gameType->findWallRefusal(WallRec(static_cast<const PolyWall&>(object)), &game);
+    if (object.getObjectTypeNumber() == WallItemTypeNumber)
+        return gameType->findWallRefusal(WallRec(static_cast<const WallItem&>(object)), &game);
+    return {};
+}
+
+/// Ends the call with an error that the script can catch, and leaves the game as it was.
+[[noreturn]] void refuseToAdd(lua_State* L, const std::string& reason)
+{
+    luaL_where(L, 1);
+    lua_pushfstring(L, "addItem: %s", reason.c_str());
+    lua_concat(L, 2);
+    lua_error(L);
+    std::abort();  // the interpreter's error does not return
+}
+
 S32 addItem(GameScriptRunner& script, lua_State* L)
 {
     Game& game = script.getLuaGame();
@@ -99,7 +127,13 @@ S32 addItem(GameScriptRunner& script, lua_State* L)
     if (object->getGame() || object->isInDatabase())
         throw LuaException("The object given to addItem() is already in a game!");
 
-    // The game holds far more for an object in play than the script's value costs; the script pays for it.
+    // The game holds far more for an object in play than the script's value costs, and ticks it; the script pays.
+    // Walls stand still, and the level's limits on walls bound what they may cost; the editor ticks nothing.
+    const bool isCounted = game.isServer() && !isWallType(object->getObjectTypeNumber());
+    if (isCounted)
+        LuaObject::refuseUnlessRoomInPlay(L, "addItem");
+    if (const std::string refusal = findWallRefusal(game, *object); !refusal.empty())
+        refuseToAdd(L, refusal);
     LuaLimits::reserve(L, 1);
     bindHold<QbObject>(*object);
     std::ptrdiff_t growth = 0;
@@ -114,6 +148,8 @@ S32 addItem(GameScriptRunner& script, lua_State* L)
         growth = tally.getGrowth();
     }
     object->chargeHeldToScript(L, growth);
+    if (isCounted)
+        object->countInPlayForScript();
     return 0;
 }
 

@@ -215,9 +215,8 @@ FlagSpawn* FlagSpawn::clone() const
 QbObject* FlagSpawn::spawn()
 {
     ItemSpawn::spawn();
-    if (GameType* gameType = getGame()->getGameType())
-        gameType->releaseFlag(getPos(), {}, 1);
-    return nullptr;
+    GameType* gameType = getGame()->getGameType();
+    return gameType ? gameType->releaseFlag(getPos(), {}, 1) : nullptr;
 }
 
 bool FlagSpawn::processArguments(S32 argc, const char** argv, Game* game)

@@ -2,6 +2,7 @@
 
 #include "vorn/core/base/heap_tally.h"
 #include "vorn/core/lua/lua_limits.h"
+#include "vorn/game/rules/game.h"
 #include "vorn/game/terrain/spawn.h"
 #include "vorn/game/world/object_binding.h"
 
@@ -43,7 +44,10 @@ S32 spawnNow(ItemSpawn& spawn, lua_State* L)
     if (!spawn.getGame())
         throwLoggedError("Cannot spawn item before spawn has been added to game!");
 
-    // What the game makes stays charged to the script that asked, for as long as it is in play.
+    // What the game makes stays charged to the script that asked, and counted for it, for as long as it is in play.
+    const bool isCounted = spawn.getGame()->isServer();
+    if (isCounted)
+        LuaObject::refuseUnlessRoomInPlay(L, "spawnNow");
     LuaLimits::reserve(L, 1);
     std::ptrdiff_t growth = 0;
     QbObject* made = nullptr;
@@ -52,8 +56,11 @@ S32 spawnNow(ItemSpawn& spawn, lua_State* L)
         made = spawn.spawn();
         growth = tally.getGrowth();
     }
-    if (made)
+    if (made) {
         made->chargeHeldToScript(L, growth);
+        if (isCounted)
+            made->countInPlayForScript();
+    }
     return 0;
 }
 

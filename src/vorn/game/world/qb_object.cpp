@@ -67,6 +67,7 @@ void QbObject::onAddedToGame(Game* game)
 
 void QbObject::removeFromGame(bool deleteObject)
 {
+    releaseFromPlay();
     if (!deleteObject)
         mGame = nullptr;
     removeFromDatabase(deleteObject);
@@ -77,6 +78,7 @@ void QbObject::deleteObject(U32 delayMs)
     if (isDeleted())
         return;
 
+    releaseFromPlay();
     mTypeBeforeDeletion = getObjectTypeNumber();
     setObjectTypeNumber(DeletedTypeNumber);
     if (mGame)

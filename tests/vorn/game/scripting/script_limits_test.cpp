@@ -7,6 +7,7 @@
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_proxy.h"
+#include "vorn/core/lua/script_object_counts.h"
 #include "vorn/core/lua/script_time_shares.h"
 #include "vorn/game/items/test_item.h"
 #include "vorn/game/scripting/level_generator.h"
@@ -85,6 +86,8 @@ TEST_F(ScriptLimitsTest, AGeneratorWhoseRobotsRunOutOfItsTimeIsStoppedToo)
 {
     host();
     limits().setTimeLimit(200ms);
+    // Its time, and not the robots that it may have in play, is what stops it.
+    ScriptObjectCounts::get().setLimits(U32Max, U32Max);
     LuaLevelGenerator& generator = addGenerator();
     folder().write("robots/busy.bot", "function main() for i = 1, 1000 do end end");
 
@@ -475,12 +478,14 @@ TEST_F(ScriptLimitsTest, WhatTheGameHoldsForAScriptStaysChargedToItUntilItGoes)
         {"Line", R"(local l = LineItem.new(P(x, y), P(x + 1, y + 1)) local pts = {}
                     for k = 1, 1000 do pts[k] = P(x + k, y + k % 2 * 5) end l:setGeom(pts) return l)"},
         {nullptr, "local t = Teleporter.new(P(x, y)) for k = 1, 1000 do t:addDest(P(x + k, y)) end return t"},
-        {nullptr, "local pts = {} for k = 1, 200 do pts[k] = P(x + k * 10, y + k % 2 * 30) end "
-                  "return WallItem.new(pts, 20)"},
+        // No walls: their outlines pass what a level may cost to join before the script has used its share, and a
+        // wall beyond that is refused to the script, which the game then holds nothing for.
         {"Asteroid", "spawner:spawnNow()"},
     };
 
     host();
+    // What is tested here is their memory, and not how many a script may have in play.
+    ScriptObjectCounts::get().setLimits(U32Max, U32Max);
     // A build that checks addresses makes the objects far more slowly; what is tested here is their memory.
     limits().setTimeLimit(limits().getTimeLimit() * BuildSlowness);
     LuaScriptRunner::getTimeShares().setAllowance(std::chrono::seconds(3) * BuildSlowness);
@@ -490,10 +495,6 @@ TEST_F(ScriptLimitsTest, WhatTheGameHoldsForAScriptStaysChargedToItUntilItGoes)
     cleaner.getBudget().setShare(4 * SmallLimit);
     limits().getLedger().setShareFor(ScriptType::Levelgen, SmallLimit);
     for (const Row& row : rows) {
-        // A build that checks addresses keeps less for each wall, whose outlines then pass what a level may cost to
-        // join before the script has used its share.
-        if (ChecksAddresses && std::string_view(row.make).find("WallItem") != std::string_view::npos)
-            continue;
         const std::size_t setAsideAtStart = limits().getSetAsideMemory();
         std::unique_ptr<LuaLevelGenerator> generator = startGenerator(std::string(R"(
             P = point.new

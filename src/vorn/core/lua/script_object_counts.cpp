@@ -1,0 +1,46 @@
+#include "vorn/core/lua/script_object_counts.h"
+
+#include "vorn/core/base/string_utils.h"
+#include "vorn/core/lua/lua_script_runner.h"
+
+namespace Vorn {
+
+ScriptObjectCounts& ScriptObjectCounts::get()
+{
+    // The objects of an interpreter that has closed went with it, and are counted no more.
+    static ScriptObjectCounts counts;
+    if (const U32 interpreter = LuaScriptRunner::getInterpreterNumber(); counts.mInterpreter != interpreter) {
+        counts = ScriptObjectCounts();
+        counts.mInterpreter = interpreter;
+    }
+    return counts;
+}
+
+std::string ScriptObjectCounts::findRefusal(ScriptBudget::Account account) const
+{
+    if (getCount(account) >= mScriptLimit)
+        return formatString("This script already has %u objects in the game, as many as a script may have",
+                            mScriptLimit);
+    if (mTotal >= mAllScriptsLimit)
+        return formatString("The scripts of this level already have %u objects in the game, as many as they may have",
+                            mAllScriptsLimit);
+    return {};
+}
+
+void ScriptObjectCounts::add(ScriptBudget::Account account)
+{
+    if (account >= mCounts.size())
+        mCounts.resize(account + std::size_t{1});
+    ++mCounts[account];
+    ++mTotal;
+}
+
+void ScriptObjectCounts::remove(ScriptBudget::Account account)
+{
+    if (account >= mCounts.size() || mCounts[account] == 0)
+        return;
+    --mCounts[account];
+    --mTotal;
+}
+
+}  // namespace Vorn
