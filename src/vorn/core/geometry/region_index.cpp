@@ -18,12 +18,12 @@ constexpr S32 MaxCellsAcross = 1024;
 /// A hole whose box covers more cells than this is looked at for every point instead.
 constexpr S64 MaxCellsOfHole = 64;
 /// How far beyond its points a box reaches left and right: far more than the rounding of a crossing's place, which is
-/// a few parts in 2^53 of the coordinates.
+/// a few parts in 2^53 of the largest coordinates of its edge, whichever side of the box they lie on.
 constexpr F64 RelativeReach = 1e-9;
 
-F64 reachBeyond(F64 coordinate)
+F64 reachBeyond(F64 left, F64 right)
 {
-    return 1 + std::abs(coordinate) * RelativeReach;
+    return 1 + std::max(std::abs(left), std::abs(right)) * RelativeReach;
 }
 
 /// Whether the ray to the right of the point crosses the edge.
@@ -96,8 +96,9 @@ S32 RegionIndex::addRun(Contour& contour, S32 firstEdge, S32 endEdge)
     take(pointBefore(points, firstEdge));
     for (S32 edge = firstEdge; edge < endEdge; edge++)
         take(points[edge]);
-    box.minX -= reachBeyond(box.minX);
-    box.maxX += reachBeyond(box.maxX);
+    const F64 reach = reachBeyond(box.minX, box.maxX);
+    box.minX -= reach;
+    box.maxX += reach;
 
     const S32 index = contour.runs.size();
     contour.runs.push_back({box, firstEdge, endEdge});

@@ -87,6 +87,35 @@ TEST(RegionIndexTest, AnswersAsEveryEdgeWould)
     EXPECT_LT(inside, 12'000);
 }
 
+TEST(RegionIndexTest, AnswersAsEveryEdgeWouldFarFromTheOrigin)
+{
+    // Holes with a corner near the origin and their other corners some 2^61 away, as a script's shapes may have: the
+    // place where a long edge crosses a point's height is rounded by hundreds of units, far more than a box's reach
+    // at its near side, so that a point beside the corner is on the other side of the edge for every edge's test.
+    constexpr ClipperLib::cInt Far = ClipperLib::cInt(1) << 61;
+    const Path outline = square(-Far, -Far, 2 * Far);
+    const struct
+    {
+        const char* name;
+        Path hole;
+        F64 side;
+    } cases[] = {
+        {"corner to the right", {{-Far, -Far}, {300, 0}, {-Far, 10}}, 1},
+        {"corner to the left", {{Far, -Far}, {-300, 0}, {Far, 10}}, -1},
+    };
+
+    for (const auto& [name, hole, side] : cases) {
+        const Paths holes = {hole};
+        const RegionIndex region(outline, holes);
+        for (const F64 across : {310.0, 350.0, 400.0, 500.0, 700.0})
+            for (const F64 height : {-1e-3, -1.0, -100.0, 1.0}) {
+                const F64 x = side * across;
+                EXPECT_EQ(region.contains(x, height), everyEdgeSays(outline, holes, x, height))
+                    << name << " at " << x << ", " << height;
+            }
+    }
+}
+
 TEST(RegionIndexTest, LooksAtAFewContoursForEachPointAmongPillars)
 {
     // Between each pillar and the next, and in the middle of each. Sixteen times the pillars are sixteen times the
