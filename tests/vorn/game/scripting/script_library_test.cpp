@@ -147,6 +147,34 @@ TEST_F(ScriptLibraryTest, GeneratorTalksToPlayersAndSetsTheClock)
     EXPECT_EQ(bob.announcements, Vector<std::string>{"hear ye"});
 }
 
+TEST_F(ScriptLibraryTest, AClockSetOverAndOverKeepsWhatWaitsForEachClientBounded)
+{
+    // Each setting of the clock was a message to every client, however many a script made in a tick.
+    host();
+    HeadlessClient& ann = join("Ann");
+    HeadlessClient& bob = join("Bob");
+    setLink(bob, 0.3f, 40);
+    LuaLevelGenerator& script = addGenerator();
+    const auto waitingFor = [&](const HeadlessClient& player) {
+        const GameConnection& link = connection(player);
+        return link.getOrderedEventsPosted() - link.getOrderedEventsDelivered();
+    };
+
+    S64 mostWaiting = 0;
+    for (S32 round = 0; round < 50; ++round) {
+        run(script, "for i = 1, 300 do levelgen:setGameTime(i % 7 + 1) end levelgen:setGameTime(" +
+                        intToString(round + 2) + ")");
+        tick();
+        mostWaiting = std::max({mostWaiting, waitingFor(ann), waitingFor(bob)});
+    }
+    EXPECT_LE(mostWaiting, 8) << "ordered events waiting for one client";
+
+    const U32 total = server().getGameType()->getTotalGameTime();
+    EXPECT_TRUE(stepUntil([&] {
+        return ann.getGameType()->getTotalGameTime() == total && bob.getGameType()->getTotalGameTime() == total;
+    }));
+}
+
 TEST_F(ScriptLibraryTest, GeneratorNeedsAGameTypeToSetTheClock)
 {
     host();
