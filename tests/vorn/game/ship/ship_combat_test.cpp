@@ -211,6 +211,27 @@ TEST_F(ShipScriptTest, ALoadoutChangedOverAndOverKeepsWhatWaitsForItsPlayerBound
     }));
 }
 
+TEST_F(ShipScriptTest, AnEnergySetOverAndOverLeavesNothingToSendItsPlayerOnceItStops)
+{
+    // Each change was a call to the player, however many a script made in a tick, and they went on arriving long after.
+    setLink(*ann, 0.3f, 40);
+    const GameConnection& link = connection(*ann);
+    const auto bytesSentIn = [&](U32 ms) {
+        const U32 before = link.getTotalSendBytes();
+        step(ms);
+        return link.getTotalSendBytes() - before;
+    };
+    const U32 quiet = bytesSentIn(1000);
+
+    for (S32 round = 0; round < 50; ++round) {
+        run("for i = 1, 300 do ship:setEnergy(i % 2) end ship:setEnergy(0.75)");
+        tick();
+    }
+    step(500);
+    EXPECT_LE(bytesSentIn(1000), 2 * quiet + 1000) << "sent in a quiet second, " << quiet << " before";
+    EXPECT_NEAR(ann->getLocalPlayerShip()->getEnergy(), ship(*ann).getEnergy(), 3000);
+}
+
 TEST_F(ShipScriptTest, RefusesBadLoadouts)
 {
     const std::pair<const char*, const char*> cases[] = {
