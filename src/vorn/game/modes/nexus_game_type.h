@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vorn/game/modes/flag_game_type.h"
+#include "vorn/game/world/whole_state_flows.h"
 
 namespace Vorn {
 
@@ -58,7 +59,8 @@ public:
     /// Until the next change, or 0 when there will be none.
     S32 getNexusTimeLeft() const;
 
-    // For scripts, on the server. A new time for the present state makes that state start afresh.
+    // For scripts, on the server. A new time for the present state makes that state start afresh. Each client has at
+    // most one of each call below on its way, and then is sent the latest (`WholeStateFlows`).
     void setNexusState(bool open);
     void setNewOpenTime(S32 ms);
     void setNewClosedTime(S32 ms);
@@ -97,6 +99,10 @@ private:
     void openNexus(S32 startTime);
     void closeNexus(S32 startTime);
     void idleClientCycle(U32 timeDelta);
+    void sendTimer();
+    void sendTimes();
+    RefPtr<Qor::NetEvent> makeTimerCall();
+    RefPtr<Qor::NetEvent> makeTimesCall();
 
     void onFlagDropped(Ship& ship, FlagItem& flag) override;
     void returnFlagsIfInNexus(Ship& ship);
@@ -108,6 +114,8 @@ private:
     S32 mOpenTime = DefaultOpenMs;      ///< 0: once open, it never closes.
     S32 mChangeTime = 0;                ///< The elapsed game time of the next change, or 0 for never.
     bool mIsOpen = false;
+    WholeStateFlows mTimerFlows;
+    WholeStateFlows mTimesFlows;
     Vector<YardSaleWaypoint> mYardSaleWaypoints;  ///< On a client.
     Vector<SafePtr<NexusZone>> mNexusZones;       ///< Entries may have gone null.
 };

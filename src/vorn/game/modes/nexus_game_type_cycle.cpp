@@ -132,6 +132,11 @@ void NexusGameType::idle(IdleCallPath path, U32 timeDelta)
     FlagGameType::idle(path, timeDelta);
     if (isGhost())
         return idleClientCycle(timeDelta);
+
+    if (mTimesFlows.hasWork())
+        mTimesFlows.send(*this, [this] { return makeTimesCall(); });
+    if (mTimerFlows.hasWork())
+        mTimerFlows.send(*this, [this] { return makeTimerCall(); });
     if (!nexusShouldChange())
         return;
 
@@ -183,13 +188,13 @@ void NexusGameType::setNexusState(bool open)
         openNexus(now);
     else
         closeNexus(now);
-    s2cSetNexusTimer(mChangeTime, mIsOpen);
+    sendTimer();
 }
 
 void NexusGameType::setNewOpenTime(S32 ms)
 {
     mOpenTime = toDuration(ms);
-    s2cSendNexusTimes(mClosedTime, mOpenTime);
+    sendTimes();
     if (mIsOpen)
         setNexusState(true);
 }
@@ -197,7 +202,7 @@ void NexusGameType::setNewOpenTime(S32 ms)
 void NexusGameType::setNewClosedTime(S32 ms)
 {
     mClosedTime = toDuration(ms);
-    s2cSendNexusTimes(mClosedTime, mOpenTime);
+    sendTimes();
     if (!mIsOpen)
         setNexusState(false);
 }
@@ -205,10 +210,28 @@ void NexusGameType::setNewClosedTime(S32 ms)
 void NexusGameType::onGhostAvailable(GhostConnection* connection)
 {
     FlagGameType::onGhostAvailable(connection);
+    mTimesFlows.start(*connection, makeTimesCall());
+    mTimerFlows.start(*connection, makeTimerCall());
+}
 
-    const Qor::RPCDestinationScope onlyTo(connection);
-    s2cSendNexusTimes(mClosedTime, mOpenTime);
-    s2cSetNexusTimer(mChangeTime, mIsOpen);
+void NexusGameType::sendTimer()
+{
+    mTimerFlows.change(*this, [this] { return makeTimerCall(); });
+}
+
+void NexusGameType::sendTimes()
+{
+    mTimesFlows.change(*this, [this] { return makeTimesCall(); });
+}
+
+RefPtr<Qor::NetEvent> NexusGameType::makeTimerCall()
+{
+    return s2cSetNexusTimer_construct(mChangeTime, mIsOpen);
+}
+
+RefPtr<Qor::NetEvent> NexusGameType::makeTimesCall()
+{
+    return s2cSendNexusTimes_construct(mClosedTime, mOpenTime);
 }
 
 QOR_IMPLEMENT_RPC(NexusGameType, s2cSetNexusTimer, (S32 changeTime, bool isOpen), (changeTime, isOpen),
@@ -218,8 +241,9 @@ QOR_IMPLEMENT_RPC(NexusGameType, s2cSetNexusTimer, (S32 changeTime, bool isOpen)
     mIsOpen = isOpen;
 }
 
-QOR_IMPLEMENT_RPC(NexusGameType, s2cSendNexusTimes, (S32 closedTime, S32 openTime), (closedTime, openTime), Guaranteed,
-                  RPCToGhost)
+// In order, so that the server can tell when it has arrived and send a client only the latest.
+QOR_IMPLEMENT_RPC(NexusGameType, s2cSendNexusTimes, (S32 closedTime, S32 openTime), (closedTime, openTime),
+                  GuaranteedOrdered, RPCToGhost)
 {
     mClosedTime = toDuration(closedTime);
     mOpenTime = toDuration(openTime);

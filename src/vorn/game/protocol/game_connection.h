@@ -111,6 +111,9 @@ public:
     bool hasRoomForScriptLine(const std::string& scriptId);
     /// Posts a script's line, which must be an ordered event, and keeps count of it until it arrives.
     void postScriptLine(const std::string& scriptId, const RefPtr<Qor::NetEvent>& line);
+    /// Tells the player that his ship's loadout has changed, unless he has yet to be told of an earlier change: a
+    /// script may change it any number of times in a tick.
+    void tellOfNewLoadout();
 
     // What the server keeps about the player
 
@@ -318,6 +321,8 @@ private:
     bool mVoiceChatEnabled = true;
     U8 mSendableFlags = 0;
     WaitingScriptLines mWaitingScriptLines;
+    /// The count of ordered events once the last notice of a new loadout was posted.
+    S64 mLoadoutNoticeEnd = 0;
 
     // On the server
     std::time_t mConnectTime = 0;

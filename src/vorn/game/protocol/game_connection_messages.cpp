@@ -41,6 +41,14 @@ bool GameConnection::hasRoomForScriptLine(const std::string& scriptId)
     return mWaitingScriptLines.hasRoom(scriptId, getOrderedEventsPosted(), getOrderedEventsDelivered());
 }
 
+void GameConnection::tellOfNewLoadout()
+{
+    if (getOrderedEventsDelivered() < mLoadoutNoticeEnd)
+        return;
+    s2cDisplayMessage(MessageCyan, SFXUIBoop, "Ship loadout configuration updated.");
+    mLoadoutNoticeEnd = getOrderedEventsPosted();
+}
+
 void GameConnection::postScriptLine(const std::string& scriptId, const RefPtr<Qor::NetEvent>& line)
 {
     QOR_ASSERT(line->getGuarantee() == Qor::GuaranteeType::GuaranteedOrdered, "A script's line must come in order");

@@ -51,7 +51,10 @@ QOR_IMPLEMENT_RPC(GameConnection, c2sReleaseCommanderMap, (), (), GuaranteedOrde
     mInCommanderMap = false;
 }
 
-QOR_IMPLEMENT_RPC(GameConnection, s2cCreditEnergy, (Qor::SignedInt<18> energy), (energy), Guaranteed, ServerToClient)
+// In order, since credits applied out of order within the capacity can leave the ship with another energy than the
+// server's, and so that the server can tell when one has arrived.
+QOR_IMPLEMENT_RPC(GameConnection, s2cCreditEnergy, (Qor::SignedInt<18> energy), (energy), GuaranteedOrdered,
+                  ServerToClient)
 {
     if (Ship* ship = getControlledShip()) {
         prepareMoveReplay();

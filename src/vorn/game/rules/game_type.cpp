@@ -129,6 +129,7 @@ void GameType::idleServer(U32 timeDelta)
         markTimeForUpdate();
         mClockSyncTimer.reset();
     }
+    sendWaitingClocks();
 
     EventManager::get()->update();
 

@@ -14,6 +14,7 @@
 #include "vorn/game/rules/team_constants.h"
 #include "vorn/game/world/dismount_mode.h"
 #include "vorn/game/world/idle_call_path.h"
+#include "vorn/game/world/whole_state_flows.h"
 
 #include <array>
 #include <map>
@@ -220,6 +221,7 @@ public:
     void extendGameTime(S32 ms);
     /// Sets the total, on a client or in the editor.
     virtual void setGameTime(U32 totalMs);
+    /// Each client has at most one setting of its clock on its way, and then is sent the latest (`WholeStateFlows`).
     void broadcastGameTime();
     /// Has the clients' clocks set by the server's.
     void markTimeForUpdate();
@@ -475,6 +477,8 @@ private:
     };
 
     void idleServer(U32 timeDelta);
+    void sendClockTo(GhostConnection& connection);
+    void sendWaitingClocks();
     void idlePlayer(ClientInfo& player, GameConnection& connection, U32 timeDelta, bool scoreboardIsDue);
     /// The recorder's connection, or null.
     GameConnection* getRecorder() const;
@@ -540,6 +544,7 @@ private:
 
     U32 mElapsedGameTime = 0;
     U32 mTotalGameTime = DefaultGameTimeMs;
+    WholeStateFlows mClockFlows;
     S32 mWinningScore;
     Leader mLeadingTeam;
     Leader mLeadingPlayer;

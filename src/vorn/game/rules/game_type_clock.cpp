@@ -42,7 +42,18 @@ void GameType::setGameTime(U32 totalMs)
 
 void GameType::broadcastGameTime()
 {
-    s2cSetNewTimeRemaining(mTotalGameTime);
+    mClockFlows.change(*this, [this] { return s2cSetNewTimeRemaining_construct(mTotalGameTime); });
+}
+
+void GameType::sendClockTo(GhostConnection& connection)
+{
+    mClockFlows.start(connection, s2cSetNewTimeRemaining_construct(mTotalGameTime));
+}
+
+void GameType::sendWaitingClocks()
+{
+    if (mClockFlows.hasWork())
+        mClockFlows.send(*this, [this] { return s2cSetNewTimeRemaining_construct(mTotalGameTime); });
 }
 
 void GameType::markTimeForUpdate()

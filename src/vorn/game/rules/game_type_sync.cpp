@@ -108,7 +108,7 @@ void GameType::onGhostAvailable(GhostConnection* connection)
     updateWhichTeamsHaveFlags();
     sendPlayers(connection);
     sendWalls();
-    broadcastGameTime();
+    sendClockTo(*connection);
     s2cSetGameOver(mGameOver);
     s2cSyncMessagesComplete(connection->getGhostingSequence());
 }

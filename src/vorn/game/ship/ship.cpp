@@ -106,6 +106,8 @@ void Ship::idle(IdleCallPath path)
         countDownTimers(path);
     if (path == ServerMainLoop && !mDestroyed)
         checkForZones();
+    if (path == ServerMainLoop && mEnergyToCredit != 0)
+        sendEnergyCredit();
     updateExtentInDatabase();
 
     if (path == ServerClientMove && !mCurrentMove.isEqual(mLastMove))

@@ -85,7 +85,9 @@ public:
     S32 getEnergy() const { return mEnergyUnits; }
     /// Adds or takes energy, within the ship's capacity.
     void creditEnergy(S32 delta);
-    /// The same for a change that the player's client cannot foresee, which is told of it.
+    /// The same for a change that the player's client cannot foresee, which is told of it. A script may make any
+    /// number in a tick, so the client has at most one such call on its way, and is sent the sum of the later ones
+    /// once it has arrived.
     void setEnergy(S32 energy);
     /// Starts the wait for the faster recharge of a ship that is left alone.
     void resetFastRecharge();
@@ -197,6 +199,7 @@ protected:
     bool mDestroyed = false;
 
 private:
+    void sendEnergyCredit();
     static constexpr U32 IdleBonusDelayMs = 2000;
     static constexpr U32 ArrivalEffectMs = 500;
 
@@ -293,6 +296,11 @@ private:
     Point mPendingPush;  ///< Added to the velocity at the next move.
 
     S32 mEnergyUnits = 0;
+    /// What the player's client has yet to be told of the changes made by `setEnergy`, and the count of ordered events
+    /// of its connection once the last was posted.
+    S32 mEnergyToCredit = 0;
+    S64 mEnergyCreditEnd = 0;
+    SafePtr<ControlObjectConnection> mEnergyCreditConnection;
     Timer mIdleBonusTimer{IdleBonusDelayMs};
     bool mIdleBonusActive = false;
     bool mModulesLocked = false;  ///< The energy ran low, and has not recovered yet.

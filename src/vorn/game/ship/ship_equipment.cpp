@@ -40,7 +40,7 @@ bool Ship::applyLoadout(const LoadoutTracker& loadout, bool silent)
     }
 
     if (auto* connection = dynamic_cast<GameConnection*>(getControllingConnection()); connection && !silent)
-        connection->s2cDisplayMessage(MessageCyan, SFXUIBoop, "Ship loadout configuration updated.");
+        connection->tellOfNewLoadout();
     return true;
 }
 

@@ -306,8 +306,26 @@ void Ship::setEnergy(S32 energy)
 {
     const S32 change = std::clamp(energy, 0, ShipEnergyCapacity) - mEnergyUnits;
     creditEnergy(change);
-    if (auto* connection = dynamic_cast<GameConnection*>(getControllingConnection()))
-        connection->s2cCreditEnergy(change);
+    // A credit beyond the capacity fills the ship or empties it all the same.
+    mEnergyToCredit = std::clamp(mEnergyToCredit + change, -ShipEnergyCapacity, ShipEnergyCapacity);
+    sendEnergyCredit();
+}
+
+void Ship::sendEnergyCredit()
+{
+    auto* connection = dynamic_cast<GameConnection*>(getControllingConnection());
+    if (!connection) {
+        mEnergyToCredit = 0;
+        return;
+    }
+    const bool isOnItsWay =
+        mEnergyCreditConnection == connection && connection->getOrderedEventsDelivered() < mEnergyCreditEnd;
+    if (mEnergyToCredit == 0 || isOnItsWay)
+        return;
+
+    connection->s2cCreditEnergy(std::exchange(mEnergyToCredit, 0));
+    mEnergyCreditConnection = connection;
+    mEnergyCreditEnd = connection->getOrderedEventsPosted();
 }
 
 void Ship::resetFastRecharge()

@@ -82,12 +82,22 @@ void LineItem::setGeomFromLua(lua_State* L, S32 index)
 
 void LineItem::sendPoints()
 {
-    if (!getGame() || !getGame()->isServer())
-        return;
+    if (getGame() && getGame()->isServer())
+        mFlows.change(*this, [this] { return makePointsCall(); });
+}
 
+RefPtr<Qor::NetEvent> LineItem::makePointsCall()
+{
     Vector<Point> points = *getOutline();
     points.resize(std::min(points.size(), Qor::MaxVectorCount));
-    s2cSetGeom(points);
+    return s2cSetGeom_construct(points);
+}
+
+void LineItem::idle(IdleCallPath path)
+{
+    CentroidObject::idle(path);
+    if (path == IdleCallPath::ServerMainLoop && mFlows.hasWork())
+        mFlows.send(*this, [this] { return makePointsCall(); });
 }
 
 void LineItem::onGhostAddBeforeUpdate(GhostConnection* connection)
@@ -98,8 +108,7 @@ void LineItem::onGhostAddBeforeUpdate(GhostConnection* connection)
 
 void LineItem::onGhostAvailable(GhostConnection* connection)
 {
-    const Qor::RPCDestinationScope onlyTo(connection);
-    sendPoints();
+    mFlows.start(*connection, makePointsCall());
 }
 
 U32 LineItem::packUpdate(GhostConnection*, U32, BitStream* stream)

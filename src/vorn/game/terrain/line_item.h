@@ -1,13 +1,15 @@
 #pragma once
 
 #include "vorn/game/world/qb_object.h"
+#include "vorn/game/world/whole_state_flows.h"
 
 namespace Vorn {
 
 /// A line drawn on the map in its team's colour. Unless it is global or neutral, only that team sees it.
 ///
 /// There may be more points than an update can hold, so they follow it in a remote call. Until that arrives a ghost
-/// has none.
+/// has none. A client has at most one such call on its way, however often a script reshapes the line
+/// (`WholeStateFlows`).
 class LineItem : public CentroidObject
 {
 public:
@@ -27,6 +29,7 @@ public:
     void setGlobal(bool global);
 
     void onAddedToGame(Game* game) override;
+    void idle(IdleCallPath path) override;
 
     bool processArguments(S32 argc, const char** argv, Game* game) override;
     std::string toLevelCode() const override;
@@ -55,9 +58,11 @@ private:
     static constexpr U32 GlobalMask = 1U << 31;
 
     void sendPoints();
+    RefPtr<Qor::NetEvent> makePointsCall();
 
     S32 mWidth = DefaultWidth;
     bool mGlobal = true;
+    WholeStateFlows mFlows;
 };
 
 }  // namespace Vorn

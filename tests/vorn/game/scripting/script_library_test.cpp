@@ -5,6 +5,7 @@
 #include "vorn/core/base/file_utils.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/game/items/test_item.h"
+#include "vorn/game/modes/nexus_game_type.h"
 
 namespace Vorn::Test {
 namespace {
@@ -145,6 +146,50 @@ TEST_F(ScriptLibraryTest, GeneratorTalksToPlayersAndSetsTheClock)
     EXPECT_EQ(linesOf(ann), "LevelController: all; LevelController: blue; ");
     EXPECT_EQ(linesOf(bob), "LevelController: all; LevelController: psst; ");
     EXPECT_EQ(bob.announcements, Vector<std::string>{"hear ye"});
+}
+
+TEST_F(ScriptLibraryTest, StateSetOverAndOverKeepsWhatWaitsForEachClientBounded)
+{
+    // Each setting of the clock or of the nexus was a message to every client, however many a script made in a tick.
+    host("NexusGameType 10 1 15 100\nTeam Blue 0 0 1\nSpawn 0 0 0\nNexusZone 300 0 400 0 400 100 300 100\n");
+    HeadlessClient& ann = join("Ann");
+    HeadlessClient& bob = join("Bob");
+    setLink(bob, 0.3f, 40);
+    LuaLevelGenerator& script = addGenerator("zone = qb:findAllObjects({}, ObjType.Nexus)[1]");
+    const auto waitingFor = [&](const HeadlessClient& player) {
+        const GameConnection& link = connection(player);
+        return link.getOrderedEventsPosted() - link.getOrderedEventsDelivered();
+    };
+    const auto nexusOf = [](const Game& game) -> const NexusGameType& {
+        return dynamic_cast<const NexusGameType&>(*game.getGameType());
+    };
+    const struct
+    {
+        std::string code;
+        std::function<bool(const Game& client)> agrees;
+    } cases[] = {
+        {"for i = 1, 300 do levelgen:setGameTime(i % 7 + 1) end levelgen:setGameTime(round + 2)",
+         [&](const Game& client) {
+             return client.getGameType()->getTotalGameTime() == server().getGameType()->getTotalGameTime();
+         }},
+        {"for i = 1, 100 do zone:setOpenTime(i + round) zone:setClosedTime(i) zone:setOpen(i % 2 == 0) end"
+         " zone:setOpen(round % 3 == 0)",
+         [&](const Game& client) {
+             return nexusOf(client).isNexusOpen() == nexusOf(server()).isNexusOpen() &&
+                    nexusOf(client).getNexusTimeLeft() / 1000 == nexusOf(server()).getNexusTimeLeft() / 1000;
+         }},
+    };
+
+    for (const auto& [code, agrees] : cases) {
+        S64 mostWaiting = 0;
+        for (S32 round = 0; round < 50; ++round) {
+            run(script, "round = " + intToString(round) + " " + code);
+            tick();
+            mostWaiting = std::max({mostWaiting, waitingFor(ann), waitingFor(bob)});
+        }
+        EXPECT_LE(mostWaiting, 8) << "ordered events waiting for one client, " << code;
+        EXPECT_TRUE(stepUntil([&] { return agrees(ann) && agrees(bob); })) << code;
+    }
 }
 
 TEST_F(ScriptLibraryTest, GeneratorNeedsAGameTypeToSetTheClock)

@@ -192,6 +192,46 @@ TEST_F(ShipScriptTest, ReadsAndChangesTheShip)
     EXPECT_EQ(run("ship:setHealth(-3) return ship:isAlive()"), "false");
 }
 
+TEST_F(ShipScriptTest, ALoadoutChangedOverAndOverKeepsWhatWaitsForItsPlayerBounded)
+{
+    // Each change told the player of it, however many a script made in a tick.
+    setLink(*ann, 0.3f, 40);
+    const GameConnection& link = connection(*ann);
+    S64 mostWaiting = 0;
+    for (S32 round = 0; round < 50; ++round) {
+        run("for i = 1, 300 do ship:setLoadoutNow(i % 2 == 0 and {9, 5, 8, 6, 11} or {9, 5, 8, 6, 10}) end");
+        tick();
+        mostWaiting = std::max(mostWaiting, link.getOrderedEventsPosted() - link.getOrderedEventsDelivered());
+    }
+    EXPECT_LE(mostWaiting, 8) << "ordered events waiting for the player";
+
+    EXPECT_TRUE(stepUntil([&] { return ann->wasTold("Ship loadout configuration updated."); }));
+    EXPECT_TRUE(stepUntil([&] {
+        return ann->getLocalPlayerShip()->getLoadout().toString(true) == ship(*ann).getLoadout().toString(true);
+    }));
+}
+
+TEST_F(ShipScriptTest, AnEnergySetOverAndOverLeavesNothingToSendItsPlayerOnceItStops)
+{
+    // Each change was a call to the player, however many a script made in a tick, and they went on arriving long after.
+    setLink(*ann, 0.3f, 40);
+    const GameConnection& link = connection(*ann);
+    const auto bytesSentIn = [&](U32 ms) {
+        const U32 before = link.getTotalSendBytes();
+        step(ms);
+        return link.getTotalSendBytes() - before;
+    };
+    const U32 quiet = bytesSentIn(1000);
+
+    for (S32 round = 0; round < 50; ++round) {
+        run("for i = 1, 300 do ship:setEnergy(i % 2) end ship:setEnergy(0.75)");
+        tick();
+    }
+    step(500);
+    EXPECT_LE(bytesSentIn(1000), 2 * quiet + 1000) << "sent in a quiet second, " << quiet << " before";
+    EXPECT_NEAR(ann->getLocalPlayerShip()->getEnergy(), ship(*ann).getEnergy(), 3000);
+}
+
 TEST_F(ShipScriptTest, RefusesBadLoadouts)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -1,5 +1,6 @@
 #include "support/core/shapes.h"
 #include "support/game/game_fixture.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/game/items/asteroid.h"
 #include "vorn/game/scripting/level_generator.h"
 #include "vorn/game/terrain/barrier.h"
@@ -96,6 +97,40 @@ TEST_F(TerrainScriptTest, ChangesTakeEffectAndReachClients)
     ASSERT_TRUE(run("line:setPos(p(500,500))"));
     settle();
     EXPECT_EQ(*ann.objects<LineItem>()[0]->getOutline(), *object<LineItem>().getOutline());
+}
+
+TEST_F(TerrainScriptTest, LinesReshapedEveryTickKeepWhatWaitsForEachClientBounded)
+{
+    // Each reshaping sent the whole outline to every client, so a script that reshaped long lines in every tick piled
+    // up what waited for each client without end.
+    ASSERT_TRUE(run("lines = {} for n = 1, 5 do lines[n] = LineItem.new(p(0, n), p(1, n)) qb:addItem(lines[n]) end "
+                    "function reshape(round) for n = 1, 5 do local pts = {}"
+                    "  for k = 1, 1000 do pts[k] = p(k, n * 10 + round + k % 2) end lines[n]:setGeom(pts) end end"));
+    HeadlessClient& ann = join("Ann");
+    HeadlessClient& bob = join("Bob");
+    setLink(bob, 0.3f, 40);
+    const auto waitingFor = [&](const HeadlessClient& player) {
+        const GameConnection& link = connection(player);
+        return link.getOrderedEventsPosted() - link.getOrderedEventsDelivered();
+    };
+
+    S64 mostWaiting = 0;
+    for (S32 round = 0; round < 100; ++round) {
+        ASSERT_TRUE(run("reshape(" + intToString(round) + ") reshape(" + intToString(round) + " + 0.5)"));
+        tick();
+        mostWaiting = std::max({mostWaiting, waitingFor(ann), waitingFor(bob)});
+    }
+    // An outline of 1000 points travels in 16 parts.
+    EXPECT_LE(mostWaiting, 5 * 16 + 16) << "ordered events waiting for one client";
+
+    const auto showTheLatest = [&](const HeadlessClient& player) {
+        for (S32 n = 0; n < 5; ++n)
+            if (*player.objects<LineItem>()[n]->getOutline() != *object<LineItem>(n).getOutline())
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(run("lines[2]:setPos(p(-50, -50))"));
+    EXPECT_TRUE(stepUntil([&] { return showTheLatest(ann) && showTheLatest(bob); }));
 }
 
 }  // namespace
