@@ -54,7 +54,8 @@ bool turnsAt(const Vector<Point>& polygon, S32 corner)
     return before == y || (before < y) == (after < y);
 }
 
-S64 measureSweep(const Vector<Vector<Point>>& polygons)
+/// Also finds the most edges that reach across any one height.
+S64 measureSweep(const Vector<Vector<Point>>& polygons, S64& widest)
 {
     std::vector<F32> tops;
     std::vector<F32> bottoms;
@@ -82,12 +83,17 @@ S64 measureSweep(const Vector<Vector<Point>>& polygons)
                (std::ranges::lower_bound(bottoms, y) - bottoms.begin());
     };
     S64 sweep = 0;
-    for (const F32 y : heights)
+    for (const F32 y : heights) {
         sweep += across(y);
+        widest = std::max<S64>(widest, across(y));
+    }
     for (const F32 y : turns)
         sweep += across(y) / 2;
     return sweep;
 }
+
+/// Outlines of more corners than this may cross another far more often than two small ones can.
+constexpr S32 MostCornersOfSmall = 64;
 
 /// Goes down through the boxes, and counts each one against those above it that it overlaps: all that are still open
 /// at its top, less those that end to its left or begin to its right.
@@ -157,6 +163,45 @@ bool crossProperly(const Point& a, const Point& b, const Point& c, const Point& 
     return ((c1 > 0 && d1 < 0) || (c1 < 0 && d1 > 0)) && ((a1 > 0 && b1 < 0) || (a1 < 0 && b1 > 0));
 }
 
+/// Where two large outlines' boxes overlap, how often their edges cross, counted edge by edge: the product of their
+/// corners can be far more, as for two combs whose teeth lie between one another's. Past a number of pairs of edges
+/// to compare, it gives that product.
+S64 countCrossingsOfLargeOutlines(const Vector<Vector<Point>>& polygons)
+{
+    // Past this many pairs of edges to compare, the bound stands.
+    constexpr S64 MostPairsCompared = 10'000'000;
+
+    std::vector<S32> large;
+    std::vector<Rect> boxes;
+    for (S32 i = 0; i < polygons.size(); i++)
+        if (polygons[i].size() > MostCornersOfSmall) {
+            large.push_back(i);
+            boxes.push_back(Rect(polygons[i]));
+        }
+
+    std::vector<std::pair<S32, S32>> pairs;
+    S64 compared = 0;
+    for (size_t i = 0; i < large.size(); i++)
+        for (size_t j = i + 1; j < large.size(); j++) {
+            if (!boxes[i].intersectsOrBorders(boxes[j]))
+                continue;
+            compared += S64(polygons[large[i]].size()) * polygons[large[j]].size();
+            pairs.emplace_back(large[i], large[j]);
+        }
+    if (compared > MostPairsCompared)
+        return compared;
+
+    S64 crossings = 0;
+    for (const auto& [i, j] : pairs) {
+        const Vector<Point>& a = polygons[i];
+        const Vector<Point>& b = polygons[j];
+        for (S32 m = 0; m < a.size(); m++)
+            for (S32 n = 0; n < b.size(); n++)
+                crossings += crossProperly(a[m], a[(m + 1) % a.size()], b[n], b[(n + 1) % b.size()]);
+    }
+    return crossings;
+}
+
 }  // namespace
 
 S64 countSelfCrossings(const Vector<Point>& polygon, S64 limit)
@@ -196,8 +241,9 @@ UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons)
     UnionWork work;
     for (const Vector<Point>& polygon : polygons)
         work.corners += polygon.size();
-    work.sweep = measureSweep(polygons);
+    work.sweep = measureSweep(polygons, work.widest);
     work.crossings = measureCrossings(polygons);
+    work.largeCrossings = countCrossingsOfLargeOutlines(polygons);
     return work;
 }
 

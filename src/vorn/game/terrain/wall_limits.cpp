@@ -11,7 +11,8 @@ namespace {
 S64 costOf(const UnionWork& work)
 {
     return work.sweep + WallLimits::CostOfCrossing * work.crossings +
-           WallLimits::CostOfSelfCrossing * work.selfCrossings;
+           WallLimits::CostOfSelfCrossing * work.selfCrossings +
+           work.largeCrossings * work.widest / WallLimits::EdgesPassedPerCost;
 }
 
 std::string describeExcess(const UnionWork& work, const char* what, S64& cost)

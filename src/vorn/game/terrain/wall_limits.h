@@ -25,6 +25,10 @@ struct WallLimits
     /// A solid wall that crosses itself is joined on its own, and again when it is grown for the robots' outlines, and
     /// each of its crossings is sorted among all the edges at its height.
     static constexpr S64 CostOfSelfCrossing = 40;
+    /// Where the edges of two walls cross, the join may start the outline of a hole, and looks through the edges to
+    /// its left for the outline around it: two solid walls of 1000 corners laid across each other, each edge crossing
+    /// every edge of the other, held each client 1.7 s, at a cost of 5 million counted without this.
+    static constexpr S64 EdgesPassedPerCost = 60;
     static constexpr S64 MaxCost = 20'000'000;
     /// Filling a solid wall takes a time that grows faster than its corners.
     static constexpr S32 MaxSolidCorners = 1000;
