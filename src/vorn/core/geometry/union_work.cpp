@@ -3,6 +3,11 @@
 #include "vorn/core/base/rect.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <numeric>
 
 namespace Vorn {
 namespace {
@@ -92,9 +97,6 @@ S64 measureSweep(const Vector<Vector<Point>>& polygons, S64& widest)
     return sweep;
 }
 
-/// Outlines of more corners than this may cross another far more often than two small ones can.
-constexpr S32 MostCornersOfSmall = 64;
-
 /// Goes down through the boxes, and counts each one against those above it that it overlaps: all that are still open
 /// at its top, less those that end to its left or begin to its right.
 S64 measureCrossings(const Vector<Vector<Point>>& polygons)
@@ -163,42 +165,70 @@ bool crossProperly(const Point& a, const Point& b, const Point& c, const Point& 
     return ((c1 > 0 && d1 < 0) || (c1 < 0 && d1 > 0)) && ((a1 > 0 && b1 < 0) || (a1 < 0 && b1 > 0));
 }
 
-/// Where two large outlines' boxes overlap, how often their edges cross, counted edge by edge: the product of their
-/// corners can be far more, as for two combs whose teeth lie between one another's. Past a number of pairs of edges
-/// to compare, it gives that product.
-S64 countCrossingsOfLargeOutlines(const Vector<Vector<Point>>& polygons)
+/// Visits each two boxes that overlap, going down through them by their tops. Those still open at a box's top are
+/// kept by their left sides, in classes of widths that each double the last, so that it looks only at those that may
+/// reach it: thousands of thin walls side by side are each compared with their neighbours alone.
+void forEachOverlap(const std::vector<Rect>& boxes, const std::function<void(S32, S32)>& visit)
 {
-    // Past this many pairs of edges to compare, the bound stands.
+    using ByLeft = std::multimap<F32, S32>;
+    constexpr S32 WidestClass = 256;
+    const auto classOf = [](const Rect& box) {
+        const F32 width = box.max.x - box.min.x;
+        if (!(width <= F32Max))
+            return WidestClass;
+        return width <= 1 ? 0 : std::ilogb(width) + 1;
+    };
+
+    std::vector<S32> byTop(boxes.size());
+    std::iota(byTop.begin(), byTop.end(), 0);
+    std::vector<S32> byBottom = byTop;
+    std::ranges::sort(byTop, {}, [&](S32 i) { return boxes[size_t(i)].min.y; });
+    std::ranges::sort(byBottom, {}, [&](S32 i) { return boxes[size_t(i)].max.y; });
+
+    std::map<S32, ByLeft> open;
+    std::vector<ByLeft::iterator> openAt(boxes.size());
+    auto closing = byBottom.begin();
+    for (const S32 i : byTop) {
+        const Rect& box = boxes[size_t(i)];
+        for (; closing != byBottom.end() && boxes[size_t(*closing)].max.y < box.min.y; ++closing)
+            open[classOf(boxes[size_t(*closing)])].erase(openAt[size_t(*closing)]);
+
+        for (const auto& [widthClass, byLeft] : open) {
+            const F32 widest =
+                widthClass == WidestClass ? std::numeric_limits<F32>::infinity() : std::ldexp(1.0f, widthClass);
+            for (auto it = byLeft.lower_bound(box.min.x - widest); it != byLeft.end() && it->first <= box.max.x; ++it)
+                if (boxes[size_t(it->second)].max.x >= box.min.x)
+                    visit(it->second, i);
+        }
+        openAt[size_t(i)] = open[classOf(box)].emplace(box.min.x, i);
+    }
+}
+
+/// How often the edges of two polygons cross, edge by edge for each two whose boxes overlap: the product of their
+/// corners, which `bound` sums, can be far more, as for two combs whose teeth lie between one another's, or two thin
+/// walls that cross once. Past a number of pairs of edges to compare, gives the bound.
+S64 countCrossingsBetween(const Vector<Vector<Point>>& polygons, S64 bound)
+{
     constexpr S64 MostPairsCompared = 10'000'000;
+    if (bound > MostPairsCompared)
+        return bound;
 
-    std::vector<S32> large;
+    std::vector<const Vector<Point>*> kept;
     std::vector<Rect> boxes;
-    for (S32 i = 0; i < polygons.size(); i++)
-        if (polygons[i].size() > MostCornersOfSmall) {
-            large.push_back(i);
-            boxes.push_back(Rect(polygons[i]));
+    for (const Vector<Point>& polygon : polygons)
+        if (!polygon.empty()) {
+            kept.push_back(&polygon);
+            boxes.push_back(Rect(polygon));
         }
-
-    std::vector<std::pair<S32, S32>> pairs;
-    S64 compared = 0;
-    for (size_t i = 0; i < large.size(); i++)
-        for (size_t j = i + 1; j < large.size(); j++) {
-            if (!boxes[i].intersectsOrBorders(boxes[j]))
-                continue;
-            compared += S64(polygons[large[i]].size()) * polygons[large[j]].size();
-            pairs.emplace_back(large[i], large[j]);
-        }
-    if (compared > MostPairsCompared)
-        return compared;
 
     S64 crossings = 0;
-    for (const auto& [i, j] : pairs) {
-        const Vector<Point>& a = polygons[i];
-        const Vector<Point>& b = polygons[j];
+    forEachOverlap(boxes, [&](S32 i, S32 j) {
+        const Vector<Point>& a = *kept[size_t(i)];
+        const Vector<Point>& b = *kept[size_t(j)];
         for (S32 m = 0; m < a.size(); m++)
             for (S32 n = 0; n < b.size(); n++)
                 crossings += crossProperly(a[m], a[(m + 1) % a.size()], b[n], b[(n + 1) % b.size()]);
-    }
+    });
     return crossings;
 }
 
@@ -243,7 +273,7 @@ UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons)
         work.corners += polygon.size();
     work.sweep = measureSweep(polygons, work.widest);
     work.crossings = measureCrossings(polygons);
-    work.largeCrossings = countCrossingsOfLargeOutlines(polygons);
+    work.crossingsFound = countCrossingsBetween(polygons, work.crossings);
     return work;
 }
 

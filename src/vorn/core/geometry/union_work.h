@@ -10,9 +10,9 @@
 /// which costs it far more; `crossings` bounds how many there can be: for every two polygons whose bounding boxes
 /// overlap, the product of their corners. Where an outline crosses itself, as a solid wall drawn as a star, it also
 /// sorts each of those crossings among many edges: those are counted one by one (`selfCrossings`). Where the edges of
-/// two large polygons cross, as two combs laid across one another, the union may close an outline around a hole at
-/// each crossing, and for each looks through the edges to its left at that height: those crossings are counted one by
-/// one too (`largeCrossings`), to be weighed by the most edges at any height (`widest`).
+/// two polygons cross, as in two combs laid across one another or a grid of thin walls, the union may close an outline
+/// around a hole at each crossing, and for each looks through the edges to its left at that height: those crossings
+/// are counted one by one too (`crossingsFound`), to be weighed by the most edges at any height (`widest`).
 
 #include "vorn/core/base/point.h"
 
@@ -26,8 +26,8 @@ struct UnionWork
     S64 selfCrossings = 0;
     /// The most edges that reach across one height.
     S64 widest = 0;
-    /// Crossings between the edges of large polygons, counted one by one.
-    S64 largeCrossings = 0;
+    /// Crossings between the edges of two polygons, counted one by one where `crossings` is small enough to.
+    S64 crossingsFound = 0;
 };
 
 /// Takes a time that grows as the corners times their logarithm.

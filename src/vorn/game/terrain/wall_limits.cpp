@@ -12,7 +12,7 @@ S64 costOf(const UnionWork& work)
 {
     return work.sweep + WallLimits::CostOfCrossing * work.crossings +
            WallLimits::CostOfSelfCrossing * work.selfCrossings +
-           work.largeCrossings * work.widest / WallLimits::EdgesPassedPerCost;
+           work.crossingsFound * work.widest / WallLimits::EdgesPassedPerCost;
 }
 
 std::string describeExcess(const UnionWork& work, const char* what, S64& cost)

@@ -27,7 +27,8 @@ struct WallLimits
     static constexpr S64 CostOfSelfCrossing = 40;
     /// Where the edges of two walls cross, the join may start the outline of a hole, and looks through the edges to
     /// its left for the outline around it: two solid walls of 1000 corners laid across each other, each edge crossing
-    /// every edge of the other, held each client 1.7 s, at a cost of 5 million counted without this.
+    /// every edge of the other, held each client 1.7 s, and a grid of 500 thin walls across 500 others a second, at
+    /// costs of 5 and 18 million counted without this.
     static constexpr S64 EdgesPassedPerCost = 60;
     static constexpr S64 MaxCost = 20'000'000;
     /// Filling a solid wall takes a time that grows faster than its corners.

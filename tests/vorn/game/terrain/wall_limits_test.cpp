@@ -97,6 +97,19 @@ Vector<F32> comb(S32 teeth, F32 offset = 0)
     return coordinates;
 }
 
+/// Thin walls across as many others, 40 units apart.
+Vector<WallRec> grid(S32 across)
+{
+    const F32 length = static_cast<F32>(across) * 40;
+    Vector<WallRec> walls;
+    for (S32 i = 0; i < across; i++) {
+        const F32 at = static_cast<F32>(i) * 40 + 20;
+        walls.push_back(WallRec(5, false, {0, at, length, at}));
+        walls.push_back(WallRec(5, false, {at, 0, at, length}));
+    }
+    return walls;
+}
+
 /// A bar across all the stripes, so that joining them makes one outline.
 const WallRec CrossBar(10, false, {-10, 0, 6010, 0});
 
@@ -314,6 +327,10 @@ TEST_F(WallLimitsTest, AClientKeepsItsPaceWhateverWallsTheServerSends)
         {"a solid wall that crosses itself too often",
          {WallRec(1, true, star(1000, 3000))},
          1,
+         "Drawing the walls without joining them: The walls cross or stand beside one another too much to be joined in "
+         "time",
+         true},
+        {"thin walls that cross each other too often", grid(500), 1000,
          "Drawing the walls without joining them: The walls cross or stand beside one another too much to be joined in "
          "time",
          true},
