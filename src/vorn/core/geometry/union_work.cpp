@@ -204,34 +204,6 @@ void forEachOverlap(const std::vector<Rect>& boxes, const std::function<void(S32
     }
 }
 
-/// How often the edges of two polygons cross, edge by edge for each two whose boxes overlap: the product of their
-/// corners, which `bound` sums, can be far more, as for two combs whose teeth lie between one another's, or two thin
-/// walls that cross once. Past a number of pairs of edges to compare, gives the bound.
-S64 countCrossingsBetween(const Vector<Vector<Point>>& polygons, S64 bound)
-{
-    constexpr S64 MostPairsCompared = 10'000'000;
-    if (bound > MostPairsCompared)
-        return bound;
-
-    std::vector<const Vector<Point>*> kept;
-    std::vector<Rect> boxes;
-    for (const Vector<Point>& polygon : polygons)
-        if (!polygon.empty()) {
-            kept.push_back(&polygon);
-            boxes.push_back(Rect(polygon));
-        }
-
-    S64 crossings = 0;
-    forEachOverlap(boxes, [&](S32 i, S32 j) {
-        const Vector<Point>& a = *kept[size_t(i)];
-        const Vector<Point>& b = *kept[size_t(j)];
-        for (S32 m = 0; m < a.size(); m++)
-            for (S32 n = 0; n < b.size(); n++)
-                crossings += crossProperly(a[m], a[(m + 1) % a.size()], b[n], b[(n + 1) % b.size()]);
-    });
-    return crossings;
-}
-
 }  // namespace
 
 S64 countSelfCrossings(const Vector<Point>& polygon, S64 limit)
@@ -266,6 +238,31 @@ S64 countSelfCrossings(const Vector<Point>& polygon, S64 limit)
     return crossings;
 }
 
+S64 countCrossingsBetween(const Vector<Vector<Point>>& polygons, S64 bound)
+{
+    constexpr S64 MostPairsCompared = 10'000'000;
+    if (bound > MostPairsCompared)
+        return bound;
+
+    std::vector<const Vector<Point>*> kept;
+    std::vector<Rect> boxes;
+    for (const Vector<Point>& polygon : polygons)
+        if (!polygon.empty()) {
+            kept.push_back(&polygon);
+            boxes.push_back(Rect(polygon));
+        }
+
+    S64 crossings = 0;
+    forEachOverlap(boxes, [&](S32 i, S32 j) {
+        const Vector<Point>& a = *kept[size_t(i)];
+        const Vector<Point>& b = *kept[size_t(j)];
+        for (S32 m = 0; m < a.size(); m++)
+            for (S32 n = 0; n < b.size(); n++)
+                crossings += crossProperly(a[m], a[(m + 1) % a.size()], b[n], b[(n + 1) % b.size()]);
+    });
+    return crossings;
+}
+
 UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons)
 {
     UnionWork work;
@@ -273,7 +270,6 @@ UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons)
         work.corners += polygon.size();
     work.sweep = measureSweep(polygons, work.widest);
     work.crossings = measureCrossings(polygons);
-    work.crossingsFound = countCrossingsBetween(polygons, work.crossings);
     return work;
 }
 

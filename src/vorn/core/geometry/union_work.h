@@ -26,12 +26,17 @@ struct UnionWork
     S64 selfCrossings = 0;
     /// The most edges that reach across one height.
     S64 widest = 0;
-    /// Crossings between the edges of two polygons, counted one by one where `crossings` is small enough to.
+    /// Crossings between the edges of two polygons, as `countCrossingsBetween` finds them.
     S64 crossingsFound = 0;
 };
 
-/// Takes a time that grows as the corners times their logarithm.
+/// All but `crossingsFound`. Takes a time that grows as the corners times their logarithm.
 UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons);
+
+/// How often the edges of two polygons cross, compared edge by edge for each two whose boxes overlap: the product of
+/// their corners, which `bound` sums as `crossings` does, can be far more, as for two combs whose teeth lie between
+/// one another's, or two thin walls that cross once. Past a few million pairs of edges to compare, gives the bound.
+S64 countCrossingsBetween(const Vector<Vector<Point>>& polygons, S64 bound);
 
 /// How many times the outline crosses itself, counting no further once past `limit`. Takes a time that grows at most
 /// as the square of its corners, and as the corners where no two edges overlap in height.

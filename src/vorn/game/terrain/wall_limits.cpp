@@ -15,6 +15,15 @@ S64 costOf(const UnionWork& work)
            work.crossingsFound * work.widest / WallLimits::EdgesPassedPerCost;
 }
 
+/// Counted only when the rest is within the limit, since that takes longer than the rest.
+UnionWork measure(const Vector<Vector<Point>>& outlines)
+{
+    UnionWork work = measureUnionWork(outlines);
+    if (work.corners <= WallLimits::MaxCorners && costOf(work) <= WallLimits::MaxCost)
+        work.crossingsFound = countCrossingsBetween(outlines, work.crossings);
+    return work;
+}
+
 std::string describeExcess(const UnionWork& work, const char* what, S64& cost)
 {
     if (work.corners > WallLimits::MaxCorners)
@@ -49,7 +58,7 @@ std::string findOutlinesExcess(const Vector<Vector<Point>>& outlines, S64& cost)
     if (corners > WallLimits::MaxCorners)
         return describeExcess({.corners = corners}, "The walls", cost);
 
-    UnionWork work = measureUnionWork(outlines);
+    UnionWork work = measure(outlines);
     addSelfCrossings(outlines, work);
     return describeExcess(work, "The walls", cost);
 }
@@ -81,7 +90,7 @@ std::string WallLimits::findExcess(const Vector<Barrier*>& barriers, bool robots
         outlines[i].clear();
         barriers[i]->getBufferForBotZone(BotNavMeshZone::ObstacleBuffer, outlines[i]);
     }
-    return describeExcess(measureUnionWork(outlines), "The robots' outlines of the walls", cost);
+    return describeExcess(measure(outlines), "The robots' outlines of the walls", cost);
 }
 
 std::string WallLimits::findExcess(const Vector<Vector<Point>>& outlines)
