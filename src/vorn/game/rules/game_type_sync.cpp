@@ -50,7 +50,7 @@ void GameType::addWall(const WallRec& wall, Game* game)
         else {
             all.append(added);
             S64 cost = 0;
-            if (const std::string excess = WallLimits::findExcess(all, true, cost); !excess.empty()) {
+            if (const std::string excess = WallLimits::findAddedExcess(all, cost); !excess.empty()) {
                 refuseWall(excess);
                 return;
             }

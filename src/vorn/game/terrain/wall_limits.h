@@ -37,8 +37,11 @@ struct WallLimits
     /// Empty when the barriers may be united; else what is too much, to be told to whoever made the level. With
     /// `robots`, the robots' outlines are measured as well, which are grown around every barrier.
     static std::string findExcess(const Vector<Barrier*>& barriers, bool robots);
-    /// The same, and where there is no excess, the cost: of the walls or of the robots' outlines, whichever is more.
-    static std::string findExcess(const Vector<Barrier*>& barriers, bool robots, S64& cost);
+    /// The same, with the robots' outlines, for walls added in play, and where there is no excess, the cost: of the
+    /// walls or of the robots' outlines, whichever is more. It leaves out the crossings between walls, which take
+    /// longest to find: a script adding hundreds of walls beyond the limits had each measured, and the server joins
+    /// no walls in play, while each client measures what it is sent for itself.
+    static std::string findAddedExcess(const Vector<Barrier*>& barriers, S64& cost);
 
     /// The same for the outlines of walls alone, as the editor draws them.
     static std::string findExcess(const Vector<Vector<Point>>& outlines);

@@ -287,6 +287,24 @@ TEST_F(WallLimitsTest, WallsAddedInPlayOneByOneTakeNoLongerForEachAsTheLevelGrow
     EXPECT_TRUE(log().contains("Ignoring a wall: The")) << log().text();
 }
 
+TEST_F(WallLimitsTest, WallsAddedInPlayBeyondTheLimitsAreEachLeftOutInAMoment)
+{
+    // Each is measured with all the others, and finding where their edges cross, one by one, took 10 ms a wall.
+    host(level("Grid", toLines(grid(230))));
+    ASSERT_EQ(objects<Barrier>().size(), 460) << log().text();
+
+    std::string zigzag = "BarrierMaker 2";
+    for (S32 i = 0; i < 100; i++)
+        zigzag += i % 2 ? " 9000 9000" : " 0 0";
+    const auto start = std::chrono::steady_clock::now();
+    for (S32 i = 0; i < 300; i++)
+        addLevelLine(zigzag);
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1) * BuildSlowness);
+    EXPECT_EQ(objects<Barrier>().size(), 460);
+    EXPECT_TRUE(log().contains("Ignoring a wall: The")) << log().text();
+}
+
 TEST_F(WallLimitsTest, AClientKeepsItsPaceWhateverWallsTheServerSends)
 {
     // Each of 39,996 corners; two fit.
