@@ -85,6 +85,14 @@ void cutIntoLoops(const Path& contour, const std::vector<IntPoint>& repeated, Pa
 
 void removeStraightCorners(Path& polygon)
 {
+    // Beyond the library's range, a difference of two coordinates no longer fits in half of the wide type, and the
+    // library refuses the polygon as it is.
+    if (!std::ranges::all_of(polygon, [](const IntPoint& corner) {
+            return corner.X >= -ClipperLib::hiRange && corner.X <= ClipperLib::hiRange &&
+                   corner.Y >= -ClipperLib::hiRange && corner.Y <= ClipperLib::hiRange;
+        }))
+        return;
+
     Path kept;
     kept.reserve(polygon.size());
     for (const IntPoint& corner : polygon) {

@@ -5,7 +5,8 @@
 namespace Vorn {
 
 /// Takes out the corners that lie on a straight line through their neighbours, and those where an outline turns
-/// straight back, until none is left: they bound nothing, and a union is given its polygons without them.
+/// straight back, until none is left: they bound nothing, and a union is given its polygons without them. A polygon
+/// beyond the library's range is left as it is.
 void removeStraightCorners(ClipperLib::Path& polygon);
 
 /// Cuts each contour of a clipping result where it touches itself at a corner, into loops that do not.

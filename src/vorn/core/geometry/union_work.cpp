@@ -3,6 +3,11 @@
 #include "vorn/core/base/rect.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <numeric>
 
 namespace Vorn {
 namespace {
@@ -54,7 +59,8 @@ bool turnsAt(const Vector<Point>& polygon, S32 corner)
     return before == y || (before < y) == (after < y);
 }
 
-S64 measureSweep(const Vector<Vector<Point>>& polygons)
+/// Also finds the most edges that reach across any one height.
+S64 measureSweep(const Vector<Vector<Point>>& polygons, S64& widest)
 {
     std::vector<F32> tops;
     std::vector<F32> bottoms;
@@ -82,8 +88,10 @@ S64 measureSweep(const Vector<Vector<Point>>& polygons)
                (std::ranges::lower_bound(bottoms, y) - bottoms.begin());
     };
     S64 sweep = 0;
-    for (const F32 y : heights)
+    for (const F32 y : heights) {
         sweep += across(y);
+        widest = std::max<S64>(widest, across(y));
+    }
     for (const F32 y : turns)
         sweep += across(y) / 2;
     return sweep;
@@ -157,6 +165,45 @@ bool crossProperly(const Point& a, const Point& b, const Point& c, const Point& 
     return ((c1 > 0 && d1 < 0) || (c1 < 0 && d1 > 0)) && ((a1 > 0 && b1 < 0) || (a1 < 0 && b1 > 0));
 }
 
+/// Visits each two boxes that overlap, going down through them by their tops. Those still open at a box's top are
+/// kept by their left sides, in classes of widths that each double the last, so that it looks only at those that may
+/// reach it: thousands of thin walls side by side are each compared with their neighbours alone.
+void forEachOverlap(const std::vector<Rect>& boxes, const std::function<void(S32, S32)>& visit)
+{
+    using ByLeft = std::multimap<F32, S32>;
+    constexpr S32 WidestClass = 256;
+    const auto classOf = [](const Rect& box) {
+        const F32 width = box.max.x - box.min.x;
+        if (!(width <= F32Max))
+            return WidestClass;
+        return width <= 1 ? 0 : std::ilogb(width) + 1;
+    };
+
+    std::vector<S32> byTop(boxes.size());
+    std::iota(byTop.begin(), byTop.end(), 0);
+    std::vector<S32> byBottom = byTop;
+    std::ranges::sort(byTop, {}, [&](S32 i) { return boxes[size_t(i)].min.y; });
+    std::ranges::sort(byBottom, {}, [&](S32 i) { return boxes[size_t(i)].max.y; });
+
+    std::map<S32, ByLeft> open;
+    std::vector<ByLeft::iterator> openAt(boxes.size());
+    auto closing = byBottom.begin();
+    for (const S32 i : byTop) {
+        const Rect& box = boxes[size_t(i)];
+        for (; closing != byBottom.end() && boxes[size_t(*closing)].max.y < box.min.y; ++closing)
+            open[classOf(boxes[size_t(*closing)])].erase(openAt[size_t(*closing)]);
+
+        for (const auto& [widthClass, byLeft] : open) {
+            const F32 widest =
+                widthClass == WidestClass ? std::numeric_limits<F32>::infinity() : std::ldexp(1.0f, widthClass);
+            for (auto it = byLeft.lower_bound(box.min.x - widest); it != byLeft.end() && it->first <= box.max.x; ++it)
+                if (boxes[size_t(it->second)].max.x >= box.min.x)
+                    visit(it->second, i);
+        }
+        openAt[size_t(i)] = open[classOf(box)].emplace(box.min.x, i);
+    }
+}
+
 }  // namespace
 
 S64 countSelfCrossings(const Vector<Point>& polygon, S64 limit)
@@ -191,12 +238,37 @@ S64 countSelfCrossings(const Vector<Point>& polygon, S64 limit)
     return crossings;
 }
 
+S64 countCrossingsBetween(const Vector<Vector<Point>>& polygons, S64 bound)
+{
+    constexpr S64 MostPairsCompared = 10'000'000;
+    if (bound > MostPairsCompared)
+        return bound;
+
+    std::vector<const Vector<Point>*> kept;
+    std::vector<Rect> boxes;
+    for (const Vector<Point>& polygon : polygons)
+        if (!polygon.empty()) {
+            kept.push_back(&polygon);
+            boxes.push_back(Rect(polygon));
+        }
+
+    S64 crossings = 0;
+    forEachOverlap(boxes, [&](S32 i, S32 j) {
+        const Vector<Point>& a = *kept[size_t(i)];
+        const Vector<Point>& b = *kept[size_t(j)];
+        for (S32 m = 0; m < a.size(); m++)
+            for (S32 n = 0; n < b.size(); n++)
+                crossings += crossProperly(a[m], a[(m + 1) % a.size()], b[n], b[(n + 1) % b.size()]);
+    });
+    return crossings;
+}
+
 UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons)
 {
     UnionWork work;
     for (const Vector<Point>& polygon : polygons)
         work.corners += polygon.size();
-    work.sweep = measureSweep(polygons);
+    work.sweep = measureSweep(polygons, work.widest);
     work.crossings = measureCrossings(polygons);
     return work;
 }

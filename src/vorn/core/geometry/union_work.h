@@ -9,7 +9,10 @@
 /// height, as in rows of pillars, cost it one stop. Where edges cross, it works out and sorts the crossings, each of
 /// which costs it far more; `crossings` bounds how many there can be: for every two polygons whose bounding boxes
 /// overlap, the product of their corners. Where an outline crosses itself, as a solid wall drawn as a star, it also
-/// sorts each of those crossings among many edges: those are counted one by one (`selfCrossings`).
+/// sorts each of those crossings among many edges: those are counted one by one (`selfCrossings`). Where the edges of
+/// two polygons cross, as in two combs laid across one another or a grid of thin walls, the union may close an outline
+/// around a hole at each crossing, and for each looks through the edges to its left at that height: those crossings
+/// are counted one by one too (`crossingsFound`), to be weighed by the most edges at any height (`widest`).
 
 #include "vorn/core/base/point.h"
 
@@ -21,10 +24,19 @@ struct UnionWork
     S64 sweep = 0;
     S64 crossings = 0;
     S64 selfCrossings = 0;
+    /// The most edges that reach across one height.
+    S64 widest = 0;
+    /// Crossings between the edges of two polygons, as `countCrossingsBetween` finds them.
+    S64 crossingsFound = 0;
 };
 
-/// Takes a time that grows as the corners times their logarithm.
+/// All but `crossingsFound`. Takes a time that grows as the corners times their logarithm.
 UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons);
+
+/// How often the edges of two polygons cross, compared edge by edge for each two whose boxes overlap: the product of
+/// their corners, which `bound` sums as `crossings` does, can be far more, as for two combs whose teeth lie between
+/// one another's, or two thin walls that cross once. Past a few million pairs of edges to compare, gives the bound.
+S64 countCrossingsBetween(const Vector<Vector<Point>>& polygons, S64 bound);
 
 /// How many times the outline crosses itself, counting no further once past `limit`. Takes a time that grows at most
 /// as the square of its corners, and as the corners where no two edges overlap in height.

@@ -78,7 +78,7 @@ std::string GameType::findCostExcess(Game* game, const WallRec::Barriers& barrie
         return {};
 
     all.append(added);
-    return WallLimits::findExcess(all, true, bound);
+    return WallLimits::findAddedExcess(all, bound);
 }
 
 /// A level that is still loading is refused when it has loaded; in play, the wall alone is left out.

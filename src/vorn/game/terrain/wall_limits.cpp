@@ -11,7 +11,24 @@ namespace {
 S64 costOf(const UnionWork& work)
 {
     return work.sweep + WallLimits::CostOfCrossing * work.crossings +
-           WallLimits::CostOfSelfCrossing * work.selfCrossings;
+           WallLimits::CostOfSelfCrossing * work.selfCrossings +
+           work.crossingsFound * work.widest / WallLimits::EdgesPassedPerCost;
+}
+
+/// Whether the crossings between walls are looked for edge by edge, the longest part of measuring them.
+enum class Crossings
+{
+    Found,
+    LeftOut
+};
+
+/// Looked for only when the rest is within the limit, since that takes longer than the rest.
+UnionWork measure(const Vector<Vector<Point>>& outlines, Crossings crossings)
+{
+    UnionWork work = measureUnionWork(outlines);
+    if (crossings == Crossings::Found && work.corners <= WallLimits::MaxCorners && costOf(work) <= WallLimits::MaxCost)
+        work.crossingsFound = countCrossingsBetween(outlines, work.crossings);
+    return work;
 }
 
 std::string describeExcess(const UnionWork& work, const char* what, S64& cost)
@@ -39,7 +56,7 @@ void addSelfCrossings(const Vector<Vector<Point>>& outlines, UnionWork& work)
     }
 }
 
-std::string findOutlinesExcess(const Vector<Vector<Point>>& outlines, S64& cost)
+std::string findOutlinesExcess(const Vector<Vector<Point>>& outlines, Crossings crossings, S64& cost)
 {
     // Counted first, since measuring the rest takes longer than that.
     S64 corners = 0;
@@ -48,9 +65,31 @@ std::string findOutlinesExcess(const Vector<Vector<Point>>& outlines, S64& cost)
     if (corners > WallLimits::MaxCorners)
         return describeExcess({.corners = corners}, "The walls", cost);
 
-    UnionWork work = measureUnionWork(outlines);
+    UnionWork work = measure(outlines, crossings);
     addSelfCrossings(outlines, work);
     return describeExcess(work, "The walls", cost);
+}
+
+std::string findBarriersExcess(const Vector<Barrier*>& barriers, bool robots, Crossings crossings, S64& cost)
+{
+    cost = 0;
+    S64 corners = 0;
+    for (const Barrier* barrier : barriers)
+        corners += barrier->getCollisionPoly()->size();
+    if (corners > WallLimits::MaxCorners)
+        return describeExcess({.corners = corners}, "The walls", cost);
+
+    Vector<Vector<Point>> outlines;
+    for (const Barrier* barrier : barriers)
+        outlines.push_back(*barrier->getCollisionPoly());
+    if (std::string excess = findOutlinesExcess(outlines, crossings, cost); !excess.empty() || !robots)
+        return excess;
+
+    for (S32 i = 0; i < barriers.size(); i++) {
+        outlines[i].clear();
+        barriers[i]->getBufferForBotZone(BotNavMeshZone::ObstacleBuffer, outlines[i]);
+    }
+    return describeExcess(measure(outlines, crossings), "The robots' outlines of the walls", cost);
 }
 
 }  // namespace
@@ -58,35 +97,18 @@ std::string findOutlinesExcess(const Vector<Vector<Point>>& outlines, S64& cost)
 std::string WallLimits::findExcess(const Vector<Barrier*>& barriers, bool robots)
 {
     S64 cost = 0;
-    return findExcess(barriers, robots, cost);
+    return findBarriersExcess(barriers, robots, Crossings::Found, cost);
 }
 
-std::string WallLimits::findExcess(const Vector<Barrier*>& barriers, bool robots, S64& cost)
+std::string WallLimits::findAddedExcess(const Vector<Barrier*>& barriers, S64& cost)
 {
-    cost = 0;
-    S64 corners = 0;
-    for (const Barrier* barrier : barriers)
-        corners += barrier->getCollisionPoly()->size();
-    if (corners > MaxCorners)
-        return describeExcess({.corners = corners}, "The walls", cost);
-
-    Vector<Vector<Point>> outlines;
-    for (const Barrier* barrier : barriers)
-        outlines.push_back(*barrier->getCollisionPoly());
-    if (std::string excess = findOutlinesExcess(outlines, cost); !excess.empty() || !robots)
-        return excess;
-
-    for (S32 i = 0; i < barriers.size(); i++) {
-        outlines[i].clear();
-        barriers[i]->getBufferForBotZone(BotNavMeshZone::ObstacleBuffer, outlines[i]);
-    }
-    return describeExcess(measureUnionWork(outlines), "The robots' outlines of the walls", cost);
+    return findBarriersExcess(barriers, true, Crossings::LeftOut, cost);
 }
 
 std::string WallLimits::findExcess(const Vector<Vector<Point>>& outlines)
 {
     S64 cost = 0;
-    return findOutlinesExcess(outlines, cost);
+    return findOutlinesExcess(outlines, Crossings::Found, cost);
 }
 
 S64 WallLimits::boundAddedCost(const Vector<Barrier*>& existing, const Vector<Barrier*>& added)

@@ -25,6 +25,11 @@ struct WallLimits
     /// A solid wall that crosses itself is joined on its own, and again when it is grown for the robots' outlines, and
     /// each of its crossings is sorted among all the edges at its height.
     static constexpr S64 CostOfSelfCrossing = 40;
+    /// Where the edges of two walls cross, the join may start the outline of a hole, and looks through the edges to
+    /// its left for the outline around it: two solid walls of 1000 corners laid across each other, each edge crossing
+    /// every edge of the other, held each client 1.7 s, and a grid of 500 thin walls across 500 others a second, at
+    /// costs of 5 and 18 million counted without this.
+    static constexpr S64 EdgesPassedPerCost = 60;
     static constexpr S64 MaxCost = 20'000'000;
     /// Filling a solid wall takes a time that grows faster than its corners.
     static constexpr S32 MaxSolidCorners = 1000;
@@ -32,8 +37,11 @@ struct WallLimits
     /// Empty when the barriers may be united; else what is too much, to be told to whoever made the level. With
     /// `robots`, the robots' outlines are measured as well, which are grown around every barrier.
     static std::string findExcess(const Vector<Barrier*>& barriers, bool robots);
-    /// The same, and where there is no excess, the cost: of the walls or of the robots' outlines, whichever is more.
-    static std::string findExcess(const Vector<Barrier*>& barriers, bool robots, S64& cost);
+    /// The same, with the robots' outlines, for walls added in play, and where there is no excess, the cost: of the
+    /// walls or of the robots' outlines, whichever is more. It leaves out the crossings between walls, which take
+    /// longest to find: a script adding hundreds of walls beyond the limits had each measured, and the server joins
+    /// no walls in play, while each client measures what it is sent for itself.
+    static std::string findAddedExcess(const Vector<Barrier*>& barriers, S64& cost);
 
     /// The same for the outlines of walls alone, as the editor draws them.
     static std::string findExcess(const Vector<Vector<Point>>& outlines);

@@ -274,8 +274,10 @@ TEST(ClippingTest, BadInputIsRefused)
 TEST(ClippingTest, AUnionGoesOnWithoutAPolygonThatIsTooLarge)
 {
     Outlines result;
-    ASSERT_TRUE(unionPolygons({Square, box(1, 1, 1e30, 5)}, result));
-    EXPECT_NEAR(totalArea(result), 100, 1e-3);
+    for (const Outline& tooLarge : {box(1, 1, 1e30, 5), box(-1e30, -1e30, 1e30, 1e30), box(-3e38, 1, 3e38, 3e38)}) {
+        ASSERT_TRUE(unionPolygons({Square, tooLarge}, result));
+        EXPECT_NEAR(totalArea(result), 100, 1e-3);
+    }
 }
 
 TEST(ClippingTest, OffsetCornersAreCutOrMitred)

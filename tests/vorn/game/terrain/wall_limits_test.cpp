@@ -68,6 +68,48 @@ Vector<F32> star(S32 corners, F32 radius, Point centre = {})
     return coordinates;
 }
 
+/// A solid wall whose long edges run to and fro across its width, down a square, and close along its left side.
+Vector<F32> sawtooth(S32 corners, F32 size, bool across = false)
+{
+    Vector<F32> coordinates;
+    const S32 teeth = corners - 2;
+    for (S32 i = 0; i < teeth; i++) {
+        const F32 along = static_cast<F32>(i % 2) * size;
+        const F32 down = static_cast<F32>(i) * size / static_cast<F32>(teeth);
+        coordinates.append(across ? Vector<F32>{down + 5, along + 7} : Vector<F32>{along, down});
+    }
+    coordinates.append(across ? Vector<F32>{size + 5, -13, 5, -13} : Vector<F32>{-20, size, -20, 0});
+    return coordinates;
+}
+
+/// A solid comb of teeth from a bar; with `offset`, laid upside down with its teeth between those of the first.
+Vector<F32> comb(S32 teeth, F32 offset = 0)
+{
+    const F32 sign = offset == 0 ? 1.f : -1.f;
+    const F32 base = offset == 0 ? 0.f : 1000.f;
+    Vector<F32> coordinates;
+    for (S32 i = 0; i < teeth; i++) {
+        const F32 x = offset + static_cast<F32>(i) * 10;
+        coordinates.append({x, base, x + 2.5f, base + sign * 1000, x + 5, base});
+    }
+    const F32 end = offset + static_cast<F32>(teeth) * 10;
+    coordinates.append({end, base, end, base - sign * 20, offset, base - sign * 20});
+    return coordinates;
+}
+
+/// Thin walls across as many others, 40 units apart.
+Vector<WallRec> grid(S32 across)
+{
+    const F32 length = static_cast<F32>(across) * 40;
+    Vector<WallRec> walls;
+    for (S32 i = 0; i < across; i++) {
+        const F32 at = static_cast<F32>(i) * 40 + 20;
+        walls.push_back(WallRec(5, false, {0, at, length, at}));
+        walls.push_back(WallRec(5, false, {at, 0, at, length}));
+    }
+    return walls;
+}
+
 /// A bar across all the stripes, so that joining them makes one outline.
 const WallRec CrossBar(10, false, {-10, 0, 6010, 0});
 
@@ -106,6 +148,8 @@ TEST_F(WallLimitsTest, ALevelWithTooMuchWallIsRefusedWithItsReasonAndTheNextOneP
         {toLines({WallRec(1, true, star(1000, 3000))}),
          "The walls cross or stand beside one another too much to be joined in time"},
         {toLines({WallRec(1, true, star(700, 3000)), WallRec(1, true, star(700, 3000, {0, 8000}))}),
+         "The walls cross or stand beside one another too much to be joined in time"},
+        {toLines({WallRec(1, true, sawtooth(1000, 3000)), WallRec(1, true, sawtooth(1000, 3000, true))}),
          "The walls cross or stand beside one another too much to be joined in time"},
     };
 
@@ -146,6 +190,27 @@ TEST_F(WallLimitsTest, SolidWallsThatCrossThemselvesWithinTheLimitsLoad)
 
     EXPECT_EQ(currentLevel(), "Stars") << log().text();
     EXPECT_EQ(objects<Barrier>().size(), 3);
+}
+
+TEST_F(WallLimitsTest, SolidWallsLaidOverOneAnotherLoadWhereTheyCrossLittle)
+{
+    // Each edge of the first crosses every edge of the second: 250,000 times, which the clients join in a quarter of
+    // a second. The combs' teeth lie between one another's and cross nowhere.
+    const struct
+    {
+        std::string name;
+        Vector<WallRec> walls;
+    } cases[] = {
+        {"Saws", {WallRec(1, true, sawtooth(500, 3000)), WallRec(1, true, sawtooth(500, 3000, true))}},
+        {"Combs", {WallRec(1, true, comb(330)), WallRec(1, true, comb(330, 2.5f))}},
+    };
+
+    for (const auto& [name, walls] : cases) {
+        host(level(name, toLines(walls)));
+
+        EXPECT_EQ(currentLevel(), name) << log().text();
+        EXPECT_EQ(objects<Barrier>().size(), 2);
+    }
 }
 
 TEST_F(WallLimitsTest, TenThousandSmallPillarsInRowsLoad)
@@ -222,6 +287,24 @@ TEST_F(WallLimitsTest, WallsAddedInPlayOneByOneTakeNoLongerForEachAsTheLevelGrow
     EXPECT_TRUE(log().contains("Ignoring a wall: The")) << log().text();
 }
 
+TEST_F(WallLimitsTest, WallsAddedInPlayBeyondTheLimitsAreEachLeftOutInAMoment)
+{
+    // Each is measured with all the others, and finding where their edges cross, one by one, took 10 ms a wall.
+    host(level("Grid", toLines(grid(230))));
+    ASSERT_EQ(objects<Barrier>().size(), 460) << log().text();
+
+    std::string zigzag = "BarrierMaker 2";
+    for (S32 i = 0; i < 100; i++)
+        zigzag += i % 2 ? " 9000 9000" : " 0 0";
+    const auto start = std::chrono::steady_clock::now();
+    for (S32 i = 0; i < 300; i++)
+        addLevelLine(zigzag);
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1) * BuildSlowness);
+    EXPECT_EQ(objects<Barrier>().size(), 460);
+    EXPECT_TRUE(log().contains("Ignoring a wall: The")) << log().text();
+}
+
 TEST_F(WallLimitsTest, AClientKeepsItsPaceWhateverWallsTheServerSends)
 {
     // Each of 39,996 corners; two fit.
@@ -262,6 +345,16 @@ TEST_F(WallLimitsTest, AClientKeepsItsPaceWhateverWallsTheServerSends)
         {"a solid wall that crosses itself too often",
          {WallRec(1, true, star(1000, 3000))},
          1,
+         "Drawing the walls without joining them: The walls cross or stand beside one another too much to be joined in "
+         "time",
+         true},
+        {"thin walls that cross each other too often", grid(500), 1000,
+         "Drawing the walls without joining them: The walls cross or stand beside one another too much to be joined in "
+         "time",
+         true},
+        {"solid walls that cross each other too often",
+         {WallRec(1, true, sawtooth(1000, 3000)), WallRec(1, true, sawtooth(1000, 3000, true))},
+         2,
          "Drawing the walls without joining them: The walls cross or stand beside one another too much to be joined in "
          "time",
          true},
