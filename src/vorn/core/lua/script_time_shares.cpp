@@ -75,6 +75,7 @@ ScriptTimeShares::Clock::duration ScriptTimeShares::getJointDebt(Clock::time_poi
 void ScriptTimeShares::beginCall(Script script, Clock::time_point now)
 {
     if (mOpenCalls.empty()) {
+        mPayingTime += payingSinceSettled(now);
         mJointDebt = getJointDebt(now);
         mJointSettledAt = now;
     }
@@ -90,7 +91,6 @@ ScriptTimeShares::Excess ScriptTimeShares::endCall(Script script, Clock::time_po
     if (!mOpenCalls.empty()) {
         mOpenCalls.back().nested += took;
     } else {
-        mEndedScriptTime += took;
         mJointDebt += took;
         mJointSettledAt = now;
     }
@@ -99,9 +99,21 @@ ScriptTimeShares::Excess ScriptTimeShares::endCall(Script script, Clock::time_po
     return excess;
 }
 
-ScriptTimeShares::Clock::duration ScriptTimeShares::scriptTimeAt(Clock::time_point now) const
+ScriptTimeShares::Clock::duration ScriptTimeShares::payingSinceSettled(Clock::time_point now) const
 {
-    return mEndedScriptTime + (mOpenCalls.empty() ? Clock::duration::zero() : now - mOpenCalls.front().start);
+    const Clock::duration own = now - mJointSettledAt;
+    const Clock::duration pastAllowance = mJointDebt - mJointAllowance;
+    if (pastAllowance <= Clock::duration::zero())
+        return own;
+    if (mJointShare <= 0)
+        return {};
+    const auto untilWithin = std::chrono::duration_cast<Clock::duration>(pastAllowance / mJointShare);
+    return std::max(own - untilWithin, Clock::duration::zero());
+}
+
+ScriptTimeShares::Clock::duration ScriptTimeShares::payingTimeAt(Clock::time_point now) const
+{
+    return mPayingTime + (mOpenCalls.empty() ? payingSinceSettled(now) : Clock::duration::zero());
 }
 
 ScriptTimeShares::Clock::duration ScriptTimeShares::debtAt(Script script, Clock::time_point now) const
@@ -110,9 +122,8 @@ ScriptTimeShares::Clock::duration ScriptTimeShares::debtAt(Script script, Clock:
     if (entry == mAccounts.end())
         return {};
     const Account& account = entry->second;
-    const Clock::duration serversOwn = std::max(
-        (now - account.settledAt) - (scriptTimeAt(now) - account.scriptTimeAtSettling), Clock::duration::zero());
-    return std::max(account.debt - paidBy(serversOwn, mShare), Clock::duration::zero());
+    const Clock::duration paying = payingTimeAt(now) - account.payingTimeAtSettling;
+    return std::max(account.debt - paidBy(paying, mShare), Clock::duration::zero());
 }
 
 ScriptTimeShares::Excess ScriptTimeShares::judge(Clock::duration debt, Clock::duration jointDebt) const
@@ -137,7 +148,7 @@ ScriptTimeShares::Excess ScriptTimeShares::charge(Script script, Clock::duration
     account.debt = debt + spent;
     account.lately.ran += spent;
     account.settledAt = now;
-    account.scriptTimeAtSettling = scriptTimeAt(now);
+    account.payingTimeAtSettling = payingTimeAt(now);
     return judge(account.debt, getJointDebt(now));
 }
 

@@ -16,7 +16,10 @@
 // All scripts together have a share and an allowance too, since each script's allowance is its own: ten scripts that
 // each ran up to theirs held the game up for ten times as long. What they run together is a joint debt, paid off by
 // the server's own time as theirs are. While it is past its allowance, every script that owes more than a little is
-// one of those that took most, and is stopped; the others, which keep to their shares, never notice. A script is
+// one of those that took most, and is stopped; the others, which keep to their shares, never notice. Meanwhile the
+// server's own time pays the joint debt alone, until it is back within its allowance, and no script's: else thirty
+// scripts that each owed a little less than "more than a little", and were paid off as they went, would share most of
+// the time between them for as long as they liked, and none would ever be stopped. A script is
 // stopped in the call that takes it past its share, at the interpreter's next look at the clock, and not only when
 // that call ends.
 
@@ -135,8 +138,8 @@ private:
     {
         Clock::duration debt{};
         Clock::time_point settledAt;
-        /// What all scripts had run when it was settled.
-        Clock::duration scriptTimeAtSettling{};
+        /// The server's time that pays debts, as it stood when the account was settled.
+        Clock::duration payingTimeAtSettling{};
         Lately lately;
     };
 
@@ -150,8 +153,11 @@ private:
     };
 
     void beginCall(Script script, Clock::time_point now);
-    /// What all scripts have run until now, the calls that are running included.
-    Clock::duration scriptTimeAt(Clock::time_point now) const;
+    /// The server's own time that has paid the scripts' debts until now: the time that no script runs, less what of
+    /// it went to bring the joint debt back within its allowance.
+    Clock::duration payingTimeAt(Clock::time_point now) const;
+    /// What of that has passed since the last outermost call began or ended.
+    Clock::duration payingSinceSettled(Clock::time_point now) const;
     Excess endCall(Script script, Clock::time_point now);
     Excess charge(Script script, Clock::duration spent, Clock::time_point now);
     /// What the script owes now, its calls that are running left out.
@@ -170,8 +176,8 @@ private:
     Clock::duration mJointDebt{};
     Clock::time_point mJointSettledAt;
     std::unordered_map<Script, Account> mAccounts;
-    /// What the outermost calls that have ended took.
-    Clock::duration mEndedScriptTime{};
+    /// The server's own time that paid the scripts' debts until the last outermost call began.
+    Clock::duration mPayingTime{};
     /// The calls that are running, the innermost last.
     std::vector<OpenCall> mOpenCalls;
 };
