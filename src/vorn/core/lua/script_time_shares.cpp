@@ -54,15 +54,47 @@ void ScriptTimeShares::nameRunningScript(Script script)
     settleStopTime(now());
 }
 
+void ScriptTimeShares::admit(Script script, const std::string& file)
+{
+    const Clock::time_point now = this->now();
+    Account& account = mAccounts[script];
+    account = {};
+    account.file = file;
+    account.settledAt = now;
+    account.payingTimeAtSettling = payingTimeAt(now);
+    const auto left = mLeftByFile.find(file);
+    if (file.empty() || left == mLeftByFile.end())
+        return;
+    account.debt = debtOf(left->second, now);
+    if (account.debt > Clock::duration::zero())
+        account.lately = {left->second.lately.ran, left->second.lately.over + (now - left->second.settledAt)};
+}
+
 void ScriptTimeShares::forget(Script script)
 {
-    mAccounts.erase(script);
+    const Clock::time_point now = this->now();
+    if (const auto entry = mAccounts.find(script); entry != mAccounts.end()) {
+        const Account& account = entry->second;
+        const Clock::duration owed = debtOf(account, now);
+        // A script that started owing what others of its file had left owes it still, so the most that one of them
+        // owes is what the file owes.
+        if (Account* left = account.file.empty() ? nullptr : &mLeftByFile[account.file];
+            left && owed > debtOf(*left, now)) {
+            left->debt = owed;
+            left->lately = {account.lately.ran, account.lately.over + (now - account.settledAt)};
+            left->settledAt = now;
+            left->payingTimeAtSettling = payingTimeAt(now);
+        }
+        mAccounts.erase(entry);
+    }
     for (OpenCall& call : mOpenCalls)
         if (call.script == script)
             call.script = nullptr;
-    if (mAccounts.empty())
+    if (mAccounts.empty()) {
         mJointDebt = {};
-    settleStopTime(now());
+        mLeftByFile.clear();
+    }
+    settleStopTime(now);
 }
 
 ScriptTimeShares::Clock::duration ScriptTimeShares::getJointDebt(Clock::time_point now) const
@@ -119,9 +151,11 @@ ScriptTimeShares::Clock::duration ScriptTimeShares::payingTimeAt(Clock::time_poi
 ScriptTimeShares::Clock::duration ScriptTimeShares::debtAt(Script script, Clock::time_point now) const
 {
     const auto entry = mAccounts.find(script);
-    if (entry == mAccounts.end())
-        return {};
-    const Account& account = entry->second;
+    return entry == mAccounts.end() ? Clock::duration::zero() : debtOf(entry->second, now);
+}
+
+ScriptTimeShares::Clock::duration ScriptTimeShares::debtOf(const Account& account, Clock::time_point now) const
+{
     const Clock::duration paying = payingTimeAt(now) - account.payingTimeAtSettling;
     return std::max(account.debt - paidBy(paying, mShare), Clock::duration::zero());
 }

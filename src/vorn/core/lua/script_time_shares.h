@@ -24,6 +24,7 @@
 // that call ends.
 
 #include <chrono>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -130,7 +131,12 @@ public:
     bool hasOverrun(Clock::time_point now) const { return !mOpenCalls.empty() && now > mOpenCalls.back().stopsAt; }
     /// What all scripts together owe.
     Clock::duration getJointDebt(Clock::time_point now) const;
-    /// For a script that has gone, or been stopped. When the last has gone, so has what they owed together.
+    /// For a script that starts from a file, before its first call: it owes what the scripts of that file that have
+    /// gone left owing, as they would have. A script that would take more than its share in fresh scripts, each
+    /// starting from nothing, finds each of them owing it all.
+    void admit(Script script, const std::string& file);
+    /// For a script that has gone, or been stopped: what it owes stays with its file. When the last has gone, so has
+    /// what they owed together and what each file's owed.
     void forget(Script script);
 
 private:
@@ -141,6 +147,8 @@ private:
         /// The server's time that pays debts, as it stood when the account was settled.
         Clock::duration payingTimeAtSettling{};
         Lately lately;
+        /// The file that the script started from; empty for none.
+        std::string file;
     };
 
     struct OpenCall
@@ -162,6 +170,7 @@ private:
     Excess charge(Script script, Clock::duration spent, Clock::time_point now);
     /// What the script owes now, its calls that are running left out.
     Clock::duration debtAt(Script script, Clock::time_point now) const;
+    Clock::duration debtOf(const Account& account, Clock::time_point now) const;
     Excess judge(Clock::duration debt, Clock::duration jointDebt) const;
     /// Finds when the innermost call that is running takes its script past its share: both debts grow with it.
     void settleStopTime(Clock::time_point now);
@@ -176,6 +185,8 @@ private:
     Clock::duration mJointDebt{};
     Clock::time_point mJointSettledAt;
     std::unordered_map<Script, Account> mAccounts;
+    /// What the scripts of each file that have gone left owing, paid off as any script's debt.
+    std::unordered_map<std::string, Account> mLeftByFile;
     /// The server's own time that paid the scripts' debts until the last outermost call began.
     Clock::duration mPayingTime{};
     /// The calls that are running, the innermost last.
