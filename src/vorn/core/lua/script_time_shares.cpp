@@ -1,6 +1,7 @@
 #include "vorn/core/lua/script_time_shares.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vorn {
 namespace {
@@ -133,14 +134,25 @@ ScriptTimeShares::Excess ScriptTimeShares::endCall(Script script, Clock::time_po
 
 ScriptTimeShares::Clock::duration ScriptTimeShares::payingSinceSettled(Clock::time_point now) const
 {
-    const Clock::duration own = now - mJointSettledAt;
-    const Clock::duration pastAllowance = mJointDebt - mJointAllowance;
-    if (pastAllowance <= Clock::duration::zero())
-        return own;
-    if (mJointShare <= 0)
-        return {};
-    const auto untilWithin = std::chrono::duration_cast<Clock::duration>(pastAllowance / mJointShare);
-    return std::max(own - untilWithin, Clock::duration::zero());
+    // While the joint debt is past its allowance, the server's own time pays each script's debt at the allowance's
+    // part of the joint debt of its pace: a script that keeps to its share still pays off what it runs, as long as the
+    // joint debt is less than some dozens of times its allowance, but those that each owe a little and pay it off as
+    // they go do not, once many of them are running. The joint debt falls at its own pace meanwhile.
+    using Seconds = std::chrono::duration<double>;
+    const double own = Seconds(now - mJointSettledAt).count();
+    const double debt = Seconds(mJointDebt).count();
+    const double allowance = Seconds(mJointAllowance).count();
+    double paying = own;
+    if (debt > allowance && allowance > 0) {
+        if (mJointShare <= 0) {
+            paying = own * allowance / debt;
+        } else {
+            const double untilWithin = (debt - allowance) / mJointShare;
+            const double debtAtEnd = std::max(debt - mJointShare * own, allowance);
+            paying = allowance / mJointShare * std::log(debt / debtAtEnd) + std::max(own - untilWithin, 0.0);
+        }
+    }
+    return std::chrono::duration_cast<Clock::duration>(Seconds(paying));
 }
 
 ScriptTimeShares::Clock::duration ScriptTimeShares::payingTimeAt(Clock::time_point now) const

@@ -17,9 +17,9 @@
 // each ran up to theirs held the game up for ten times as long. What they run together is a joint debt, paid off by
 // the server's own time as theirs are. While it is past its allowance, every script that owes more than a little is
 // one of those that took most, and is stopped; the others, which keep to their shares, never notice. Meanwhile the
-// server's own time pays the joint debt alone, until it is back within its allowance, and no script's: else thirty
-// scripts that each owed a little less than "more than a little", and were paid off as they went, would share most of
-// the time between them for as long as they liked, and none would ever be stopped. A script is
+// server's own time pays each script's debt the more slowly the further the joint debt is past its allowance: else
+// thirty scripts that each owed a little less than "more than a little", and were paid off as they went, would share
+// most of the time between them for as long as they liked, and none would ever be stopped. A script is
 // stopped in the call that takes it past its share, at the interpreter's next look at the clock, and not only when
 // that call ends.
 
@@ -161,8 +161,8 @@ private:
     };
 
     void beginCall(Script script, Clock::time_point now);
-    /// The server's own time that has paid the scripts' debts until now: the time that no script runs, less what of
-    /// it went to bring the joint debt back within its allowance.
+    /// The server's own time that has paid the scripts' debts until now: the time that no script runs, of which only
+    /// a part counts while the joint debt is past its allowance.
     Clock::duration payingTimeAt(Clock::time_point now) const;
     /// What of that has passed since the last outermost call began or ended.
     Clock::duration payingSinceSettled(Clock::time_point now) const;

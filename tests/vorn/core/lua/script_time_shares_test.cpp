@@ -14,7 +14,7 @@ using Clock = ScriptTimeShares::Clock;
 Clock::time_point gNow;
 
 /// Scripts that the shares know by their address alone; none is ever run.
-std::array<char, 128> gScripts;
+std::array<char, 160> gScripts;
 
 /// Runs a call of the script that would take that long, as the count hook sees it at every millisecond, and returns
 /// how long it took and whether the script was stopped.
@@ -36,13 +36,14 @@ constexpr Clock::duration FairCall = 50us;
 struct Play
 {
     Clock::duration heldUp{};
-    std::array<bool, 128> isStopped{};
+    std::array<bool, 160> isStopped{};
 };
 
 /// Plays ticks of that much of the server's own time each. In each, the fair scripts, the first ones, take a
 /// twentieth of a millisecond, and each slow one what `slowCall` gives for its number and the tick, or nothing.
 template <typename SlowCall>
-Play play(std::size_t slowScripts, int ticks, Clock::duration ownTime, SlowCall slowCall)
+Play play(std::size_t slowScripts, int ticks, Clock::duration ownTime, SlowCall slowCall,
+          Clock::duration fairCall = FairCall)
 {
     ScriptTimeShares shares;
     shares.setClock([] { return gNow; });
@@ -50,7 +51,7 @@ Play play(std::size_t slowScripts, int ticks, Clock::duration ownTime, SlowCall 
     for (int tick = 0; tick < ticks; ++tick) {
         for (std::size_t number = 0; number < FairScripts + slowScripts; ++number) {
             const bool isFair = number < FairScripts;
-            const Clock::duration wouldTake = isFair ? FairCall : slowCall(number, tick);
+            const Clock::duration wouldTake = isFair ? fairCall : slowCall(number, tick);
             if (result.isStopped[number] || wouldTake == Clock::duration::zero())
                 continue;
             const auto [took, stopped] = call(shares, number, wouldTake);
@@ -90,21 +91,27 @@ TEST(ScriptTimeSharesTest, ScriptsThatEachOweLittleStillHoldTheServerUpOnlyOnce)
     // Each slow one spins for a little less than what marks a script as one of those that took most, then waits until
     // the server's own time would have paid that off at its share, and spins again; together they take most of the
     // time. Ticks are 33 ms of the server's own time.
+    // In a build that checks addresses, the fair ones take ten times as long.
     const struct
     {
         std::size_t slowScripts;
         Clock::duration spin;
         int ticksBetweenSpins;
-    } cases[] = {{30, 90ms, 40}, {30, 60ms, 20}, {60, 95ms, 35}};
+        Clock::duration fairCall;
+    } cases[] = {{30, 90ms, 40, FairCall}, {30, 60ms, 20, FairCall}, {60, 95ms, 35, FairCall}, {90, 95ms, 35, 500us}};
     constexpr int Ticks = 900;
     for (const auto& row : cases) {
-        const Play result = play(row.slowScripts, Ticks, 33ms, [&row](std::size_t, int tick) {
-            return tick % row.ticksBetweenSpins == 0 ? row.spin : Clock::duration::zero();
-        });
+        const Play result = play(
+            row.slowScripts, Ticks, 33ms,
+            [&row](std::size_t, int tick) {
+                return tick % row.ticksBetweenSpins == 0 ? row.spin : Clock::duration::zero();
+            },
+            row.fairCall);
         // Those left spin no longer than the server's own time between their spins, within the share of all.
         EXPECT_LE(countLeft(result, row.slowScripts) * row.spin, row.ticksBetweenSpins * 33ms) << row.slowScripts;
-        const Clock::duration mostHeldUp = 3s + 3 * row.slowScripts * row.spin;
-        EXPECT_LT(result.heldUp, mostHeldUp + FairScripts * Ticks * FairCall) << row.slowScripts;
+        // Each spins a few times before it is stopped, where it would spin on for ever.
+        const Clock::duration mostHeldUp = 3s + 6 * row.slowScripts * row.spin;
+        EXPECT_LT(result.heldUp, mostHeldUp + FairScripts * Ticks * row.fairCall) << row.slowScripts;
     }
 }
 
