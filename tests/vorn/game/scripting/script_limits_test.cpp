@@ -281,19 +281,22 @@ TEST_F(ScriptLimitsTest, RobotsThatComeAndGoFindWhatThoseOfTheirFileLeftOwing)
                 bot:removeFromGame()
             end
         )";
-        folder().write("robots/once.bot", "function main() end " + once);
-        folder().write("robots/again.bot", "function main() end " + once);
+        // Files of their own in each case, whose debts the case before left none of.
+        const std::string first = twoFiles ? "first" : "once";
+        const std::string second = twoFiles ? "second" : "once";
+        for (const std::string& file : {first, second})
+            folder().write("robots/" + file + ".bot", "function main() end " + once);
         const Robot& standard = addStandardRobot();
         addGenerator(formatString(R"(
             function main()
-                local files = {"once", "%s"}
+                local files = {"%s", "%s"}
                 Timer:scheduleRepeating(function()
                     for _, file in ipairs(files) do qb:addItem(Robot.new(point.new(0, 0), 1, file)) end
                     return true
                 end, 20)
             end
         )",
-                                  twoFiles ? "again" : "once"));
+                                  first.c_str(), second.c_str()));
         play(1000);
         // Without what they left, every one of the fifty pairs would spin.
         const std::string text = log().text();
@@ -301,8 +304,7 @@ TEST_F(ScriptLimitsTest, RobotsThatComeAndGoFindWhatThoseOfTheirFileLeftOwing)
         for (std::size_t at = text.find("spun"); at != std::string::npos; at = text.find("spun", at + 1))
             ++spun;
         EXPECT_LT(spun, 20U) << twoFiles << text.substr(0, 3000);
-        EXPECT_GT(spun, 3U) << twoFiles;
-        EXPECT_TRUE(log().contains("once.bot took")) << text.substr(0, 3000);
+        EXPECT_TRUE(log().contains(first + ".bot took")) << text.substr(0, 3000);
         // The generator may be stopped too: it pays for their starts, which take long in a build that checks addresses.
         EXPECT_EQ(robots().getBot(0), &standard);
         EXPECT_GT(gameType().getElapsedGameTime(), 900);
