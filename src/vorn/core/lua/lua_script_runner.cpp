@@ -686,7 +686,10 @@ void LuaScriptRunner::releaseEnvironment()
 
 bool LuaScriptRunner::runScript(bool cacheScript)
 {
-    return prepareEnvironment() && loadScript(cacheScript) && runMain();
+    if (!prepareEnvironment())
+        return false;
+    getTimeShares().admit(this, mScriptName);
+    return loadScript(cacheScript) && runMain();
 }
 
 bool LuaScriptRunner::loadScript(bool cacheScript)

@@ -139,8 +139,8 @@ void ScriptFilesRoom::readRecord()
     for (std::string_view rest = text; !rest.empty(); ++lines) {
         const std::optional<std::size_t> levelLength = readLength(rest);
         const std::optional<std::size_t> nameLength = levelLength ? readLength(rest) : std::nullopt;
-        // A record cut short by a full disk ends there.
-        if (!nameLength || rest.size() < *levelLength + *nameLength + 1)
+        // A record cut short by a full disk ends there, and so does one whose lengths were spoiled, however large.
+        if (!nameLength || *levelLength > rest.size() || *nameLength >= rest.size() - *levelLength)
             break;
         const std::string level(rest.substr(0, *levelLength));
         const std::string name(rest.substr(*levelLength, *nameLength));

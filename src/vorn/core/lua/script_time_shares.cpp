@@ -1,6 +1,7 @@
 #include "vorn/core/lua/script_time_shares.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vorn {
 namespace {
@@ -54,15 +55,47 @@ void ScriptTimeShares::nameRunningScript(Script script)
     settleStopTime(now());
 }
 
+void ScriptTimeShares::admit(Script script, const std::string& file)
+{
+    const Clock::time_point now = this->now();
+    Account& account = mAccounts[script];
+    account = {};
+    account.file = file;
+    account.settledAt = now;
+    account.payingTimeAtSettling = payingTimeAt(now);
+    const auto left = mLeftByFile.find(file);
+    if (file.empty() || left == mLeftByFile.end())
+        return;
+    account.debt = debtOf(left->second, now);
+    if (account.debt > Clock::duration::zero())
+        account.lately = {left->second.lately.ran, left->second.lately.over + (now - left->second.settledAt)};
+}
+
 void ScriptTimeShares::forget(Script script)
 {
-    mAccounts.erase(script);
+    const Clock::time_point now = this->now();
+    if (const auto entry = mAccounts.find(script); entry != mAccounts.end()) {
+        const Account& account = entry->second;
+        const Clock::duration owed = debtOf(account, now);
+        // A script that started owing what others of its file had left owes it still, so the most that one of them
+        // owes is what the file owes.
+        if (Account* left = account.file.empty() ? nullptr : &mLeftByFile[account.file];
+            left && owed > debtOf(*left, now)) {
+            left->debt = owed;
+            left->lately = {account.lately.ran, account.lately.over + (now - account.settledAt)};
+            left->settledAt = now;
+            left->payingTimeAtSettling = payingTimeAt(now);
+        }
+        mAccounts.erase(entry);
+    }
     for (OpenCall& call : mOpenCalls)
         if (call.script == script)
             call.script = nullptr;
-    if (mAccounts.empty())
+    if (mAccounts.empty()) {
         mJointDebt = {};
-    settleStopTime(now());
+        mLeftByFile.clear();
+    }
+    settleStopTime(now);
 }
 
 ScriptTimeShares::Clock::duration ScriptTimeShares::getJointDebt(Clock::time_point now) const
@@ -75,6 +108,7 @@ ScriptTimeShares::Clock::duration ScriptTimeShares::getJointDebt(Clock::time_poi
 void ScriptTimeShares::beginCall(Script script, Clock::time_point now)
 {
     if (mOpenCalls.empty()) {
+        mPayingTime += payingSinceSettled(now);
         mJointDebt = getJointDebt(now);
         mJointSettledAt = now;
     }
@@ -90,7 +124,6 @@ ScriptTimeShares::Excess ScriptTimeShares::endCall(Script script, Clock::time_po
     if (!mOpenCalls.empty()) {
         mOpenCalls.back().nested += took;
     } else {
-        mEndedScriptTime += took;
         mJointDebt += took;
         mJointSettledAt = now;
     }
@@ -99,20 +132,44 @@ ScriptTimeShares::Excess ScriptTimeShares::endCall(Script script, Clock::time_po
     return excess;
 }
 
-ScriptTimeShares::Clock::duration ScriptTimeShares::scriptTimeAt(Clock::time_point now) const
+ScriptTimeShares::Clock::duration ScriptTimeShares::payingSinceSettled(Clock::time_point now) const
 {
-    return mEndedScriptTime + (mOpenCalls.empty() ? Clock::duration::zero() : now - mOpenCalls.front().start);
+    // While the joint debt is past its allowance, the server's own time pays each script's debt at the allowance's
+    // part of the joint debt of its pace: a script that keeps to its share still pays off what it runs, as long as the
+    // joint debt is less than some dozens of times its allowance, but those that each owe a little and pay it off as
+    // they go do not, once many of them are running. The joint debt falls at its own pace meanwhile.
+    using Seconds = std::chrono::duration<double>;
+    const double own = Seconds(now - mJointSettledAt).count();
+    const double debt = Seconds(mJointDebt).count();
+    const double allowance = Seconds(mJointAllowance).count();
+    double paying = own;
+    if (debt > allowance && allowance > 0) {
+        if (mJointShare <= 0) {
+            paying = own * allowance / debt;
+        } else {
+            const double untilWithin = (debt - allowance) / mJointShare;
+            const double debtAtEnd = std::max(debt - mJointShare * own, allowance);
+            paying = allowance / mJointShare * std::log(debt / debtAtEnd) + std::max(own - untilWithin, 0.0);
+        }
+    }
+    return std::chrono::duration_cast<Clock::duration>(Seconds(paying));
+}
+
+ScriptTimeShares::Clock::duration ScriptTimeShares::payingTimeAt(Clock::time_point now) const
+{
+    return mPayingTime + (mOpenCalls.empty() ? payingSinceSettled(now) : Clock::duration::zero());
 }
 
 ScriptTimeShares::Clock::duration ScriptTimeShares::debtAt(Script script, Clock::time_point now) const
 {
     const auto entry = mAccounts.find(script);
-    if (entry == mAccounts.end())
-        return {};
-    const Account& account = entry->second;
-    const Clock::duration serversOwn = std::max(
-        (now - account.settledAt) - (scriptTimeAt(now) - account.scriptTimeAtSettling), Clock::duration::zero());
-    return std::max(account.debt - paidBy(serversOwn, mShare), Clock::duration::zero());
+    return entry == mAccounts.end() ? Clock::duration::zero() : debtOf(entry->second, now);
+}
+
+ScriptTimeShares::Clock::duration ScriptTimeShares::debtOf(const Account& account, Clock::time_point now) const
+{
+    const Clock::duration paying = payingTimeAt(now) - account.payingTimeAtSettling;
+    return std::max(account.debt - paidBy(paying, mShare), Clock::duration::zero());
 }
 
 ScriptTimeShares::Excess ScriptTimeShares::judge(Clock::duration debt, Clock::duration jointDebt) const
@@ -137,7 +194,7 @@ ScriptTimeShares::Excess ScriptTimeShares::charge(Script script, Clock::duration
     account.debt = debt + spent;
     account.lately.ran += spent;
     account.settledAt = now;
-    account.scriptTimeAtSettling = scriptTimeAt(now);
+    account.payingTimeAtSettling = payingTimeAt(now);
     return judge(account.debt, getJointDebt(now));
 }
 

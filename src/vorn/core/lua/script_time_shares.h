@@ -16,11 +16,15 @@
 // All scripts together have a share and an allowance too, since each script's allowance is its own: ten scripts that
 // each ran up to theirs held the game up for ten times as long. What they run together is a joint debt, paid off by
 // the server's own time as theirs are. While it is past its allowance, every script that owes more than a little is
-// one of those that took most, and is stopped; the others, which keep to their shares, never notice. A script is
+// one of those that took most, and is stopped; the others, which keep to their shares, never notice. Meanwhile the
+// server's own time pays each script's debt the more slowly the further the joint debt is past its allowance: else
+// thirty scripts that each owed a little less than "more than a little", and were paid off as they went, would share
+// most of the time between them for as long as they liked, and none would ever be stopped. A script is
 // stopped in the call that takes it past its share, at the interpreter's next look at the clock, and not only when
 // that call ends.
 
 #include <chrono>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -127,7 +131,12 @@ public:
     bool hasOverrun(Clock::time_point now) const { return !mOpenCalls.empty() && now > mOpenCalls.back().stopsAt; }
     /// What all scripts together owe.
     Clock::duration getJointDebt(Clock::time_point now) const;
-    /// For a script that has gone, or been stopped. When the last has gone, so has what they owed together.
+    /// For a script that starts from a file, before its first call: it owes what the scripts of that file that have
+    /// gone left owing, as they would have. A script that would take more than its share in fresh scripts, each
+    /// starting from nothing, finds each of them owing it all.
+    void admit(Script script, const std::string& file);
+    /// For a script that has gone, or been stopped: what it owes stays with its file. When the last has gone, so has
+    /// what they owed together and what each file's owed.
     void forget(Script script);
 
 private:
@@ -135,9 +144,11 @@ private:
     {
         Clock::duration debt{};
         Clock::time_point settledAt;
-        /// What all scripts had run when it was settled.
-        Clock::duration scriptTimeAtSettling{};
+        /// The server's time that pays debts, as it stood when the account was settled.
+        Clock::duration payingTimeAtSettling{};
         Lately lately;
+        /// The file that the script started from; empty for none.
+        std::string file;
     };
 
     struct OpenCall
@@ -150,12 +161,16 @@ private:
     };
 
     void beginCall(Script script, Clock::time_point now);
-    /// What all scripts have run until now, the calls that are running included.
-    Clock::duration scriptTimeAt(Clock::time_point now) const;
+    /// The server's own time that has paid the scripts' debts until now: the time that no script runs, of which only
+    /// a part counts while the joint debt is past its allowance.
+    Clock::duration payingTimeAt(Clock::time_point now) const;
+    /// What of that has passed since the last outermost call began or ended.
+    Clock::duration payingSinceSettled(Clock::time_point now) const;
     Excess endCall(Script script, Clock::time_point now);
     Excess charge(Script script, Clock::duration spent, Clock::time_point now);
     /// What the script owes now, its calls that are running left out.
     Clock::duration debtAt(Script script, Clock::time_point now) const;
+    Clock::duration debtOf(const Account& account, Clock::time_point now) const;
     Excess judge(Clock::duration debt, Clock::duration jointDebt) const;
     /// Finds when the innermost call that is running takes its script past its share: both debts grow with it.
     void settleStopTime(Clock::time_point now);
@@ -170,8 +185,10 @@ private:
     Clock::duration mJointDebt{};
     Clock::time_point mJointSettledAt;
     std::unordered_map<Script, Account> mAccounts;
-    /// What the outermost calls that have ended took.
-    Clock::duration mEndedScriptTime{};
+    /// What the scripts of each file that have gone left owing, paid off as any script's debt.
+    std::unordered_map<std::string, Account> mLeftByFile;
+    /// The server's own time that paid the scripts' debts until the last outermost call began.
+    Clock::duration mPayingTime{};
     /// The calls that are running, the innermost last.
     std::vector<OpenCall> mOpenCalls;
 };

@@ -43,6 +43,8 @@ class ServerGame : public Game
 public:
     /// From the end of a game to the next level.
     static constexpr U32 LevelSwitchTime = 5000;
+    /// How the file names of the levels that players upload begin.
+    static constexpr const char* UploadPrefix = "upload_";
 
     ServerGame(const Qor::Address& bindAddress, GameSettingsPtr settings, LevelSourcePtr levelSource, bool testServer,
                bool dedicated);

@@ -137,7 +137,10 @@ bool ServerGame::loadLevel()
 
     resetLevelInfo();
     setLevelDatabaseId(0);
-    LuaGlobals::setLevelOfScripts(mLevelSource->getLevelFileName(mCurrentLevelIndex));
+    // Players name the levels that they upload, so one of them could make as many as they liked, each with a part of
+    // the room for files of its own, and fill it all: the scripts of all uploaded levels share one part.
+    const std::string fileName = mLevelSource->getLevelFileName(mCurrentLevelIndex);
+    LuaGlobals::setLevelOfScripts(fileName.starts_with(UploadPrefix) ? UploadPrefix : fileName);
     mObjectsAdded = 0;  // Clients are told this many objects to expect, and fill their loading bars by it.
     mLevelFileHash = mLevelSource->loadLevel(mCurrentLevelIndex, this, getGameObjDatabase());
     if (mLevelFileHash.empty()) {

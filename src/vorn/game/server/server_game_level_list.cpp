@@ -11,8 +11,6 @@
 namespace Vorn {
 namespace {
 
-constexpr const char* UploadPrefix = "upload_";
-
 // A random choice first holds out for a level that suits the players, then for any but the current one.
 constexpr S32 ChoosyDrawCount = 100;
 constexpr S32 MaxDrawCount = 200;

@@ -193,6 +193,32 @@ TEST_F(LuaGlobalsTest, OneLevelThatFillsItsPartOfTheRoomLeavesTheOthersTheirs)
     EXPECT_EQ(LuaGlobals::getFilesRoom()->getTakenBy("third.level"), (9 << 20) + ScriptFilesRoom::DiskBlock);
 }
 
+TEST_F(LuaGlobalsTest, ASpoiledRecordOfWhoseFilesAreWhoseCountsTheFilesInTheRoomOfAllOnly)
+{
+    // Lengths that the disk or a hand may have spoiled; what comes after them is lost, and the files count in the room
+    // of all, as those from before any record.
+    const char* records[] = {
+        "18446744073709551615 5 mine.leveldone\n",
+        "10 18446744073709551615 mine.leveldone\n",
+        "18446744073709551610 10 mine.leveldone\n",
+        "99999999999999999999999 4 mine.leveldone\n",
+        "-1 4 mine.leveldone\n",
+        "10 4 mine.level",
+    };
+    for (const char* record : records) {
+        folder.write("screenshots/done", std::string(ScriptFilesRoom::DefaultLevelPart, 'd'));
+        folder.write("settings/levels_of_script_files.txt", record);
+        LuaGlobals::setFolders(folders);
+        LuaGlobals::setLevelOfScripts("mine.level");
+        run(Filler);
+        EXPECT_EQ(run("return try('own', 'x')"), "written") << record;
+        EXPECT_EQ(LuaGlobals::getFilesRoom()->getTakenBy("mine.level"), ScriptFilesRoom::DiskBlock) << record;
+        EXPECT_EQ(LuaGlobals::getFilesRoom()->getTaken(),
+                  ScriptFilesRoom::DefaultLevelPart + ScriptFilesRoom::DiskBlock)
+            << record;
+    }
+}
+
 TEST_F(LuaGlobalsTest, AWriteCostsTheSameHoweverManyFilesTheFolderHolds)
 {
     constexpr S32 Files = 16000;

@@ -14,7 +14,7 @@ using Clock = ScriptTimeShares::Clock;
 Clock::time_point gNow;
 
 /// Scripts that the shares know by their address alone; none is ever run.
-std::array<char, 64> gScripts;
+std::array<char, 160> gScripts;
 
 /// Runs a call of the script that would take that long, as the count hook sees it at every millisecond, and returns
 /// how long it took and whether the script was stopped.
@@ -29,38 +29,89 @@ std::pair<Clock::duration, bool> call(ScriptTimeShares& shares, std::size_t numb
     return {gNow - start, isStopped};
 }
 
+constexpr std::size_t FairScripts = 32;
+constexpr Clock::duration FairCall = 50us;
+
+/// What the scripts did over a number of ticks: how long they held the server up, and which were stopped.
+struct Play
+{
+    Clock::duration heldUp{};
+    std::array<bool, 160> isStopped{};
+};
+
+/// Plays ticks of that much of the server's own time each. In each, the fair scripts, the first ones, take a
+/// twentieth of a millisecond, and each slow one what `slowCall` gives for its number and the tick, or nothing.
+template <typename SlowCall>
+Play play(std::size_t slowScripts, int ticks, Clock::duration ownTime, SlowCall slowCall,
+          Clock::duration fairCall = FairCall)
+{
+    ScriptTimeShares shares;
+    shares.setClock([] { return gNow; });
+    Play result;
+    for (int tick = 0; tick < ticks; ++tick) {
+        for (std::size_t number = 0; number < FairScripts + slowScripts; ++number) {
+            const bool isFair = number < FairScripts;
+            const Clock::duration wouldTake = isFair ? fairCall : slowCall(number, tick);
+            if (result.isStopped[number] || wouldTake == Clock::duration::zero())
+                continue;
+            const auto [took, stopped] = call(shares, number, wouldTake);
+            result.heldUp += took;
+            result.isStopped[number] = stopped;
+            EXPECT_FALSE(isFair && stopped) << number << " of " << slowScripts << " in tick " << tick;
+        }
+        gNow += ownTime;
+    }
+    return result;
+}
+
+std::size_t countLeft(const Play& play, std::size_t slowScripts)
+{
+    const auto slow = play.isStopped.begin() + FairScripts;
+    return static_cast<std::size_t>(std::count(slow, slow + static_cast<std::ptrdiff_t>(slowScripts), false));
+}
+
 TEST(ScriptTimeSharesTest, SlowScriptsHoldTheServerUpForTheJointAllowanceAndLittleMoreEach)
 {
-    // Each slow one spends 1.9 s of every tick, within the limit of one call; the fair ones a twentieth of a
-    // millisecond. The server's own time in a tick is 2 ms.
+    // Each slow one spends 1.9 s of every tick, within the limit of one call. The server's own time in a tick is 2 ms.
     const struct
     {
         std::size_t slowScripts;
         Clock::duration mostHeldUp;
     } cases[] = {{1, 3s + 2ms}, {3, 3s + 200ms}, {30, 3s + 3s}};
-    constexpr std::size_t FairScripts = 32;
     constexpr int Ticks = 100;
-    constexpr Clock::duration FairCall = 50us;
     for (const auto& row : cases) {
-        ScriptTimeShares shares;
-        shares.setClock([] { return gNow; });
-        std::array<bool, 64> isStopped{};
-        Clock::duration heldUp{};
-        for (int tick = 0; tick < Ticks; ++tick) {
-            for (std::size_t number = 0; number < FairScripts + row.slowScripts; ++number) {
-                if (isStopped[number])
-                    continue;
-                const bool isFair = number < FairScripts;
-                const auto [took, stopped] = call(shares, number, isFair ? FairCall : 1900ms);
-                heldUp += took;
-                isStopped[number] = stopped;
-                EXPECT_FALSE(isFair && stopped) << number << " of " << row.slowScripts << " in tick " << tick;
-            }
-            gNow += 2ms;
-        }
-        for (std::size_t number = FairScripts; number < FairScripts + row.slowScripts; ++number)
-            EXPECT_TRUE(isStopped[number]) << number;
-        EXPECT_LT(heldUp, row.mostHeldUp + FairScripts * Ticks * FairCall) << row.slowScripts;
+        const Play result = play(row.slowScripts, Ticks, 2ms, [](std::size_t, int) { return 1900ms; });
+        EXPECT_EQ(countLeft(result, row.slowScripts), 0U) << row.slowScripts;
+        EXPECT_LT(result.heldUp, row.mostHeldUp + FairScripts * Ticks * FairCall) << row.slowScripts;
+    }
+}
+
+TEST(ScriptTimeSharesTest, ScriptsThatEachOweLittleStillHoldTheServerUpOnlyOnce)
+{
+    // Each slow one spins for a little less than what marks a script as one of those that took most, then waits until
+    // the server's own time would have paid that off at its share, and spins again; together they take most of the
+    // time. Ticks are 33 ms of the server's own time.
+    // In a build that checks addresses, the fair ones take ten times as long.
+    const struct
+    {
+        std::size_t slowScripts;
+        Clock::duration spin;
+        int ticksBetweenSpins;
+        Clock::duration fairCall;
+    } cases[] = {{30, 90ms, 40, FairCall}, {30, 60ms, 20, FairCall}, {60, 95ms, 35, FairCall}, {90, 95ms, 35, 500us}};
+    constexpr int Ticks = 900;
+    for (const auto& row : cases) {
+        const Play result = play(
+            row.slowScripts, Ticks, 33ms,
+            [&row](std::size_t, int tick) {
+                return tick % row.ticksBetweenSpins == 0 ? row.spin : Clock::duration::zero();
+            },
+            row.fairCall);
+        // Those left spin no longer than the server's own time between their spins, within the share of all.
+        EXPECT_LE(countLeft(result, row.slowScripts) * row.spin, row.ticksBetweenSpins * 33ms) << row.slowScripts;
+        // Each spins a few times before it is stopped, where it would spin on for ever.
+        const Clock::duration mostHeldUp = 3s + 6 * row.slowScripts * row.spin;
+        EXPECT_LT(result.heldUp, mostHeldUp + FairScripts * Ticks * row.fairCall) << row.slowScripts;
     }
 }
 

@@ -261,6 +261,59 @@ TEST_F(ScriptLimitsTest, ManySlowScriptsHoldTheGameUpForNoMoreThanTheAllowanceOf
     }
 }
 
+TEST_F(ScriptLimitsTest, RobotsThatComeAndGoFindWhatThoseOfTheirFileLeftOwing)
+{
+    // Each robot spins a little less than what marks a script as one of those that took most, once, and leaves; the
+    // generator adds two more every other tick, so each would start owing nothing. The robots can be of the same file
+    // or of two.
+    for (const bool twoFiles : {false, true}) {
+        host();
+        log().clear();
+        limits().setTimeLimit(400ms);
+        ScriptTimeShares& shares = LuaScriptRunner::getTimeShares();
+        shares.setAllowance(300ms);
+        shares.setJointAllowance(300ms);
+        shares.setLargeDebt(50ms);
+        const std::string once = std::string(Busy) + R"(
+            local done = false
+            function onTick()
+                if done then return end
+                done = true
+                busy(40)
+                logprint("spun")
+                bot:removeFromGame()
+            end
+        )";
+        // Files of their own in each case, whose debts the case before left none of.
+        const std::string first = twoFiles ? "first" : "once";
+        const std::string second = twoFiles ? "second" : "once";
+        for (const std::string& file : {first, second})
+            folder().write("robots/" + file + ".bot", "function main() end " + once);
+        const Robot& standard = addStandardRobot();
+        addGenerator(formatString(R"(
+            function main()
+                local files = {"%s", "%s"}
+                Timer:scheduleRepeating(function()
+                    for _, file in ipairs(files) do qb:addItem(Robot.new(point.new(0, 0), 1, file)) end
+                    return true
+                end, 20)
+            end
+        )",
+                                  first.c_str(), second.c_str()));
+        play(1000);
+        // Without what they left, every one of the fifty pairs would spin.
+        const std::string text = log().text();
+        std::size_t spun = 0;
+        for (std::size_t at = text.find("spun"); at != std::string::npos; at = text.find("spun", at + 1))
+            ++spun;
+        EXPECT_LT(spun, 20U) << twoFiles << text.substr(0, 3000);
+        EXPECT_TRUE(log().contains(first + ".bot took")) << text.substr(0, 3000);
+        // The generator may be stopped too: it pays for their starts, which take long in a build that checks addresses.
+        EXPECT_EQ(robots().getBot(0), &standard);
+        EXPECT_GT(gameType().getElapsedGameTime(), 900);
+    }
+}
+
 TEST_F(ScriptLimitsTest, ARobotThatFillsTheMemoryIsRemovedAndTheOthersPlayOn)
 {
     host();

@@ -1,6 +1,10 @@
 #include "support/game/game_fixture.h"
+#include "vorn/core/base/string_utils.h"
+#include "vorn/core/lua/lua_globals.h"
+#include "vorn/core/lua/script_files_room.h"
 #include "vorn/game/items/test_item.h"
 #include "vorn/game/rules/game_manager.h"
+#include "vorn/game/rules/level_source.h"
 #include "vorn/game/server/hosting.h"
 #include "vorn/game/terrain/barrier.h"
 
@@ -160,25 +164,58 @@ TEST_F(LevelRotationTest, TheLevelsOwnGeneratorAndTheGlobalOnesRunForEveryLevel)
     EXPECT_EQ(objects<TestItem>().size(), 1);
 }
 
+/// A generator that appends megabytes to a file of its own until it may write no more, and says how many it wrote.
+void writeFiller(const ScratchFolder& folder, const std::string& name)
+{
+    folder.write("levels/" + name + ".levelgen", R"(
+        function main()
+            local megabyte, count = string.rep('d', 2^20), 0
+            while pcall(writeToFile, ')" + name + R"(', megabyte, true) do count = count + 1 end
+            print('filled ' .. count)
+        end
+    )");
+}
+
+/// How many generators wrote that many megabytes.
+S32 countFilled(const std::string& text, S32 megabytes)
+{
+    const std::string line = formatString("filled %d\n", megabytes);
+    S32 filled = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        ++filled;
+    return filled;
+}
+
 TEST_F(LevelRotationTest, EachLevelsScriptsFindRoomForTheirFilesWhateverTheLevelsBeforeWrote)
 {
     for (const char* name : {"first", "second"})
-        folder().write(std::string("levels/") + name + ".levelgen", std::string(R"(
-            function main()
-                local megabyte, count = string.rep('d', 2^20), 0
-                while pcall(writeToFile, ')") + name + R"(', megabyte, true) do count = count + 1 end
-                print('filled ' .. count)
-            end
-        )");
+        writeFiller(folder(), name);
     hostLevels({level("A", "Script first"), level("B", "Script second")});
     server().cycleLevel(NEXT_LEVEL);
 
     // Each level's scripts wrote their whole part, the second as well as the first.
-    const std::string text = log().text();
-    S32 filled = 0;
-    for (std::size_t at = text.find("filled 16\n"); at != std::string::npos; at = text.find("filled 16\n", at + 1))
-        ++filled;
-    EXPECT_EQ(filled, 2) << text;
+    EXPECT_EQ(countFilled(log().text(), 16), 2) << log().text();
+}
+
+TEST_F(LevelRotationTest, TheLevelsThatPlayersUploadedShareOnePartOfTheRoomForFiles)
+{
+    // A player may upload level after level, each of a name of its own; with a part for each, a few would fill the
+    // room of all, and the host's own levels would find none left.
+    const Vector<std::string> names = {"upload_a.level", "upload_b.level", "upload_c.level", "own.level"};
+    for (const std::string& name : names) {
+        const std::string base = name.substr(0, name.find('.'));
+        writeFiller(folder(), base);
+        folder().write("levels/" + name, "LevelFormat 2\n" + level(base, "Script " + base + ".levelgen"));
+    }
+    LuaGlobals::getFilesRoom()->setRoom(40 << 20, 16 << 20);
+    hostSource(std::make_shared<FolderLevelSource>(names, settings().getFolderManager()->levelDir));
+    for (S32 i = 1; i < names.size(); ++i)
+        server().cycleLevel(NEXT_LEVEL);
+
+    // The first upload filled their part, the others found it full, and the host's level has its own.
+    EXPECT_EQ(countFilled(log().text(), 16), 2) << log().text();
+    EXPECT_EQ(countFilled(log().text(), 0), 2) << log().text();
+    EXPECT_EQ(LuaGlobals::getFilesRoom()->getTakenBy("own.level"), std::uintmax_t{16} << 20);
 }
 
 TEST_F(LevelRotationTest, ActivePlayersAreSpreadOverTheTeamsBeforeIdleOnes)
