@@ -29,6 +29,12 @@ public:
     static void refuseUnlessRoomInPlay(lua_State* L, const char* call);
     /// The object has left the game: it no longer counts for the script that had it put there.
     void releaseFromPlay();
+    /// Whether what this object makes by itself, as a spawn does on its timer, may go into play: true unless the
+    /// object counts for a script that may have no more.
+    bool hasRoomInPlayForWhatItMakes() const;
+    /// Charges and counts `made`, which this object made by itself, for the script that this object counts for, if
+    /// any, even past that script's bounds, which can no longer refuse it.
+    void countInPlayWhatItMade(LuaObject& made) const;
 
 protected:
     LuaObject() = default;

@@ -176,6 +176,27 @@ void LuaObject::releaseFromPlay()
         ScriptObjectCounts::get().remove(mHeldAccount);
 }
 
+bool LuaObject::hasRoomInPlayForWhatItMakes() const
+{
+    return !mIsCountedInPlay || !LuaScriptRunner::isStarted() ||
+           mHeldInterpreter != LuaScriptRunner::getInterpreterNumber() ||
+           ScriptObjectCounts::get().findRefusal(mHeldAccount).empty();
+}
+
+void LuaObject::countInPlayWhatItMade(LuaObject& made) const
+{
+    if (!mIsCountedInPlay || made.mHeldBytes > 0 || !LuaScriptRunner::isStarted() ||
+        mHeldInterpreter != LuaScriptRunner::getInterpreterNumber())
+        return;
+    // A byte, as for what a script adds: the account stays the script's while the object is in play.
+    LuaScriptRunner::getLimits().countHeld(mHeldAccount, 1);
+    made.mHeldBytes = 1;
+    made.mHeldAccount = mHeldAccount;
+    made.mHeldInterpreter = mHeldInterpreter;
+    made.mIsCountedInPlay = true;
+    ScriptObjectCounts::get().add(mHeldAccount);
+}
+
 void LuaProxy::initialize(lua_State* L)
 {
     gValues = makeWeakTable(L, "v");

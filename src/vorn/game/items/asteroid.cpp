@@ -116,6 +116,9 @@ void Asteroid::split()
     twin->resize(mSizeIndex);
     twin->setPosAng(getActualPos(), twinAngle);
     twin->addToGame(getGame(), getGame()->getGameObjDatabase());
+    // The pieces of a script's asteroid count for it as the asteroid does, so that it has no room for more until
+    // they have gone; a shot cannot be refused, so they may take it past its bounds.
+    countInPlayWhatItMade(*twin);
 }
 
 bool Asteroid::collide(QbObject* other)

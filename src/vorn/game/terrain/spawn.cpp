@@ -113,8 +113,16 @@ const char* Spawn::getEditorHelpString() const
 
 void ItemSpawn::idle(IdleCallPath path)
 {
-    if (mSpawnTimer.update(mCurrentMove.time) && path == IdleCallPath::ServerMainLoop)
-        spawn();
+    if (!mSpawnTimer.update(mCurrentMove.time) || path != IdleCallPath::ServerMainLoop)
+        return;
+    // What a script's spawn makes in its own time counts for that script as if it had asked; past the script's
+    // bounds the spawn waits for its next turn.
+    if (!hasRoomInPlayForWhatItMakes()) {
+        mSpawnTimer.reset();
+        return;
+    }
+    if (QbObject* made = spawn())
+        countInPlayWhatItMade(*made);
 }
 
 QbObject* ItemSpawn::spawn()

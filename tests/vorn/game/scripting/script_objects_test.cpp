@@ -7,7 +7,9 @@
 #include "vorn/game/items/asteroid.h"
 #include "vorn/game/modes/nexus_flag_item.h"
 #include "vorn/game/terrain/barrier.h"
+#include "vorn/game/terrain/spawn.h"
 #include "vorn/game/terrain/wall_item.h"
+#include "vorn/game/world/damage_info.h"
 
 namespace Vorn::Test {
 namespace {
@@ -110,6 +112,52 @@ TEST_F(ScriptObjectsTest, TheScriptsOfALevelShareABoundAndAnEndedScriptsObjectsC
     EXPECT_EQ(robots().getBotCount(), 0);
     EXPECT_EQ(total(), 5U);
     EXPECT_NE(run(second, "fill(20)").find("all 20"), std::string::npos) << log().text();
+}
+
+TEST_F(ScriptObjectsTest, WhatTheGameMakesOfAScriptsObjectsCountsForTheScript)
+{
+    // A spawn's own timer, and a shot that breaks a large asteroid, make objects that no call of the script asked for.
+    const struct
+    {
+        const char* name;
+        const char* setUp;
+        bool shoot;
+        S32 seconds;
+    } rows[] = {
+        {"spawns on their timers", "for i = 1, 4 do qb:addItem(AsteroidSpawn.new(P(i * 1000, 3000), 1)) end", false,
+         12},
+        // Four asteroids become 32 pieces in three shots, short of the smallest, which a shot destroys.
+        {"pieces of asteroids",
+         "for i = 1, 4 do local a = Asteroid.new(P(i * 1000, 3000)) a:setSize(7) qb:addItem(a) end", true, 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        limitTo(OpenArena);
+        LuaLevelGenerator& script =
+            addGenerator(std::string(Filler) + "function one(i) qb:addItem(Asteroid.new(P(i * 100, -3000))) end");
+        run(script, row.setUp);
+        for (S32 second = 0; second < row.seconds; second++) {
+            if (row.shoot)
+                for (Asteroid* asteroid : objects<Asteroid>()) {
+                    DamageInfo shot;
+                    shot.damageAmount = 1;
+                    asteroid->damageObject(&shot);
+                }
+            play(1000);
+        }
+
+        // What is in play counts, and the script has no room for more until it goes.
+        EXPECT_GE(total(), ScriptLimit);
+        EXPECT_EQ(total(), objects<Asteroid>().size() + objects<AsteroidSpawn>().size());
+        EXPECT_NE(run(script, "fill(1)").find(RefusedForScript), std::string::npos) << log().text();
+        // The spawns wait while the script has as many as it may; a shot cannot.
+        if (!row.shoot) {
+            EXPECT_EQ(total(), ScriptLimit);
+        }
+
+        removeAll(script, "Asteroid");
+        EXPECT_EQ(total(), objects<AsteroidSpawn>().size());
+    }
 }
 
 TEST_F(ScriptObjectsTest, AFlagThatASpawnReleasesCountsForTheScriptThatAsked)
