@@ -184,13 +184,20 @@ public:
 
     // Level files
 
+    /// The objects that a level's lines may make on a server, walls aside, which `WallLimits` bounds. Each costs the
+    /// server's ticks and memory whatever it is and wherever it lies, and no script's count of objects in play sees
+    /// them; the shipped levels have some 60 at most. The lines beyond make nothing, and the level is refused.
+    static constexpr S32 MaxLevelObjects = 20'000;
+
     /// False when the file cannot be read or is empty. A bad line is logged and skipped.
     bool loadLevelFromFile(const std::string& path, GridDatabase* database);
     /// The file name only serves for messages.
     void loadLevelFromString(const std::string& text, GridDatabase* database, const std::string& fileName = "");
     void parseLevelLine(const std::string& line, GridDatabase* database, const std::string& fileName);
-    /// Forgets what the last level said about its own format.
+    /// Forgets what the last level said about its own format, and the objects that its lines made.
     void resetLevelInfo();
+    /// Empty when the level's lines made no more objects than `MaxLevelObjects`; else why the level is refused.
+    std::string findLevelObjectExcess() const;
     /// The header of the current level: all but its objects.
     std::string toLevelCode() const;
 
@@ -278,6 +285,8 @@ private:
     F32 mLegacyGridSize = 1;
     S32 mLevelFormat = CurrentLevelFormat;
     bool mLevelFormatGiven = false;
+    S32 mLevelLineObjects = 0;
+    bool mLevelObjectsExceeded = false;
     U32 mLevelDatabaseId = 0;
 
     SafePtr<MasterServerConnection> mConnectionToMaster;

@@ -106,6 +106,15 @@ void Game::resetLevelInfo()
     mLegacyGridSize = 1;
     mLevelFormat = CurrentLevelFormat;
     mLevelFormatGiven = false;
+    mLevelLineObjects = 0;
+    mLevelObjectsExceeded = false;
+}
+
+std::string Game::findLevelObjectExcess() const
+{
+    if (!mLevelObjectsExceeded)
+        return {};
+    return formatString("The level has more than %d objects besides its walls", MaxLevelObjects);
 }
 
 bool Game::loadLevelFromFile(const std::string& path, GridDatabase* database)
@@ -264,6 +273,10 @@ void Game::onReadTeamChangeParam(S32 argc, const char** argv)
 
 void Game::processObjectLine(S32 argc, S32 id, const char** argv, GridDatabase* database, const std::string& fileName)
 {
+    if (isServer() && mLevelLineObjects >= MaxLevelObjects) {
+        mLevelObjectsExceeded = true;
+        return;
+    }
     const char* className = currentClassName(argv[0]);
 
     // Held weakly, because a teleporter that joins an earlier one deletes itself while it reads its line.
@@ -283,6 +296,7 @@ void Game::processObjectLine(S32 argc, S32 id, const char** argv, GridDatabase* 
 
     object->setUserAssignedId(id, false);
     object->addToGame(this, database);
+    ++mLevelLineObjects;
     if (object && !isServer())
         object->markAsGhost();
 }

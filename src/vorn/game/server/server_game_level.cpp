@@ -147,6 +147,11 @@ bool ServerGame::loadLevel()
         Qor::logMessage(Qor::LogError, "Error: Cannot load %s", descriptor.c_str());
         return false;
     }
+    if (const std::string excess = findLevelObjectExcess(); !excess.empty()) {
+        Qor::logMessage(Qor::LogError, "Error: Cannot load %s: %s", descriptor.c_str(), excess.c_str());
+        cleanUp();
+        return false;
+    }
 
     if (!getGameType()) {
         Qor::logMessage(Qor::LogWarning, "Warning: Missing GameType parameter in %s (defaulting to Quarkmatch)",

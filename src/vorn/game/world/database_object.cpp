@@ -37,6 +37,18 @@ void DatabaseObject::removeFromDatabase(bool deleteObject)
         mDatabase->removeFromDatabase(this, deleteObject);
 }
 
+void DatabaseObject::setBucketEntry(U16 slot, U32 index)
+{
+    if (slot < InlineBucketEntries) {
+        mInlineBucketEntries[slot] = index;
+        return;
+    }
+    const S32 more = slot - InlineBucketEntries;
+    if (more >= mMoreBucketEntries.size())
+        mMoreBucketEntries.resize(more + 1);
+    mMoreBucketEntries[more] = index;
+}
+
 void DatabaseObject::setObjectTypeNumber(U8 type)
 {
     const U8 oldType = std::exchange(mObjectTypeNumber, type);

@@ -4,6 +4,8 @@
 #include "vorn/core/catalog/object_types.h"
 #include "vorn/core/geometry/geom_object.h"
 
+#include <array>
+
 namespace Vorn {
 
 class GridDatabase;
@@ -56,6 +58,16 @@ protected:
 
 private:
     friend class GridDatabase;
+    friend class GridBucket;
+
+    /// Most objects lie in a few buckets, whose entries' indices are kept without an allocation.
+    static constexpr S32 InlineBucketEntries = 4;
+
+    U32 bucketEntry(U16 slot) const
+    {
+        return slot < InlineBucketEntries ? mInlineBucketEntries[slot] : mMoreBucketEntries[slot - InlineBucketEntries];
+    }
+    void setBucketEntry(U16 slot, U32 index);
 
     U8 mObjectTypeNumber = UnknownTypeNumber;
 
@@ -63,6 +75,11 @@ private:
     Rect mExtent;
     GridCells mCells;  ///< those of `mExtent` while in a database, so that a move works out only the new ones
     GridDatabase* mDatabase = nullptr;
+    /// The index of the object's entry in each of its buckets, in the order in which the database walks them.
+    std::array<U32, InlineBucketEntries> mInlineBucketEntries{};
+    Vector<U32> mMoreBucketEntries;
+    S32 mListIndex = -1;  ///< in the database's list of all objects
+    S32 mKeptIndex = -1;  ///< in the database's list of the object's type, for the types that have one
     bool mExtentSet = false;
     U8 mTypeWhenAdded = UnknownTypeNumber;
 };

@@ -8,7 +8,11 @@ namespace Vorn {
 
 /// The objects in one bucket of a `GridDatabase`, newest last. Each entry holds a copy of its object's type number
 /// and extent, so that a search tests the objects it passes over without reading them, and the bucket knows which
-/// types it holds, so that a search skips a bucket that holds none of those it wants.
+/// types it may hold, so that a search skips a bucket that holds none of those it wants.
+///
+/// An object keeps the index of its entry in each of its buckets, so that finding it costs the same however many
+/// share the bucket. A removed object leaves a vacant entry, which no search wants, and the entries close up, in
+/// their order, once the vacant ones outnumber the others; so a search meets the objects in the order they came.
 class GridBucket
 {
 public:
@@ -18,13 +22,22 @@ public:
 
     static constexpr TypeMask maskOf(U8 type) { return type < TypeLimit ? TypeMask{1} << type : 0; }
 
-    /// Takes the object's current type number.
-    void add(DatabaseObject* object, const Rect& extent);
-    void remove(const DatabaseObject* object);
-    void setExtent(const DatabaseObject* object, const Rect& extent);
+    /// Takes the object's current type number. `slot` is the place of this bucket among the object's buckets, where
+    /// the object keeps its entry's index; the other calls name the same slot.
+    void add(DatabaseObject* object, const Rect& extent, U16 slot);
+    void remove(const DatabaseObject* object, U16 slot);
+    void setExtent(const DatabaseObject* object, U16 slot, const Rect& extent);
     /// Takes the object's new type number.
-    void retype(const DatabaseObject* object);
+    void retype(const DatabaseObject* object, U16 slot);
     void clear();
+
+    /// Entries, vacant ones included: what a search of the bucket passes over.
+    S32 getEntryCount() const { return mEntries.size(); }
+
+    /// The entries and list places that the databases' bookkeeping has stepped over or moved, so that a test or a
+    /// benchmark can weigh it without a clock.
+    static U64 getBookkeepingSteps() { return sBookkeepingSteps; }
+    static void countBookkeepingSteps(U64 steps) { sBookkeepingSteps += steps; }
 
     /// Calls `visit` with each object of the types in `types` whose extent overlaps `area`, newest first.
     template <typename Visit>
@@ -37,16 +50,22 @@ public:
 private:
     struct Entry
     {
-        DatabaseObject* object;
-        Rect extent;
+        DatabaseObject* object;  ///< null for a vacant entry
+        Rect extent;             ///< no number for a vacant entry, so that no area overlaps it
+        U16 slot;
         U8 type;
     };
 
-    Entry& entryOf(const DatabaseObject* object);
+    Entry& entryOf(const DatabaseObject* object, U16 slot);
+    void dropTrailingVacancies();
+    void closeUp();
     void noteTypes();
 
+    static inline U64 sBookkeepingSteps = 0;
+
     Vector<Entry> mEntries;
-    TypeMask mTypes = 0;  ///< those of the entries
+    S32 mVacant = 0;
+    TypeMask mTypes = 0;  ///< those of the entries, and of some that have left since the entries last closed up
 };
 
 template <typename Visit>

@@ -230,12 +230,14 @@ GridBucket::TypeMask GridDatabase::typesHeldPassing(TestFunc test) const
 void GridDatabase::linkBuckets(DatabaseObject* object, const Rect& extent, const GridCells& cells)
 {
     object->mCells = cells;
-    forEachBucket(cells, [&](S32 bucket) { mBuckets[bucket].add(object, extent); });
+    U16 slot = 0;
+    forEachBucket(cells, [&](S32 bucket) { mBuckets[bucket].add(object, extent, slot++); });
 }
 
 void GridDatabase::unlinkBuckets(DatabaseObject* object)
 {
-    forEachBucket(object->mCells, [&](S32 bucket) { mBuckets[bucket].remove(object); });
+    U16 slot = 0;
+    forEachBucket(object->mCells, [&](S32 bucket) { mBuckets[bucket].remove(object, slot++); });
 }
 
 void GridDatabase::moveExtent(DatabaseObject* object, const Rect& newExtent)
@@ -243,7 +245,8 @@ void GridDatabase::moveExtent(DatabaseObject* object, const Rect& newExtent)
     noteExtentMoved(object->mExtent, newExtent);
     const GridCells cells = cellsOf(newExtent);
     if (object->mCells == cells) {
-        forEachBucket(cells, [&](S32 bucket) { mBuckets[bucket].setExtent(object, newExtent); });
+        U16 slot = 0;
+        forEachBucket(cells, [&](S32 bucket) { mBuckets[bucket].setExtent(object, slot++, newExtent); });
         return;
     }
     unlinkBuckets(object);
@@ -252,7 +255,8 @@ void GridDatabase::moveExtent(DatabaseObject* object, const Rect& newExtent)
 
 void GridDatabase::retype(DatabaseObject* object, U8 oldType)
 {
-    forEachBucket(object->mCells, [&](S32 bucket) { mBuckets[bucket].retype(object); });
+    U16 slot = 0;
+    forEachBucket(object->mCells, [&](S32 bucket) { mBuckets[bucket].retype(object, slot++); });
     countType(oldType, -1);
     countType(object->getObjectTypeNumber(), 1);
 }
@@ -278,10 +282,13 @@ void GridDatabase::addToDatabase(DatabaseObject* object)
     object->mTypeWhenAdded = object->getObjectTypeNumber();
     linkBuckets(object, object->mExtent, cellsOf(object->mExtent));
     countType(object->mTypeWhenAdded, 1);
+    object->mListIndex = mAllObjects.size();
     mAllObjects.push_back(object);
     noteExtentAdded(object->mExtent);
-    if (const S32 kept = keptListIndex(object->mTypeWhenAdded); kept >= 0)
+    if (const S32 kept = keptListIndex(object->mTypeWhenAdded); kept >= 0) {
+        object->mKeptIndex = mKeptLists[kept].size();
         mKeptLists[kept].push_back(object);
+    }
 }
 
 void GridDatabase::addToDatabase(const ObjectList& objects)
@@ -299,13 +306,73 @@ void GridDatabase::removeFromDatabase(DatabaseObject* object, bool deleteObject)
     object->mDatabase = nullptr;
     unlinkBuckets(object);
     countType(object->getObjectTypeNumber(), -1);
-    noteExtentRemoved(object->mExtent, mAllObjects.front() == object);
-    mAllObjects.remove(object);
+    leaveList(object);
     if (const S32 kept = keptListIndex(object->mTypeWhenAdded); kept >= 0)
-        mKeptLists[kept].eraseFast(mKeptLists[kept].indexOf(object));
+        leaveKeptList(mKeptLists[kept], object);
 
     if (deleteObject)
         delete object;
+}
+
+void GridDatabase::leaveList(DatabaseObject* object)
+{
+    const S32 index = object->mListIndex;
+    QOR_ASSERT(mAllObjects.isValidIndex(index) && mAllObjects[index] == object, "The object is not in the list");
+    noteExtentRemoved(object->mExtent, index == mLeadingVacancies);
+    mAllObjects[index] = nullptr;
+    object->mListIndex = -1;
+    ++mVacancies;
+    while (mLeadingVacancies < mAllObjects.size() && !mAllObjects[mLeadingVacancies]) {
+        GridBucket::countBookkeepingSteps(1);
+        ++mLeadingVacancies;
+    }
+    while (!mAllObjects.empty() && !mAllObjects.back()) {
+        GridBucket::countBookkeepingSteps(1);
+        mAllObjects.pop_back();
+        --mVacancies;
+    }
+    mLeadingVacancies = std::min(mLeadingVacancies, mAllObjects.size());
+    if (mVacancies * 2 > mAllObjects.size())
+        closeUpList();
+}
+
+void GridDatabase::leaveKeptList(ObjectList& list, DatabaseObject* object)
+{
+    const S32 index = object->mKeptIndex;
+    QOR_ASSERT(list.isValidIndex(index) && list[index] == object, "The object is not in its type's list");
+    list.eraseFast(index);
+    if (index < list.size())
+        list[index]->mKeptIndex = index;
+    object->mKeptIndex = -1;
+}
+
+void GridDatabase::closeUpList() const
+{
+    if (mVacancies == 0)
+        return;
+    GridBucket::countBookkeepingSteps(static_cast<U64>(mAllObjects.size()));
+    S32 kept = 0;
+    for (DatabaseObject* object : mAllObjects) {
+        if (!object)
+            continue;
+        object->mListIndex = kept;
+        mAllObjects[kept++] = object;
+    }
+    mAllObjects.resize(kept);
+    mVacancies = 0;
+    mLeadingVacancies = 0;
+}
+
+const GridDatabase::ObjectList* GridDatabase::findObjects_fast() const
+{
+    closeUpList();
+    return &mAllObjects;
+}
+
+void GridDatabase::getObjectList(ObjectList& out) const
+{
+    closeUpList();
+    out = mAllObjects;
 }
 
 void GridDatabase::removeEverythingFromDatabase()
@@ -315,8 +382,11 @@ void GridDatabase::removeEverythingFromDatabase()
     while (!mAllObjects.empty()) {
         Vector<SafePtr<QbObject>> gameObjects;
         Vector<std::unique_ptr<DatabaseObject>> others;
+        closeUpList();
         for (DatabaseObject* object : std::exchange(mAllObjects, {})) {
             object->mDatabase = nullptr;
+            object->mListIndex = -1;
+            object->mKeptIndex = -1;
             if (auto* gameObject = dynamic_cast<QbObject*>(object))
                 gameObjects.push_back(gameObject);
             else
@@ -342,10 +412,13 @@ void GridDatabase::removeEverythingFromDatabase()
 
 void GridDatabase::copyObjects(const GridDatabase& source)
 {
-    mAllObjects.reserve(mAllObjects.size() + source.mAllObjects.size());
-    for (const DatabaseObject* object : source.mAllObjects)
+    closeUpList();
+    mAllObjects.reserve(mAllObjects.size() + source.getObjectCount());
+    for (const DatabaseObject* object : *source.findObjects_fast())
         addToDatabase(object->clone());
     mAllObjects.sort(isDrawnBefore);
+    for (S32 i = 0; i < mAllObjects.size(); ++i)
+        mAllObjects[i]->mListIndex = i;
     mExtentsKnown = false;
 }
 
@@ -359,21 +432,21 @@ const GridDatabase::ObjectList* GridDatabase::findObjects_fast(U8 typeNumber) co
 void GridDatabase::findObjects(U8 typeNumber, ObjectList& fillVector) const
 {
     const S32 kept = keptListIndex(typeNumber);
-    for (DatabaseObject* object : kept >= 0 ? mKeptLists[kept] : mAllObjects)
+    for (DatabaseObject* object : kept >= 0 ? mKeptLists[kept] : *findObjects_fast())
         if (object->getObjectTypeNumber() == typeNumber)
             fillVector.push_back(object);
 }
 
 void GridDatabase::findObjects(TestFunc test, ObjectList& fillVector) const
 {
-    for (DatabaseObject* object : mAllObjects)
+    for (DatabaseObject* object : *findObjects_fast())
         if (test(object->getObjectTypeNumber()))
             fillVector.push_back(object);
 }
 
 void GridDatabase::findObjects(const Vector<U8>& types, ObjectList& fillVector) const
 {
-    for (DatabaseObject* object : mAllObjects)
+    for (DatabaseObject* object : *findObjects_fast())
         if (types.contains(object->getObjectTypeNumber()))
             fillVector.push_back(object);
 }
@@ -484,6 +557,7 @@ bool GridDatabase::pointCanSeePoint(const Point& a, const Point& b) const
 Rect GridDatabase::getExtents() const
 {
     if (!mExtentsKnown) {
+        closeUpList();
         mExtents = {};
         if (!mAllObjects.empty()) {
             mExtents = mAllObjects.front()->getExtent();
@@ -503,14 +577,14 @@ void GridDatabase::noteExtentAdded(const Rect& extent)
 {
     if (!mExtentsKnown)
         return;
-    if (mAllObjects.size() == 1)
+    if (getObjectCount() == 1)
         mExtents = extent;
     mExtents.unionRect(extent);
 }
 
 void GridDatabase::noteExtentRemoved(const Rect& extent, bool wasFirst)
 {
-    if (mAllObjects.size() == 1) {
+    if (getObjectCount() == 1) {
         mExtents = {};
         mExtentsKnown = true;
     } else if (wasFirst || !isStrictlyInside(extent, mExtents)) {
@@ -530,7 +604,7 @@ void GridDatabase::computeSelectionMinMax(Point& min, Point& max) const
     box.min.set(F32Max, F32Max);
     box.max.set(-F32Max, -F32Max);
 
-    for (const DatabaseObject* object : mAllObjects)
+    for (const DatabaseObject* object : *findObjects_fast())
         if (static_cast<const QbObject*>(object)->isSelected())
             for (S32 i = 0; i < object->getVertCount(); ++i)
                 box.unionPoint(object->getVert(i));
@@ -550,13 +624,14 @@ bool GridDatabase::hasObjectOfType(U8 typeNumber) const
 {
     if (const S32 kept = keptListIndex(typeNumber); kept >= 0)
         return !mKeptLists[kept].empty();
-    return std::ranges::any_of(mAllObjects, [typeNumber](const DatabaseObject* object) {
+    return std::ranges::any_of(*findObjects_fast(), [typeNumber](const DatabaseObject* object) {
         return object->getObjectTypeNumber() == typeNumber;
     });
 }
 
 DatabaseObject* GridDatabase::getObjectByIndex(S32 index) const
 {
+    closeUpList();
     return mAllObjects.isValidIndex(index) ? mAllObjects[index] : nullptr;
 }
 

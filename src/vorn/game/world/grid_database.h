@@ -34,11 +34,11 @@ public:
     /// Adds a clone of each object of `source`, in the order in which the editor draws them.
     void copyObjects(const GridDatabase& source);
 
-    /// The database's own list of all objects, in the order they were added.
-    const ObjectList* findObjects_fast() const { return &mAllObjects; }
+    /// The database's own list of all objects, in the order they were added. It stays valid until an object leaves.
+    const ObjectList* findObjects_fast() const;
     /// The database's own list of goal zones, flags or spy bugs, which includes those waiting for deletion.
     const ObjectList* findObjects_fast(U8 typeNumber) const;
-    void getObjectList(ObjectList& out) const { out = mAllObjects; }
+    void getObjectList(ObjectList& out) const;
 
     // Scans of the whole database. Like all searches they append to `fillVector`.
     void findObjects(U8 typeNumber, ObjectList& fillVector) const;
@@ -103,7 +103,7 @@ public:
     /// The box around the vertices of the editor's selection; with nothing selected, min lies beyond max.
     void computeSelectionMinMax(Point& min, Point& max) const;
 
-    S32 getObjectCount() const { return mAllObjects.size(); }
+    S32 getObjectCount() const { return mAllObjects.size() - mVacancies; }
     /// For goal zones, flags and spy bugs only.
     S32 getObjectCount(U8 typeNumber) const;
     bool hasObjectOfType(U8 typeNumber) const;
@@ -150,13 +150,21 @@ private:
     void moveExtent(DatabaseObject* object, const Rect& newExtent);
     void retype(DatabaseObject* object, U8 oldType);
     void countType(U8 type, S32 change);
+    void leaveList(DatabaseObject* object);
+    static void leaveKeptList(ObjectList& list, DatabaseObject* object);
+    /// Drops the vacant places of the list of all objects, keeping the order of the others.
+    void closeUpList() const;
 
     void noteExtentAdded(const Rect& extent);
     void noteExtentRemoved(const Rect& extent, bool wasFirst);
     void noteExtentMoved(const Rect& oldExtent, const Rect& newExtent);
 
     std::unique_ptr<WallSegmentManager> mWallSegmentManager;
-    ObjectList mAllObjects;
+    /// Each object knows its place here, and one that leaves leaves its place vacant (null), so that a mass removal
+    /// costs no more than the objects removed; the list closes up before it is read, or once most of it is vacant.
+    mutable ObjectList mAllObjects;
+    mutable S32 mVacancies = 0;
+    mutable S32 mLeadingVacancies = 0;  ///< vacant places before the first object
     std::array<ObjectList, KeptTypes.size()> mKeptLists;
     std::array<GridBucket, BucketsPerAxis * BucketsPerAxis> mBuckets;
     /// How many objects of each type there are, so that a search for types that are absent looks nowhere.

@@ -88,6 +88,40 @@ TEST_F(LevelFileTest, TakenNamesGetANumberWithinTheLengthLimit)
     EXPECT_EQ(server().makeUniqueName(""), "VovorIzivar");
 }
 
+/// A level file can pile objects that no script's count sees; a server plays up to the bound, and refuses the level
+/// beyond it without making the rest, as it refuses walls beyond theirs, and goes on to its next level.
+TEST_F(LevelFileTest, ALevelWithTooManyObjectsIsRefusedAndTheNextOnePlays)
+{
+    const auto pile = [](const char* line, S32 count) {
+        std::string lines = "GameType 10 8\nLevelName Pile\nTeam Blue 0 0 1\n";
+        for (S32 i = 0; i < count; ++i)
+            lines += line;
+        return lines;
+    };
+    const struct
+    {
+        const char* line;
+        S32 count;
+        bool plays;
+    } cases[] = {
+        {"TestItem 0 0\n", Game::MaxLevelObjects, true},
+        {"TestItem 0 0\n", Game::MaxLevelObjects + 1, false},
+        {"Spawn 0 0 0\n", Game::MaxLevelObjects + 1, false},
+    };
+    for (const auto& [line, count, plays] : cases) {
+        SCOPED_TRACE(std::string(line) + std::to_string(count));
+        log().clear();
+        hostLevels({pile(line, count), "GameType 10 8\nLevelName Fair\nTeam Blue 0 0 1\nSpawn 0 0 0\n"});
+
+        EXPECT_EQ(gameType().getLevelName(), plays ? "Pile" : "Fair");
+        EXPECT_EQ(log().contains("Cannot load levelfile \"level0.level\": The level has more than 20000 objects "
+                                 "besides its walls"),
+                  !plays)
+            << log().text();
+        EXPECT_EQ(objects<TestItem>().size(), plays ? count : 0);
+    }
+}
+
 TEST(LevelSourceTest, HeadersAreScannedAndUnreadableLevelsDropped)
 {
     const Vorn::Test::ScratchFolder folder;

@@ -89,7 +89,7 @@ TEST_F(ScriptLimitsTest, AGeneratorWhoseRobotsRunOutOfItsTimeIsStoppedToo)
     // Its time, and not the robots that it may have in play, is what stops it.
     ScriptObjectCounts::get().setLimits(U32Max, U32Max);
     LuaLevelGenerator& generator = addGenerator();
-    folder().write("robots/busy.bot", "function main() for i = 1, 1000 do end end");
+    folder().write("robots/busy.bot", "function main() for i = 1, 1000000 do end end");
 
     const auto start = std::chrono::steady_clock::now();
     const std::string errors = run(generator, "while true do qb:addItem(Robot.new(point.new(0, 0), 1, 'busy')) end");

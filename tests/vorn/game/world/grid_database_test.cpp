@@ -348,7 +348,46 @@ TEST_F(GridDatabaseTest, SearchesAndExtentsMatchThePlainWayAsObjectsComeMoveAndG
         ASSERT_EQ(database.query<DatabaseObject>(test, area), byTest) << "step " << step;
         ASSERT_EQ(byTypes, plain.find([&](U8 t) { return types.contains(t); }, area)) << "step " << step;
         ASSERT_TRUE(std::ranges::equal(std::span(again).first(byTest.size()), byTest)) << "step " << step;
-        ASSERT_TRUE(isSameRect(database.getExtents(), unionOfExtents(database))) << "step " << step;
+        ASSERT_EQ(database.getObjectCount(), discs.size()) << "step " << step;
+        if (step % 7 == 0) {  // now and then, so that vacant places pile up in between
+            ASSERT_TRUE(std::ranges::equal(*database.findObjects_fast(), discs)) << "step " << step;
+            ASSERT_TRUE(isSameRect(database.getExtents(), unionOfExtents(database))) << "step " << step;
+        }
+    }
+}
+
+/// Objects piled on one spot, as a level file can pile them: moving, retyping and removing each costs the
+/// bookkeeping a few steps however many share its bucket and the list of all objects, and what is left is found in
+/// the order in which it came.
+TEST_F(GridDatabaseTest, PiledObjectsCostTheirBookkeepingAFewStepsEach)
+{
+    for (const S32 count : {50, 5000, 20000}) {
+        SCOPED_TRACE(count);
+        Vector<Disc*> discs;
+        for (S32 i = 0; i < count; ++i)
+            discs.push_back(add({100, 100}, 1));
+        std::mt19937 random(3);
+        Vector<Disc*> shuffled = discs;
+        std::ranges::shuffle(shuffled, random);
+
+        const U64 before = GridBucket::getBookkeepingSteps();
+        for (S32 round = 0; round < 4; ++round)
+            for (Disc* disc : discs)
+                disc->setPos({100.0f + static_cast<F32>(round), 100});
+        shuffled.front()->setType(ShipTypeNumber);
+        for (S32 i = 0; i < count / 2; ++i) {
+            discs.remove(shuffled[i]);
+            shuffled[i]->removeFromDatabase(true);
+        }
+        EXPECT_EQ(database.getObjectCount(), count - count / 2);
+        const U64 steps = GridBucket::getBookkeepingSteps() - before;
+        EXPECT_LE(steps, static_cast<U64>(count) * 12);
+
+        EXPECT_TRUE(std::ranges::equal(*database.findObjects_fast(), discs));
+        Vector<Disc*> newestFirst = discs;
+        std::ranges::reverse(newestFirst);
+        EXPECT_EQ(in({{103, 100}, 2}), newestFirst);
+        database.removeEverythingFromDatabase();
     }
 }
 
