@@ -183,8 +183,8 @@ TEST_F(PatternCallTest, ABacktrackingPatternIsRefusedBeforeItHoldsTheServer)
     const char* calls[] = {
         "string.find(string.rep('a', 300), 'a-a-a-b')",
         "string.match(string.rep('a', 300), 'a*a*a*b')",
-        "string.find(string.rep('a', 200), '(a*)(a-)(a*)(a-)b')",
-        "string.find(string.rep('a', 28), string.rep('a?', 28) .. string.rep('a', 28))",
+        "string.find(string.rep('a', 110), '(a*)(a-)(a*)(a-)b')",
+        "string.find(string.rep('a', 25), string.rep('a?', 25) .. string.rep('a', 25))",
         "string.gsub(string.rep('a', 120), 'a-a-a-b', '')",
         "for _ in string.gmatch(string.rep('a', 300), 'a-a-a-b') do end",
         "for _ in string.gfind('x' .. string.rep('a', 300), 'a-a-a-b') do end",
