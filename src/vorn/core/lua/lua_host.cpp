@@ -65,6 +65,19 @@ void checkPatternDepth(lua_State* L)
 
 constexpr const char* TooComplexText = "pattern too complex for a text this long";
 
+/// The shipped error handler still matches while a script is being stopped, and must finish its report.
+Deadline walkDeadline(lua_State* L)
+{
+    return isStopping() ? Deadline() : LuaLimits::deadlineOf(L);
+}
+
+/// A walk that gave up at the deadline stops the script for its time; one that spent its budget is an ordinary error.
+S32 refuseTooComplex(lua_State* L)
+{
+    LuaLimits::stopIfOutOfTime(L);
+    return luaL_argerror(L, 2, TooComplexText);
+}
+
 /// A text argument as the library reads it, or nothing where the library would refuse it with its own error.
 std::optional<std::string_view> textArgument(lua_State* L, S32 index)
 {
@@ -105,8 +118,8 @@ S32 searchWithinCost(lua_State* L, bool isFind)
         return callWrapped(L);
 
     const U64 budget = PatternCost::budgetFor(subject->size());
-    if (!PatternCost::findFits(*subject, *pattern, searchStart(*init, subject->size()), budget))
-        return luaL_argerror(L, 2, TooComplexText);
+    if (!PatternCost::findFits(*subject, *pattern, searchStart(*init, subject->size()), budget, walkDeadline(L)))
+        return refuseTooComplex(L);
     return callWrapped(L);
 }
 
@@ -131,8 +144,8 @@ S32 substituteWithinCost(lua_State* L)
         return callWrapped(L);
 
     const U64 budget = PatternCost::budgetFor(subject->size());
-    if (!PatternCost::substituteFits(*subject, *pattern, *maxReplacements, budget))
-        return luaL_argerror(L, 2, TooComplexText);
+    if (!PatternCost::substituteFits(*subject, *pattern, *maxReplacements, budget, walkDeadline(L)))
+        return refuseTooComplex(L);
     return callWrapped(L);
 }
 
@@ -156,8 +169,10 @@ S32 iterateWithinCost(lua_State* L)
     const auto position = static_cast<std::size_t>(std::max<lua_Integer>(lua_tointeger(L, 4), 0));
     if (subject && pattern && position <= subjectLength &&
         !PatternCost::iterationStepFits({subject, subjectLength}, {pattern, patternLength}, position,
-                                        PatternCost::budgetFor(subjectLength)))
+                                        PatternCost::budgetFor(subjectLength), walkDeadline(L))) {
+        LuaLimits::stopIfOutOfTime(L);
         return luaL_error(L, "%s", TooComplexText);
+    }
 
     lua_settop(L, 1);
     lua_call(L, 0, LUA_MULTRET);

@@ -1,5 +1,6 @@
 #include "vorn/core/lua/pattern_cost.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -62,8 +63,9 @@ bool matchesClass(unsigned char c, unsigned char classLetter)
     return std::isupper(classLetter) ? !holds : holds;
 }
 
-Walk::Walk(std::string_view subject, std::string_view pattern, U64 budget)
-    : mSubject(subject), mPattern(upToFirstZero(pattern)), mBudget(budget), mLeft(budget)
+Walk::Walk(std::string_view subject, std::string_view pattern, U64 budget, const Deadline& deadline)
+    : mSubject(subject), mPattern(upToFirstZero(pattern)), mBudget(budget), mLeft(budget), mDeadline(deadline),
+      mNextLookAtTheClock(budget)
 {}
 
 std::optional<std::size_t> Walk::matchAt(std::size_t start)
@@ -86,6 +88,13 @@ void Walk::step(U64 count)
         throw Stop();
     }
     mLeft -= count;
+    if (mLeft > mNextLookAtTheClock)
+        return;
+    mNextLookAtTheClock = mLeft - std::min(mLeft, StepsBetweenLooksAtTheClock);
+    if (mDeadline.hasPassed()) {
+        mSpent = true;
+        throw Stop();
+    }
 }
 
 void Walk::malformed()
@@ -318,11 +327,12 @@ bool Walk::matchesSet(unsigned char c, std::size_t p, std::size_t setEnd) const
     return !inSet;
 }
 
-bool findFits(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget)
+bool findFits(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
+              const Deadline& deadline)
 {
     pattern = upToFirstZero(pattern);
     const bool anchored = pattern.starts_with('^');
-    Walk walk(subject, anchored ? pattern.substr(1) : pattern, budget);
+    Walk walk(subject, anchored ? pattern.substr(1) : pattern, budget, deadline);
     for (std::size_t start = init; start <= subject.size(); ++start) {
         if (walk.matchAt(start) || !walk.canGoOn() || anchored)
             break;
@@ -330,11 +340,12 @@ bool findFits(std::string_view subject, std::string_view pattern, std::size_t in
     return !walk.isSpent();
 }
 
-bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget)
+bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
+                    const Deadline& deadline)
 {
     pattern = upToFirstZero(pattern);
     const bool anchored = pattern.starts_with('^');
-    Walk walk(subject, anchored ? pattern.substr(1) : pattern, budget);
+    Walk walk(subject, anchored ? pattern.substr(1) : pattern, budget, deadline);
     std::size_t start = 0;
     for (S64 replaced = 0; replaced < maxReplacements;) {
         const std::optional<std::size_t> end = walk.matchAt(start);
@@ -354,9 +365,10 @@ bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxR
     return !walk.isSpent();
 }
 
-bool iterationStepFits(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget)
+bool iterationStepFits(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
+                       const Deadline& deadline)
 {
-    Walk walk(subject, pattern, budget);
+    Walk walk(subject, pattern, budget, deadline);
     for (std::size_t start = position; start <= subject.size(); ++start) {
         if (walk.matchAt(start) || !walk.canGoOn())
             break;

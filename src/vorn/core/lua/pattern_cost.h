@@ -9,6 +9,7 @@
 // A pattern that the library would refuse as malformed is not judged here: the walk stops where the library would
 // stop with its error, so the library never gets further than the walk did.
 
+#include "vorn/core/base/deadline.h"
 #include "vorn/core/base/types.h"
 
 #include <cstddef>
@@ -28,11 +29,12 @@ constexpr U64 budgetFor(std::size_t length)
     return BaseSteps + StepsPerByte * length;
 }
 
-/// A budget of steps, shared by the match attempts of one call.
+/// A budget of steps, shared by the match attempts of one call. A walk whose deadline passes gives up as one whose
+/// budget is spent: a budget for a text of megabytes is a long walk in itself.
 class Walk
 {
 public:
-    Walk(std::string_view subject, std::string_view pattern, U64 budget);
+    Walk(std::string_view subject, std::string_view pattern, U64 budget, const Deadline& deadline = {});
 
     /// Where a match of the pattern that begins at `start` ends, or nothing. Stops early, with nothing, once the budget
     /// is spent or the pattern turns out malformed.
@@ -54,6 +56,7 @@ private:
     static constexpr std::size_t MaxCaptures = 32;
     static constexpr std::ptrdiff_t Unfinished = -1;
     static constexpr std::ptrdiff_t Position = -2;
+    static constexpr U64 StepsBetweenLooksAtTheClock = 4096;
 
     class Stop
     {};
@@ -79,6 +82,8 @@ private:
     std::string_view mPattern;
     U64 mBudget;
     U64 mLeft;
+    Deadline mDeadline;
+    U64 mNextLookAtTheClock;
     bool mSpent = false;
     bool mMalformed = false;
     std::size_t mLevel = 0;
@@ -92,9 +97,12 @@ bool matchesClass(unsigned char c, unsigned char classLetter);
 bool searchesPlainly(std::string_view pattern);
 
 /// What the library does with the start positions, each walked under one budget. Each says whether the call fits.
-bool findFits(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget);
-bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget);
+bool findFits(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
+              const Deadline& deadline = {});
+bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
+                    const Deadline& deadline = {});
 /// One step of an iteration that stands at `position`.
-bool iterationStepFits(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget);
+bool iterationStepFits(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
+                       const Deadline& deadline = {});
 
 }  // namespace Vorn::PatternCost

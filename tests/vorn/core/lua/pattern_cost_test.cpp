@@ -202,6 +202,17 @@ TEST_F(PatternCallTest, ABacktrackingPatternIsRefusedBeforeItHoldsTheServer)
     EXPECT_EQ(run("return ('abc'):find('b')"), "2 2");  // the interpreter goes on as before
 }
 
+TEST_F(PatternCallTest, TheWalkOverALongTextEndsAtTheDeadline)
+{
+    // The budget for megabytes of text is a walk of a second or more in itself.
+    LuaScriptRunner::getLimits().setTimeLimit(50ms);
+    std::string outcome;
+    const std::chrono::milliseconds elapsed =
+        timeRun("return pcall(string.gsub, string.rep('a', 4e6), 'a-a-a-b', '')", outcome);
+    EXPECT_EQ(outcome, "exception: test:1: Script ran too long and was stopped");
+    EXPECT_LT(elapsed, 500ms * BuildSlowness);
+}
+
 TEST_F(PatternCallTest, FairWorkOnLongTextsGivesTheLibrarysResults)
 {
     const char* chunks[] = {
