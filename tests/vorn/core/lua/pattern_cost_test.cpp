@@ -210,7 +210,7 @@ TEST_F(PatternCallTest, TheWalkOverALongTextEndsAtTheDeadline)
     const std::chrono::milliseconds elapsed =
         timeRun("return pcall(string.gsub, string.rep('a', 4e6), 'a-a-a-b', '')", outcome);
     EXPECT_EQ(outcome, "exception: test:1: Script ran too long and was stopped");
-    EXPECT_LT(elapsed, 500ms * BuildSlowness);
+    EXPECT_LT(elapsed, 500ms);  // the clock, not the speed of the build, ends it
 }
 
 TEST_F(PatternCallTest, FairWorkOnLongTextsGivesTheLibrarysResults)
