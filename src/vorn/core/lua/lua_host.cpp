@@ -6,6 +6,7 @@
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_proxy.h"
+#include "vorn/core/lua/pattern_cost.h"
 
 #include <algorithm>
 #include <optional>
@@ -51,7 +52,7 @@ S32 guardHandlerAndCatchScriptErrorsOnly(lua_State* L)
 
 /// The interpreter's matcher recurses once for each repetition and capture, with no limit of its own. A loop of long
 /// matches ends at the first that would begin past the deadline.
-S32 matchSimplePatternsOnly(lua_State* L)
+void checkPatternDepth(lua_State* L)
 {
     constexpr S32 MaxDepth = 2000;
     constexpr std::string_view RecursingCharacters = "?*+-()";
@@ -60,7 +61,130 @@ S32 matchSimplePatternsOnly(lua_State* L)
     const std::string_view pattern = luaL_checkstring(L, 2);
     const auto recurses = [&](char c) { return RecursingCharacters.find(c) != std::string_view::npos; };
     luaL_argcheck(L, std::ranges::count_if(pattern, recurses) <= MaxDepth, 2, "pattern too complex");
+}
+
+constexpr const char* TooComplexText = "pattern too complex for a text this long";
+
+/// The shipped error handler still matches while a script is being stopped, and must finish its report.
+Deadline walkDeadline(lua_State* L)
+{
+    return isStopping() ? Deadline() : LuaLimits::deadlineOf(L);
+}
+
+/// A walk that gave up at the deadline stops the script for its time; one that spent its budget is an ordinary error.
+S32 refuseTooComplex(lua_State* L)
+{
+    LuaLimits::stopIfOutOfTime(L);
+    return luaL_argerror(L, 2, TooComplexText);
+}
+
+/// A text argument as the library reads it, or nothing where the library would refuse it with its own error.
+std::optional<std::string_view> textArgument(lua_State* L, S32 index)
+{
+    if (!lua_isstring(L, index))
+        return std::nullopt;
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, index, &length);
+    return std::string_view(text, length);
+}
+
+std::optional<S64> integerArgument(lua_State* L, S32 index, S64 fallback)
+{
+    if (lua_isnoneornil(L, index))
+        return fallback;
+    if (!lua_isnumber(L, index))
+        return std::nullopt;
+    return lua_tointeger(L, index);
+}
+
+/// Where a search that is given `init` begins: counted from the end when negative, and kept within the text.
+std::size_t searchStart(S64 init, std::size_t length)
+{
+    const auto signedLength = static_cast<S64>(length);
+    if (init < 0)
+        init = std::max<S64>(init + signedLength + 1, 0);
+    return static_cast<std::size_t>(std::clamp<S64>(init - 1, 0, signedLength));
+}
+
+/// The matcher runs inside one library call, where the count hook never looks at the clock, so each call is first
+/// walked under a budget of steps, and refused when it would pass it.
+S32 searchWithinCost(lua_State* L, bool isFind)
+{
+    checkPatternDepth(L);
+    const std::optional<std::string_view> subject = textArgument(L, 1);
+    const std::optional<std::string_view> pattern = textArgument(L, 2);
+    const std::optional<S64> init = integerArgument(L, 3, 1);
+    if (!subject || !pattern || !init || (isFind && (lua_toboolean(L, 4) || PatternCost::searchesPlainly(*pattern))))
+        return callWrapped(L);
+
+    const U64 budget = PatternCost::budgetFor(subject->size());
+    if (!PatternCost::findFits(*subject, *pattern, searchStart(*init, subject->size()), budget, walkDeadline(L)))
+        return refuseTooComplex(L);
     return callWrapped(L);
+}
+
+S32 findWithinCost(lua_State* L)
+{
+    return searchWithinCost(L, true);
+}
+
+S32 matchWithinCost(lua_State* L)
+{
+    return searchWithinCost(L, false);
+}
+
+S32 substituteWithinCost(lua_State* L)
+{
+    checkPatternDepth(L);
+    const std::optional<std::string_view> subject = textArgument(L, 1);
+    const std::optional<std::string_view> pattern = textArgument(L, 2);
+    const std::optional<S64> maxReplacements =
+        subject ? integerArgument(L, 4, static_cast<S64>(subject->size()) + 1) : std::nullopt;
+    if (!subject || !pattern || !maxReplacements)
+        return callWrapped(L);
+
+    const U64 budget = PatternCost::budgetFor(subject->size());
+    if (!PatternCost::substituteFits(*subject, *pattern, *maxReplacements, budget, walkDeadline(L)))
+        return refuseTooComplex(L);
+    return callWrapped(L);
+}
+
+/// Walks each step of the library's iterator, from where its iteration stands, before the iterator takes it.
+S32 iterateWithinCost(lua_State* L)
+{
+    constexpr S32 Subject = 1;
+    constexpr S32 Pattern = 2;
+    constexpr S32 Position = 3;
+
+    LuaLimits::stopIfOutOfTime(L);
+    lua_settop(L, 0);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_getupvalue(L, 1, Subject);
+    lua_getupvalue(L, 1, Pattern);
+    lua_getupvalue(L, 1, Position);
+    std::size_t subjectLength = 0;
+    std::size_t patternLength = 0;
+    const char* subject = lua_tolstring(L, 2, &subjectLength);
+    const char* pattern = lua_tolstring(L, 3, &patternLength);
+    const auto position = static_cast<std::size_t>(std::max<lua_Integer>(lua_tointeger(L, 4), 0));
+    if (subject && pattern && position <= subjectLength &&
+        !PatternCost::iterationStepFits({subject, subjectLength}, {pattern, patternLength}, position,
+                                        PatternCost::budgetFor(subjectLength), walkDeadline(L))) {
+        LuaLimits::stopIfOutOfTime(L);
+        return luaL_error(L, "%s", TooComplexText);
+    }
+
+    lua_settop(L, 1);
+    lua_call(L, 0, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+S32 iterateWithinCostFromTheStart(lua_State* L)
+{
+    checkPatternDepth(L);
+    callWrapped(L);
+    lua_pushcclosure(L, iterateWithinCost, 1);
+    return 1;
 }
 
 /// The interpreter's `unpack` overflows in counting a huge range, and then writes past its stack.
@@ -219,8 +343,11 @@ void guardStandardLibraries(lua_State* L)
 
     wrapFunction(L, "_G", "unpack", unpackCountableRangesOnly);
     wrapFunction(L, "_G", "collectgarbage", collectWithoutRetuning);
-    for (const char* name : {"find", "match", "gmatch", "gfind", "gsub"})
-        wrapFunction(L, LUA_STRLIBNAME, name, matchSimplePatternsOnly);
+    wrapFunction(L, LUA_STRLIBNAME, "find", findWithinCost);
+    wrapFunction(L, LUA_STRLIBNAME, "match", matchWithinCost);
+    wrapFunction(L, LUA_STRLIBNAME, "gsub", substituteWithinCost);
+    for (const char* name : {"gmatch", "gfind"})
+        wrapFunction(L, LUA_STRLIBNAME, name, iterateWithinCostFromTheStart);
     limitLongLibraryCalls(L);
 }
 

@@ -1,0 +1,379 @@
+#include "vorn/core/lua/pattern_cost.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace Vorn::PatternCost {
+namespace {
+
+constexpr char Escape = '%';
+
+/// The interpreter reads a pattern up to its first zero byte, which is why a zero is written `%z`.
+std::string_view upToFirstZero(std::string_view pattern)
+{
+    return pattern.substr(0, pattern.find('\0'));
+}
+
+}  // namespace
+
+bool searchesPlainly(std::string_view pattern)
+{
+    constexpr std::string_view Specials = "^$*+?.([%-";
+    return upToFirstZero(pattern).find_first_of(Specials) == std::string_view::npos;
+}
+
+bool matchesClass(unsigned char c, unsigned char classLetter)
+{
+    bool holds = false;
+    switch (std::tolower(classLetter)) {
+    case 'a':
+        holds = std::isalpha(c);
+        break;
+    case 'c':
+        holds = std::iscntrl(c);
+        break;
+    case 'd':
+        holds = std::isdigit(c);
+        break;
+    case 'l':
+        holds = std::islower(c);
+        break;
+    case 'p':
+        holds = std::ispunct(c);
+        break;
+    case 's':
+        holds = std::isspace(c);
+        break;
+    case 'u':
+        holds = std::isupper(c);
+        break;
+    case 'w':
+        holds = std::isalnum(c);
+        break;
+    case 'x':
+        holds = std::isxdigit(c);
+        break;
+    case 'z':
+        holds = c == 0;
+        break;
+    default:
+        return classLetter == c;
+    }
+    return std::isupper(classLetter) ? !holds : holds;
+}
+
+Walk::Walk(std::string_view subject, std::string_view pattern, U64 budget, const Deadline& deadline)
+    : mSubject(subject), mPattern(upToFirstZero(pattern)), mBudget(budget), mLeft(budget), mDeadline(deadline),
+      mNextLookAtTheClock(budget)
+{}
+
+std::optional<std::size_t> Walk::matchAt(std::size_t start)
+{
+    if (!canGoOn())
+        return std::nullopt;
+    mLevel = 0;
+    try {
+        return match(start, 0);
+    } catch (const Stop&) {
+        return std::nullopt;
+    }
+}
+
+void Walk::step(U64 count)
+{
+    if (count > mLeft) {
+        mLeft = 0;
+        mSpent = true;
+        throw Stop();
+    }
+    mLeft -= count;
+    if (mLeft > mNextLookAtTheClock)
+        return;
+    mNextLookAtTheClock = mLeft - std::min(mLeft, StepsBetweenLooksAtTheClock);
+    if (mDeadline.hasPassed()) {
+        mSpent = true;
+        throw Stop();
+    }
+}
+
+void Walk::malformed()
+{
+    mMalformed = true;
+    throw Stop();
+}
+
+Walk::Pos Walk::match(std::size_t s, std::size_t p)
+{
+    // A plain item that must match once moves on in this loop; only choices recurse.
+    while (true) {
+        step();
+        if (p == mPattern.size())
+            return s;
+        const char c = mPattern[p];
+        if (c == '(') {
+            if (patternAt(p + 1) == ')')
+                return startCapture(s, p + 2, Position);
+            return startCapture(s, p + 1, Unfinished);
+        }
+        if (c == ')')
+            return endCapture(s, p + 1);
+        if (c == '$' && p + 1 == mPattern.size())
+            return s == mSubject.size() ? Pos(s) : std::nullopt;
+        if (c == Escape && patternAt(p + 1) == 'b') {
+            const Pos end = matchBalance(s, p + 2);
+            if (!end)
+                return std::nullopt;
+            s = *end;
+            p += 4;
+            continue;
+        }
+        if (c == Escape && patternAt(p + 1) == 'f') {
+            p += 2;
+            if (patternAt(p) != '[')
+                malformed();
+            const std::size_t setEnd = itemEnd(p);
+            const unsigned char before = s == 0 ? '\0' : mSubject[s - 1];
+            const unsigned char here = s == mSubject.size() ? '\0' : mSubject[s];
+            if (matchesSet(before, p, setEnd - 1) || !matchesSet(here, p, setEnd - 1))
+                return std::nullopt;
+            p = setEnd;
+            continue;
+        }
+        if (c == Escape && std::isdigit(static_cast<unsigned char>(patternAt(p + 1)))) {
+            const Pos end = matchBackReference(s, mPattern[p + 1]);
+            if (!end)
+                return std::nullopt;
+            s = *end;
+            p += 2;
+            continue;
+        }
+
+        const std::size_t end = itemEnd(p);
+        const bool matches = s < mSubject.size() && matchesItem(s, p, end);
+        switch (patternAt(end)) {
+        case '?':
+            if (matches) {
+                if (const Pos rest = match(s + 1, end + 1))
+                    return rest;
+            }
+            p = end + 1;
+            continue;
+        case '*':
+            return expandGreedily(s, p, end);
+        case '+':
+            return matches ? expandGreedily(s + 1, p, end) : std::nullopt;
+        case '-':
+            return expandLazily(s, p, end);
+        default:
+            if (!matches)
+                return std::nullopt;
+            ++s;
+            p = end;
+        }
+    }
+}
+
+Walk::Pos Walk::startCapture(std::size_t s, std::size_t p, std::ptrdiff_t length)
+{
+    if (mLevel >= MaxCaptures)
+        malformed();
+    mCaptures[mLevel] = {s, length};
+    ++mLevel;
+    const Pos end = match(s, p);
+    if (!end)
+        --mLevel;
+    return end;
+}
+
+Walk::Pos Walk::endCapture(std::size_t s, std::size_t p)
+{
+    std::size_t open = mLevel;
+    while (open > 0 && mCaptures[open - 1].length != Unfinished)
+        --open;
+    if (open == 0)
+        malformed();
+    Capture& capture = mCaptures[open - 1];
+    capture.length = static_cast<std::ptrdiff_t>(s - capture.start);
+    const Pos end = match(s, p);
+    if (!end)
+        capture.length = Unfinished;
+    return end;
+}
+
+Walk::Pos Walk::matchBalance(std::size_t s, std::size_t p)
+{
+    if (p + 1 >= mPattern.size())
+        malformed();
+    const char open = mPattern[p];
+    const char close = mPattern[p + 1];
+    if (s >= mSubject.size() || mSubject[s] != open)
+        return std::nullopt;
+    S64 depth = 1;
+    for (std::size_t i = s + 1; i < mSubject.size(); ++i) {
+        step();
+        if (mSubject[i] == close) {
+            if (--depth == 0)
+                return i + 1;
+        } else if (mSubject[i] == open) {
+            ++depth;
+        }
+    }
+    return std::nullopt;
+}
+
+Walk::Pos Walk::matchBackReference(std::size_t s, char digit)
+{
+    constexpr U64 BytesComparedInOneStep = 16;
+
+    const std::ptrdiff_t index = digit - '1';
+    if (index < 0 || static_cast<std::size_t>(index) >= mLevel || mCaptures[index].length == Unfinished)
+        malformed();
+    const Capture& capture = mCaptures[index];
+    if (capture.length == Position)  // the text of a position is no text
+        return std::nullopt;
+    const auto length = static_cast<std::size_t>(capture.length);
+    step(length / BytesComparedInOneStep);
+    if (mSubject.size() - s < length || mSubject.substr(s, length) != mSubject.substr(capture.start, length))
+        return std::nullopt;
+    return s + length;
+}
+
+Walk::Pos Walk::expandGreedily(std::size_t s, std::size_t p, std::size_t end)
+{
+    std::size_t run = 0;
+    while (s + run < mSubject.size() && matchesItem(s + run, p, end)) {
+        step();
+        ++run;
+    }
+    for (std::size_t taken = run + 1; taken-- > 0;) {
+        if (const Pos rest = match(s + taken, end + 1))
+            return rest;
+    }
+    return std::nullopt;
+}
+
+Walk::Pos Walk::expandLazily(std::size_t s, std::size_t p, std::size_t end)
+{
+    while (true) {
+        if (const Pos rest = match(s, end + 1))
+            return rest;
+        step();
+        if (s >= mSubject.size() || !matchesItem(s, p, end))
+            return std::nullopt;
+        ++s;
+    }
+}
+
+std::size_t Walk::itemEnd(std::size_t p)
+{
+    const char c = mPattern[p++];
+    if (c == Escape) {
+        if (p == mPattern.size())
+            malformed();
+        return p + 1;
+    }
+    if (c != '[')
+        return p;
+    if (patternAt(p) == '^')
+        ++p;
+    // The first character of a set is taken as it is, even `]`.
+    do {
+        if (p == mPattern.size())
+            malformed();
+        if (mPattern[p++] == Escape && p < mPattern.size())
+            ++p;
+    } while (patternAt(p) != ']');
+    return p + 1;
+}
+
+bool Walk::matchesItem(std::size_t s, std::size_t p, std::size_t end) const
+{
+    const auto c = static_cast<unsigned char>(mSubject[s]);
+    switch (mPattern[p]) {
+    case '.':
+        return true;
+    case Escape:
+        return matchesClass(c, mPattern[p + 1]);
+    case '[':
+        return matchesSet(c, p, end - 1);
+    default:
+        return static_cast<unsigned char>(mPattern[p]) == c;
+    }
+}
+
+/// `p` is at the opening `[`, `setEnd` at the closing `]`.
+bool Walk::matchesSet(unsigned char c, std::size_t p, std::size_t setEnd) const
+{
+    bool inSet = true;
+    if (patternAt(p + 1) == '^') {
+        inSet = false;
+        ++p;
+    }
+    while (++p < setEnd) {
+        const auto here = static_cast<unsigned char>(mPattern[p]);
+        if (here == Escape) {
+            ++p;
+            if (matchesClass(c, mPattern[p]))
+                return inSet;
+        } else if (mPattern[p + 1] == '-' && p + 2 < setEnd) {
+            p += 2;
+            if (here <= c && c <= static_cast<unsigned char>(mPattern[p]))
+                return inSet;
+        } else if (here == c) {
+            return inSet;
+        }
+    }
+    return !inSet;
+}
+
+bool findFits(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
+              const Deadline& deadline)
+{
+    pattern = upToFirstZero(pattern);
+    const bool anchored = pattern.starts_with('^');
+    Walk walk(subject, anchored ? pattern.substr(1) : pattern, budget, deadline);
+    for (std::size_t start = init; start <= subject.size(); ++start) {
+        if (walk.matchAt(start) || !walk.canGoOn() || anchored)
+            break;
+    }
+    return !walk.isSpent();
+}
+
+bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
+                    const Deadline& deadline)
+{
+    pattern = upToFirstZero(pattern);
+    const bool anchored = pattern.starts_with('^');
+    Walk walk(subject, anchored ? pattern.substr(1) : pattern, budget, deadline);
+    std::size_t start = 0;
+    for (S64 replaced = 0; replaced < maxReplacements;) {
+        const std::optional<std::size_t> end = walk.matchAt(start);
+        if (!walk.canGoOn())
+            break;
+        if (end)
+            ++replaced;
+        if (end && *end > start)
+            start = *end;
+        else if (start < subject.size())
+            ++start;
+        else
+            break;
+        if (anchored)
+            break;
+    }
+    return !walk.isSpent();
+}
+
+bool iterationStepFits(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
+                       const Deadline& deadline)
+{
+    Walk walk(subject, pattern, budget, deadline);
+    for (std::size_t start = position; start <= subject.size(); ++start) {
+        if (walk.matchAt(start) || !walk.canGoOn())
+            break;
+    }
+    return !walk.isSpent();
+}
+
+}  // namespace Vorn::PatternCost

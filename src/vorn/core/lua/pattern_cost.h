@@ -1,0 +1,108 @@
+#pragma once
+
+// What a call of the interpreter's pattern functions would cost, counted before the call is made. The interpreter's
+// matcher runs inside one library call, where the count hook never looks at the clock, and a short pattern can make
+// it backtrack for minutes over a text of a few thousand characters. `PatternCost` walks the same match attempts in
+// the same order as that matcher, one step for each try of a pattern item at a position, and gives up as soon as the
+// budget is spent. Within the budget the library then does the real work, so the results stay its own.
+//
+// A pattern that the library would refuse as malformed is not judged here: the walk stops where the library would
+// stop with its error, so the library never gets further than the walk did.
+
+#include "vorn/core/base/deadline.h"
+#include "vorn/core/base/types.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace Vorn::PatternCost {
+
+/// The steps that any call may take, and the steps that each byte of its text adds, so that linear work over a long
+/// fair text (a substitution over a few megabytes, an iteration over a long file) is never refused.
+inline constexpr U64 BaseSteps = 10'000'000;
+inline constexpr U64 StepsPerByte = 64;
+
+/// The budget of one call over a text of `length` bytes.
+constexpr U64 budgetFor(std::size_t length)
+{
+    return BaseSteps + StepsPerByte * length;
+}
+
+/// A budget of steps, shared by the match attempts of one call. A walk whose deadline passes gives up as one whose
+/// budget is spent: a budget for a text of megabytes is a long walk in itself.
+class Walk
+{
+public:
+    Walk(std::string_view subject, std::string_view pattern, U64 budget, const Deadline& deadline = {});
+
+    /// Where a match of the pattern that begins at `start` ends, or nothing. Stops early, with nothing, once the budget
+    /// is spent or the pattern turns out malformed.
+    std::optional<std::size_t> matchAt(std::size_t start);
+
+    bool isSpent() const { return mSpent; }
+    bool isMalformed() const { return mMalformed; }
+    /// Whether the walk may go on: neither spent nor stopped at a malformed pattern.
+    bool canGoOn() const { return !mSpent && !mMalformed; }
+
+    U64 getStepsTaken() const { return mBudget - mLeft; }
+
+private:
+    struct Capture
+    {
+        std::size_t start = 0;
+        std::ptrdiff_t length = 0;
+    };
+    static constexpr std::size_t MaxCaptures = 32;
+    static constexpr std::ptrdiff_t Unfinished = -1;
+    static constexpr std::ptrdiff_t Position = -2;
+    static constexpr U64 StepsBetweenLooksAtTheClock = 4096;
+
+    class Stop
+    {};
+
+    void step(U64 count = 1);
+    [[noreturn]] void malformed();
+
+    using Pos = std::optional<std::size_t>;
+    Pos match(std::size_t s, std::size_t p);
+    Pos startCapture(std::size_t s, std::size_t p, std::ptrdiff_t length);
+    Pos endCapture(std::size_t s, std::size_t p);
+    Pos matchBalance(std::size_t s, std::size_t p);
+    Pos matchBackReference(std::size_t s, char digit);
+    Pos expandGreedily(std::size_t s, std::size_t p, std::size_t itemEnd);
+    Pos expandLazily(std::size_t s, std::size_t p, std::size_t itemEnd);
+
+    std::size_t itemEnd(std::size_t p);
+    bool matchesItem(std::size_t s, std::size_t p, std::size_t itemEnd) const;
+    bool matchesSet(unsigned char c, std::size_t p, std::size_t setEnd) const;
+    char patternAt(std::size_t p) const { return p < mPattern.size() ? mPattern[p] : '\0'; }
+
+    std::string_view mSubject;
+    std::string_view mPattern;
+    U64 mBudget;
+    U64 mLeft;
+    Deadline mDeadline;
+    U64 mNextLookAtTheClock;
+    bool mSpent = false;
+    bool mMalformed = false;
+    std::size_t mLevel = 0;
+    Capture mCaptures[MaxCaptures];
+};
+
+/// Whether a class letter of a pattern (`a` for `%a`, `A` for its complement) holds for a character.
+bool matchesClass(unsigned char c, unsigned char classLetter);
+
+/// Whether `find` looks for the pattern as plain text, since nothing in it is special; that costs no walk.
+bool searchesPlainly(std::string_view pattern);
+
+/// What the library does with the start positions, each walked under one budget. Each says whether the call fits.
+bool findFits(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
+              const Deadline& deadline = {});
+bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
+                    const Deadline& deadline = {});
+/// One step of an iteration that stands at `position`.
+bool iterationStepFits(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
+                       const Deadline& deadline = {});
+
+}  // namespace Vorn::PatternCost

@@ -1,0 +1,243 @@
+#include "support/core/build_speed.h"
+#include "support/core/script_test.h"
+#include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/lua/pattern_cost.h"
+
+#include <lua.hpp>
+
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace Vorn::Test {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// An interpreter with the plain libraries and none of the game's guards, to say what the library itself gives.
+class PlainLibraries
+{
+public:
+    PlainLibraries() : mL(luaL_newstate(), lua_close) { luaL_openlibs(mL.get()); }
+
+    /// Runs a chunk and gives its results joined by blanks, or "error: " and the message.
+    std::string run(const std::string& code)
+    {
+        lua_State* L = mL.get();
+        lua_settop(L, 0);
+        if (luaL_loadstring(L, code.c_str()) != 0 || lua_pcall(L, 0, LUA_MULTRET, 0) != 0)
+            return std::string("error: ") + lua_tostring(L, -1);
+        std::string joined;
+        for (S32 i = 1; i <= lua_gettop(L); ++i) {
+            lua_getglobal(L, "tostring");
+            lua_pushvalue(L, i);
+            lua_call(L, 1, 1);
+            joined += (i > 1 ? " " : "") + std::string(lua_tostring(L, -1));
+            lua_pop(L, 1);
+        }
+        return joined;
+    }
+
+    /// Where an anchored search of the pattern from `start` ends, or nothing; or the library's error.
+    std::optional<std::size_t> findEnd(const std::string& subject, const std::string& pattern, std::size_t start,
+                                       std::string& error)
+    {
+        lua_State* L = mL.get();
+        lua_settop(L, 0);
+        lua_getglobal(L, "string");
+        lua_getfield(L, -1, "find");
+        lua_pushlstring(L, subject.data(), subject.size());
+        lua_pushstring(L, ("^" + pattern).c_str());
+        lua_pushinteger(L, static_cast<lua_Integer>(start + 1));
+        if (lua_pcall(L, 3, 2, 0) != 0) {
+            error = lua_tostring(L, -1);
+            return std::nullopt;
+        }
+        if (lua_isnil(L, -2))
+            return std::nullopt;
+        return static_cast<std::size_t>(lua_tointeger(L, -1));
+    }
+
+private:
+    std::unique_ptr<lua_State, void (*)(lua_State*)> mL;
+};
+
+/// Random patterns of every kind of item over a small alphabet, mostly well formed.
+class PatternMaker
+{
+public:
+    explicit PatternMaker(U32 seed) : mRandom(seed) {}
+
+    std::string subject()
+    {
+        constexpr std::string_view Alphabet = std::string_view("aab(). A1_\0", 11);
+        std::string text;
+        for (S32 length = pick(12); length > 0; --length)
+            text += Alphabet[pick(Alphabet.size())];
+        return text;
+    }
+
+    std::string pattern()
+    {
+        mOpen = 0;
+        mClosed = 0;
+        std::string text = sequence(pick(5) + 1);
+        if (pick(6) == 0)
+            text += '$';
+        return text;
+    }
+
+private:
+    std::size_t pick(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(mRandom); }
+
+    std::string sequence(std::size_t items)
+    {
+        std::string text;
+        while (items-- > 0)
+            text += item();
+        return text;
+    }
+
+    std::string item()
+    {
+        constexpr const char* Singles[] = {"a",     "b",    "(",    ".",      "%a",    "%d",   "%s",    "%l",    "%u",
+                                           "%w",    "%x",   "%p",   "%c",     "%z",    "%A",   "%S",    "%W",    "%.",
+                                           "%%",    "[ab]", "[^a]", "[a-c]",  "[%d_]", "[]a]", "[^]b]", "[%a.]", "^",
+                                           "[^%s]", " ",    "$",    "[A-Z1]", "%)",    "%("};
+        constexpr const char* Quantifiers[] = {"", "", "*", "+", "-", "?"};
+        constexpr const char* Pairs[] = {"()", "ab", "aa", "(a"};
+        switch (pick(12)) {
+        case 0:
+            if (mOpen < 3) {
+                ++mOpen;
+                std::string inner = "(" + sequence(pick(3)) + ")";
+                --mOpen;
+                ++mClosed;
+                return inner;
+            }
+            return "a";
+        case 1:
+            return "()";
+        case 2:
+            return mClosed > 0 ? "%" + std::to_string(pick(mClosed) + 1) : "b";
+        case 3:
+            return std::string("%b") + Pairs[pick(std::size(Pairs))];
+        case 4:
+            return std::string("%f") + Singles[19 + pick(4)];
+        default:
+            return std::string(Singles[pick(std::size(Singles))]) + Quantifiers[pick(std::size(Quantifiers))];
+        }
+    }
+
+    std::mt19937 mRandom;
+    S32 mOpen = 0;
+    std::size_t mClosed = 0;
+};
+
+TEST(PatternCostTest, TheWalkMatchesWhereTheLibraryMatches)
+{
+    constexpr S32 Rounds = 4000;
+    constexpr U64 Budget = 1'000'000;
+
+    PlainLibraries library;
+    PatternMaker maker(1234);
+    S32 matched = 0;
+    for (S32 round = 0; round < Rounds; ++round) {
+        const std::string subject = maker.subject();
+        const std::string pattern = maker.pattern();
+        for (std::size_t start = 0; start <= subject.size(); ++start) {
+            std::string error;
+            const std::optional<std::size_t> expected = library.findEnd(subject, pattern, start, error);
+            PatternCost::Walk walk(subject, pattern, Budget);
+            const std::optional<std::size_t> end = walk.matchAt(start);
+            const std::string where = "'" + pattern + "' on '" + subject + "' from " + std::to_string(start);
+            ASSERT_FALSE(walk.isSpent()) << where;
+            if (error.find("unfinished capture") != std::string::npos) {
+                EXPECT_TRUE(end) << where;  // the library finds the match, then cannot give the open capture
+            } else {
+                EXPECT_EQ(walk.isMalformed(), !error.empty()) << where << ": " << error;
+                EXPECT_EQ(end, expected) << where;
+            }
+            matched += end.has_value();
+        }
+    }
+    EXPECT_GT(matched, Rounds / 4);  // the patterns are not all hopeless
+}
+
+class PatternCallTest : public ScriptTest
+{
+protected:
+    /// Runs the code and says how long it took.
+    std::chrono::milliseconds timeRun(const std::string& code, std::string& outcome)
+    {
+        const auto start = LuaLimits::Clock::now();
+        outcome = run(code);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(LuaLimits::Clock::now() - start);
+    }
+};
+
+TEST_F(PatternCallTest, ABacktrackingPatternIsRefusedBeforeItHoldsTheServer)
+{
+    // Each of these keeps the interpreter's matcher busy for a second or more, out of the count hook's sight.
+    const char* calls[] = {
+        "string.find(string.rep('a', 300), 'a-a-a-b')",
+        "string.match(string.rep('a', 300), 'a*a*a*b')",
+        "string.find(string.rep('a', 110), '(a*)(a-)(a*)(a-)b')",
+        "string.find(string.rep('a', 25), string.rep('a?', 25) .. string.rep('a', 25))",
+        "string.gsub(string.rep('a', 120), 'a-a-a-b', '')",
+        "for _ in string.gmatch(string.rep('a', 300), 'a-a-a-b') do end",
+        "for _ in string.gfind('x' .. string.rep('a', 300), 'a-a-a-b') do end",
+        "string.gsub(string.rep('(', 40000), '%b()', '')",
+        "string.find(string.rep('a', 3000), '(a*)%1b')",
+    };
+    for (const char* call : calls) {
+        std::string outcome;
+        const std::string code = std::string("return pcall(function() ") + call + " end)";
+        const std::chrono::milliseconds elapsed = timeRun(code, outcome);
+        EXPECT_TRUE(outcome.starts_with("false ")) << call << ": " << outcome;
+        EXPECT_NE(outcome.find("pattern too complex for a text this long"), std::string::npos) << call;
+        EXPECT_LT(elapsed, 200ms * BuildSlowness) << call;
+    }
+    EXPECT_EQ(run("return ('abc'):find('b')"), "2 2");  // the interpreter goes on as before
+}
+
+TEST_F(PatternCallTest, TheWalkOverALongTextEndsAtTheDeadline)
+{
+    // The budget for megabytes of text is a walk of a second or more in itself.
+    LuaScriptRunner::getLimits().setTimeLimit(50ms);
+    std::string outcome;
+    const std::chrono::milliseconds elapsed =
+        timeRun("return pcall(string.gsub, string.rep('a', 4e6), 'a-a-a-b', '')", outcome);
+    EXPECT_EQ(outcome, "exception: test:1: Script ran too long and was stopped");
+    EXPECT_LT(elapsed, 500ms);  // the clock, not the speed of the build, ends it
+}
+
+TEST_F(PatternCallTest, FairWorkOnLongTextsGivesTheLibrarysResults)
+{
+    const char* chunks[] = {
+        "local t = string.rep('many words ', 400000) local r, n = t:gsub('%s+', '_') return #r, n, r:sub(1, 20)",
+        "local t = string.rep('many words ', 400000) return select(2, t:gsub('(%w+)', '<%1>'))",
+        "local n = 0 for w in string.rep('alpha beta gamma\\n', 100000):gmatch('%a+') do n = n + #w end return n",
+        "local t = {} for k, v in ('a=1, b=22, c=333'):gmatch('(%w+)=(%w+)') do t[#t + 1] = k .. v end "
+        "return table.concat(t, ';')",
+        "local s = '   ' .. string.rep('x y ', 100000) .. '   ' return #s:match('^%s*(.-)%s*$')",
+        "return string.find(string.rep('a', 1e6) .. 'b', 'a*b')",
+        "return string.find(string.rep('a', 1e6), 'a', 1, true), string.find('x.y', '.', 2, true)",
+        "return string.find(string.rep('ab', 1e5), 'ba', -5), string.match('key = value', '^(%w+)%s*=%s*(%w+)$')",
+        "return string.gsub('abc', '', '-'), string.gsub('abc', '^a', 'x'), string.gsub('aaa', 'a', 'b', 2)",
+        "return string.gsub(\"bad argument #1 to 'f' (number expected, got no value)\", "
+        "'%(([%w%.]+ expected, got [%a ]+)%)', \"(%1 -- did you use '.' instead of ':'?)\")",
+        "return string.gsub(\"attempt to call method 'x'\", \"attempt to call method '\", "
+        "\"attempt to call missing or unknown method '\")",
+        "return pcall(string.find, 'abc', '[a'), pcall(string.gsub, 'abc', '%', '')",
+        "return pcall(string.match, 'abc', '(()'), string.find('f(a(b)c)', '%b()'), ('THE (quick) "
+        "fox'):find('%f[%a]%a+', 5)",
+    };
+    PlainLibraries library;
+    for (const char* chunk : chunks)
+        EXPECT_EQ(run(chunk), library.run(chunk)) << chunk;
+}
+
+}  // namespace
+}  // namespace Vorn::Test
