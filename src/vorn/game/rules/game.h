@@ -184,9 +184,10 @@ public:
 
     // Level files
 
-    /// The objects that a level's lines may make on a server, walls aside, which `WallLimits` bounds. Each costs the
-    /// server's ticks and memory whatever it is and wherever it lies, and no script's count of objects in play sees
-    /// them; the shipped levels have some 60 at most. The lines beyond make nothing, and the level is refused.
+    /// The objects that a level's lines may make on a server, walls aside, which `WallLimits` bounds; those that a
+    /// line makes beside its own (a flag's spot) count too. Each costs the server's ticks and memory whatever it is
+    /// and wherever it lies, and no script's count of objects in play sees them; the shipped levels have some 60 at
+    /// most. The lines beyond make nothing, and the level is refused.
     static constexpr S32 MaxLevelObjects = 20'000;
 
     /// False when the file cannot be read or is empty. A bad line is logged and skipped.
@@ -260,6 +261,7 @@ private:
     void processGameTypeLine(S32 argc, const char** argv, GridDatabase* database);
     bool processLevelParam(S32 argc, const char** argv);
     void processObjectLine(S32 argc, S32 id, const char** argv, GridDatabase* database, const std::string& fileName);
+    void makeObjectFromLine(S32 argc, S32 id, const char** argv, GridDatabase* database, const std::string& fileName);
     void onReadTeamParam(S32 argc, const char** argv);
     void onReadTeamChangeParam(S32 argc, const char** argv);
 

@@ -273,10 +273,22 @@ void Game::onReadTeamChangeParam(S32 argc, const char** argv)
 
 void Game::processObjectLine(S32 argc, S32 id, const char** argv, GridDatabase* database, const std::string& fileName)
 {
-    if (isServer() && mLevelLineObjects >= MaxLevelObjects) {
+    if (!isServer())
+        return makeObjectFromLine(argc, id, argv, database, fileName);
+    if (mLevelLineObjects >= MaxLevelObjects) {
         mLevelObjectsExceeded = true;
         return;
     }
+    // A line may make more than its own object (a flag makes the spot it returns to), and each counts.
+    const S32 before = database->getObjectCount();
+    makeObjectFromLine(argc, id, argv, database, fileName);
+    mLevelLineObjects += std::max(database->getObjectCount() - before, 0);
+    if (mLevelLineObjects > MaxLevelObjects)
+        mLevelObjectsExceeded = true;
+}
+
+void Game::makeObjectFromLine(S32 argc, S32 id, const char** argv, GridDatabase* database, const std::string& fileName)
+{
     const char* className = currentClassName(argv[0]);
 
     // Held weakly, because a teleporter that joins an earlier one deletes itself while it reads its line.
@@ -296,7 +308,6 @@ void Game::processObjectLine(S32 argc, S32 id, const char** argv, GridDatabase* 
 
     object->setUserAssignedId(id, false);
     object->addToGame(this, database);
-    ++mLevelLineObjects;
     if (object && !isServer())
         object->markAsGhost();
 }

@@ -107,6 +107,8 @@ TEST_F(LevelFileTest, ALevelWithTooManyObjectsIsRefusedAndTheNextOnePlays)
         {"TestItem 0 0\n", Game::MaxLevelObjects, true},
         {"TestItem 0 0\n", Game::MaxLevelObjects + 1, false},
         {"Spawn 0 0 0\n", Game::MaxLevelObjects + 1, false},
+        {"FlagItem 0 0 0\n", Game::MaxLevelObjects / 2, true},  // each with the spot it returns to
+        {"FlagItem 0 0 0\n", Game::MaxLevelObjects / 2 + 1, false},
     };
     for (const auto& [line, count, plays] : cases) {
         SCOPED_TRACE(std::string(line) + std::to_string(count));
@@ -118,7 +120,9 @@ TEST_F(LevelFileTest, ALevelWithTooManyObjectsIsRefusedAndTheNextOnePlays)
                                  "besides its walls"),
                   !plays)
             << log().text();
-        EXPECT_EQ(objects<TestItem>().size(), plays ? count : 0);
+        if (std::string_view(line).starts_with("TestItem")) {
+            EXPECT_EQ(objects<TestItem>().size(), plays ? count : 0);
+        }
     }
 }
 

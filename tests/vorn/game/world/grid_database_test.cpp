@@ -306,7 +306,7 @@ TEST_F(GridDatabaseTest, SearchesAndExtentsMatchThePlainWayAsObjectsComeMoveAndG
         addDisc();
 
     for (S32 step = 0; step < 3000; ++step) {
-        const S32 action = draw(0, 9);
+        const S32 action = draw(0, 11);
         Disc* disc = discs.empty() ? nullptr : discs[draw(0, discs.size() - 1)];
         if (action == 0 || !disc) {
             addDisc();
@@ -314,6 +314,20 @@ TEST_F(GridDatabaseTest, SearchesAndExtentsMatchThePlainWayAsObjectsComeMoveAndG
             plain.remove(disc);
             discs.remove(disc);
             disc->removeFromDatabase(true);
+        } else if (action == 10) {  // out and back in, at once, as the newest
+            plain.remove(disc);
+            discs.remove(disc);
+            disc->removeFromDatabase(false);
+            disc->addToDatabase(&database);
+            plain.add(disc);
+            discs.push_back(disc);
+        } else if (action == 11) {  // a blast that takes many at once, from anywhere in the list
+            for (S32 n = draw(1, 12); n > 0 && !discs.empty(); --n) {
+                Disc* victim = discs[draw(0, discs.size() - 1)];
+                plain.remove(victim);
+                discs.remove(victim);
+                victim->removeFromDatabase(true);
+            }
         } else if (action == 2) {
             disc->setType(draw(0, 3) == 0 ? U8{DeletedTypeNumber} : Types[draw(0, Types.size() - 1)]);
         } else {
@@ -351,6 +365,15 @@ TEST_F(GridDatabaseTest, SearchesAndExtentsMatchThePlainWayAsObjectsComeMoveAndG
         ASSERT_EQ(database.getObjectCount(), discs.size()) << "step " << step;
         if (step % 7 == 0) {  // now and then, so that vacant places pile up in between
             ASSERT_TRUE(std::ranges::equal(*database.findObjects_fast(), discs)) << "step " << step;
+            // The whole level in list order; flags and spy bugs come from lists of their own.
+            if (type != FlagTypeNumber && type != SpyBugTypeNumber) {
+                GridDatabase::ObjectList ofType, expected;
+                database.findObjects(type, ofType);
+                for (Disc* each : discs)
+                    if (each->getObjectTypeNumber() == type)
+                        expected.push_back(each);
+                ASSERT_EQ(ofType, expected) << "step " << step;
+            }
             ASSERT_TRUE(isSameRect(database.getExtents(), unionOfExtents(database))) << "step " << step;
         }
     }
