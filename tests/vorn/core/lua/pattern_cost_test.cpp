@@ -190,6 +190,7 @@ TEST_F(PatternCallTest, ABacktrackingPatternIsRefusedBeforeItHoldsTheServer)
         "for _ in string.gfind('x' .. string.rep('a', 300), 'a-a-a-b') do end",
         "string.gsub(string.rep('(', 40000), '%b()', '')",
         "string.find(string.rep('a', 3000), '(a*)%1b')",
+        "string.gsub(string.rep('a', 300), 'a-a-a-b', '', -2147483649)",
     };
     for (const char* call : calls) {
         std::string outcome;
