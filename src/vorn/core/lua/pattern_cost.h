@@ -74,6 +74,8 @@ private:
     Pos expandLazily(std::size_t s, std::size_t p, std::size_t itemEnd);
 
     std::size_t itemEnd(std::size_t p);
+    /// The steps beyond one that trying the item at `p` takes, for the length of its set.
+    U64 setSteps(std::size_t p, std::size_t itemEnd) const;
     bool matchesItem(std::size_t s, std::size_t p, std::size_t itemEnd) const;
     bool matchesSet(unsigned char c, std::size_t p, std::size_t setEnd) const;
     char patternAt(std::size_t p) const { return p < mPattern.size() ? mPattern[p] : '\0'; }
