@@ -144,8 +144,11 @@ S32 substituteWithinCost(lua_State* L)
     if (!subject || !pattern || !maxReplacements)
         return callWrapped(L);
 
+    const std::optional<std::string_view> replacement = textArgument(L, 3);
+    const U64 stepsPerReplacement = replacement ? replacement->size() / PatternCost::ReplacementBytesInOneStep : 0;
     const U64 budget = PatternCost::budgetFor(subject->size());
-    if (!PatternCost::substituteFits(*subject, *pattern, static_cast<int>(*maxReplacements), budget, walkDeadline(L)))
+    if (!PatternCost::substituteFits(*subject, *pattern, static_cast<int>(*maxReplacements), budget, walkDeadline(L),
+                                     stepsPerReplacement))
         return refuseTooComplex(L);
     return callWrapped(L);
 }

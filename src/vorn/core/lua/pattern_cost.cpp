@@ -100,6 +100,17 @@ void Walk::step(U64 count)
     }
 }
 
+bool Walk::spend(U64 steps)
+{
+    if (!canGoOn())
+        return false;
+    try {
+        step(steps);
+    } catch (const Stop&) {
+    }
+    return canGoOn();
+}
+
 void Walk::malformed()
 {
     mMalformed = true;
@@ -353,7 +364,7 @@ bool findFits(std::string_view subject, std::string_view pattern, std::size_t in
 }
 
 bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
-                    const Deadline& deadline)
+                    const Deadline& deadline, U64 stepsPerReplacement)
 {
     pattern = upToFirstZero(pattern);
     const bool anchored = pattern.starts_with('^');
@@ -363,8 +374,11 @@ bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxR
         const std::optional<std::size_t> end = walk.matchAt(start);
         if (!walk.canGoOn())
             break;
-        if (end)
+        if (end) {
             ++replaced;
+            if (!walk.spend(stepsPerReplacement))
+                break;
+        }
         if (end && *end > start)
             start = *end;
         else if (start < subject.size())

@@ -191,6 +191,7 @@ TEST_F(PatternCallTest, ABacktrackingPatternIsRefusedBeforeItHoldsTheServer)
         "string.gsub(string.rep('(', 40000), '%b()', '')",
         "string.find(string.rep('a', 3000), '(a*)%1b')",
         "string.gsub(string.rep('a', 300), 'a-a-a-b', '', -2147483649)",
+        "string.gsub(string.rep('a', 10000), '', string.rep('%0', 50000))",
         "string.find(string.rep('a', 20000), '[' .. string.rep('b', 20000) .. ']')",
         "string.find(string.rep('a', 20000), '%f[' .. string.rep('b', 20000) .. ']')",
     };
