@@ -138,13 +138,17 @@ S32 substituteWithinCost(lua_State* L)
     checkPatternDepth(L);
     const std::optional<std::string_view> subject = textArgument(L, 1);
     const std::optional<std::string_view> pattern = textArgument(L, 2);
+    // The library reads the count of replacements as an `int`, so a count past its range wraps around as it does there.
     const std::optional<S64> maxReplacements =
-        subject ? integerArgument(L, 4, static_cast<S64>(subject->size()) + 1) : std::nullopt;
+        subject ? integerArgument(L, 4, static_cast<S64>(static_cast<int>(subject->size() + 1))) : std::nullopt;
     if (!subject || !pattern || !maxReplacements)
         return callWrapped(L);
 
+    const std::optional<std::string_view> replacement = textArgument(L, 3);
+    const U64 stepsPerReplacement = replacement ? replacement->size() / PatternCost::ReplacementBytesInOneStep : 0;
     const U64 budget = PatternCost::budgetFor(subject->size());
-    if (!PatternCost::substituteFits(*subject, *pattern, *maxReplacements, budget, walkDeadline(L)))
+    if (!PatternCost::substituteFits(*subject, *pattern, static_cast<int>(*maxReplacements), budget, walkDeadline(L),
+                                     stepsPerReplacement))
         return refuseTooComplex(L);
     return callWrapped(L);
 }

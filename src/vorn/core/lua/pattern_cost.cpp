@@ -9,6 +9,9 @@ namespace {
 
 constexpr char Escape = '%';
 
+/// The library reads a set through to its end each time it tries it, so a long set costs a step for every few bytes.
+constexpr std::size_t SetBytesInOneStep = 2;
+
 /// The interpreter reads a pattern up to its first zero byte, which is why a zero is written `%z`.
 std::string_view upToFirstZero(std::string_view pattern)
 {
@@ -97,6 +100,17 @@ void Walk::step(U64 count)
     }
 }
 
+bool Walk::spend(U64 steps)
+{
+    if (!canGoOn())
+        return false;
+    try {
+        step(steps);
+    } catch (const Stop&) {
+    }
+    return canGoOn();
+}
+
 void Walk::malformed()
 {
     mMalformed = true;
@@ -133,6 +147,7 @@ Walk::Pos Walk::match(std::size_t s, std::size_t p)
             if (patternAt(p) != '[')
                 malformed();
             const std::size_t setEnd = itemEnd(p);
+            step(2 * setSteps(p, setEnd));
             const unsigned char before = s == 0 ? '\0' : mSubject[s - 1];
             const unsigned char here = s == mSubject.size() ? '\0' : mSubject[s];
             if (matchesSet(before, p, setEnd - 1) || !matchesSet(here, p, setEnd - 1))
@@ -150,6 +165,7 @@ Walk::Pos Walk::match(std::size_t s, std::size_t p)
         }
 
         const std::size_t end = itemEnd(p);
+        step(setSteps(p, end));
         const bool matches = s < mSubject.size() && matchesItem(s, p, end);
         switch (patternAt(end)) {
         case '?':
@@ -242,8 +258,9 @@ Walk::Pos Walk::matchBackReference(std::size_t s, char digit)
 Walk::Pos Walk::expandGreedily(std::size_t s, std::size_t p, std::size_t end)
 {
     std::size_t run = 0;
+    const U64 steps = 1 + setSteps(p, end);
     while (s + run < mSubject.size() && matchesItem(s + run, p, end)) {
-        step();
+        step(steps);
         ++run;
     }
     for (std::size_t taken = run + 1; taken-- > 0;) {
@@ -255,10 +272,11 @@ Walk::Pos Walk::expandGreedily(std::size_t s, std::size_t p, std::size_t end)
 
 Walk::Pos Walk::expandLazily(std::size_t s, std::size_t p, std::size_t end)
 {
+    const U64 steps = 1 + setSteps(p, end);
     while (true) {
         if (const Pos rest = match(s, end + 1))
             return rest;
-        step();
+        step(steps);
         if (s >= mSubject.size() || !matchesItem(s, p, end))
             return std::nullopt;
         ++s;
@@ -285,6 +303,11 @@ std::size_t Walk::itemEnd(std::size_t p)
             ++p;
     } while (patternAt(p) != ']');
     return p + 1;
+}
+
+U64 Walk::setSteps(std::size_t p, std::size_t itemEnd) const
+{
+    return mPattern[p] == '[' ? (itemEnd - p) / SetBytesInOneStep : 0;
 }
 
 bool Walk::matchesItem(std::size_t s, std::size_t p, std::size_t end) const
@@ -341,7 +364,7 @@ bool findFits(std::string_view subject, std::string_view pattern, std::size_t in
 }
 
 bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
-                    const Deadline& deadline)
+                    const Deadline& deadline, U64 stepsPerReplacement)
 {
     pattern = upToFirstZero(pattern);
     const bool anchored = pattern.starts_with('^');
@@ -351,8 +374,11 @@ bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxR
         const std::optional<std::size_t> end = walk.matchAt(start);
         if (!walk.canGoOn())
             break;
-        if (end)
+        if (end) {
             ++replaced;
+            if (!walk.spend(stepsPerReplacement))
+                break;
+        }
         if (end && *end > start)
             start = *end;
         else if (start < subject.size())

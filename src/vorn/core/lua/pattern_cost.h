@@ -23,6 +23,9 @@ namespace Vorn::PatternCost {
 inline constexpr U64 BaseSteps = 10'000'000;
 inline constexpr U64 StepsPerByte = 64;
 
+/// The library reads a replacement text through for each replacement it makes, even where it adds nothing.
+inline constexpr U64 ReplacementBytesInOneStep = 4;
+
 /// The budget of one call over a text of `length` bytes.
 constexpr U64 budgetFor(std::size_t length)
 {
@@ -39,6 +42,9 @@ public:
     /// Where a match of the pattern that begins at `start` ends, or nothing. Stops early, with nothing, once the budget
     /// is spent or the pattern turns out malformed.
     std::optional<std::size_t> matchAt(std::size_t start);
+
+    /// Spends steps on work beside the matching, as a walk's own steps. Says whether the walk may go on.
+    bool spend(U64 steps);
 
     bool isSpent() const { return mSpent; }
     bool isMalformed() const { return mMalformed; }
@@ -74,6 +80,8 @@ private:
     Pos expandLazily(std::size_t s, std::size_t p, std::size_t itemEnd);
 
     std::size_t itemEnd(std::size_t p);
+    /// The steps beyond one that trying the item at `p` takes, for the length of its set.
+    U64 setSteps(std::size_t p, std::size_t itemEnd) const;
     bool matchesItem(std::size_t s, std::size_t p, std::size_t itemEnd) const;
     bool matchesSet(unsigned char c, std::size_t p, std::size_t setEnd) const;
     char patternAt(std::size_t p) const { return p < mPattern.size() ? mPattern[p] : '\0'; }
@@ -99,8 +107,9 @@ bool searchesPlainly(std::string_view pattern);
 /// What the library does with the start positions, each walked under one budget. Each says whether the call fits.
 bool findFits(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
               const Deadline& deadline = {});
+/// `stepsPerReplacement` is what making each replacement costs beside its match.
 bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
-                    const Deadline& deadline = {});
+                    const Deadline& deadline = {}, U64 stepsPerReplacement = 0);
 /// One step of an iteration that stands at `position`.
 bool iterationStepFits(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
                        const Deadline& deadline = {});

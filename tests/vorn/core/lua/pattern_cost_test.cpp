@@ -190,6 +190,10 @@ TEST_F(PatternCallTest, ABacktrackingPatternIsRefusedBeforeItHoldsTheServer)
         "for _ in string.gfind('x' .. string.rep('a', 300), 'a-a-a-b') do end",
         "string.gsub(string.rep('(', 40000), '%b()', '')",
         "string.find(string.rep('a', 3000), '(a*)%1b')",
+        "string.gsub(string.rep('a', 300), 'a-a-a-b', '', -2147483649)",
+        "string.gsub(string.rep('a', 10000), '', string.rep('%0', 50000))",
+        "string.find(string.rep('a', 20000), '[' .. string.rep('b', 20000) .. ']')",
+        "string.find(string.rep('a', 20000), '%f[' .. string.rep('b', 20000) .. ']')",
     };
     for (const char* call : calls) {
         std::string outcome;
@@ -219,6 +223,8 @@ TEST_F(PatternCallTest, FairWorkOnLongTextsGivesTheLibrarysResults)
         "local t = string.rep('many words ', 400000) local r, n = t:gsub('%s+', '_') return #r, n, r:sub(1, 20)",
         "local t = string.rep('many words ', 400000) return select(2, t:gsub('(%w+)', '<%1>'))",
         "local n = 0 for w in string.rep('alpha beta gamma\\n', 100000):gmatch('%a+') do n = n + #w end return n",
+        "local t = string.rep('key_1.x-y = value ', 50000) "
+        "return select(2, t:gsub('[%w_%.%-]+', '<%0> in a longer replacement text of its own'))",
         "local t = {} for k, v in ('a=1, b=22, c=333'):gmatch('(%w+)=(%w+)') do t[#t + 1] = k .. v end "
         "return table.concat(t, ';')",
         "local s = '   ' .. string.rep('x y ', 100000) .. '   ' return #s:match('^%s*(.-)%s*$')",
