@@ -119,9 +119,9 @@ TEST_F(ScriptLimitsTest, AScriptThatKeepsTakingMoreThanItsShareOfTheServersTimeI
         host();
         LuaScriptRunner::getTimeShares().setAllowance(400ms);
         const Robot& standard = addStandardRobot();
-        const Robot& robot = addRobot(std::string(Busy) + "function main() busy(250) end " + row.robot);
+        const Robot& robot = addRobot(std::string(Busy) + "function main() busy(100) end " + row.robot);
         const LuaLevelGenerator& generator =
-            addGenerator(std::string(Busy) + "function main() busy(250) " + row.generator + " end");
+            addGenerator(std::string(Busy) + "function main() busy(100) " + row.generator + " end");
         const std::string stopped = row.isRobotStopped ? "robots/script" : "levels/script";
 
         play(3000);
