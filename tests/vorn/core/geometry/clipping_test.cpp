@@ -111,22 +111,29 @@ TEST(ClippingTest, ATreeNestsByPositionWhateverTheOrderAndWinding)
     EXPECT_EQ(lake.children[0].contour, toClipperPath(island));
 }
 
-/// A grid of walls that cross leaves a hole between every four. Comparing each contour with every other took a tree
-/// of 40,000 holes seconds.
-TEST(ClippingTest, ATreeOfManyHolesIsNestedInAFractionOfASecond)
+/// An outline with a square hole between every four points of a grid of `side` by `side` within it, nested within the
+/// two seconds that a long nesting is given.
+void expectGridOfHolesNestedInTime(const Outline& outline, S32 side)
 {
-    constexpr S32 Side = 200;
-    ClipperLib::Paths contours{toClipperPath(box(0, 0, Side * 10, Side * 10))};
-    for (S32 row = 0; row < Side; row++)
-        for (S32 column = 0; column < Side; column++)
+    ClipperLib::Paths contours{toClipperPath(outline)};
+    for (S32 row = 0; row < side; row++)
+        for (S32 column = 0; column < side; column++)
             contours.push_back(
                 toClipperPath(box(column * 10.f + 1, row * 10.f + 1, column * 10.f + 9, row * 10.f + 9)));
 
     const PolyTree tree = buildPolyTree(contours, Deadline(Deadline::Clock::now() + std::chrono::seconds(2)));
 
     ASSERT_EQ(tree.children.size(), 1);
-    EXPECT_EQ(tree.children[0].children.size(), Side * Side);
+    EXPECT_EQ(tree.children[0].children.size(), side * side);
     EXPECT_TRUE(tree.children[0].children.back().isHole);
+}
+
+/// A grid of walls that cross leaves a hole between every four. Comparing each contour with every other took a tree
+/// of 40,000 holes seconds.
+TEST(ClippingTest, ATreeOfManyHolesIsNestedInAFractionOfASecond)
+{
+    constexpr S32 Side = 200;
+    expectGridOfHolesNestedInTime(box(0, 0, Side * 10, Side * 10), Side);
 }
 
 /// The stretches of one wall, each drawn as a box from one point to the next, as a level's walls are.
@@ -225,17 +232,7 @@ TEST(ClippingTest, ATreeOfManyHolesInAnOutlineOfManyCornersIsNestedInAFractionOf
         const F32 x = static_cast<F32>(i) * Side * 10 / Teeth;
         jagged.append({{x, 0}, {x + 0.05f, -1}});
     }
-    ClipperLib::Paths contours{toClipperPath(jagged)};
-    for (S32 row = 0; row < Side; row++)
-        for (S32 column = 0; column < Side; column++)
-            contours.push_back(
-                toClipperPath(box(column * 10.f + 1, row * 10.f + 1, column * 10.f + 9, row * 10.f + 9)));
-
-    const PolyTree tree = buildPolyTree(contours, Deadline(Deadline::Clock::now() + std::chrono::seconds(2)));
-
-    ASSERT_EQ(tree.children.size(), 1);
-    EXPECT_EQ(tree.children[0].children.size(), Side * Side);
-    EXPECT_TRUE(tree.children[0].children.back().isHole);
+    expectGridOfHolesNestedInTime(jagged, Side);
 }
 
 TEST(ClippingTest, CoordinatesAreTruncatedToThousandths)
