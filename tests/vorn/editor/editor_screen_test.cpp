@@ -92,13 +92,20 @@ TEST_F(EditorScreenTest, ScriptsThatFailToStartOrGenerateShowTheirErrorAndChange
     const char* failing = "function main() qb:addItem(ResourceItem.new()) error('no') end";
     folder().write("levels/failing.levelgen", failing);
     writePlugin("garbled.lua", "function (");
+    writePlugin("menuless.lua", "function getArgsMenu() error('no') end function main() end");
     edit("Script failing\nSpawn 0 0 0\n");
 
-    for (const auto& [plugin, title] :
-         {std::pair{"garbled.lua", "Problem With Plugin"}, {"absent.lua", "Plugin not Found"}}) {
+    const std::tuple<const char*, const char*, const char*> failures[] = {
+        {"garbled.lua", "Problem With Plugin", "This plugin encountered an error during loading.\nIt has"},
+        {"menuless.lua", "Problem With Plugin", "This plugin encountered an error configuring its options menu..\n"},
+        {"absent.lua", "Plugin not Found", "Could not find the plugin called absent.lua\nI looked in the "},
+    };
+    for (const auto& [plugin, title, message] : failures) {
         editor().runPlugin(plugin);
         tick();
         EXPECT_EQ(errorTitle(), title);
+        EXPECT_TRUE(screen<ErrorMessageUserInterface>().getMessage().starts_with(message))
+            << screen<ErrorMessageUserInterface>().getMessage();
         press(Escape);
     }
 
