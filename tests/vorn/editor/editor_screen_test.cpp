@@ -1,4 +1,5 @@
 #include "support/client/editor_fixture.h"
+#include "support/core/shapes.h"
 #include "vorn/client/screens/error_message_screen.h"
 #include "vorn/client/screens/main_menu_screen.h"
 #include "vorn/core/base/file_utils.h"
@@ -176,6 +177,25 @@ TEST_F(EditorScreenTest, DrawsEverythingThatTheDockOffers)
         screenshot("editor_items_preview_" + gameType);
         keyUp(Tab);
     }
+}
+
+TEST_F(EditorScreenTest, TheDockPairsSmallItemsAroundItsMiddleWithTheirNamesBelow)
+{
+    edit("");
+    constexpr S32 Middle = 800 - 15 - 50 / 2;
+    const std::pair<U8, Point> slots[] = {
+        {RepairItemTypeNumber, {Middle, 35}},          {MineTypeNumber, {Middle - 10, 350}},
+        {SpyBugTypeNumber, {Middle + 10, 350}},        {AsteroidTypeNumber, {Middle - 10, 385}},
+        {AsteroidSpawnTypeNumber, {Middle + 10, 385}}, {TestItemTypeNumber, {Middle - 10, 420}},
+        {ResourceItemTypeNumber, {Middle + 10, 420}},
+    };
+    for (const auto& [typeNumber, pos] : slots) {
+        const QbObject* item = editor().getDock().findItemOfType(typeNumber);
+        ASSERT_TRUE(item) << S32(typeNumber);
+        EXPECT_EQ(item->getPos(), pos) << item->getOnDockName();
+        EXPECT_EQ(item->getDockLabelPos(), pos + Point(0, 11)) << item->getOnDockName();
+    }
+    screenshot("editor_dock");
 }
 
 TEST_F(EditorScreenTest, ANewUserMakesTestsSavesAndHostsALevel)
