@@ -8,7 +8,7 @@ namespace {
 
 using Bytes = std::vector<U8>;
 
-const Bytes Ping = {8, 1, 2, 3, 4, 0x11, 0x22, 0x33, 0x44, 41, 0, 0, 0};
+const Bytes Ping = {8, 1, 2, 3, 4, 0x11, 0x22, 0x33, 0x44, 38, 0, 0, 0};
 const Bytes PingAnswer = {9, 1, 2, 3, 4, 0x11, 0x22, 0x33, 0x44, 0xF1, 0xB6, 0x0C, 0x1A, 0, 0, 0, 0};
 const Bytes Query = {10, 1, 2, 3, 4, 0x11, 0x22, 0x33, 0x44, 0xF1, 0xB6, 0x0C, 0x1A};
 
@@ -79,7 +79,7 @@ TEST_F(GameNetInterfaceTest, AServerAnswersOnlyWellFormedRequests)
     EXPECT_EQ(ask(server(), Query).at(0), 11);
 
     const Bytes ignored[] = {
-        {},         with(Ping, 9, 40), with(Ping, 9, 42), cutShort(Ping), with(Query, 9, 0), cutShort(Query),
+        {},         with(Ping, 9, 37), with(Ping, 9, 39), cutShort(Ping), with(Query, 9, 0), cutShort(Query),
         PingAnswer, with(Ping, 0, 12),
     };
     for (const Bytes& datagram : ignored)
