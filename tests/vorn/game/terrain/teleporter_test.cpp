@@ -218,6 +218,25 @@ TEST_F(TeleporterTest, ClientHearsOfChangesMadeWhileItsGhostWasOnItsWay)
     EXPECT_EQ(ann.objects<Teleporter>()[0]->getDestList(), teleporter.getDestList());
 }
 
+TEST_F(TeleporterTest, ALaterUpdateOfABigOneIsFollowedByItsWholeList)
+{
+    // A receiver may take the list of every update, and a later one holds only the first destinations.
+    std::string lines;
+    for (S32 i = 1; i < 100; ++i)
+        lines += formatString("Teleporter 500 0 %d %d\n", i, -i);
+    Teleporter& teleporter = hostWith(lines);
+    HeadlessClient& ann = join("Ann");
+    const Teleporter& ghost = *ann.objects<Teleporter>()[0];
+    ASSERT_TRUE(stepUntil([&] { return ghost.getDestList() == teleporter.getDestList(); }));
+    settle();
+
+    const S64 posted = connection(ann).getOrderedEventsPosted();
+    teleporter.setEngineeredFromScript(false);
+    settle();
+    EXPECT_EQ(connection(ann).getOrderedEventsPosted() - posted, teleporter.getDestCount() + 1);
+    EXPECT_EQ(ghost.getDestList(), teleporter.getDestList());
+}
+
 TEST_F(TeleporterTest, AGhostConfirmedAfterAChangeInTheSameTickHasItOnce)
 {
     // The changes of a tick go out at its end; a client whose ghost is confirmed before then has them in its list.
