@@ -410,6 +410,10 @@ void LuaScriptRunner::stopForTakingTooMuchTime(ScriptTimeShares::Excess excess)
     if (excess == ScriptTimeShares::Excess::Own)
         logError("Script %s took %.1f s of the server's last %.1f s, more than its share of %.0f%%, and was stopped",
                  name, toSeconds(lately.ran), toSeconds(lately.over), shares.getShare() * 100);
+    else if (excess == ScriptTimeShares::Excess::Tick)
+        logError("Script %s ran on for more than %.0f ms in a tick in which all scripts together had taken more than "
+                 "%.0f ms, and was stopped",
+                 name, toSeconds(shares.getTickSlice()) * 1000, toSeconds(shares.getTickAllowance()) * 1000);
     else
         logError("Script %s took %.1f s of the server's last %.1f s, when all scripts together had taken more than "
                  "their share, and was stopped",
