@@ -5,6 +5,7 @@
 #include "vorn/core/base/types.h"
 
 #include <cstddef>
+#include <string>
 
 struct lua_State;
 
@@ -24,9 +25,10 @@ public:
     void chargeHeldToScript(lua_State* L, std::ptrdiff_t bytes);
     /// Counts the object for the script that it is charged to in `ScriptObjectCounts`, until it leaves the game.
     void countInPlayForScript();
-    /// Raises a script error, which the script can catch, when the running script may have no more objects in play;
+    /// Raises a script error, which the script can catch, when the running script may have no more objects in play,
+    /// or with `gameRefusal` when that is not empty: the game's own reason to have no room for the object.
     /// `call` names the function that it called.
-    static void refuseUnlessRoomInPlay(lua_State* L, const char* call);
+    static void refuseUnlessRoomInPlay(lua_State* L, const char* call, const std::string& gameRefusal = {});
     /// The object has left the game: it no longer counts for the script that had it put there.
     void releaseFromPlay();
     /// Whether what this object makes by itself, as a spawn does on its timer, may go into play: true unless the

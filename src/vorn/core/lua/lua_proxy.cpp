@@ -153,13 +153,15 @@ void LuaObject::countInPlayForScript()
         ScriptObjectCounts::get().add(mHeldAccount);
 }
 
-void LuaObject::refuseUnlessRoomInPlay(lua_State* L, const char* call)
+void LuaObject::refuseUnlessRoomInPlay(lua_State* L, const char* call, const std::string& gameRefusal)
 {
     const LuaLimits* limits = LuaLimits::of(L);
     if (!limits)
         return;
     {
-        const std::string refusal = ScriptObjectCounts::get().findRefusal(limits->getCurrentAccount());
+        std::string refusal = ScriptObjectCounts::get().findRefusal(limits->getCurrentAccount());
+        if (refusal.empty())
+            refusal = gameRefusal;
         if (refusal.empty())
             return;
         luaL_where(L, 1);

@@ -3,6 +3,7 @@
 #include "qor/crypto/random.h"
 #include "qor/stream/bit_stream.h"
 #include "vorn/game/rules/client_info.h"
+#include "vorn/game/rules/game.h"
 #include "vorn/game/rules/game_client.h"
 #include "vorn/game/ship/ship.h"
 #include "vorn/game/world/level_words.h"
@@ -111,6 +112,9 @@ void Asteroid::split()
 
     resize(mSizeIndex - 1);
     setPosAng(getActualPos(), angle);
+    // A game that holds as many asteroids as it may keeps the shrunk one alone.
+    if (!getGame()->hasRoomInPlay(AsteroidTypeNumber))
+        return;
 
     auto* twin = new Asteroid;
     twin->resize(mSizeIndex);

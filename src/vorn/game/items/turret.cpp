@@ -112,7 +112,8 @@ void Turret::idle(IdleCallPath path)
 
     mFireTimer.update(elapsedMs);
     const std::optional<Point> shot = findBestShot();
-    if (shot && turnTowards(shot->ATAN2(), elapsedMs) && mFireTimer.getCurrent() == 0)
+    if (shot && turnTowards(shot->ATAN2(), elapsedMs) && mFireTimer.getCurrent() == 0 &&
+        hasRoomToFire(*this, mWeaponFireType))
         fire(*shot);
 }
 

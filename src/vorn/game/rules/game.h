@@ -7,6 +7,7 @@
 #include "vorn/game/rules/team.h"
 #include "vorn/game/world/dismount_mode.h"
 #include "vorn/game/world/idle_call_path.h"
+#include "vorn/game/world/play_bounds.h"
 
 #include <functional>
 #include <memory>
@@ -142,6 +143,15 @@ public:
     // Objects
 
     GridDatabase* getGameObjDatabase() const { return mGameObjDatabase.get(); }
+    /// What the game may hold in play of each costly kind.
+    PlayBounds& getPlayBounds() { return mPlayBounds; }
+    /// Whether `count` more objects of that type fit into play.
+    bool hasRoomInPlay(U8 typeNumber, U32 count = 1) const
+    {
+        return mPlayBounds.hasRoom(*mGameObjDatabase, typeNumber, count);
+    }
+    /// Empty when one more fits; else why not, in words for a script.
+    std::string findPlayRefusal(U8 typeNumber) const { return mPlayBounds.findRefusal(*mGameObjDatabase, typeNumber); }
     /// The objects of the game that this process hosts.
     static GridDatabase* getServerGameObjectDatabase();
 
@@ -282,6 +292,7 @@ private:
     Vector<SafePtr<QbObject>> mScopeAlwaysList;
     Vector<SafePtr<QbObject>> mObjectsToIdle;  ///< kept for its storage between ticks
     std::unique_ptr<GridDatabase> mGameObjDatabase;
+    PlayBounds mPlayBounds;
     Rect mWorldExtents;
 
     F32 mLegacyGridSize = 1;

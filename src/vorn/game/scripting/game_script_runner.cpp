@@ -131,7 +131,7 @@ S32 addItem(GameScriptRunner& script, lua_State* L)
     // Walls stand still, and the level's limits on walls bound what they may cost; the editor ticks nothing.
     const bool isCounted = game.isServer() && !isWallType(object->getObjectTypeNumber());
     if (isCounted)
-        LuaObject::refuseUnlessRoomInPlay(L, "addItem");
+        LuaObject::refuseUnlessRoomInPlay(L, "addItem", game.findPlayRefusal(object->getObjectTypeNumber()));
     if (const std::string refusal = findWallRefusal(game, *object); !refusal.empty())
         refuseToAdd(L, refusal);
     LuaLimits::reserve(L, 1);

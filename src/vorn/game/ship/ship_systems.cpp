@@ -84,7 +84,7 @@ void Ship::processWeaponFire()
 
     const WeaponType weapon = activeWeaponType();
     const WeaponInfo& info = WeaponInfo::getWeaponInfo(weapon);
-    while (mShotDelayMs <= 0 && mEnergyUnits >= info.minEnergy) {
+    while (mShotDelayMs <= 0 && mEnergyUnits >= info.minEnergy && hasRoomToFire(*this, weapon)) {
         mEnergyUnits -= info.energyDrain;
         mShotDelayMs += static_cast<S32>(info.fireDelay);
         mShotCloakBlockTimer.resetTo(ShotCloakBlockMs);
@@ -188,7 +188,7 @@ S32 Ship::runPrimaryModules()
 void Ship::dropSpyBugFromSensor()
 {
     const S32 cost = ModuleInfo::getModuleInfo(ModuleSensor).getPrimaryUseCost();
-    if (mSpyBugDropTimer.getCurrent() > 0 || mEnergyUnits <= cost)
+    if (mSpyBugDropTimer.getCurrent() > 0 || mEnergyUnits <= cost || !hasRoomToFire(*this, WeaponSpyBug))
         return;
 
     mEnergyUnits -= cost;

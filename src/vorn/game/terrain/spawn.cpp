@@ -111,23 +111,33 @@ const char* Spawn::getEditorHelpString() const
 
 // ItemSpawn
 
+void ItemSpawn::setSpawnTime(S32 seconds)
+{
+    AbstractSpawn::setSpawnTime(seconds);
+    mIsSpawnDue = false;
+}
+
 void ItemSpawn::idle(IdleCallPath path)
 {
-    if (!mSpawnTimer.update(mCurrentMove.time) || path != IdleCallPath::ServerMainLoop)
-        return;
+    if (mSpawnTimer.update(mCurrentMove.time) && path == IdleCallPath::ServerMainLoop)
+        mIsSpawnDue = true;
     // What a script's spawn makes in its own time counts for that script as if it had asked; past the script's
-    // bounds the spawn waits for its next turn.
-    if (!hasRoomInPlayForWhatItMakes()) {
-        mSpawnTimer.reset();
+    // bounds, or the game's, the spawn waits for room.
+    if (!mIsSpawnDue || path != IdleCallPath::ServerMainLoop || !hasRoomForWhatItMakes())
         return;
-    }
     if (QbObject* made = spawn())
         countInPlayWhatItMade(*made);
+}
+
+bool ItemSpawn::hasRoomForWhatItMakes() const
+{
+    return getGame()->hasRoomInPlay(getMadeTypeNumber()) && hasRoomInPlayForWhatItMakes();
 }
 
 QbObject* ItemSpawn::spawn()
 {
     mSpawnTimer.reset();
+    mIsSpawnDue = false;
     return nullptr;
 }
 
@@ -149,6 +159,11 @@ void AsteroidSpawn::setSpawnTime(S32 seconds)
 {
     ItemSpawn::setSpawnTime(seconds);
     sendCountdown();
+}
+
+U8 AsteroidSpawn::getMadeTypeNumber() const
+{
+    return AsteroidTypeNumber;
 }
 
 QbObject* AsteroidSpawn::spawn()

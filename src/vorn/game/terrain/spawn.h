@@ -72,13 +72,23 @@ public:
 
     S32 getDefaultRespawnTime() const override { return DefaultSpawnTime; }
 
+    void setSpawnTime(S32 seconds) override;
+    /// Counts down, and spawns when the countdown has run out and the game has room for what it makes; until then
+    /// the spawn is due, and it comes in the first tick that has room.
     void idle(IdleCallPath path) override;
     /// Restarts the countdown; subclasses add their item, and give the one that they made for it, if any. The spawn
     /// point must be in a game.
     virtual QbObject* spawn();
+    /// The type of what `spawn` makes, whose room in play it waits for.
+    virtual U8 getMadeTypeNumber() const = 0;
+    /// Whether the game, and the script that the spawn counts for, if any, have room for what it makes.
+    bool hasRoomForWhatItMakes() const;
 
 protected:
     using AbstractSpawn::AbstractSpawn;
+
+private:
+    bool mIsSpawnDue = false;
 };
 
 /// Launches asteroids. Clients get a ghost of it, so that they can show the countdown.
@@ -92,6 +102,7 @@ public:
 
     void setSpawnTime(S32 seconds) override;
     QbObject* spawn() override;
+    U8 getMadeTypeNumber() const override;
 
     void onGhostAvailable(GhostConnection* connection) override;
     U32 packUpdate(GhostConnection* connection, U32 updateMask, BitStream* stream) override;
@@ -123,6 +134,7 @@ public:
     FlagSpawn* clone() const override;
 
     QbObject* spawn() override;
+    U8 getMadeTypeNumber() const override { return FlagTypeNumber; }
 
     bool processArguments(S32 argc, const char** argv, Game* game) override;
     std::string toLevelCode() const override;

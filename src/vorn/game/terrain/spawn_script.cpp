@@ -47,7 +47,7 @@ S32 spawnNow(ItemSpawn& spawn, lua_State* L)
     // What the game makes stays charged to the script that asked, and counted for it, for as long as it is in play.
     const bool isCounted = spawn.getGame()->isServer();
     if (isCounted)
-        LuaObject::refuseUnlessRoomInPlay(L, "spawnNow");
+        LuaObject::refuseUnlessRoomInPlay(L, "spawnNow", spawn.getGame()->findPlayRefusal(spawn.getMadeTypeNumber()));
     LuaLimits::reserve(L, 1);
     std::ptrdiff_t growth = 0;
     QbObject* made = nullptr;

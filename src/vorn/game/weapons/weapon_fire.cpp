@@ -6,10 +6,13 @@
 #include "vorn/game/weapons/seeker.h"
 #include "vorn/game/weapons/spy_bug.h"
 
+#include <array>
+
 namespace Vorn {
 namespace {
 
 constexpr F32 TripleSpreadSpeed = 40;
+constexpr U32 TripleShotCount = 3;
 constexpr F32 LaunchRadiusShare = 0.9f;  // bursts and seekers start a little inside their shooter
 
 }  // namespace
@@ -33,7 +36,8 @@ void createWeaponProjectiles(WeaponType weapon, const Point& aimDirection, const
     case WeaponTriple: {
         Point spread(vel.y, -vel.x);
         spread.normalize(TripleSpreadSpeed);
-        for (const Point& shotVel : {vel, vel + spread, vel - spread})
+        const std::array<Point, TripleShotCount> shots{vel, vel + spread, vel - spread};
+        for (const Point& shotVel : shots)
             add(new Projectile(weapon, muzzlePos, shotVel, shooter));
         break;
     }
@@ -51,6 +55,27 @@ void createWeaponProjectiles(WeaponType weapon, const Point& aimDirection, const
         break;
     default:
         add(new Projectile(weapon, muzzlePos, vel, shooter));
+    }
+}
+
+bool hasRoomToFire(const QbObject& shooter, WeaponType weapon)
+{
+    const Game* game = shooter.getGame();
+    if (!game || !game->isServer())
+        return true;
+    switch (weapon) {
+    case WeaponTriple:
+        return game->hasRoomInPlay(BulletTypeNumber, TripleShotCount);
+    case WeaponBurst:
+        return game->hasRoomInPlay(BurstTypeNumber);
+    case WeaponSeeker:
+        return game->hasRoomInPlay(SeekerTypeNumber);
+    case WeaponMine:
+        return game->hasRoomInPlay(MineTypeNumber);
+    case WeaponSpyBug:
+        return game->hasRoomInPlay(SpyBugTypeNumber);
+    default:
+        return game->hasRoomInPlay(BulletTypeNumber);
     }
 }
 

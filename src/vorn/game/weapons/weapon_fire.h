@@ -12,6 +12,10 @@ class QbObject;
 void createWeaponProjectiles(WeaponType weapon, const Point& aimDirection, const Point& shooterPos,
                              const Point& shooterVel, S32 timeOffsetMs, F32 shooterRadius, QbObject* shooter);
 
+/// Whether the shooter's game has room in play for what one shot of the weapon makes; a gun without room holds its
+/// fire. Always true on a client, which only predicts its shots.
+bool hasRoomToFire(const QbObject& shooter, WeaponType weapon);
+
 /// `WeaponNone` for null, and for an object that no weapon made.
 WeaponType getWeaponType(const QbObject* object);
 /// Null for those too, and when the shooter is gone.

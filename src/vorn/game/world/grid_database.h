@@ -107,6 +107,8 @@ public:
     /// For goal zones, flags and spy bugs only.
     S32 getObjectCount(U8 typeNumber) const;
     bool hasObjectOfType(U8 typeNumber) const;
+    /// Of any type, answered from the count of each type.
+    S32 countOfType(U8 typeNumber) const { return typeNumber < mTypeCounts.size() ? mTypeCounts[typeNumber] : 0; }
     /// Whether a search for the type alone could find anything, answered from the count of each type.
     bool mayHoldType(U8 typeNumber) const { return (mTypesHeld & GridBucket::maskOf(typeNumber)) != 0; }
     /// Null for an index outside the list.

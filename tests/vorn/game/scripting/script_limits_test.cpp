@@ -584,8 +584,9 @@ TEST_F(ScriptLimitsTest, WhatTheGameHoldsForAScriptStaysChargedToItUntilItGoes)
     };
 
     host();
-    // What is tested here is their memory, and not how many a script may have in play.
+    // What is tested here is their memory, and not how many a script or the game may have in play.
     ScriptObjectCounts::get().setLimits(U32Max, U32Max);
+    server().getPlayBounds().setLimit(PlayBounds::Kind::Asteroids, U32Max);
     // A build that checks addresses makes the objects far more slowly; what is tested here is their memory.
     limits().setTimeLimit(limits().getTimeLimit() * BuildSlowness);
     LuaScriptRunner::getTimeShares().setAllowance(std::chrono::seconds(3) * BuildSlowness);

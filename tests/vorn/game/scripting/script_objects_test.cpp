@@ -155,8 +155,10 @@ TEST_F(ScriptObjectsTest, WhatTheGameMakesOfAScriptsObjectsCountsForTheScript)
             EXPECT_EQ(total(), ScriptLimit);
         }
 
+        // Each spawn that waited comes as soon as there is room.
         removeAll(script, "Asteroid");
-        EXPECT_EQ(total(), objects<AsteroidSpawn>().size());
+        EXPECT_EQ(objects<Asteroid>().size(), row.shoot ? 0 : objects<AsteroidSpawn>().size());
+        EXPECT_EQ(total(), objects<Asteroid>().size() + objects<AsteroidSpawn>().size());
     }
 }
 
@@ -168,6 +170,31 @@ TEST_F(ScriptObjectsTest, AFlagThatASpawnReleasesCountsForTheScriptThatAsked)
 
     EXPECT_NE(run(script, "fill(100)").find(RefusedForScript), std::string::npos) << log().text();
     EXPECT_EQ(objects<NexusFlagItem>().size(), ScriptLimit);
+}
+
+TEST_F(ScriptObjectsTest, AGameThatHoldsAsManyAsItMayRefusesScriptsWithinTheirOwnBounds)
+{
+    // The level's own ten asteroids fill most of the game's room; the script has room for twenty of its own.
+    std::string level = OpenArena;
+    for (S32 i = 0; i < 10; i++)
+        level += formatString("Asteroid %d -3000\n", i * 100);
+    const char* const ways[] = {
+        "function one(i) qb:addItem(Asteroid.new(P(i * 100, 3000))) end",
+        "rocks = AsteroidSpawn.new(P(0, 3000), 0) qb:addItem(rocks) function one() rocks:spawnNow() end",
+    };
+    for (const char* one : ways) {
+        SCOPED_TRACE(one);
+        limitTo(level);
+        server().getPlayBounds().setLimit(PlayBounds::Kind::Asteroids, 15);
+        LuaLevelGenerator& script = addGenerator(Filler);
+        run(script, one);
+
+        EXPECT_NE(run(script, "fill(100)").find("refused at 6: "), std::string::npos) << log().text();
+        EXPECT_TRUE(log().contains("as many asteroids in play as it may (15)")) << log().text();
+        EXPECT_EQ(objects<Asteroid>().size(), 15);
+        // What the script has in play still counts for it.
+        EXPECT_EQ(total(), objects<AsteroidSpawn>().size() + 5);
+    }
 }
 
 TEST_F(ScriptObjectsTest, AWallThatTheGameWouldLeaveOutIsAnErrorThatTheScriptCanCatch)
