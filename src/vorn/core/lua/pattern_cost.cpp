@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 namespace Vorn::PatternCost {
 namespace {
@@ -16,6 +18,200 @@ constexpr std::size_t SetBytesInOneStep = 2;
 std::string_view upToFirstZero(std::string_view pattern)
 {
     return pattern.substr(0, pattern.find('\0'));
+}
+
+/// Where the single item at `p` ends, or nothing where it is malformed.
+std::optional<std::size_t> itemEndIn(std::string_view pattern, std::size_t p)
+{
+    const auto at = [&](std::size_t i) { return i < pattern.size() ? pattern[i] : '\0'; };
+    const char c = pattern[p++];
+    if (c == Escape)
+        return p == pattern.size() ? std::nullopt : std::optional(p + 1);
+    if (c != '[')
+        return p;
+    if (at(p) == '^')
+        ++p;
+    // The first character of a set is taken as it is, even `]`.
+    do {
+        if (p == pattern.size())
+            return std::nullopt;
+        if (pattern[p++] == Escape && p < pattern.size())
+            ++p;
+    } while (at(p) != ']');
+    return p + 1;
+}
+
+/// The steps beyond one that trying the item at `p` takes, for the length of its set.
+U64 setStepsIn(std::string_view pattern, std::size_t p, std::size_t itemEnd)
+{
+    return pattern[p] == '[' ? (itemEnd - p) / SetBytesInOneStep : 0;
+}
+
+/// Bounds that may pass any budget: they stop at the largest number rather than wrap around.
+constexpr U64 Unbounded = std::numeric_limits<U64>::max();
+
+U64 plus(U64 a, U64 b)
+{
+    return a > Unbounded - b ? Unbounded : a + b;
+}
+
+U64 times(U64 a, U64 b)
+{
+    return b != 0 && a > Unbounded / b ? Unbounded : a * b;
+}
+
+/// How the walk treats one item of a pattern, and what one try of it costs.
+struct Item
+{
+    enum class Kind
+    {
+        Single,         // one character, or none
+        Capture,        // an opening or a closing of a capture: it never fails
+        Test,           // a frontier or the end: it reads nothing, but may fail
+        Optional,       // `?`
+        Greedy,         // `*`
+        OneOrMore,      // `+`, a greedy repetition that must take one
+        Lazy,           // `-`
+        Balance,        // `%b`, which reads on to its closing character
+        BackReference,  // `%1`, which compares the text of a capture
+    };
+    Kind kind;
+    U64 steps = 1;
+
+    bool repeats() const
+    {
+        return kind == Kind::Optional || kind == Kind::Greedy || kind == Kind::OneOrMore || kind == Kind::Lazy;
+    }
+};
+
+/// The items of a pattern in the walk's order, or nothing where it is malformed (the walk then stops at the error).
+std::optional<std::vector<Item>> itemsOf(std::string_view pattern)
+{
+    using enum Item::Kind;
+    const auto at = [&](std::size_t i) { return i < pattern.size() ? pattern[i] : '\0'; };
+    std::vector<Item> items;
+    for (std::size_t p = 0; p < pattern.size();) {
+        const char c = pattern[p];
+        if (c == '(' || c == ')') {
+            items.push_back({Capture});
+            p += c == '(' && at(p + 1) == ')' ? 2 : 1;
+        } else if (c == '$' && p + 1 == pattern.size()) {
+            items.push_back({Test});
+            ++p;
+        } else if (c == Escape && at(p + 1) == 'b') {
+            if (p + 4 > pattern.size())
+                return std::nullopt;
+            items.push_back({Balance});
+            p += 4;
+        } else if (c == Escape && at(p + 1) == 'f') {
+            p += 2;
+            const std::optional<std::size_t> end = at(p) == '[' ? itemEndIn(pattern, p) : std::nullopt;
+            if (!end)
+                return std::nullopt;
+            items.push_back({Test, 1 + 2 * setStepsIn(pattern, p, *end)});
+            p = *end;
+        } else if (c == Escape && std::isdigit(static_cast<unsigned char>(at(p + 1)))) {
+            items.push_back({BackReference});
+            p += 2;
+        } else {
+            const std::optional<std::size_t> end = itemEndIn(pattern, p);
+            if (!end)
+                return std::nullopt;
+            const U64 steps = 1 + setStepsIn(pattern, p, *end);
+            switch (at(*end)) {
+            case '?':
+                items.push_back({Optional, steps});
+                break;
+            case '*':
+                items.push_back({Greedy, steps});
+                break;
+            case '+':
+                items.push_back({OneOrMore, steps});
+                break;
+            case '-':
+                items.push_back({Lazy, steps});
+                break;
+            default:
+                items.push_back({Single, steps});
+                p = *end;
+                continue;
+            }
+            p = *end + 1;
+        }
+    }
+    return items;
+}
+
+/// The most that one match attempt can take over `length` bytes of text, however it backtracks: each repetition may
+/// try the rest of the pattern once for every byte that it can take.
+U64 worstAttempt(const std::vector<Item>& items, U64 length)
+{
+    using enum Item::Kind;
+    U64 rest = 1;  // the step that finds the pattern's end
+    for (auto item = items.rbegin(); item != items.rend(); ++item) {
+        const U64 tries = plus(length, 1);
+        switch (item->kind) {
+        case Single:
+        case Capture:
+        case Test:
+            rest = plus(item->steps, rest);
+            break;
+        case Optional:
+            rest = plus(item->steps, times(2, rest));
+            break;
+        case Greedy:
+        case OneOrMore:
+            rest = times(tries, plus(item->steps, rest));
+            break;
+        case Lazy:
+            rest = plus(item->steps, times(tries, plus(item->steps, rest)));
+            break;
+        case Balance:
+            rest = plus(plus(1, length), rest);
+            break;
+        case BackReference:
+            rest = plus(plus(1, length / 16), rest);
+            break;
+        }
+    }
+    return rest;
+}
+
+/// Whether no attempt can backtrack: items that each take a fixed part of the text, then repetitions that can all
+/// take nothing. An attempt then either fails within the fixed part or matches, after reading only what it takes.
+bool neverBacktracks(const std::vector<Item>& items)
+{
+    using enum Item::Kind;
+    const auto firstRepetition = std::ranges::find_if(items, &Item::repeats);
+    const auto fixed = [](const Item& item) {
+        return item.kind == Single || item.kind == Capture || item.kind == Test;
+    };
+    const auto takesNothingOrAny = [](const Item& item) {
+        return item.kind == Capture || item.kind == Optional || item.kind == Greedy || item.kind == Lazy;
+    };
+    return std::all_of(items.begin(), firstRepetition, fixed) &&
+           (firstRepetition == items.end() || std::all_of(firstRepetition + 1, items.end(), takesNothingOrAny));
+}
+
+/// The most that a scan may take: `attempts` starts, over `length` bytes from the first, of which the matches take
+/// at most `taken` bytes together.
+U64 worstScan(std::string_view pattern, U64 attempts, U64 length, U64 taken)
+{
+    const std::optional<std::vector<Item>> items = itemsOf(upToFirstZero(pattern));
+    if (!items)
+        return Unbounded;
+    U64 worst = times(attempts, worstAttempt(*items, length));
+    if (neverBacktracks(*items)) {
+        U64 oneTry = 1;
+        U64 perByte = 0;
+        for (const Item& item : *items) {
+            oneTry = plus(oneTry, item.steps);
+            if (item.repeats())
+                perByte = std::max(perByte, item.steps);
+        }
+        worst = std::min(worst, plus(times(attempts, oneTry), times(perByte, taken)));
+    }
+    return worst;
 }
 
 }  // namespace
@@ -285,29 +481,14 @@ Walk::Pos Walk::expandLazily(std::size_t s, std::size_t p, std::size_t end)
 
 std::size_t Walk::itemEnd(std::size_t p)
 {
-    const char c = mPattern[p++];
-    if (c == Escape) {
-        if (p == mPattern.size())
-            malformed();
-        return p + 1;
-    }
-    if (c != '[')
-        return p;
-    if (patternAt(p) == '^')
-        ++p;
-    // The first character of a set is taken as it is, even `]`.
-    do {
-        if (p == mPattern.size())
-            malformed();
-        if (mPattern[p++] == Escape && p < mPattern.size())
-            ++p;
-    } while (patternAt(p) != ']');
-    return p + 1;
+    if (const std::optional<std::size_t> end = itemEndIn(mPattern, p))
+        return *end;
+    malformed();
 }
 
 U64 Walk::setSteps(std::size_t p, std::size_t itemEnd) const
 {
-    return mPattern[p] == '[' ? (itemEnd - p) / SetBytesInOneStep : 0;
+    return setStepsIn(mPattern, p, itemEnd);
 }
 
 bool Walk::matchesItem(std::size_t s, std::size_t p, std::size_t end) const
@@ -350,25 +531,68 @@ bool Walk::matchesSet(unsigned char c, std::size_t p, std::size_t setEnd) const
     return !inSet;
 }
 
-bool findFits(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
-              const Deadline& deadline)
+namespace {
+
+/// A pattern without its anchor, and whether it had one.
+std::pair<std::string_view, bool> anchorOf(std::string_view pattern)
 {
     pattern = upToFirstZero(pattern);
     const bool anchored = pattern.starts_with('^');
-    Walk walk(subject, anchored ? pattern.substr(1) : pattern, budget, deadline);
-    for (std::size_t start = init; start <= subject.size(); ++start) {
+    return {anchored ? pattern.substr(1) : pattern, anchored};
+}
+
+U64 attemptsOf(bool anchored, std::size_t length, std::size_t start)
+{
+    return anchored ? 1 : length - std::min(start, length) + 1;
+}
+
+/// Walks match attempts from `start` on until one matches.
+Walk walkToFirstMatch(std::string_view subject, std::string_view pattern, bool anchored, std::size_t start, U64 budget,
+                      const Deadline& deadline)
+{
+    Walk walk(subject, pattern, budget, deadline);
+    for (; start <= subject.size(); ++start) {
         if (walk.matchAt(start) || !walk.canGoOn() || anchored)
             break;
     }
-    return !walk.isSpent();
+    return walk;
 }
 
-bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
+}  // namespace
+
+U64 worstFindSteps(std::size_t length, std::string_view pattern, std::size_t init)
+{
+    const auto [unanchored, anchored] = anchorOf(pattern);
+    const U64 rest = length - std::min(init, length);
+    return worstScan(unanchored, attemptsOf(anchored, length, init), rest, rest);
+}
+
+U64 worstSubstituteSteps(std::size_t length, std::string_view pattern, S64 maxReplacements, U64 stepsPerReplacement)
+{
+    const auto [unanchored, anchored] = anchorOf(pattern);
+    const U64 attempts = attemptsOf(anchored, length, 0);
+    const U64 replacements = std::min<U64>(std::max<S64>(maxReplacements, 0), attempts);
+    return plus(worstScan(unanchored, attempts, length, length), times(replacements, stepsPerReplacement));
+}
+
+U64 worstIterationStepSteps(std::size_t length, std::string_view pattern, std::size_t position)
+{
+    const U64 rest = length - std::min(position, length);
+    return worstScan(pattern, attemptsOf(false, length, position), rest, rest);
+}
+
+Walk walkFind(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
+              const Deadline& deadline)
+{
+    const auto [unanchored, anchored] = anchorOf(pattern);
+    return walkToFirstMatch(subject, unanchored, anchored, init, budget, deadline);
+}
+
+Walk walkSubstitute(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
                     const Deadline& deadline, U64 stepsPerReplacement)
 {
-    pattern = upToFirstZero(pattern);
-    const bool anchored = pattern.starts_with('^');
-    Walk walk(subject, anchored ? pattern.substr(1) : pattern, budget, deadline);
+    const auto [unanchored, anchored] = anchorOf(pattern);
+    Walk walk(subject, unanchored, budget, deadline);
     std::size_t start = 0;
     for (S64 replaced = 0; replaced < maxReplacements;) {
         const std::optional<std::size_t> end = walk.matchAt(start);
@@ -388,18 +612,34 @@ bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxR
         if (anchored)
             break;
     }
-    return !walk.isSpent();
+    return walk;
+}
+
+Walk walkIterationStep(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
+                       const Deadline& deadline)
+{
+    return walkToFirstMatch(subject, pattern, false, position, budget, deadline);
+}
+
+bool findFits(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
+              const Deadline& deadline)
+{
+    return worstFindSteps(subject.size(), pattern, init) <= budget ||
+           !walkFind(subject, pattern, init, budget, deadline).isSpent();
+}
+
+bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
+                    const Deadline& deadline, U64 stepsPerReplacement)
+{
+    return worstSubstituteSteps(subject.size(), pattern, maxReplacements, stepsPerReplacement) <= budget ||
+           !walkSubstitute(subject, pattern, maxReplacements, budget, deadline, stepsPerReplacement).isSpent();
 }
 
 bool iterationStepFits(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
                        const Deadline& deadline)
 {
-    Walk walk(subject, pattern, budget, deadline);
-    for (std::size_t start = position; start <= subject.size(); ++start) {
-        if (walk.matchAt(start) || !walk.canGoOn())
-            break;
-    }
-    return !walk.isSpent();
+    return worstIterationStepSteps(subject.size(), pattern, position) <= budget ||
+           !walkIterationStep(subject, pattern, position, budget, deadline).isSpent();
 }
 
 }  // namespace Vorn::PatternCost

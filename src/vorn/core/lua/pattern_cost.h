@@ -104,7 +104,23 @@ bool matchesClass(unsigned char c, unsigned char classLetter);
 /// Whether `find` looks for the pattern as plain text, since nothing in it is special; that costs no walk.
 bool searchesPlainly(std::string_view pattern);
 
-/// What the library does with the start positions, each walked under one budget. Each says whether the call fits.
+/// Bounds of the steps that the walks below may take, from the pattern's items and the text's length alone: a few
+/// operations for each item, however long the text. Repetitions that can backtrack multiply the bound by the length of
+/// the text, so it is within a budget for short texts, and for long ones only where no attempt can backtrack (a fixed
+/// part, then repetitions that may all take nothing, such as `Player%d+` or `(%a+)`).
+U64 worstFindSteps(std::size_t length, std::string_view pattern, std::size_t init);
+U64 worstSubstituteSteps(std::size_t length, std::string_view pattern, S64 maxReplacements, U64 stepsPerReplacement);
+U64 worstIterationStepSteps(std::size_t length, std::string_view pattern, std::size_t position);
+
+/// What the library does with the start positions, each walked under one budget.
+Walk walkFind(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
+              const Deadline& deadline = {});
+Walk walkSubstitute(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
+                    const Deadline& deadline = {}, U64 stepsPerReplacement = 0);
+Walk walkIterationStep(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
+                       const Deadline& deadline = {});
+
+/// Whether a call fits its budget: at once where its bound is within it, else by its walk.
 bool findFits(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
               const Deadline& deadline = {});
 /// `stepsPerReplacement` is what making each replacement costs beside its match.

@@ -165,6 +165,63 @@ TEST(PatternCostTest, TheWalkMatchesWhereTheLibraryMatches)
     EXPECT_GT(matched, Rounds / 4);  // the patterns are not all hopeless
 }
 
+TEST(PatternCostTest, NoWalkTakesMoreStepsThanTheBoundThatSparesIt)
+{
+    // A call whose bound is within its budget is not walked, so a bound below a walk's steps would let it through.
+    constexpr S32 Rounds = 3000;
+    constexpr U64 LongestWalk = 2'000'000;
+    constexpr std::size_t LongText = 400;
+
+    PatternMaker maker(4321);
+    S32 walked = 0;
+    S32 walkedOverLongTexts = 0;
+    for (S32 round = 0; round < Rounds; ++round) {
+        std::string subject = maker.subject();
+        while (round % 2 == 1 && subject.size() < LongText)  // long runs of the same few letters
+            subject += subject.empty() ? "a" : subject;
+        const std::string pattern = maker.pattern();
+        const std::size_t start = subject.size() / (1 + round % 3);
+        const S64 maxReplacements = round % 5 == 0 ? 2 : static_cast<S64>(subject.size() + 1);
+        const U64 stepsPerReplacement = round % 4;
+        const std::string where = "'" + pattern + "' on '" + subject + "' from " + std::to_string(start);
+
+        const auto expectWithin = [&](U64 bound, const auto& walk) {
+            if (bound > LongestWalk)
+                return;
+            // The walk is spent exactly when it takes more steps than its budget.
+            EXPECT_FALSE(walk(bound).isSpent()) << where << " past " << bound;
+            ++walked;
+            walkedOverLongTexts += subject.size() >= LongText;
+        };
+        expectWithin(PatternCost::worstFindSteps(subject.size(), pattern, start),
+                     [&](U64 budget) { return PatternCost::walkFind(subject, pattern, start, budget); });
+        expectWithin(PatternCost::worstIterationStepSteps(subject.size(), pattern, start),
+                     [&](U64 budget) { return PatternCost::walkIterationStep(subject, pattern, start, budget); });
+        expectWithin(PatternCost::worstSubstituteSteps(subject.size(), pattern, maxReplacements, stepsPerReplacement),
+                     [&](U64 budget) {
+                         return PatternCost::walkSubstitute(subject, pattern, maxReplacements, budget, {},
+                                                            stepsPerReplacement);
+                     });
+    }
+    EXPECT_GT(walked, Rounds);
+    EXPECT_GT(walkedOverLongTexts, Rounds / 10);  // patterns that cannot backtrack are bounded over long texts too
+}
+
+TEST(PatternCostTest, FairPatternsOverLongTextsAreBoundedWithoutAWalk)
+{
+    constexpr std::size_t Length = 4'000'000;
+    const U64 budget = PatternCost::budgetFor(Length);
+    const char* fair[] = {"%a+", "%s+", "Player%d+", "key=(%w*)", "^(%S+)", "[%w_]+%s*", "x?y-"};
+    for (const char* pattern : fair) {
+        EXPECT_LE(PatternCost::worstFindSteps(Length, pattern, 0), budget) << pattern;
+        EXPECT_LE(PatternCost::worstSubstituteSteps(Length, pattern, Length + 1, 3), budget) << pattern;
+        EXPECT_LE(PatternCost::worstIterationStepSteps(Length, pattern, 0), budget) << pattern;
+    }
+    // A repetition followed by what may fail backtracks over each run it takes.
+    for (const char* pattern : {"%a+%d", "%s+$", "(.-)\n", "a*a*b", "%b()", "(a)%1"})
+        EXPECT_GT(PatternCost::worstFindSteps(Length, pattern, 0), budget) << pattern;
+}
+
 class PatternCallTest : public ScriptTest
 {
 protected:
