@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstring>
 #include <limits>
-#include <vector>
 
 namespace Vorn::PatternCost {
 namespace {
@@ -84,134 +83,162 @@ struct Item
     }
 };
 
-/// The items of a pattern in the walk's order, or nothing where it is malformed (the walk then stops at the error).
-std::optional<std::vector<Item>> itemsOf(std::string_view pattern)
+/// Gives `visit` the items of a pattern in the walk's order. False where the pattern is malformed: the walk then stops
+/// at the error.
+template <typename Visit>
+bool visitItems(std::string_view pattern, Visit&& visit)
 {
     using enum Item::Kind;
     const auto at = [&](std::size_t i) { return i < pattern.size() ? pattern[i] : '\0'; };
-    std::vector<Item> items;
     for (std::size_t p = 0; p < pattern.size();) {
         const char c = pattern[p];
         if (c == '(' || c == ')') {
-            items.push_back({Capture});
+            visit(Item{Capture});
             p += c == '(' && at(p + 1) == ')' ? 2 : 1;
         } else if (c == '$' && p + 1 == pattern.size()) {
-            items.push_back({Test});
+            visit(Item{Test});
             ++p;
         } else if (c == Escape && at(p + 1) == 'b') {
             if (p + 4 > pattern.size())
-                return std::nullopt;
-            items.push_back({Balance});
+                return false;
+            visit(Item{Balance});
             p += 4;
         } else if (c == Escape && at(p + 1) == 'f') {
             p += 2;
             const std::optional<std::size_t> end = at(p) == '[' ? itemEndIn(pattern, p) : std::nullopt;
             if (!end)
-                return std::nullopt;
-            items.push_back({Test, 1 + 2 * setStepsIn(pattern, p, *end)});
+                return false;
+            visit(Item{Test, 1 + 2 * setStepsIn(pattern, p, *end)});
             p = *end;
         } else if (c == Escape && std::isdigit(static_cast<unsigned char>(at(p + 1)))) {
-            items.push_back({BackReference});
+            visit(Item{BackReference});
             p += 2;
         } else {
             const std::optional<std::size_t> end = itemEndIn(pattern, p);
             if (!end)
-                return std::nullopt;
+                return false;
             const U64 steps = 1 + setStepsIn(pattern, p, *end);
             switch (at(*end)) {
             case '?':
-                items.push_back({Optional, steps});
+                visit(Item{Optional, steps});
                 break;
             case '*':
-                items.push_back({Greedy, steps});
+                visit(Item{Greedy, steps});
                 break;
             case '+':
-                items.push_back({OneOrMore, steps});
+                visit(Item{OneOrMore, steps});
                 break;
             case '-':
-                items.push_back({Lazy, steps});
+                visit(Item{Lazy, steps});
                 break;
             default:
-                items.push_back({Single, steps});
+                visit(Item{Single, steps});
                 p = *end;
                 continue;
             }
             p = *end + 1;
         }
     }
-    return items;
+    return true;
 }
 
-/// The most that one match attempt can take over `length` bytes of text, however it backtracks: each repetition may
-/// try the rest of the pattern once for every byte that it can take.
-U64 worstAttempt(const std::vector<Item>& items, U64 length)
+/// Sums up, one item at a time, what the walk of a scan may take at most.
+class WorstCase
 {
-    using enum Item::Kind;
-    U64 rest = 1;  // the step that finds the pattern's end
-    for (auto item = items.rbegin(); item != items.rend(); ++item) {
-        const U64 tries = plus(length, 1);
-        switch (item->kind) {
+public:
+    explicit WorstCase(U64 length) : mTries(plus(length, 1)), mLength(length) {}
+
+    void add(const Item& item)
+    {
+        addToAttempt(item);
+        if (item.repeats() && !mRepeated) {
+            mRepeated = true;
+        } else if (mRepeated ? !takesNothingOrAny(item) : !takesAFixedPart(item)) {
+            mBacktracks = true;
+        }
+        mOneTry = plus(mOneTry, item.steps);
+        if (item.repeats())
+            mPerByte = std::max(mPerByte, item.steps);
+    }
+
+    /// `attempts` starts, of which the matches take at most `taken` bytes together.
+    U64 ofScan(U64 attempts, U64 taken) const
+    {
+        const U64 worst = times(attempts, plus(mAttemptFactor, mAttemptSteps));  // the end costs one step
+        if (mBacktracks)
+            return worst;
+        return std::min(worst, plus(times(attempts, mOneTry), times(mPerByte, taken)));
+    }
+
+private:
+    /// The most that one attempt can take, however it backtracks: each repetition may try the rest of the pattern
+    /// once for every byte that it can take. The walk of an item is a step count of the form `factor * rest + steps`,
+    /// for what the rest of the pattern takes, so the items' walks compose as such forms do.
+    void addToAttempt(const Item& item)
+    {
+        using enum Item::Kind;
+        U64 factor = 1;
+        U64 steps = item.steps;
+        switch (item.kind) {
         case Single:
         case Capture:
         case Test:
-            rest = plus(item->steps, rest);
             break;
         case Optional:
-            rest = plus(item->steps, times(2, rest));
+            factor = 2;
             break;
         case Greedy:
         case OneOrMore:
-            rest = times(tries, plus(item->steps, rest));
+            factor = mTries;
+            steps = times(mTries, item.steps);
             break;
         case Lazy:
-            rest = plus(item->steps, times(tries, plus(item->steps, rest)));
+            factor = mTries;
+            steps = plus(item.steps, times(mTries, item.steps));
             break;
         case Balance:
-            rest = plus(plus(1, length), rest);
+            steps = plus(1, mLength);
             break;
         case BackReference:
-            rest = plus(plus(1, length / 16), rest);
+            steps = plus(1, mLength / 16);
             break;
         }
+        mAttemptSteps = plus(times(mAttemptFactor, steps), mAttemptSteps);
+        mAttemptFactor = times(mAttemptFactor, factor);
     }
-    return rest;
-}
 
-/// Whether no attempt can backtrack: items that each take a fixed part of the text, then repetitions that can all
-/// take nothing. An attempt then either fails within the fixed part or matches, after reading only what it takes.
-bool neverBacktracks(const std::vector<Item>& items)
-{
-    using enum Item::Kind;
-    const auto firstRepetition = std::ranges::find_if(items, &Item::repeats);
-    const auto fixed = [](const Item& item) {
-        return item.kind == Single || item.kind == Capture || item.kind == Test;
-    };
-    const auto takesNothingOrAny = [](const Item& item) {
+    // No attempt backtracks where items that each take a fixed part of the text come first, and only repetitions
+    // that may all take nothing follow the first repetition: an attempt then fails within the fixed part, or matches
+    // after reading only what it takes.
+    static bool takesAFixedPart(const Item& item)
+    {
+        return item.kind == Item::Kind::Single || item.kind == Item::Kind::Capture || item.kind == Item::Kind::Test;
+    }
+
+    static bool takesNothingOrAny(const Item& item)
+    {
+        using enum Item::Kind;
         return item.kind == Capture || item.kind == Optional || item.kind == Greedy || item.kind == Lazy;
-    };
-    return std::all_of(items.begin(), firstRepetition, fixed) &&
-           (firstRepetition == items.end() || std::all_of(firstRepetition + 1, items.end(), takesNothingOrAny));
-}
+    }
+
+    U64 mTries;
+    U64 mLength;
+    U64 mAttemptFactor = 1;
+    U64 mAttemptSteps = 0;
+    bool mRepeated = false;
+    bool mBacktracks = false;
+    U64 mOneTry = 1;
+    U64 mPerByte = 0;
+};
 
 /// The most that a scan may take: `attempts` starts, over `length` bytes from the first, of which the matches take
 /// at most `taken` bytes together.
 U64 worstScan(std::string_view pattern, U64 attempts, U64 length, U64 taken)
 {
-    const std::optional<std::vector<Item>> items = itemsOf(upToFirstZero(pattern));
-    if (!items)
+    WorstCase worst(length);
+    if (!visitItems(upToFirstZero(pattern), [&](const Item& item) { worst.add(item); }))
         return Unbounded;
-    U64 worst = times(attempts, worstAttempt(*items, length));
-    if (neverBacktracks(*items)) {
-        U64 oneTry = 1;
-        U64 perByte = 0;
-        for (const Item& item : *items) {
-            oneTry = plus(oneTry, item.steps);
-            if (item.repeats())
-                perByte = std::max(perByte, item.steps);
-        }
-        worst = std::min(worst, plus(times(attempts, oneTry), times(perByte, taken)));
-    }
-    return worst;
+    return worst.ofScan(attempts, taken);
 }
 
 }  // namespace
