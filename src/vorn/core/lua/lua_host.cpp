@@ -171,11 +171,19 @@ S32 iterateWithinCost(lua_State* L)
     const char* subject = lua_tolstring(L, 2, &subjectLength);
     const char* pattern = lua_tolstring(L, 3, &patternLength);
     const auto position = static_cast<std::size_t>(std::max<lua_Integer>(lua_tointeger(L, 4), 0));
-    if (subject && pattern && position <= subjectLength &&
-        !PatternCost::iterationStepFits({subject, subjectLength}, {pattern, patternLength}, position,
-                                        PatternCost::budgetFor(subjectLength), walkDeadline(L))) {
-        LuaLimits::stopIfOutOfTime(L);
-        return luaL_error(L, "%s", TooComplexText);
+    if (subject && pattern && position <= subjectLength) {
+        const PatternCost::IterationStep step =
+            PatternCost::weighIterationStep({subject, subjectLength}, {pattern, patternLength}, position,
+                                            PatternCost::budgetFor(subjectLength), walkDeadline(L));
+        if (!step.fits) {
+            LuaLimits::stopIfOutOfTime(L);
+            return luaL_error(L, "%s", TooComplexText);
+        }
+        // The library's iterator would try again every start that the walk found no match at.
+        if (step.matchStart) {
+            lua_pushinteger(L, static_cast<lua_Integer>(*step.matchStart));
+            lua_setupvalue(L, 1, Position);
+        }
     }
 
     lua_settop(L, 1);

@@ -300,7 +300,10 @@ std::optional<std::size_t> Walk::matchAt(std::size_t start)
         return std::nullopt;
     mLevel = 0;
     try {
-        return match(start, 0);
+        const Pos end = match(start, 0);
+        if (end)
+            mLastMatchStart = start;
+        return end;
     } catch (const Stop&) {
         return std::nullopt;
     }
@@ -662,11 +665,13 @@ bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxR
            !walkSubstitute(subject, pattern, maxReplacements, budget, deadline, stepsPerReplacement).isSpent();
 }
 
-bool iterationStepFits(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
-                       const Deadline& deadline)
+IterationStep weighIterationStep(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
+                                 const Deadline& deadline)
 {
-    return worstIterationStepSteps(subject.size(), pattern, position) <= budget ||
-           !walkIterationStep(subject, pattern, position, budget, deadline).isSpent();
+    if (worstIterationStepSteps(subject.size(), pattern, position) <= budget)
+        return {true, std::nullopt};
+    const Walk walk = walkIterationStep(subject, pattern, position, budget, deadline);
+    return {!walk.isSpent(), walk.canGoOn() ? walk.getLastMatchStart() : std::nullopt};
 }
 
 }  // namespace Vorn::PatternCost

@@ -52,6 +52,8 @@ public:
     bool canGoOn() const { return !mSpent && !mMalformed; }
 
     U64 getStepsTaken() const { return mBudget - mLeft; }
+    /// Where the last attempt that matched began.
+    std::optional<std::size_t> getLastMatchStart() const { return mLastMatchStart; }
 
 private:
     struct Capture
@@ -94,6 +96,7 @@ private:
     U64 mNextLookAtTheClock;
     bool mSpent = false;
     bool mMalformed = false;
+    std::optional<std::size_t> mLastMatchStart;
     std::size_t mLevel = 0;
     Capture mCaptures[MaxCaptures];
 };
@@ -126,8 +129,14 @@ bool findFits(std::string_view subject, std::string_view pattern, std::size_t in
 /// `stepsPerReplacement` is what making each replacement costs beside its match.
 bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
                     const Deadline& deadline = {}, U64 stepsPerReplacement = 0);
-/// One step of an iteration that stands at `position`.
-bool iterationStepFits(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
-                       const Deadline& deadline = {});
+/// One step of an iteration that stands at `position`: whether it fits, and where its match begins when the walk
+/// found it, so that the library need not try again the starts before it.
+struct IterationStep
+{
+    bool fits;
+    std::optional<std::size_t> matchStart;
+};
+IterationStep weighIterationStep(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
+                                 const Deadline& deadline = {});
 
 }  // namespace Vorn::PatternCost

@@ -284,6 +284,11 @@ TEST_F(PatternCallTest, FairWorkOnLongTextsGivesTheLibrarysResults)
         "return select(2, t:gsub('[%w_%.%-]+', '<%0> in a longer replacement text of its own'))",
         "local t = {} for k, v in ('a=1, b=22, c=333'):gmatch('(%w+)=(%w+)') do t[#t + 1] = k .. v end "
         "return table.concat(t, ';')",
+        // Long enough that each step is walked, which finds where the library's iterator goes on.
+        "local n, s = 0, string.rep('ab=12 c=3 =4 d= ', 20000) "
+        "for k, p, v in s:gmatch('(%a+)=()(%d*)') do n = n + #k * p + #v end return n",
+        "local n, s = 0, string.rep('x1 y22\\n', 20000) .. 'tail' "
+        "for l, p in s:gmatch('(.-)()%f[\\n%z]') do n = n + #l + p end return n",
         "local s = '   ' .. string.rep('x y ', 100000) .. '   ' return #s:match('^%s*(.-)%s*$')",
         "return string.find(string.rep('a', 1e6) .. 'b', 'a*b')",
         "return string.find(string.rep('a', 1e6), 'a', 1, true), string.find('x.y', '.', 2, true)",
