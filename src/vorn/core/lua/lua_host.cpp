@@ -10,7 +10,9 @@
 #include "vorn/core/lua/plain_search.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace Vorn::LuaHost {
@@ -178,6 +180,15 @@ S32 substituteWithinCost(lua_State* L)
     return callWrapped(L);
 }
 
+/// What an iteration keeps of its pattern's bound over its text between its steps, with the text and the pattern that
+/// it was made for.
+struct KeptScanBound
+{
+    const char* subject = nullptr;
+    const char* pattern = nullptr;
+    std::optional<PatternCost::ScanBound> bound;
+};
+
 /// Walks each step of the library's iterator, from where its iteration stands, before the iterator takes it.
 S32 iterateWithinCost(lua_State* L)
 {
@@ -197,9 +208,12 @@ S32 iterateWithinCost(lua_State* L)
     const char* pattern = lua_tolstring(L, 3, &patternLength);
     const auto position = static_cast<std::size_t>(std::max<lua_Integer>(lua_tointeger(L, 4), 0));
     if (subject && pattern && position <= subjectLength) {
+        auto& kept = *static_cast<KeptScanBound*>(lua_touserdata(L, lua_upvalueindex(2)));
+        if (kept.subject != subject || kept.pattern != pattern)
+            kept = {subject, pattern, std::nullopt};
         const PatternCost::IterationStep step =
             PatternCost::weighIterationStep({subject, subjectLength}, {pattern, patternLength}, position,
-                                            PatternCost::budgetFor(subjectLength), walkDeadline(L));
+                                            PatternCost::budgetFor(subjectLength), walkDeadline(L), &kept.bound);
         if (!step.fits) {
             LuaLimits::stopIfOutOfTime(L);
             return luaL_error(L, "%s", TooComplexText);
@@ -220,7 +234,9 @@ S32 iterateWithinCostFromTheStart(lua_State* L)
 {
     checkPatternDepth(L);
     callWrapped(L);
-    lua_pushcclosure(L, iterateWithinCost, 1);
+    static_assert(std::is_trivially_destructible_v<KeptScanBound>, "a userdata is freed without its destructor");
+    new (lua_newuserdata(L, sizeof(KeptScanBound))) KeptScanBound();
+    lua_pushcclosure(L, iterateWithinCost, 2);
     return 1;
 }
 

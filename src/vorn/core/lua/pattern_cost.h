@@ -115,6 +115,39 @@ U64 worstFindSteps(std::size_t length, std::string_view pattern, std::size_t ini
 U64 worstSubstituteSteps(std::size_t length, std::string_view pattern, S64 maxReplacements, U64 stepsPerReplacement);
 U64 worstIterationStepSteps(std::size_t length, std::string_view pattern, std::size_t position);
 
+/// A bound of the steps of the match attempts of one pattern over one text, from the pattern's items and the longest
+/// runs in the text of the characters that its repetitions take: a repetition tries the rest of the pattern no more
+/// often than the longest such run allows, and the tries whose next item fails at once cost only that item. Made in
+/// one pass over the text and good for every scan of that pattern over that text, so that an iteration keeps it for
+/// all its steps. A malformed pattern, or one of many items or repetitions, has no such bound.
+class ScanBound
+{
+public:
+    /// No bound.
+    ScanBound() = default;
+    /// `pattern` without its anchor.
+    ScanBound(std::string_view subject, std::string_view pattern);
+
+    /// The most that `attempts` match attempts, each from a different start, may take together.
+    U64 ofAttempts(U64 attempts) const;
+
+private:
+    static constexpr U64 None = ~U64(0);
+
+    U64 mPerAttempt = None;
+    /// What an attempt costs whose first item does not take the character at its start, and how many starts of the
+    /// text hold a character that it takes.
+    U64 mPerFailingAttempt = None;
+    U64 mPassingStarts = None;
+};
+
+/// Bounds of the same steps from what the text holds as well (see `ScanBound`), for one pass over the text: within a
+/// budget for long texts also where repetitions can backtrack, as long as the runs that they take are short.
+U64 textFindSteps(std::string_view subject, std::string_view pattern, std::size_t init);
+U64 textSubstituteSteps(std::string_view subject, std::string_view pattern, S64 maxReplacements,
+                        U64 stepsPerReplacement);
+U64 textIterationStepSteps(std::size_t length, const ScanBound& bound, std::size_t position);
+
 /// What the library does with the start positions, each walked under one budget.
 Walk walkFind(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
               const Deadline& deadline = {});
@@ -136,7 +169,8 @@ struct IterationStep
     bool fits;
     std::optional<std::size_t> matchStart;
 };
+/// `bound`, kept by the iteration, is made on the first step that needs it.
 IterationStep weighIterationStep(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
-                                 const Deadline& deadline = {});
+                                 const Deadline& deadline = {}, std::optional<ScanBound>* bound = nullptr);
 
 }  // namespace Vorn::PatternCost

@@ -6,6 +6,7 @@
 #include <lua.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -175,36 +176,52 @@ TEST(PatternCostTest, NoWalkTakesMoreStepsThanTheBoundThatSparesIt)
     PatternMaker maker(4321);
     S32 walked = 0;
     S32 walkedOverLongTexts = 0;
+    S32 walkedByWhatTheTextHolds = 0;
     for (S32 round = 0; round < Rounds; ++round) {
         std::string subject = maker.subject();
-        while (round % 2 == 1 && subject.size() < LongText)  // long runs of the same few letters
-            subject += subject.empty() ? "a" : subject;
+        if (round % 3 == 1) {  // long runs of the same few letters
+            while (subject.size() < LongText)
+                subject += subject.empty() ? "a" : subject;
+        } else if (round % 3 == 2) {  // short runs of many kinds
+            while (subject.size() < LongText)
+                subject += maker.subject();
+        }
         const std::string pattern = maker.pattern();
-        const std::size_t start = subject.size() / (1 + round % 3);
+        const std::size_t start = subject.size() / (1 + round % 4);
         const S64 maxReplacements = round % 5 == 0 ? 2 : static_cast<S64>(subject.size() + 1);
         const U64 stepsPerReplacement = round % 4;
         const std::string where = "'" + pattern + "' on '" + subject + "' from " + std::to_string(start);
 
-        const auto expectWithin = [&](U64 bound, const auto& walk) {
+        const auto expectWithin = [&](U64 bound, const auto& walk, S32& count) {
             if (bound > LongestWalk)
                 return;
             // The walk is spent exactly when it takes more steps than its budget.
             EXPECT_FALSE(walk(bound).isSpent()) << where << " past " << bound;
-            ++walked;
+            ++count;
             walkedOverLongTexts += subject.size() >= LongText;
         };
-        expectWithin(PatternCost::worstFindSteps(subject.size(), pattern, start),
-                     [&](U64 budget) { return PatternCost::walkFind(subject, pattern, start, budget); });
-        expectWithin(PatternCost::worstIterationStepSteps(subject.size(), pattern, start),
-                     [&](U64 budget) { return PatternCost::walkIterationStep(subject, pattern, start, budget); });
+        const auto find = [&](U64 budget) { return PatternCost::walkFind(subject, pattern, start, budget); };
+        const auto iterate = [&](U64 budget) {
+            return PatternCost::walkIterationStep(subject, pattern, start, budget);
+        };
+        const auto substitute = [&](U64 budget) {
+            return PatternCost::walkSubstitute(subject, pattern, maxReplacements, budget, {}, stepsPerReplacement);
+        };
+        expectWithin(PatternCost::worstFindSteps(subject.size(), pattern, start), find, walked);
+        expectWithin(PatternCost::worstIterationStepSteps(subject.size(), pattern, start), iterate, walked);
         expectWithin(PatternCost::worstSubstituteSteps(subject.size(), pattern, maxReplacements, stepsPerReplacement),
-                     [&](U64 budget) {
-                         return PatternCost::walkSubstitute(subject, pattern, maxReplacements, budget, {},
-                                                            stepsPerReplacement);
-                     });
+                     substitute, walked);
+
+        expectWithin(PatternCost::textFindSteps(subject, pattern, start), find, walkedByWhatTheTextHolds);
+        const PatternCost::ScanBound scan(subject, pattern);
+        expectWithin(PatternCost::textIterationStepSteps(subject.size(), scan, start), iterate,
+                     walkedByWhatTheTextHolds);
+        expectWithin(PatternCost::textSubstituteSteps(subject, pattern, maxReplacements, stepsPerReplacement),
+                     substitute, walkedByWhatTheTextHolds);
     }
     EXPECT_GT(walked, Rounds);
-    EXPECT_GT(walkedOverLongTexts, Rounds / 10);  // patterns that cannot backtrack are bounded over long texts too
+    EXPECT_GT(walkedByWhatTheTextHolds, Rounds);
+    EXPECT_GT(walkedOverLongTexts, Rounds / 2);  // patterns that cannot backtrack are bounded over long texts too
 }
 
 TEST(PatternCostTest, FairPatternsOverLongTextsAreBoundedWithoutAWalk)
@@ -220,6 +237,40 @@ TEST(PatternCostTest, FairPatternsOverLongTextsAreBoundedWithoutAWalk)
     // A repetition followed by what may fail backtracks over each run it takes.
     for (const char* pattern : {"%a+%d", "%s+$", "(.-)\n", "a*a*b", "%b()", "(a)%1"})
         EXPECT_GT(PatternCost::worstFindSteps(Length, pattern, 0), budget) << pattern;
+}
+
+TEST(PatternCostTest, PatternsThatBacktrackOverShortRunsOfALongTextAreBoundedWithoutAWalk)
+{
+    // A score table of 2,000 lines, as a level generator writes and reads back.
+    std::string table;
+    for (S32 i = 1; i <= 2000; ++i) {
+        const std::string name = "Player" + std::to_string(i);
+        char line[64];
+        std::snprintf(line, sizeof line, "%-16s %5d %6.2f 12:34:56\n", name.c_str(), i * 7 % 1000, i / 3.0);
+        table += line;
+    }
+    const std::string oneLine = std::string(table.size() - 1, 'x') + "\n";
+    const std::string oneWord = std::string(table.size(), 'x');
+    const U64 budget = PatternCost::budgetFor(table.size());
+    struct Case
+    {
+        const char* pattern;
+        const std::string& text;
+        bool bounded;
+    };
+    const Case cases[] = {
+        {"(.-)\n", table, true},           {"(%S+)%s+(%d+)%s+([%d%.]+)", table, true},      {"%s+$", table, true},
+        {"(.-)\n", oneLine, false},  // each start reads on to the one line end
+        {"(%S+)%s+(%d+)", oneWord, false}, {"%s+$", std::string(table.size(), ' '), false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_GT(PatternCost::worstIterationStepSteps(c.text.size(), c.pattern, 0), budget) << c.pattern;
+        const PatternCost::ScanBound scan(c.text, c.pattern);
+        EXPECT_EQ(PatternCost::textIterationStepSteps(c.text.size(), scan, 0) <= budget, c.bounded) << c.pattern;
+        EXPECT_EQ(PatternCost::textFindSteps(c.text, c.pattern, 0) <= budget, c.bounded) << c.pattern;
+        EXPECT_EQ(PatternCost::textSubstituteSteps(c.text, c.pattern, c.text.size() + 1, 1) <= budget, c.bounded)
+            << c.pattern;
+    }
 }
 
 class PatternCallTest : public ScriptTest
