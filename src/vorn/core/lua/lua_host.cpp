@@ -109,55 +109,67 @@ std::size_t searchStart(S64 init, std::size_t length)
     return static_cast<std::size_t>(std::clamp<S64>(init - 1, 0, signedLength));
 }
 
-/// The matcher runs inside one library call, where the count hook never looks at the clock, so each call is first
-/// walked under a budget of steps, and refused when it would pass it.
-S32 searchWithinCost(lua_State* L, bool isFind)
+/// The arguments of a search as the library reads them, or nothing where it would refuse them with its own error.
+struct SearchArguments
 {
-    checkPatternDepth(L);
+    std::string_view subject;
+    std::string_view pattern;
+    S64 init;
+};
+
+std::optional<SearchArguments> searchArguments(lua_State* L)
+{
     const std::optional<std::string_view> subject = textArgument(L, 1);
     const std::optional<std::string_view> pattern = textArgument(L, 2);
     const std::optional<S64> init = integerArgument(L, 3, 1);
-    if (!subject || !pattern || !init || (isFind && (lua_toboolean(L, 4) || PatternCost::searchesPlainly(*pattern))))
+    if (!subject || !pattern || !init)
+        return std::nullopt;
+    return SearchArguments{*subject, *pattern, *init};
+}
+
+/// The matcher runs inside one library call, where the count hook never looks at the clock, so each call is first
+/// walked under a budget of steps, and refused when it would pass it.
+S32 searchWithinCost(lua_State* L, const std::optional<SearchArguments>& arguments)
+{
+    checkPatternDepth(L);
+    if (!arguments)
         return callWrapped(L);
 
-    const U64 budget = PatternCost::budgetFor(subject->size());
-    if (!PatternCost::findFits(*subject, *pattern, searchStart(*init, subject->size()), budget, walkDeadline(L)))
+    const U64 budget = PatternCost::budgetFor(arguments->subject.size());
+    const std::size_t start = searchStart(arguments->init, arguments->subject.size());
+    if (!PatternCost::findFits(arguments->subject, arguments->pattern, start, budget, walkDeadline(L)))
         return refuseTooComplex(L);
     return callWrapped(L);
 }
 
 /// The library compares the needle at every place of a plain search, which costs the product of the lengths inside
-/// one call; the game's own search gives the same answer in time that grows with their sum. Nothing, where the
-/// arguments are not those of a plain search that the library would take.
-std::optional<S32> findPlainly(lua_State* L)
+/// one call; the game's own search gives the same answer in time that grows with their sum.
+S32 findPlainly(lua_State* L, const SearchArguments& arguments)
 {
-    const std::optional<std::string_view> subject = textArgument(L, 1);
-    const std::optional<std::string_view> needle = textArgument(L, 2);
-    const std::optional<S64> init = integerArgument(L, 3, 1);
-    if (!subject || !needle || !init || !(lua_toboolean(L, 4) || PatternCost::searchesPlainly(*needle)))
-        return std::nullopt;
-
     LuaLimits::stopIfOutOfTime(L);
-    const std::size_t found = findPlainText(*subject, *needle, searchStart(*init, subject->size()));
+    const std::string_view needle = arguments.pattern;
+    const std::size_t found =
+        findPlainText(arguments.subject, needle, searchStart(arguments.init, arguments.subject.size()));
     if (found == std::string_view::npos) {
         lua_pushnil(L);
         return 1;
     }
     lua_pushinteger(L, static_cast<lua_Integer>(found + 1));
-    lua_pushinteger(L, static_cast<lua_Integer>(found + needle->size()));
+    lua_pushinteger(L, static_cast<lua_Integer>(found + needle.size()));
     return 2;
 }
 
 S32 findWithinCost(lua_State* L)
 {
-    if (const std::optional<S32> resultCount = findPlainly(L))
-        return *resultCount;
-    return searchWithinCost(L, true);
+    const std::optional<SearchArguments> arguments = searchArguments(L);
+    if (arguments && (lua_toboolean(L, 4) || PatternCost::searchesPlainly(arguments->pattern)))
+        return findPlainly(L, *arguments);
+    return searchWithinCost(L, arguments);
 }
 
 S32 matchWithinCost(lua_State* L)
 {
-    return searchWithinCost(L, false);
+    return searchWithinCost(L, searchArguments(L));
 }
 
 S32 substituteWithinCost(lua_State* L)
