@@ -10,7 +10,9 @@
 #include "vorn/core/lua/plain_search.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace Vorn::LuaHost {
@@ -107,55 +109,67 @@ std::size_t searchStart(S64 init, std::size_t length)
     return static_cast<std::size_t>(std::clamp<S64>(init - 1, 0, signedLength));
 }
 
-/// The matcher runs inside one library call, where the count hook never looks at the clock, so each call is first
-/// walked under a budget of steps, and refused when it would pass it.
-S32 searchWithinCost(lua_State* L, bool isFind)
+/// The arguments of a search as the library reads them, or nothing where it would refuse them with its own error.
+struct SearchArguments
 {
-    checkPatternDepth(L);
+    std::string_view subject;
+    std::string_view pattern;
+    S64 init;
+};
+
+std::optional<SearchArguments> searchArguments(lua_State* L)
+{
     const std::optional<std::string_view> subject = textArgument(L, 1);
     const std::optional<std::string_view> pattern = textArgument(L, 2);
     const std::optional<S64> init = integerArgument(L, 3, 1);
-    if (!subject || !pattern || !init || (isFind && (lua_toboolean(L, 4) || PatternCost::searchesPlainly(*pattern))))
+    if (!subject || !pattern || !init)
+        return std::nullopt;
+    return SearchArguments{*subject, *pattern, *init};
+}
+
+/// The matcher runs inside one library call, where the count hook never looks at the clock, so each call is first
+/// walked under a budget of steps, and refused when it would pass it.
+S32 searchWithinCost(lua_State* L, const std::optional<SearchArguments>& arguments)
+{
+    checkPatternDepth(L);
+    if (!arguments)
         return callWrapped(L);
 
-    const U64 budget = PatternCost::budgetFor(subject->size());
-    if (!PatternCost::findFits(*subject, *pattern, searchStart(*init, subject->size()), budget, walkDeadline(L)))
+    const U64 budget = PatternCost::budgetFor(arguments->subject.size());
+    const std::size_t start = searchStart(arguments->init, arguments->subject.size());
+    if (!PatternCost::findFits(arguments->subject, arguments->pattern, start, budget, walkDeadline(L)))
         return refuseTooComplex(L);
     return callWrapped(L);
 }
 
 /// The library compares the needle at every place of a plain search, which costs the product of the lengths inside
-/// one call; the game's own search gives the same answer in time that grows with their sum. Nothing, where the
-/// arguments are not those of a plain search that the library would take.
-std::optional<S32> findPlainly(lua_State* L)
+/// one call; the game's own search gives the same answer in time that grows with their sum.
+S32 findPlainly(lua_State* L, const SearchArguments& arguments)
 {
-    const std::optional<std::string_view> subject = textArgument(L, 1);
-    const std::optional<std::string_view> needle = textArgument(L, 2);
-    const std::optional<S64> init = integerArgument(L, 3, 1);
-    if (!subject || !needle || !init || !(lua_toboolean(L, 4) || PatternCost::searchesPlainly(*needle)))
-        return std::nullopt;
-
     LuaLimits::stopIfOutOfTime(L);
-    const std::size_t found = findPlainText(*subject, *needle, searchStart(*init, subject->size()));
+    const std::string_view needle = arguments.pattern;
+    const std::size_t found =
+        findPlainText(arguments.subject, needle, searchStart(arguments.init, arguments.subject.size()));
     if (found == std::string_view::npos) {
         lua_pushnil(L);
         return 1;
     }
     lua_pushinteger(L, static_cast<lua_Integer>(found + 1));
-    lua_pushinteger(L, static_cast<lua_Integer>(found + needle->size()));
+    lua_pushinteger(L, static_cast<lua_Integer>(found + needle.size()));
     return 2;
 }
 
 S32 findWithinCost(lua_State* L)
 {
-    if (const std::optional<S32> resultCount = findPlainly(L))
-        return *resultCount;
-    return searchWithinCost(L, true);
+    const std::optional<SearchArguments> arguments = searchArguments(L);
+    if (arguments && (lua_toboolean(L, 4) || PatternCost::searchesPlainly(arguments->pattern)))
+        return findPlainly(L, *arguments);
+    return searchWithinCost(L, arguments);
 }
 
 S32 matchWithinCost(lua_State* L)
 {
-    return searchWithinCost(L, false);
+    return searchWithinCost(L, searchArguments(L));
 }
 
 S32 substituteWithinCost(lua_State* L)
@@ -178,6 +192,15 @@ S32 substituteWithinCost(lua_State* L)
     return callWrapped(L);
 }
 
+/// What an iteration keeps of its pattern's bound over its text between its steps, with the text and the pattern that
+/// it was made for.
+struct KeptScanBound
+{
+    const char* subject = nullptr;
+    const char* pattern = nullptr;
+    std::optional<PatternCost::ScanBound> bound;
+};
+
 /// Walks each step of the library's iterator, from where its iteration stands, before the iterator takes it.
 S32 iterateWithinCost(lua_State* L)
 {
@@ -196,11 +219,22 @@ S32 iterateWithinCost(lua_State* L)
     const char* subject = lua_tolstring(L, 2, &subjectLength);
     const char* pattern = lua_tolstring(L, 3, &patternLength);
     const auto position = static_cast<std::size_t>(std::max<lua_Integer>(lua_tointeger(L, 4), 0));
-    if (subject && pattern && position <= subjectLength &&
-        !PatternCost::iterationStepFits({subject, subjectLength}, {pattern, patternLength}, position,
-                                        PatternCost::budgetFor(subjectLength), walkDeadline(L))) {
-        LuaLimits::stopIfOutOfTime(L);
-        return luaL_error(L, "%s", TooComplexText);
+    if (subject && pattern && position <= subjectLength) {
+        auto& kept = *static_cast<KeptScanBound*>(lua_touserdata(L, lua_upvalueindex(2)));
+        if (kept.subject != subject || kept.pattern != pattern)
+            kept = {subject, pattern, std::nullopt};
+        const PatternCost::IterationStep step =
+            PatternCost::weighIterationStep({subject, subjectLength}, {pattern, patternLength}, position,
+                                            PatternCost::budgetFor(subjectLength), walkDeadline(L), &kept.bound);
+        if (!step.fits) {
+            LuaLimits::stopIfOutOfTime(L);
+            return luaL_error(L, "%s", TooComplexText);
+        }
+        // The library's iterator would try again every start that the walk found no match at.
+        if (step.matchStart) {
+            lua_pushinteger(L, static_cast<lua_Integer>(*step.matchStart));
+            lua_setupvalue(L, 1, Position);
+        }
     }
 
     lua_settop(L, 1);
@@ -212,7 +246,9 @@ S32 iterateWithinCostFromTheStart(lua_State* L)
 {
     checkPatternDepth(L);
     callWrapped(L);
-    lua_pushcclosure(L, iterateWithinCost, 1);
+    static_assert(std::is_trivially_destructible_v<KeptScanBound>, "a userdata is freed without its destructor");
+    new (lua_newuserdata(L, sizeof(KeptScanBound))) KeptScanBound();
+    lua_pushcclosure(L, iterateWithinCost, 2);
     return 1;
 }
 

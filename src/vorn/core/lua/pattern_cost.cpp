@@ -1,8 +1,10 @@
 #include "vorn/core/lua/pattern_cost.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <cstring>
+#include <limits>
 
 namespace Vorn::PatternCost {
 namespace {
@@ -16,6 +18,231 @@ constexpr std::size_t SetBytesInOneStep = 2;
 std::string_view upToFirstZero(std::string_view pattern)
 {
     return pattern.substr(0, pattern.find('\0'));
+}
+
+/// Where the single item at `p` ends, or nothing where it is malformed.
+std::optional<std::size_t> itemEndIn(std::string_view pattern, std::size_t p)
+{
+    const auto at = [&](std::size_t i) { return i < pattern.size() ? pattern[i] : '\0'; };
+    const char c = pattern[p++];
+    if (c == Escape)
+        return p == pattern.size() ? std::nullopt : std::optional(p + 1);
+    if (c != '[')
+        return p;
+    if (at(p) == '^')
+        ++p;
+    // The first character of a set is taken as it is, even `]`.
+    do {
+        if (p == pattern.size())
+            return std::nullopt;
+        if (pattern[p++] == Escape && p < pattern.size())
+            ++p;
+    } while (at(p) != ']');
+    return p + 1;
+}
+
+/// The steps beyond one that trying the item at `p` takes, for the length of its set.
+U64 setStepsIn(std::string_view pattern, std::size_t p, std::size_t itemEnd)
+{
+    return pattern[p] == '[' ? (itemEnd - p) / SetBytesInOneStep : 0;
+}
+
+/// Bounds that may pass any budget: they stop at the largest number rather than wrap around.
+constexpr U64 Unbounded = std::numeric_limits<U64>::max();
+
+U64 plus(U64 a, U64 b)
+{
+    return a > Unbounded - b ? Unbounded : a + b;
+}
+
+U64 times(U64 a, U64 b)
+{
+    return b != 0 && a > Unbounded / b ? Unbounded : a * b;
+}
+
+/// How the walk treats one item of a pattern, and what one try of it costs.
+struct Item
+{
+    enum class Kind
+    {
+        Single,         // one character, or none
+        Capture,        // an opening or a closing of a capture: it never fails
+        Test,           // a frontier or the end: it reads nothing, but may fail
+        Optional,       // `?`
+        Greedy,         // `*`
+        OneOrMore,      // `+`, a greedy repetition that must take one
+        Lazy,           // `-`
+        Balance,        // `%b`, which reads on to its closing character
+        BackReference,  // `%1`, which compares the text of a capture
+    };
+    Kind kind;
+    U64 steps = 1;
+    /// Where the character class that a single item or a repetition takes is written, and where it ends.
+    std::size_t classAt = 0;
+    std::size_t classEnd = 0;
+
+    bool repeats() const
+    {
+        return kind == Kind::Optional || kind == Kind::Greedy || kind == Kind::OneOrMore || kind == Kind::Lazy;
+    }
+};
+
+/// Gives `visit` the items of a pattern in the walk's order. False where the pattern is malformed: the walk then stops
+/// at the error.
+template <typename Visit>
+bool visitItems(std::string_view pattern, Visit&& visit)
+{
+    using enum Item::Kind;
+    const auto at = [&](std::size_t i) { return i < pattern.size() ? pattern[i] : '\0'; };
+    for (std::size_t p = 0; p < pattern.size();) {
+        const char c = pattern[p];
+        if (c == '(' || c == ')') {
+            visit(Item{Capture});
+            p += c == '(' && at(p + 1) == ')' ? 2 : 1;
+        } else if (c == '$' && p + 1 == pattern.size()) {
+            visit(Item{Test});
+            ++p;
+        } else if (c == Escape && at(p + 1) == 'b') {
+            if (p + 4 > pattern.size())
+                return false;
+            visit(Item{Balance});
+            p += 4;
+        } else if (c == Escape && at(p + 1) == 'f') {
+            p += 2;
+            const std::optional<std::size_t> end = at(p) == '[' ? itemEndIn(pattern, p) : std::nullopt;
+            if (!end)
+                return false;
+            visit(Item{Test, 1 + 2 * setStepsIn(pattern, p, *end)});
+            p = *end;
+        } else if (c == Escape && std::isdigit(static_cast<unsigned char>(at(p + 1)))) {
+            visit(Item{BackReference});
+            p += 2;
+        } else {
+            const std::optional<std::size_t> end = itemEndIn(pattern, p);
+            if (!end)
+                return false;
+            const U64 steps = 1 + setStepsIn(pattern, p, *end);
+            switch (at(*end)) {
+            case '?':
+                visit(Item{Optional, steps, p, *end});
+                break;
+            case '*':
+                visit(Item{Greedy, steps, p, *end});
+                break;
+            case '+':
+                visit(Item{OneOrMore, steps, p, *end});
+                break;
+            case '-':
+                visit(Item{Lazy, steps, p, *end});
+                break;
+            default:
+                visit(Item{Single, steps, p, *end});
+                p = *end;
+                continue;
+            }
+            p = *end + 1;
+        }
+    }
+    return true;
+}
+
+/// Sums up, one item at a time, what the walk of a scan may take at most.
+class WorstCase
+{
+public:
+    explicit WorstCase(U64 length) : mTries(plus(length, 1)), mLength(length) {}
+
+    void add(const Item& item)
+    {
+        addToAttempt(item);
+        if (item.repeats() && !mRepeated) {
+            mRepeated = true;
+        } else if (mRepeated ? !takesNothingOrAny(item) : !takesAFixedPart(item)) {
+            mBacktracks = true;
+        }
+        mOneTry = plus(mOneTry, item.steps);
+        if (item.repeats())
+            mPerByte = std::max(mPerByte, item.steps);
+    }
+
+    /// `attempts` starts, of which the matches take at most `taken` bytes together.
+    U64 ofScan(U64 attempts, U64 taken) const
+    {
+        const U64 worst = times(attempts, plus(mAttemptFactor, mAttemptSteps));  // the end costs one step
+        if (mBacktracks)
+            return worst;
+        return std::min(worst, plus(times(attempts, mOneTry), times(mPerByte, taken)));
+    }
+
+private:
+    /// The most that one attempt can take, however it backtracks: each repetition may try the rest of the pattern
+    /// once for every byte that it can take. The walk of an item is a step count of the form `factor * rest + steps`,
+    /// for what the rest of the pattern takes, so the items' walks compose as such forms do.
+    void addToAttempt(const Item& item)
+    {
+        using enum Item::Kind;
+        U64 factor = 1;
+        U64 steps = item.steps;
+        switch (item.kind) {
+        case Single:
+        case Capture:
+        case Test:
+            break;
+        case Optional:
+            factor = 2;
+            break;
+        case Greedy:
+        case OneOrMore:
+            factor = mTries;
+            steps = times(mTries, item.steps);
+            break;
+        case Lazy:
+            factor = mTries;
+            steps = plus(item.steps, times(mTries, item.steps));
+            break;
+        case Balance:
+            steps = plus(1, mLength);
+            break;
+        case BackReference:
+            steps = plus(1, mLength / 16);
+            break;
+        }
+        mAttemptSteps = plus(times(mAttemptFactor, steps), mAttemptSteps);
+        mAttemptFactor = times(mAttemptFactor, factor);
+    }
+
+    // No attempt backtracks where items that each take a fixed part of the text come first, and only repetitions
+    // that may all take nothing follow the first repetition: an attempt then fails within the fixed part, or matches
+    // after reading only what it takes.
+    static bool takesAFixedPart(const Item& item)
+    {
+        return item.kind == Item::Kind::Single || item.kind == Item::Kind::Capture || item.kind == Item::Kind::Test;
+    }
+
+    static bool takesNothingOrAny(const Item& item)
+    {
+        using enum Item::Kind;
+        return item.kind == Capture || item.kind == Optional || item.kind == Greedy || item.kind == Lazy;
+    }
+
+    U64 mTries;
+    U64 mLength;
+    U64 mAttemptFactor = 1;
+    U64 mAttemptSteps = 0;
+    bool mRepeated = false;
+    bool mBacktracks = false;
+    U64 mOneTry = 1;
+    U64 mPerByte = 0;
+};
+
+/// The most that a scan may take: `attempts` starts, over `length` bytes from the first, of which the matches take
+/// at most `taken` bytes together.
+U64 worstScan(std::string_view pattern, U64 attempts, U64 length, U64 taken)
+{
+    WorstCase worst(length);
+    if (!visitItems(upToFirstZero(pattern), [&](const Item& item) { worst.add(item); }))
+        return Unbounded;
+    return worst.ofScan(attempts, taken);
 }
 
 }  // namespace
@@ -66,6 +293,50 @@ bool matchesClass(unsigned char c, unsigned char classLetter)
     return std::isupper(classLetter) ? !holds : holds;
 }
 
+namespace {
+
+/// Whether the set written from `p`, at its opening `[`, to `setEnd`, at its closing `]`, holds a character.
+bool setTakes(std::string_view pattern, std::size_t p, std::size_t setEnd, unsigned char c)
+{
+    bool inSet = true;
+    if (p + 1 < pattern.size() && pattern[p + 1] == '^') {
+        inSet = false;
+        ++p;
+    }
+    while (++p < setEnd) {
+        const auto here = static_cast<unsigned char>(pattern[p]);
+        if (here == Escape) {
+            ++p;
+            if (matchesClass(c, pattern[p]))
+                return inSet;
+        } else if (pattern[p + 1] == '-' && p + 2 < setEnd) {
+            p += 2;
+            if (here <= c && c <= static_cast<unsigned char>(pattern[p]))
+                return inSet;
+        } else if (here == c) {
+            return inSet;
+        }
+    }
+    return !inSet;
+}
+
+/// Whether the single item written from `p` to `end` takes a character.
+bool itemTakes(std::string_view pattern, std::size_t p, std::size_t end, unsigned char c)
+{
+    switch (pattern[p]) {
+    case '.':
+        return true;
+    case Escape:
+        return matchesClass(c, pattern[p + 1]);
+    case '[':
+        return setTakes(pattern, p, end - 1, c);
+    default:
+        return static_cast<unsigned char>(pattern[p]) == c;
+    }
+}
+
+}  // namespace
+
 Walk::Walk(std::string_view subject, std::string_view pattern, U64 budget, const Deadline& deadline)
     : mSubject(subject), mPattern(upToFirstZero(pattern)), mBudget(budget), mLeft(budget), mDeadline(deadline),
       mNextLookAtTheClock(budget)
@@ -77,7 +348,10 @@ std::optional<std::size_t> Walk::matchAt(std::size_t start)
         return std::nullopt;
     mLevel = 0;
     try {
-        return match(start, 0);
+        const Pos end = match(start, 0);
+        if (end)
+            mLastMatchStart = start;
+        return end;
     } catch (const Stop&) {
         return std::nullopt;
     }
@@ -285,90 +559,346 @@ Walk::Pos Walk::expandLazily(std::size_t s, std::size_t p, std::size_t end)
 
 std::size_t Walk::itemEnd(std::size_t p)
 {
-    const char c = mPattern[p++];
-    if (c == Escape) {
-        if (p == mPattern.size())
-            malformed();
-        return p + 1;
-    }
-    if (c != '[')
-        return p;
-    if (patternAt(p) == '^')
-        ++p;
-    // The first character of a set is taken as it is, even `]`.
-    do {
-        if (p == mPattern.size())
-            malformed();
-        if (mPattern[p++] == Escape && p < mPattern.size())
-            ++p;
-    } while (patternAt(p) != ']');
-    return p + 1;
+    if (const std::optional<std::size_t> end = itemEndIn(mPattern, p))
+        return *end;
+    malformed();
 }
 
 U64 Walk::setSteps(std::size_t p, std::size_t itemEnd) const
 {
-    return mPattern[p] == '[' ? (itemEnd - p) / SetBytesInOneStep : 0;
+    return setStepsIn(mPattern, p, itemEnd);
 }
 
 bool Walk::matchesItem(std::size_t s, std::size_t p, std::size_t end) const
 {
-    const auto c = static_cast<unsigned char>(mSubject[s]);
-    switch (mPattern[p]) {
-    case '.':
-        return true;
-    case Escape:
-        return matchesClass(c, mPattern[p + 1]);
-    case '[':
-        return matchesSet(c, p, end - 1);
-    default:
-        return static_cast<unsigned char>(mPattern[p]) == c;
-    }
+    return itemTakes(mPattern, p, end, static_cast<unsigned char>(mSubject[s]));
 }
 
-/// `p` is at the opening `[`, `setEnd` at the closing `]`.
 bool Walk::matchesSet(unsigned char c, std::size_t p, std::size_t setEnd) const
 {
-    bool inSet = true;
-    if (patternAt(p + 1) == '^') {
-        inSet = false;
-        ++p;
-    }
-    while (++p < setEnd) {
-        const auto here = static_cast<unsigned char>(mPattern[p]);
-        if (here == Escape) {
-            ++p;
-            if (matchesClass(c, mPattern[p]))
-                return inSet;
-        } else if (mPattern[p + 1] == '-' && p + 2 < setEnd) {
-            p += 2;
-            if (here <= c && c <= static_cast<unsigned char>(mPattern[p]))
-                return inSet;
-        } else if (here == c) {
-            return inSet;
-        }
-    }
-    return !inSet;
+    return setTakes(mPattern, p, setEnd, c);
 }
 
-bool findFits(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
-              const Deadline& deadline)
+namespace {
+
+/// A pattern without its anchor, and whether it had one.
+std::pair<std::string_view, bool> anchorOf(std::string_view pattern)
 {
     pattern = upToFirstZero(pattern);
     const bool anchored = pattern.starts_with('^');
-    Walk walk(subject, anchored ? pattern.substr(1) : pattern, budget, deadline);
-    for (std::size_t start = init; start <= subject.size(); ++start) {
+    return {anchored ? pattern.substr(1) : pattern, anchored};
+}
+
+U64 attemptsOf(bool anchored, std::size_t length, std::size_t start)
+{
+    return anchored ? 1 : length - std::min(start, length) + 1;
+}
+
+/// What making the replacements costs beside their matches: no more than one for each attempt.
+U64 replacementSteps(U64 attempts, S64 maxReplacements, U64 stepsPerReplacement)
+{
+    return times(std::min<U64>(std::max<S64>(maxReplacements, 0), attempts), stepsPerReplacement);
+}
+
+/// Walks match attempts from `start` on until one matches.
+Walk walkToFirstMatch(std::string_view subject, std::string_view pattern, bool anchored, std::size_t start, U64 budget,
+                      const Deadline& deadline)
+{
+    Walk walk(subject, pattern, budget, deadline);
+    for (; start <= subject.size(); ++start) {
         if (walk.matchAt(start) || !walk.canGoOn() || anchored)
             break;
     }
-    return !walk.isSpent();
+    return walk;
 }
 
-bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
-                    const Deadline& deadline, U64 stepsPerReplacement)
+}  // namespace
+
+namespace {
+
+using CharSet = std::bitset<256>;
+
+/// The patterns that a scan bound is made for: a fair script's are far shorter.
+constexpr std::size_t MaxBoundItems = 32;
+constexpr std::size_t MaxRunsMeasured = 16;
+
+/// Whether an item may fail, so that the rest of a pattern from it may fail too. The others match whenever what follows
+/// them does: a capture, and a repetition that may take nothing.
+bool mayFail(Item::Kind kind)
+{
+    using enum Item::Kind;
+    return kind != Capture && kind != Optional && kind != Greedy && kind != Lazy;
+}
+
+/// An item that must take the character where it is tried, or fail with that one test.
+bool isGate(Item::Kind kind)
+{
+    return kind == Item::Kind::Single || kind == Item::Kind::OneOrMore;
+}
+
+CharSet classOf(std::string_view pattern, const Item& item)
+{
+    CharSet set;
+    for (std::size_t c = 0; c < set.size(); ++c)
+        set[c] = itemTakes(pattern, item.classAt, item.classEnd, static_cast<unsigned char>(c));
+    return set;
+}
+
+/// The longest run in a text of the characters of each of a few sets, and how often each character occurs: one pass.
+class TextRuns
+{
+public:
+    /// The index of the set's run, or nothing once there are too many.
+    std::optional<std::size_t> add(const CharSet& set)
+    {
+        if (mCount == MaxRunsMeasured)
+            return std::nullopt;
+        for (std::size_t c = 0; c < set.size(); ++c)
+            mMasks[c] |= set[c] ? U32(1) << mCount : 0;
+        return mCount++;
+    }
+
+    void measure(std::string_view text)
+    {
+        // A run ends where the sets that hold the character change; most characters change none.
+        std::size_t runStart[MaxRunsMeasured] = {};
+        U32 previous = 0;
+        const auto close = [&](U32 ended, std::size_t at) {
+            for (std::size_t i = 0; i < mCount; ++i) {
+                if (ended & (U32(1) << i))
+                    mLongest[i] = std::max<U64>(mLongest[i], at - runStart[i]);
+            }
+        };
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            const auto c = static_cast<unsigned char>(text[at]);
+            ++mOccurrences[c];
+            const U32 mask = mMasks[c];
+            if (mask == previous)
+                continue;
+            close(previous & ~mask, at);
+            for (std::size_t i = 0; i < mCount; ++i) {
+                if ((mask & ~previous) & (U32(1) << i))
+                    runStart[i] = at;
+            }
+            previous = mask;
+        }
+        close(previous, text.size());
+    }
+
+    U64 longest(std::size_t index) const { return mLongest[index]; }
+
+    U64 occurrences(const CharSet& set) const
+    {
+        U64 count = 0;
+        for (std::size_t c = 0; c < set.size(); ++c)
+            count += set[c] ? mOccurrences[c] : 0;
+        return count;
+    }
+
+private:
+    U32 mMasks[256] = {};
+    std::size_t mCount = 0;
+    U64 mLongest[MaxRunsMeasured] = {};
+    U64 mOccurrences[256] = {};
+};
+
+/// How the tries of the rest of a pattern after a repetition are bounded.
+struct Repetition
+{
+    std::size_t run = 0;  // the run of the repetition's characters
+    std::optional<std::size_t>
+        gate;  // the first item after it that must take a character, if it comes before any other
+    std::optional<std::size_t> runBeforeGate;  // the run of its characters that the gate does not take
+};
+
+}  // namespace
+
+// Why the bound holds. The walk of an attempt from an item takes the item's own steps and tries the rest of the pattern
+// at some positions: a repetition of a class C that stands at `s` tries it at most once at each position from `s` to
+// the end of the run of C from there (the greedy ones from the longest, the lazy ones from the shortest), and no run
+// of C is longer than the longest in the text. A try costs at most the bound of the rest. Where the rest, after
+// captures that never fail, starts with a gate, an item that must take a character of a class D:
+// - a try at a position whose character D does not take ends at the gate, for the steps up to and with the gate;
+// - within a run of C, where C and D have no character in common, only the try at the end of the run can pass it;
+// - where nothing after the gate may fail, the first try that passes it matches, and the repetition tries no more; a
+//   lazy one then stops at the first character that D takes, after a run of C without D.
+// An attempt whose first item is a gate that does not take the character at its start costs the steps up to it, and
+// no more attempts pass it than the text holds characters that it takes.
+ScanBound::ScanBound(std::string_view subject, std::string_view pattern)
 {
     pattern = upToFirstZero(pattern);
-    const bool anchored = pattern.starts_with('^');
-    Walk walk(subject, anchored ? pattern.substr(1) : pattern, budget, deadline);
+    Item items[MaxBoundItems];
+    std::size_t count = 0;
+    bool tooLong = false;
+    const bool wellFormed = visitItems(pattern, [&](const Item& item) {
+        if (count == MaxBoundItems)
+            tooLong = true;
+        else
+            items[count++] = item;
+    });
+    if (!wellFormed || tooLong)
+        return;
+
+    // Items from `alwaysMatches` on never fail.
+    std::size_t alwaysMatches = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (mayFail(items[i].kind))
+            alwaysMatches = i + 1;
+    }
+    const auto gateAfter = [&](std::size_t i) -> std::optional<std::size_t> {
+        while (i < count && items[i].kind == Item::Kind::Capture)
+            ++i;
+        return i < count && isGate(items[i].kind) ? std::optional(i) : std::nullopt;
+    };
+
+    TextRuns runs;
+    CharSet classes[MaxBoundItems];
+    Repetition repetitions[MaxBoundItems];
+    for (std::size_t i = 0; i < count; ++i) {
+        if (items[i].repeats() || isGate(items[i].kind))
+            classes[i] = classOf(pattern, items[i]);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!items[i].repeats() || items[i].kind == Item::Kind::Optional)
+            continue;
+        Repetition& repetition = repetitions[i];
+        const std::optional<std::size_t> run = runs.add(classes[i]);
+        if (!run)
+            return;
+        repetition.run = *run;
+        repetition.gate = gateAfter(i + 1);
+        if (items[i].kind == Item::Kind::Lazy && repetition.gate && *repetition.gate + 1 >= alwaysMatches) {
+            repetition.runBeforeGate = runs.add(classes[i] & ~classes[*repetition.gate]);
+            if (!repetition.runBeforeGate)
+                return;
+        }
+    }
+    runs.measure(subject);
+
+    const auto stepsUpTo = [&](std::size_t from, std::size_t gate) {
+        U64 steps = 0;
+        for (std::size_t i = from; i <= gate; ++i)
+            steps = plus(steps, items[i].steps);
+        return steps;
+    };
+    U64 rest = 1;  // the end of the pattern
+    for (std::size_t i = count; i-- > 0;) {
+        using enum Item::Kind;
+        const Item& item = items[i];
+        const U64 after = rest;
+        switch (item.kind) {
+        case Single:
+        case Capture:
+        case Test:
+            rest = plus(item.steps, after);
+            continue;
+        case Balance:
+            rest = plus(plus(1, subject.size()), after);
+            continue;
+        case BackReference:
+            rest = plus(plus(1, subject.size() / 16), after);
+            continue;
+        case Optional:
+            rest = plus(item.steps, times(2, after));
+            continue;
+        case Greedy:
+        case OneOrMore:
+        case Lazy:
+            break;
+        }
+        const Repetition& repetition = repetitions[i];
+        const bool isLazy = item.kind == Lazy;
+        const U64 run = runs.longest(repetition.run);
+        if (i + 1 >= alwaysMatches) {  // the first try of the rest matches
+            rest = plus(isLazy ? item.steps : times(plus(run, 1), item.steps), after);
+            continue;
+        }
+        U64 tries = plus(run, 1);
+        U64 own = times(plus(run, isLazy ? 2 : 1), item.steps);
+        U64 passing = tries;
+        U64 failing = 0;
+        if (repetition.gate) {
+            const std::size_t gate = *repetition.gate;
+            failing = stepsUpTo(i + 1, gate);
+            const bool gateEndsIt = gate + 1 >= alwaysMatches;
+            if (repetition.runBeforeGate) {
+                const U64 runBeforeGate = runs.longest(*repetition.runBeforeGate);
+                tries = plus(runBeforeGate, 1);
+                own = times(plus(runBeforeGate, 2), item.steps);
+                passing = 1;
+            } else if (gateEndsIt || (classes[i] & classes[gate]).none()) {
+                passing = 1;
+            }
+        }
+        rest = plus(plus(own, times(tries - passing, failing)), times(passing, after));
+    }
+    mPerAttempt = rest;
+
+    if (const std::optional<std::size_t> gate = gateAfter(0)) {
+        mPerFailingAttempt = stepsUpTo(0, *gate);
+        mPassingStarts = runs.occurrences(classes[*gate]);
+    }
+}
+
+U64 ScanBound::ofAttempts(U64 attempts) const
+{
+    const U64 passing = std::min(attempts, mPassingStarts);
+    return plus(times(passing, mPerAttempt), times(attempts - passing, mPerFailingAttempt));
+}
+
+U64 worstFindSteps(std::size_t length, std::string_view pattern, std::size_t init)
+{
+    const auto [unanchored, anchored] = anchorOf(pattern);
+    const U64 rest = length - std::min(init, length);
+    return worstScan(unanchored, attemptsOf(anchored, length, init), rest, rest);
+}
+
+U64 worstSubstituteSteps(std::size_t length, std::string_view pattern, S64 maxReplacements, U64 stepsPerReplacement)
+{
+    const auto [unanchored, anchored] = anchorOf(pattern);
+    const U64 attempts = attemptsOf(anchored, length, 0);
+    return plus(worstScan(unanchored, attempts, length, length),
+                replacementSteps(attempts, maxReplacements, stepsPerReplacement));
+}
+
+U64 textFindSteps(std::string_view subject, std::string_view pattern, std::size_t init)
+{
+    const auto [unanchored, anchored] = anchorOf(pattern);
+    return ScanBound(subject, unanchored).ofAttempts(attemptsOf(anchored, subject.size(), init));
+}
+
+U64 textSubstituteSteps(std::string_view subject, std::string_view pattern, S64 maxReplacements,
+                        U64 stepsPerReplacement)
+{
+    const auto [unanchored, anchored] = anchorOf(pattern);
+    const U64 attempts = attemptsOf(anchored, subject.size(), 0);
+    return plus(ScanBound(subject, unanchored).ofAttempts(attempts),
+                replacementSteps(attempts, maxReplacements, stepsPerReplacement));
+}
+
+U64 textIterationStepSteps(std::size_t length, const ScanBound& bound, std::size_t position)
+{
+    return bound.ofAttempts(attemptsOf(false, length, position));
+}
+
+U64 worstIterationStepSteps(std::size_t length, std::string_view pattern, std::size_t position)
+{
+    const U64 rest = length - std::min(position, length);
+    return worstScan(pattern, attemptsOf(false, length, position), rest, rest);
+}
+
+Walk walkFind(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
+              const Deadline& deadline)
+{
+    const auto [unanchored, anchored] = anchorOf(pattern);
+    return walkToFirstMatch(subject, unanchored, anchored, init, budget, deadline);
+}
+
+Walk walkSubstitute(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
+                    const Deadline& deadline, U64 stepsPerReplacement)
+{
+    const auto [unanchored, anchored] = anchorOf(pattern);
+    Walk walk(subject, unanchored, budget, deadline);
     std::size_t start = 0;
     for (S64 replaced = 0; replaced < maxReplacements;) {
         const std::optional<std::size_t> end = walk.matchAt(start);
@@ -388,18 +918,43 @@ bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxR
         if (anchored)
             break;
     }
-    return !walk.isSpent();
+    return walk;
 }
 
-bool iterationStepFits(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
+Walk walkIterationStep(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
                        const Deadline& deadline)
 {
-    Walk walk(subject, pattern, budget, deadline);
-    for (std::size_t start = position; start <= subject.size(); ++start) {
-        if (walk.matchAt(start) || !walk.canGoOn())
-            break;
-    }
-    return !walk.isSpent();
+    return walkToFirstMatch(subject, pattern, false, position, budget, deadline);
+}
+
+bool findFits(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
+              const Deadline& deadline)
+{
+    return worstFindSteps(subject.size(), pattern, init) <= budget || textFindSteps(subject, pattern, init) <= budget ||
+           !walkFind(subject, pattern, init, budget, deadline).isSpent();
+}
+
+bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
+                    const Deadline& deadline, U64 stepsPerReplacement)
+{
+    return worstSubstituteSteps(subject.size(), pattern, maxReplacements, stepsPerReplacement) <= budget ||
+           textSubstituteSteps(subject, pattern, maxReplacements, stepsPerReplacement) <= budget ||
+           !walkSubstitute(subject, pattern, maxReplacements, budget, deadline, stepsPerReplacement).isSpent();
+}
+
+IterationStep weighIterationStep(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
+                                 const Deadline& deadline, std::optional<ScanBound>* bound)
+{
+    if (worstIterationStepSteps(subject.size(), pattern, position) <= budget)
+        return {true, std::nullopt};
+    std::optional<ScanBound> made;
+    std::optional<ScanBound>& kept = bound ? *bound : made;
+    if (!kept)
+        kept.emplace(subject, pattern);
+    if (textIterationStepSteps(subject.size(), *kept, position) <= budget)
+        return {true, std::nullopt};
+    const Walk walk = walkIterationStep(subject, pattern, position, budget, deadline);
+    return {!walk.isSpent(), walk.canGoOn() ? walk.getLastMatchStart() : std::nullopt};
 }
 
 }  // namespace Vorn::PatternCost

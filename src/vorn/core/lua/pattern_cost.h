@@ -52,6 +52,8 @@ public:
     bool canGoOn() const { return !mSpent && !mMalformed; }
 
     U64 getStepsTaken() const { return mBudget - mLeft; }
+    /// Where the last attempt that matched began.
+    std::optional<std::size_t> getLastMatchStart() const { return mLastMatchStart; }
 
 private:
     struct Capture
@@ -94,6 +96,7 @@ private:
     U64 mNextLookAtTheClock;
     bool mSpent = false;
     bool mMalformed = false;
+    std::optional<std::size_t> mLastMatchStart;
     std::size_t mLevel = 0;
     Capture mCaptures[MaxCaptures];
 };
@@ -104,14 +107,70 @@ bool matchesClass(unsigned char c, unsigned char classLetter);
 /// Whether `find` looks for the pattern as plain text, since nothing in it is special; that costs no walk.
 bool searchesPlainly(std::string_view pattern);
 
-/// What the library does with the start positions, each walked under one budget. Each says whether the call fits.
+/// Bounds of the steps that the walks below may take, from the pattern's items and the text's length alone: a few
+/// operations for each item, however long the text. Repetitions that can backtrack multiply the bound by the length of
+/// the text, so it is within a budget for short texts, and for long ones only where no attempt can backtrack (a fixed
+/// part, then repetitions that may all take nothing, such as `Player%d+` or `(%a+)`).
+U64 worstFindSteps(std::size_t length, std::string_view pattern, std::size_t init);
+U64 worstSubstituteSteps(std::size_t length, std::string_view pattern, S64 maxReplacements, U64 stepsPerReplacement);
+U64 worstIterationStepSteps(std::size_t length, std::string_view pattern, std::size_t position);
+
+/// A bound of the steps of the match attempts of one pattern over one text, from the pattern's items and the longest
+/// runs in the text of the characters that its repetitions take: a repetition tries the rest of the pattern no more
+/// often than the longest such run allows, and the tries whose next item fails at once cost only that item. Made in
+/// one pass over the text and good for every scan of that pattern over that text, so that an iteration keeps it for
+/// all its steps. A malformed pattern, or one of many items or repetitions, has no such bound.
+class ScanBound
+{
+public:
+    /// No bound.
+    ScanBound() = default;
+    /// `pattern` without its anchor.
+    ScanBound(std::string_view subject, std::string_view pattern);
+
+    /// The most that `attempts` match attempts, each from a different start, may take together.
+    U64 ofAttempts(U64 attempts) const;
+
+private:
+    static constexpr U64 None = ~U64(0);
+
+    U64 mPerAttempt = None;
+    /// What an attempt costs whose first item does not take the character at its start, and how many starts of the
+    /// text hold a character that it takes.
+    U64 mPerFailingAttempt = None;
+    U64 mPassingStarts = None;
+};
+
+/// Bounds of the same steps from what the text holds as well (see `ScanBound`), for one pass over the text: within a
+/// budget for long texts also where repetitions can backtrack, as long as the runs that they take are short.
+U64 textFindSteps(std::string_view subject, std::string_view pattern, std::size_t init);
+U64 textSubstituteSteps(std::string_view subject, std::string_view pattern, S64 maxReplacements,
+                        U64 stepsPerReplacement);
+U64 textIterationStepSteps(std::size_t length, const ScanBound& bound, std::size_t position);
+
+/// What the library does with the start positions, each walked under one budget.
+Walk walkFind(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
+              const Deadline& deadline = {});
+Walk walkSubstitute(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
+                    const Deadline& deadline = {}, U64 stepsPerReplacement = 0);
+Walk walkIterationStep(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
+                       const Deadline& deadline = {});
+
+/// Whether a call fits its budget: at once where its bound is within it, else by its walk.
 bool findFits(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
               const Deadline& deadline = {});
 /// `stepsPerReplacement` is what making each replacement costs beside its match.
 bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
                     const Deadline& deadline = {}, U64 stepsPerReplacement = 0);
-/// One step of an iteration that stands at `position`.
-bool iterationStepFits(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
-                       const Deadline& deadline = {});
+/// One step of an iteration that stands at `position`: whether it fits, and where its match begins when the walk
+/// found it, so that the library need not try again the starts before it.
+struct IterationStep
+{
+    bool fits;
+    std::optional<std::size_t> matchStart;
+};
+/// `bound`, kept by the iteration, is made on the first step that needs it.
+IterationStep weighIterationStep(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
+                                 const Deadline& deadline = {}, std::optional<ScanBound>* bound = nullptr);
 
 }  // namespace Vorn::PatternCost

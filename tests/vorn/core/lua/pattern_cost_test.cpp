@@ -6,6 +6,7 @@
 #include <lua.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -165,6 +166,113 @@ TEST(PatternCostTest, TheWalkMatchesWhereTheLibraryMatches)
     EXPECT_GT(matched, Rounds / 4);  // the patterns are not all hopeless
 }
 
+TEST(PatternCostTest, NoWalkTakesMoreStepsThanTheBoundThatSparesIt)
+{
+    // A call whose bound is within its budget is not walked, so a bound below a walk's steps would let it through.
+    constexpr S32 Rounds = 3000;
+    constexpr U64 LongestWalk = 2'000'000;
+    constexpr std::size_t LongText = 400;
+
+    PatternMaker maker(4321);
+    S32 walked = 0;
+    S32 walkedOverLongTexts = 0;
+    S32 walkedByWhatTheTextHolds = 0;
+    for (S32 round = 0; round < Rounds; ++round) {
+        std::string subject = maker.subject();
+        if (round % 3 == 1) {  // long runs of the same few letters
+            while (subject.size() < LongText)
+                subject += subject.empty() ? "a" : subject;
+        } else if (round % 3 == 2) {  // short runs of many kinds
+            while (subject.size() < LongText)
+                subject += maker.subject();
+        }
+        const std::string pattern = maker.pattern();
+        const std::size_t start = subject.size() / (1 + round % 4);
+        const S64 maxReplacements = round % 5 == 0 ? 2 : static_cast<S64>(subject.size() + 1);
+        const U64 stepsPerReplacement = round % 4;
+        const std::string where = "'" + pattern + "' on '" + subject + "' from " + std::to_string(start);
+
+        const auto expectWithin = [&](U64 bound, const auto& walk, S32& count) {
+            if (bound > LongestWalk)
+                return;
+            // The walk is spent exactly when it takes more steps than its budget.
+            EXPECT_FALSE(walk(bound).isSpent()) << where << " past " << bound;
+            ++count;
+            walkedOverLongTexts += subject.size() >= LongText;
+        };
+        const auto find = [&](U64 budget) { return PatternCost::walkFind(subject, pattern, start, budget); };
+        const auto iterate = [&](U64 budget) {
+            return PatternCost::walkIterationStep(subject, pattern, start, budget);
+        };
+        const auto substitute = [&](U64 budget) {
+            return PatternCost::walkSubstitute(subject, pattern, maxReplacements, budget, {}, stepsPerReplacement);
+        };
+        expectWithin(PatternCost::worstFindSteps(subject.size(), pattern, start), find, walked);
+        expectWithin(PatternCost::worstIterationStepSteps(subject.size(), pattern, start), iterate, walked);
+        expectWithin(PatternCost::worstSubstituteSteps(subject.size(), pattern, maxReplacements, stepsPerReplacement),
+                     substitute, walked);
+
+        expectWithin(PatternCost::textFindSteps(subject, pattern, start), find, walkedByWhatTheTextHolds);
+        const PatternCost::ScanBound scan(subject, pattern);
+        expectWithin(PatternCost::textIterationStepSteps(subject.size(), scan, start), iterate,
+                     walkedByWhatTheTextHolds);
+        expectWithin(PatternCost::textSubstituteSteps(subject, pattern, maxReplacements, stepsPerReplacement),
+                     substitute, walkedByWhatTheTextHolds);
+    }
+    EXPECT_GT(walked, Rounds);
+    EXPECT_GT(walkedByWhatTheTextHolds, Rounds);
+    EXPECT_GT(walkedOverLongTexts, Rounds / 2);  // patterns that cannot backtrack are bounded over long texts too
+}
+
+TEST(PatternCostTest, FairPatternsOverLongTextsAreBoundedWithoutAWalk)
+{
+    constexpr std::size_t Length = 4'000'000;
+    const U64 budget = PatternCost::budgetFor(Length);
+    const char* fair[] = {"%a+", "%s+", "Player%d+", "key=(%w*)", "^(%S+)", "[%w_]+%s*", "x?y-"};
+    for (const char* pattern : fair) {
+        EXPECT_LE(PatternCost::worstFindSteps(Length, pattern, 0), budget) << pattern;
+        EXPECT_LE(PatternCost::worstSubstituteSteps(Length, pattern, Length + 1, 3), budget) << pattern;
+        EXPECT_LE(PatternCost::worstIterationStepSteps(Length, pattern, 0), budget) << pattern;
+    }
+    // A repetition followed by what may fail backtracks over each run it takes.
+    for (const char* pattern : {"%a+%d", "%s+$", "(.-)\n", "a*a*b", "%b()", "(a)%1"})
+        EXPECT_GT(PatternCost::worstFindSteps(Length, pattern, 0), budget) << pattern;
+}
+
+TEST(PatternCostTest, PatternsThatBacktrackOverShortRunsOfALongTextAreBoundedWithoutAWalk)
+{
+    // A score table of 2,000 lines, as a level generator writes and reads back.
+    std::string table;
+    for (S32 i = 1; i <= 2000; ++i) {
+        const std::string name = "Player" + std::to_string(i);
+        char line[64];
+        std::snprintf(line, sizeof line, "%-16s %5d %6.2f 12:34:56\n", name.c_str(), i * 7 % 1000, i / 3.0);
+        table += line;
+    }
+    const std::string oneLine = std::string(table.size() - 1, 'x') + "\n";
+    const std::string oneWord = std::string(table.size(), 'x');
+    const U64 budget = PatternCost::budgetFor(table.size());
+    struct Case
+    {
+        const char* pattern;
+        const std::string& text;
+        bool bounded;
+    };
+    const Case cases[] = {
+        {"(.-)\n", table, true},           {"(%S+)%s+(%d+)%s+([%d%.]+)", table, true},      {"%s+$", table, true},
+        {"(.-)\n", oneLine, false},  // each start reads on to the one line end
+        {"(%S+)%s+(%d+)", oneWord, false}, {"%s+$", std::string(table.size(), ' '), false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_GT(PatternCost::worstIterationStepSteps(c.text.size(), c.pattern, 0), budget) << c.pattern;
+        const PatternCost::ScanBound scan(c.text, c.pattern);
+        EXPECT_EQ(PatternCost::textIterationStepSteps(c.text.size(), scan, 0) <= budget, c.bounded) << c.pattern;
+        EXPECT_EQ(PatternCost::textFindSteps(c.text, c.pattern, 0) <= budget, c.bounded) << c.pattern;
+        EXPECT_EQ(PatternCost::textSubstituteSteps(c.text, c.pattern, c.text.size() + 1, 1) <= budget, c.bounded)
+            << c.pattern;
+    }
+}
+
 class PatternCallTest : public ScriptTest
 {
 protected:
@@ -227,6 +335,11 @@ TEST_F(PatternCallTest, FairWorkOnLongTextsGivesTheLibrarysResults)
         "return select(2, t:gsub('[%w_%.%-]+', '<%0> in a longer replacement text of its own'))",
         "local t = {} for k, v in ('a=1, b=22, c=333'):gmatch('(%w+)=(%w+)') do t[#t + 1] = k .. v end "
         "return table.concat(t, ';')",
+        // Long enough that each step is walked, which finds where the library's iterator goes on.
+        "local n, s = 0, string.rep('ab=12 c=3 =4 d= ', 20000) "
+        "for k, p, v in s:gmatch('(%a+)=()(%d*)') do n = n + #k * p + #v end return n",
+        "local n, s = 0, string.rep('x1 y22\\n', 20000) .. 'tail' "
+        "for l, p in s:gmatch('(.-)()%f[\\n%z]') do n = n + #l + p end return n",
         "local s = '   ' .. string.rep('x y ', 100000) .. '   ' return #s:match('^%s*(.-)%s*$')",
         "return string.find(string.rep('a', 1e6) .. 'b', 'a*b')",
         "return string.find(string.rep('a', 1e6), 'a', 1, true), string.find('x.y', '.', 2, true)",
