@@ -53,12 +53,39 @@ std::string stringifyArgs(lua_State* L)
     return text;
 }
 
+/// A script's lines take the server's disk, so each is written only within what the script's allowance for the log
+/// leaves; the first that is left out is told of once, at the line that wrote it.
+bool mayLog(lua_State* L, Qor::LogType type, std::size_t length)
+{
+    LuaLimits* limits = LuaLimits::of(L);
+    if (!limits)
+        return true;
+    switch (limits->getLedger().admitLogLine(limits->getCurrentAccount(), length, LuaLimits::Clock::now())) {
+    case ScriptBudget::LogVerdict::Written:
+        return true;
+    case ScriptBudget::LogVerdict::FirstLeftOut:
+        luaL_where(L, 1);
+        Qor::logMessage(type,
+                        "%sThis script writes to the log faster than it may, %d KiB at once and then %d KiB a second, "
+                        "and its lines past that are left out",
+                        lua_tostring(L, -1), static_cast<S32>(ScriptBudget::LogBurst >> 10),
+                        static_cast<S32>(ScriptBudget::LogBytesPerSecond >> 10));
+        lua_pop(L, 1);
+        return false;
+    case ScriptBudget::LogVerdict::LeftOut:
+        break;
+    }
+    return false;
+}
+
 /// A loop of long lines ends at the first that would begin past the deadline.
 template <Qor::LogType Type>
 S32 logArguments(lua_State* L)
 {
     LuaLimits::deadlineOf(L).check();
-    Qor::logMessage(Type, "%s", stringifyArgs(L).c_str());
+    const std::string line = stringifyArgs(L);
+    if (mayLog(L, Type, line.size()))
+        Qor::logMessage(Type, "%s", line.c_str());
     return 0;
 }
 

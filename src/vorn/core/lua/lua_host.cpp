@@ -46,6 +46,36 @@ S32 handleUnlessStopped(lua_State* L)
     return 1;
 }
 
+/// A coroutine runs the script's instructions on a thread of its own, whose count hook is paced while it runs.
+S32 resumeCounted(lua_State* L)
+{
+    lua_State* thread = lua_tothread(L, 1);
+    const std::optional<LuaLimits::Running> running =
+        thread ? std::optional<LuaLimits::Running>(std::in_place, thread) : std::nullopt;
+    return catchScriptErrorsOnly(L);
+}
+
+/// The function that the library's `wrap` makes resumes the coroutine in its first upvalue.
+S32 resumeWrapped(lua_State* L)
+{
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_getupvalue(L, 1, 1);
+    lua_State* thread = lua_tothread(L, -1);
+    lua_pop(L, 1);
+    const std::optional<LuaLimits::Running> running =
+        thread ? std::optional<LuaLimits::Running>(std::in_place, thread) : std::nullopt;
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+S32 wrapCounted(lua_State* L)
+{
+    callWrapped(L);
+    lua_pushcclosure(L, resumeWrapped, 1);
+    return 1;
+}
+
 S32 guardHandlerAndCatchScriptErrorsOnly(lua_State* L)
 {
     luaL_checkany(L, 2);
@@ -404,7 +434,8 @@ void guardStandardLibraries(lua_State* L)
 {
     wrapFunction(L, "_G", "pcall", catchScriptErrorsOnly);
     wrapFunction(L, "_G", "xpcall", guardHandlerAndCatchScriptErrorsOnly);
-    wrapFunction(L, LUA_COLIBNAME, "resume", catchScriptErrorsOnly);
+    wrapFunction(L, LUA_COLIBNAME, "resume", resumeCounted);
+    wrapFunction(L, LUA_COLIBNAME, "wrap", wrapCounted);
 
     wrapFunction(L, "_G", "unpack", unpackCountableRangesOnly);
     wrapFunction(L, "_G", "collectgarbage", collectWithoutRetuning);

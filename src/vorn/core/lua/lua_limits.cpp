@@ -20,6 +20,11 @@ namespace {
 /// A loop of library calls that each take long, such as building large strings, gets few instructions done; so the
 /// clock is read often, which costs the interpreter a few percent.
 constexpr S32 InstructionsPerCheck = 100;
+/// One instruction may read two whole texts: comparing texts of zero bytes costs the interpreter a call of the C
+/// library for each byte, so that one comparison of two texts of 8 MiB took 75 ms, and a hundred instructions of them
+/// held the clock unread for seconds. While the scripts hold a block of more than `LargeBytesPerCheck`, the hook looks
+/// at the clock so often that the instructions between two looks read no more than a hundred of that size could.
+constexpr std::size_t LargeBytesPerCheck = std::size_t{256} << 10;
 
 constexpr const char* TimeErrorText = "Script ran too long and was stopped";
 
@@ -62,6 +67,8 @@ lua_State* LuaLimits::newState()
     // What was known of an interpreter that these limits had before is gone with it.
     mTableOfTexts = mNewTable = mJoinBuffer = nullptr;
     mTableOfTextsSize = 0;
+    mLargeBlocks = {};
+    mRunning = nullptr;
     mOpening = true;
     lua_State* L = lua_newstate(allocate, this);
     mOpening = false;
@@ -104,6 +111,8 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
 
     const ScriptBudget::Account oldAccount = block ? readTag(block, oldSize) : ScriptBudget::HostAccount;
     const std::size_t oldBytes = block ? oldSize + TagSize : 0;
+    if (block)
+        limits.countLargeBlock(block, oldSize, oldAccount, false);
     if (newSize == 0) {
         if (block && block == limits.mJoinBuffer)
             limits.mJoinBuffer = nullptr;
@@ -131,12 +140,17 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
         !(mayBeTable && newAccount == ScriptBudget::HostAccount && newSize < limits.mTableOfTextsSize)) {
         ++limits.mRefusalCount;
         limits.mCollectAfterRefusal = true;
+        if (block)
+            limits.countLargeBlock(block, oldSize, oldAccount, true);
         return nullptr;
     }
 
     void* resized = std::realloc(block, newBytes);
-    if (!resized)
+    if (!resized) {
+        if (block)
+            limits.countLargeBlock(block, oldSize, oldAccount, true);
         return nullptr;
+    }
     writeTag(resized, newSize, newAccount);
     // Taken first, so that a closed account whose last block is resized never looks empty, and free for another.
     ledger.take(newAccount, newBytes);
@@ -145,6 +159,7 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
     limits.mMemoryInUse = limits.mMemoryInUse - oldBytes + newBytes;
     if (isJoinBuffer || (!block && newSize == limits.mJoinBufferMarker))
         limits.mJoinBuffer = resized;
+    limits.countLargeBlock(resized, newSize, newAccount, true);
     if (mayBeTable) {
         limits.mNewTable = resized;
         limits.mNewTableSize = newSize;
@@ -176,7 +191,9 @@ void LuaLimits::settleTableOfTexts(bool isTable)
         const std::size_t bytes = mNewTableSize + TagSize;
         ledger.take(owner, bytes);
         ledger.give(mNewTableChargedTo, bytes);
+        countLargeBlock(table, mNewTableSize, mNewTableChargedTo, false);
         writeTag(table, mNewTableSize, owner);
+        countLargeBlock(table, mNewTableSize, owner, true);
         if (!isTable && ledger.getUsed(owner) > ledger.getShare(owner))
             mOverdrawn = owner;
     }
@@ -257,6 +274,37 @@ void LuaLimits::giveBackWhatTheCallGrew(lua_State* L)
     }
 }
 
+/// Only what scripts hold counts: the game's blocks, such as the table of texts and the stack, and the buffer for
+/// joining texts are no values that an instruction reads. Blocks are counted by their size's power of two, so that the
+/// largest is known without a list of them.
+void LuaLimits::countLargeBlock(const void* block, std::size_t size, ScriptBudget::Account account, bool isHeld)
+{
+    if (size <= LargeBytesPerCheck || account == ScriptBudget::HostAccount || block == mJoinBuffer)
+        return;
+    U32& count = mLargeBlocks[static_cast<std::size_t>(std::bit_width(size) - 1)];
+    count = isHeld ? count + 1 : count - 1;
+    if (mRunning)
+        paceHook(mRunning);
+}
+
+S32 LuaLimits::getInstructionsPerCheck() const
+{
+    const auto largest = std::ranges::find_if(mLargeBlocks.rbegin(), mLargeBlocks.rend(), [](U32 n) { return n > 0; });
+    if (largest == mLargeBlocks.rend())
+        return InstructionsPerCheck;
+    // The largest block is less than twice the power of two that counts it.
+    const std::size_t largestSize = std::size_t{2} << (mLargeBlocks.rend() - largest - 1);
+    return std::max<S32>(static_cast<S32>(InstructionsPerCheck * LargeBytesPerCheck / largestSize), 1);
+}
+
+void LuaLimits::paceHook(lua_State* thread) const
+{
+    const S32 count = getInstructionsPerCheck();
+    // A hook that the game or a test set in place of the limits' own is left alone.
+    if (lua_gethook(thread) == checkTime && lua_gethookcount(thread) != count)
+        lua_sethook(thread, checkTime, LUA_MASKCOUNT, count);
+}
+
 void LuaLimits::reserve(lua_State* L, std::size_t bytes)
 {
     const LuaLimits* limits = of(L);
@@ -282,6 +330,7 @@ void LuaLimits::checkTime(lua_State* L, lua_Debug*)
     if (limits->takeOverdrawn())
         LuaHost::stopScript(L, describeRunningLine(L) + LuaHost::MemoryErrorText);
     limits->collectIfMerited(L);
+    limits->paceHook(L);
 }
 
 Deadline LuaLimits::getDeadline() const
@@ -314,7 +363,24 @@ void LuaLimits::stopIfOutOfTime(lua_State* L)
         stopForTime(L);
 }
 
-LuaLimits::Call::Call(lua_State* L) : mLimits(of(L)), mState(L)
+LuaLimits::Running::Running(lua_State* thread) : mLimits(of(thread))
+{
+    if (!mLimits)
+        return;
+    mOuter = std::exchange(mLimits->mRunning, thread);
+    mLimits->paceHook(thread);
+}
+
+LuaLimits::Running::~Running()
+{
+    if (!mLimits)
+        return;
+    mLimits->mRunning = mOuter;
+    if (mOuter)
+        mLimits->paceHook(mOuter);
+}
+
+LuaLimits::Call::Call(lua_State* L) : mLimits(of(L)), mState(L), mRunning(L)
 {
     if (!mLimits)
         return;

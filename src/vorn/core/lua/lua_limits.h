@@ -14,6 +14,7 @@
 #include "vorn/core/lua/script_budget.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -92,10 +93,30 @@ public:
     static Deadline deadlineOf(lua_State* L);
     /// The error of a script that ran too long, with the place that it had reached.
     static std::string timeErrorText(lua_State* L);
+    /// How many instructions the count hook lets run between two looks at the clock: fewer while the scripts hold
+    /// large texts, since one instruction may read a whole text.
+    S32 getInstructionsPerCheck() const;
     /// Ends the running call with that error, as the count hook does.
     [[noreturn]] static void stopForTime(lua_State* L);
     /// The same, once the running call has spent its time.
     static void stopIfOutOfTime(lua_State* L);
+
+    /// Marks the thread of the interpreter that runs a script's instructions, for as long as it lives: the thread of a
+    /// call from the game, or a coroutine that a script resumes. The count hook of the running thread is paced as the
+    /// scripts' large texts come and go, so that an instruction after one that made a large text is already counted.
+    class Running
+    {
+    public:
+        explicit Running(lua_State* thread);
+        ~Running();
+
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        LuaLimits* mLimits;
+        lua_State* mOuter = nullptr;
+    };
 
     /// Marks a call from the game into the scripts, for as long as it lives.
     class Call
@@ -114,6 +135,7 @@ public:
         LuaLimits* mLimits;
         lua_State* mState;
         U32 mRefusalsAtStart = 0;
+        Running mRunning;
     };
 
     /// Charges what is allocated to a script's account, for as long as it lives: the game runs that script's code,
@@ -138,6 +160,11 @@ private:
     static void checkTime(lua_State* L, lua_Debug* debug);
 
     void collectIfMerited(lua_State* L);
+    /// Sets the count hook of the thread to look at the clock as often as the large texts ask.
+    void paceHook(lua_State* thread) const;
+    /// Counts the bytes of a block that a script holds, when it is large enough that reading it in one instruction
+    /// takes long, or takes them off the count as the block goes.
+    void countLargeBlock(const void* block, std::size_t size, ScriptBudget::Account account, bool isHeld);
     /// A full collection, whose errors end it and nothing else.
     void collectProtected(lua_State* L);
     void giveBackWhatTheCallGrew(lua_State* L);
@@ -171,6 +198,11 @@ private:
     /// so it goes, whole, to the one that needs it larger, which needs all of it.
     void* mJoinBuffer = nullptr;
     std::size_t mJoinBufferMarker = 0;
+
+    /// How many large blocks the scripts hold of each power of two, and the thread that runs a script's instructions
+    /// now.
+    std::array<U32, 64> mLargeBlocks{};
+    lua_State* mRunning = nullptr;
 
     S32 mCallDepth = 0;
     Clock::time_point mCallStart;

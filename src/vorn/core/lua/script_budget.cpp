@@ -18,6 +18,34 @@ void ScriptBudget::Ledger::noteCollection()
         entry.usedAfterCollection = entry.used;
 }
 
+bool ScriptBudget::LogAllowance::allows(std::size_t bytes, Clock::time_point now)
+{
+    const double burst = static_cast<double>(mBurst);
+    if (!mRefilledAt)
+        mLeft = burst;
+    else if (now > *mRefilledAt)
+        mLeft = std::min(burst, mLeft + std::chrono::duration<double>(now - *mRefilledAt).count() *
+                                            static_cast<double>(mBytesPerSecond));
+    if (!mRefilledAt || now > *mRefilledAt)
+        mRefilledAt = now;
+    return static_cast<double>(bytes) <= mLeft;
+}
+
+ScriptBudget::LogVerdict ScriptBudget::Ledger::admitLogLine(Account account, std::size_t bytes,
+                                                            LogAllowance::Clock::time_point now)
+{
+    Entry& entry = mEntries[account];
+    const std::size_t counted = std::min(bytes + 1, LongestLogLine);
+    // Both are refilled before either is asked, so that a line left out by one takes nothing of the other.
+    const bool scriptAllows = entry.log.allows(counted, now);
+    if (!mAllScriptsLog.allows(counted, now) || !scriptAllows)
+        return std::exchange(entry.hasLeftOutLines, true) ? LogVerdict::LeftOut : LogVerdict::FirstLeftOut;
+
+    entry.log.take(counted);
+    mAllScriptsLog.take(counted);
+    return LogVerdict::Written;
+}
+
 std::optional<ScriptBudget::Account> ScriptBudget::Ledger::open(std::size_t share)
 {
     if (mSetAside > mLimit || share > mLimit - mSetAside)

@@ -14,6 +14,10 @@
 // goes. An allocation past the share is refused with the interpreter's memory error, which stops the script with
 // "Script used too much memory and was stopped" unless it catches the error.
 //
+// A script's lines in the log take the server's disk, and nothing else takes them back while it runs: each script
+// may write a burst of 1 MiB to the log and then 4 KiB a second, and all scripts together 4 MiB and then 16 KiB a
+// second. Lines past that are left out.
+//
 // When a script ends, its share returns to the pool; what others still reach of its blocks (a text that they share,
 // say) stays counted against the pool until it is freed. The process's memory for scripts is thus at most the limit,
 // plus the game's own start-up of the interpreter (about 1 MiB) and two bytes for each block, the tag of its script.
@@ -22,6 +26,7 @@
 #include "vorn/core/lua/script_context.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <limits>
 #include <memory>
@@ -43,6 +48,40 @@ public:
     /// The number of a script's account, as each block of the interpreter is tagged with it. 0 is the game's.
     using Account = U16;
     static constexpr Account HostAccount = 0;
+
+    /// What may still be written to the log: a burst, refilled at a steady rate up to the burst.
+    class LogAllowance
+    {
+    public:
+        using Clock = std::chrono::steady_clock;
+
+        LogAllowance(std::size_t burst, std::size_t bytesPerSecond) : mBurst(burst), mBytesPerSecond(bytesPerSecond) {}
+
+        /// Whether that much may be written at that time.
+        bool allows(std::size_t bytes, Clock::time_point now);
+        /// Counts what was written; `allows` has refilled the allowance to that time.
+        void take(std::size_t bytes) { mLeft -= static_cast<double>(bytes); }
+
+    private:
+        std::size_t mBurst;
+        std::size_t mBytesPerSecond;
+        double mLeft = 0;
+        std::optional<Clock::time_point> mRefilledAt;
+    };
+
+    /// What the log keeps of one line, which is all that a line counts for, with its line end.
+    static constexpr std::size_t LongestLogLine = 8192;
+    static constexpr std::size_t LogBurst = std::size_t{1} << 20;
+    static constexpr std::size_t LogBytesPerSecond = std::size_t{4} << 10;
+    static constexpr std::size_t AllScriptsLogBurst = std::size_t{4} << 20;
+    static constexpr std::size_t AllScriptsLogBytesPerSecond = std::size_t{16} << 10;
+
+    enum class LogVerdict
+    {
+        Written,
+        LeftOut,
+        FirstLeftOut,  ///< the first line of the script that is left out, which the game says once
+    };
 
     /// The accounts of one interpreter. The allocator reads and writes them for every block, so they are plain.
     class Ledger
@@ -104,6 +143,10 @@ public:
         }
         void noteCollection();
 
+        /// Whether a line of the account's script of that many bytes may be written to the log now; it then counts
+        /// against the script's allowance and that of all scripts.
+        LogVerdict admitLogLine(Account account, std::size_t bytes, LogAllowance::Clock::time_point now);
+
         /// Opens an account of that share, or gives none when the limit has no room for it.
         std::optional<Account> open(std::size_t share);
         /// The account's share returns to the pool, and the account itself once nothing is charged to it.
@@ -116,6 +159,8 @@ public:
             std::size_t share = 0;
             std::size_t usedAfterCollection = 0;
             bool isOpen = false;
+            LogAllowance log{LogBurst, LogBytesPerSecond};
+            bool hasLeftOutLines = false;
         };
 
         std::size_t mLimit;
@@ -124,6 +169,7 @@ public:
         std::size_t mSetAside = 0;
         std::vector<Entry> mEntries;
         std::vector<Account> mFree;
+        LogAllowance mAllScriptsLog{AllScriptsLogBurst, AllScriptsLogBytesPerSecond};
     };
 
     ScriptBudget() = default;

@@ -3,6 +3,7 @@
 #include "support/core/script_test.h"
 #include "vorn/core/config/folder_manager.h"
 #include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/lua/script_budget.h"
 #include "vorn/core/lua/script_files_room.h"
 
 #include <chrono>
@@ -45,6 +46,29 @@ TEST_F(LuaGlobalsTest, ALineMustFitInTheMemoryThatIsLeft)
 
     EXPECT_EQ(run("return pcall(print, unpack(many))"), "false not enough memory");
     EXPECT_EQ(run("return pcall(logprint, long, long)"), "true");
+}
+
+TEST_F(LuaGlobalsTest, AScriptThatFloodsTheLogHasItsLinesLeftOutPastItsAllowance)
+{
+    // Two megabytes of lines, of both kinds, in one call: the disk would take all of them.
+    log.setMessageTypes(Qor::LogConsoleMessage | Qor::LuaBotMessage);
+    run("local line = ('x'):rep(999) for i = 1, 1000 do print(line) logprint(line) end");
+
+    const std::size_t written = log.text().size();
+    EXPECT_GT(written, ScriptBudget::LogBurst - 2000);
+    EXPECT_LT(written, ScriptBudget::LogBurst + 1000);
+    EXPECT_TRUE(
+        log.contains("test:1: This script writes to the log faster than it may, 1024 KiB at once and then 4 KiB "
+                     "a second, and its lines past that are left out\n"));
+
+    // It is said once, a line more is left out too, and another script's lines are its own.
+    run("print(('z'):rep(900))");
+    PlainScript other;
+    ASSERT_TRUE(other.prepareEnvironment());
+    other.run("print('from another')");
+    EXPECT_FALSE(log.contains("zzzz"));
+    EXPECT_TRUE(log.contains("from another\n"));
+    EXPECT_EQ(log.text().find("faster than it may"), log.text().rfind("faster than it may"));
 }
 
 TEST_F(LuaGlobalsTest, RandomNumbersStayInTheirInterval)

@@ -1,3 +1,4 @@
+#include "support/core/build_speed.h"
 #include "support/core/script_test.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_limits.h"
@@ -172,6 +173,28 @@ TEST_F(LuaLimitsTest, NoLibraryCallStartsPastTheDeadline)
         EXPECT_EQ(run(code), "exception: test:1: Script ran too long and was stopped") << call;
         // The hook may happen to look at the clock before the call; the call itself must never end.
         EXPECT_NE(run("return reached"), "2") << call;
+    }
+}
+
+TEST_F(LuaLimitsTest, InstructionsThatReadLargeTextsLeaveTheClockUnreadNoLonger)
+{
+    // One comparison of two texts of zero bytes reads them a byte at a time, some 40 ms for 4 MiB in one instruction:
+    // a hundred instructions of them between two looks at the clock held a call for a second. Coroutines made before
+    // the text was, with the pace of that time, must keep the limit as well.
+    const S32 slowness = ChecksAddresses ? 5 : 1;
+    limits().setTimeLimit(50ms);
+    std::string compare = "while true do local _ = zeros < zeros";
+    for (S32 i = 1; i < 30; ++i)
+        compare += ", zeros < zeros";
+    compare += " end";
+    run("resumed = coroutine.create(function() " + compare + " end) wrapped = coroutine.wrap(function() " + compare +
+        " end)");
+    run("zeros = ('\\0'):rep(2^22)");
+    for (const std::string& code : {compare, std::string("coroutine.resume(resumed)"), std::string("wrapped()")}) {
+        std::string outcome;
+        const std::chrono::milliseconds elapsed = timeRun(code, outcome);
+        EXPECT_TRUE(outcome.ends_with("Script ran too long and was stopped")) << code << " gave " << outcome;
+        EXPECT_LT(elapsed, 300ms * slowness) << code;
     }
 }
 
