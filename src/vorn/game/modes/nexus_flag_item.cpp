@@ -67,8 +67,8 @@ void NexusFlagItem::dieWithShip()
     deleteObject();
 }
 
-// Every life of a ship brings a new bundle, so a flag of the ship's own, which would come from nothing, waits for a
-// game with room; one that carries flags adds its own to them.
+// Every life of a ship brings a new bundle, so a flag of the ship's own, which comes from nothing, is dropped only
+// into a game with room; one that carries flags adds its own to them.
 bool NexusFlagItem::hasRoomForShipsOwnFlag() const
 {
     return mFlagCount > 0 || getGame()->findRoomInPlay(FlagTypeNumber) > 0;
