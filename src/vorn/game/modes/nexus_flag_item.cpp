@@ -8,6 +8,8 @@
 #include "vorn/media/art/zone_art.h"
 #include "vorn/media/gfx/draw_text.h"
 
+#include <algorithm>
+
 namespace Vorn {
 namespace {
 
@@ -54,7 +56,7 @@ void NexusFlagItem::dismount(DismountMode dismountMode)
 
 void NexusFlagItem::dieWithShip()
 {
-    const U32 withShipsOwnFlag = mFlagCount + 1;
+    const U32 withShipsOwnFlag = mFlagCount + (hasRoomForShipsOwnFlag() ? 1 : 0);
     if (ClientInfo* player = mMount->getClientInfo())
         player->getStatistics()->mFlagDrop += withShipsOwnFlag;
     dropFlags(withShipsOwnFlag);
@@ -65,11 +67,20 @@ void NexusFlagItem::dieWithShip()
     deleteObject();
 }
 
-/// A great many flags are shared out among a limited number of items.
+// Every life of a ship brings a new bundle, so a flag of the ship's own, which comes from nothing, is dropped only
+// into a game with room; one that carries flags adds its own to them.
+bool NexusFlagItem::hasRoomForShipsOwnFlag() const
+{
+    return mFlagCount > 0 || getGame()->findRoomInPlay(FlagTypeNumber) > 0;
+}
+
+/// A great many flags are shared out among a limited number of items, and no more items than the game has room for:
+/// in a game that holds as many flags as it may, all that the ship carried lie in one.
 void NexusFlagItem::dropFlags(U32 count)
 {
     GameType* gameType = getGame()->getGameType();
-    for (U32 items = std::min(count, MaxItemsPerDrop); gameType && items > 0; --items) {
+    const U32 room = std::max(getGame()->findRoomInPlay(FlagTypeNumber), 1u);
+    for (U32 items = std::min({count, MaxItemsPerDrop, room}); gameType && items > 0; --items) {
         const U32 share = count / items;
         gameType->releaseFlag(mMount->getActualPos(), mMount->getActualVel(), static_cast<S32>(share));
         count -= share;

@@ -32,6 +32,8 @@ public:
 
 private:
     void dieWithShip();
+    /// Whether a ship that is lost may drop a flag of its own besides those that it carried.
+    bool hasRoomForShipsOwnFlag() const;
     void dropFlags(U32 count);
 
     U32 mFlagCount;

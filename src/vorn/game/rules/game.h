@@ -150,6 +150,8 @@ public:
     {
         return mPlayBounds.hasRoom(*mGameObjDatabase, typeNumber, count);
     }
+    /// How many more objects of that type fit into play.
+    U32 findRoomInPlay(U8 typeNumber) const { return mPlayBounds.findRoom(*mGameObjDatabase, typeNumber); }
     /// Empty when one more fits; else why not, in words for a script.
     std::string findPlayRefusal(U8 typeNumber) const { return mPlayBounds.findRefusal(*mGameObjDatabase, typeNumber); }
     /// The objects of the game that this process hosts.

@@ -52,6 +52,15 @@ bool PlayBounds::hasRoom(const GridDatabase& database, U8 typeNumber, U32 count)
     return !kind || countInPlay(database, *kind) + count <= getLimit(*kind);
 }
 
+U32 PlayBounds::findRoom(const GridDatabase& database, U8 typeNumber) const
+{
+    const std::optional<Kind> kind = kindOf(typeNumber);
+    if (!kind)
+        return U32Max;
+    const U32 inPlay = countInPlay(database, *kind);
+    return inPlay < getLimit(*kind) ? getLimit(*kind) - inPlay : 0;
+}
+
 std::string PlayBounds::findRefusal(const GridDatabase& database, U8 typeNumber) const
 {
     if (hasRoom(database, typeNumber))

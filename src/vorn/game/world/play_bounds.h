@@ -17,9 +17,10 @@ class GridDatabase;
 /// Nothing that is already in play is taken out: a spawn whose kind is full waits until there is room, a gun holds
 /// its fire, an asteroid that is shot shrinks without breaking in two, and a script's call is refused with an error
 /// that it can catch. The objects of a level's own lines all come into play, bounded by `Game::MaxLevelObjects`;
-/// they count towards the bounds, and so wait for nothing. The flags that a dying ship drops are already in play and
-/// are always released. The counts are those of the game's object database, so an object counts from when it enters
-/// the game until it leaves it or is deleted.
+/// they count towards the bounds, and so wait for nothing. The flags that a lost ship carried are already in play
+/// and are always released, in one item when the game has no room for more, but the flag that it brings of its own
+/// waits for room as a spawn does, since every ship comes back with a new bundle. The counts are those of the game's
+/// object database, so an object counts from when it enters the game until it leaves it or is deleted.
 class PlayBounds
 {
 public:
@@ -41,6 +42,8 @@ public:
 
     /// Whether `count` more objects of that type fit into the game of that database.
     bool hasRoom(const GridDatabase& database, U8 typeNumber, U32 count = 1) const;
+    /// How many more objects of that type fit: `U32Max` for a type that is not bounded, 0 past the bound.
+    U32 findRoom(const GridDatabase& database, U8 typeNumber) const;
     /// Empty when one more object of that type fits; else why not, in words for a script.
     std::string findRefusal(const GridDatabase& database, U8 typeNumber) const;
 

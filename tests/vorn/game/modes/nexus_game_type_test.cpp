@@ -4,6 +4,9 @@
 #include "support/qor/hex.h"
 #include "vorn/game/modes/nexus_flag_item.h"
 #include "vorn/game/modes/nexus_zone.h"
+#include "vorn/game/world/grid_database.h"
+
+#include <functional>
 
 namespace Vorn {
 namespace {
@@ -45,6 +48,8 @@ protected:
         for (; y > -1000; y -= 200)
             visit(player, {-1000, y});
     }
+
+    S32 flagsInPlay() const { return server().getGameObjDatabase()->countOfType(FlagTypeNumber); }
 };
 
 TEST_F(NexusTest, FlagsFromKillsAreHandedInWhileTheNexusIsOpen)
@@ -165,6 +170,45 @@ TEST_F(NexusTest, RobotsGetABundleWithEveryLife)
     EXPECT_EQ(robot.getMountedItemCount(), 0);
     ASSERT_TRUE(stepUntil([&] { return !robot.isDestroyed(); }));
     EXPECT_EQ(robot.getMountedItemCount(), 1);
+}
+
+TEST_F(NexusTest, AGameFullOfFlagsGetsNoneFromShipsLostButKeepsTheFlagsTheyCarried)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> lose;
+    } rows[] = {
+        {"dying", [this] { kill(*bob, *ann); }},
+        {"changing team", [this] { gameType().changeClientTeam(&info(*bob), 1 - info(*bob).getTeamIndex()); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        playInTeams("NexusGameType 10");
+        // Room for the two bundles and two flags more.
+        const S32 limit = flagsInPlay() + 2;
+        server().getPlayBounds().setLimit(PlayBounds::Kind::Flags, static_cast<U32>(limit));
+
+        for (S32 life = 0; life < 6; life++) {
+            row.lose();
+            respawn(*bob);
+        }
+        EXPECT_EQ(looseCounts(), Vector<U32>({1, 1}));
+        EXPECT_EQ(flagsInPlay(), limit);
+
+        // What a ship carries is never lost: in a full game it is dropped as one flag.
+        bundle(*bob).changeFlagCount(5);
+        row.lose();
+        respawn(*bob);
+        EXPECT_EQ(looseCounts(), Vector<U32>({1, 1, 6}));
+        // Every ship has a bundle, the one past the bound too; and no more come as ships are lost.
+        EXPECT_EQ(flagsInPlay(), limit + 1);
+        for (S32 life = 0; life < 3; life++) {
+            row.lose();
+            respawn(*bob);
+        }
+        EXPECT_EQ(flagsInPlay(), limit + 1);
+    }
 }
 
 TEST_F(NexusTest, CountLeadsTheUpdateOfAFlag)
