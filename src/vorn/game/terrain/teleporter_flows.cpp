@@ -79,8 +79,9 @@ void TeleporterFlows::send(const Qor::NetObject& teleporter, const MakeList& mak
 
 void TeleporterFlows::sendTo(Flow& flow, const MakeList& makeList, std::optional<Calls>& list)
 {
-    if (!flow.isBehind) {
-        const S32 changes = mPending.size() - flow.pendingHeld;
+    // A client that has nothing new to take in is not behind, however much of its last list is still on its way.
+    const S32 changes = mPending.size() - flow.pendingHeld;
+    if (!flow.isBehind && (mIsBurstTooLong || changes > 0)) {
         if (mIsBurstTooLong || flow.countWaiting() + changes > MaxWaitingCalls)
             flow.isBehind = true;
         else

@@ -23,6 +23,15 @@ protected:
         return object<Teleporter>();
     }
 
+    /// One of the most destinations that a level may give, from plain level lines.
+    Teleporter& hostBiggest()
+    {
+        std::string lines;
+        for (S32 i = 1; i < Teleporter::MaxDests; ++i)
+            lines += formatString("Teleporter 500 0 %d %d\n", i, -i);
+        return hostWith(lines);
+    }
+
     static void hit(Teleporter& teleporter, F32 amount)
     {
         DamageInfo damage;
@@ -96,10 +105,7 @@ TEST_F(TeleporterTest, ClientsOfABigOneCatchUpWithARemovalInEveryTick)
     // A removal sends the whole list again. A script that takes one destination out and puts one in every tick must not
     // have it sent each time: the calls would pile up faster than any link carries them, and the clients would never
     // catch up.
-    std::string lines;
-    for (S32 i = 1; i < Teleporter::MaxDests; ++i)
-        lines += formatString("Teleporter 500 0 %d %d\n", i, -i);
-    Teleporter& teleporter = hostWith(lines);
+    Teleporter& teleporter = hostBiggest();
     HeadlessClient& ann = join("Ann");
     HeadlessClient& bob = join("Bob");
     const auto haveAll = [&] {
@@ -169,6 +175,31 @@ TEST_F(TeleporterTest, ARewriteEveryTickKeepsWhatWaitsForEachClientBounded)
         const Teleporter& ghost = *player->objects<Teleporter>()[0];
         EXPECT_TRUE(stepUntil([&] { return ghost.getDestList() == teleporter.getDestList(); })) << ghost.getDestCount();
     }
+}
+
+TEST_F(TeleporterTest, WholeListsStopOnceEveryClientHasTheLast)
+{
+    // A client whose whole list was still on its way was taken for one that had fallen behind each time that another
+    // client was sent its list, and was sent the list again once it had it: two clients were sent lists in turn
+    // without end, and saw the teleporter refill all the while.
+    Teleporter& teleporter = hostBiggest();
+    HeadlessClient& ann = join("Ann");
+    HeadlessClient& bob = join("Bob");
+    setLink(bob, 0, 300);
+    const auto posted = [&] {
+        return connection(ann).getOrderedEventsPosted() + connection(bob).getOrderedEventsPosted();
+    };
+
+    teleporter.delDest(0);
+    step(500);
+    teleporter.delDest(0);
+    step(20000);
+    const S64 postedThen = posted();
+    step(5000);
+
+    EXPECT_EQ(posted(), postedThen);
+    EXPECT_EQ(ann.objects<Teleporter>()[0]->getDestList(), teleporter.getDestList());
+    EXPECT_EQ(bob.objects<Teleporter>()[0]->getDestList(), teleporter.getDestList());
 }
 
 TEST_F(TeleporterTest, AWholeListFromAServerStaysWithinTheBound)
