@@ -4,6 +4,7 @@
 //
 //     visitor IP:127.0.0.1:28000 [name]
 
+#include "qor/crypto/random.h"
 #include "support/game/game_fixture.h"
 
 #include <chrono>
@@ -29,10 +30,16 @@ void requestStop(int)
 int visit(const Qor::Address& address, const std::string& name)
 {
     GameFixture game;
+    // The fixture plays the same every time, and visitors that all drew the same nonces would be turned away as
+    // replays of one another.
+    Qor::Random::initialize();
     game.onEachTick([] { std::this_thread::sleep_for(TickLength); });
     HeadlessClient& player = game.addClient(name);
     if (!game.connect(player, address)) {
-        std::fprintf(stderr, "%s could not join %s\n", name.c_str(), address.toString());
+        const std::string why = player.termination ? "reason " + std::to_string(S32(player.termination->reason)) + " " +
+                                                         player.termination->text
+                                                   : "no answer";
+        std::fprintf(stderr, "%s could not join %s: %s\n", name.c_str(), address.toString(), why.c_str());
         return 1;
     }
     std::printf("%s has joined %s\n", name.c_str(), address.toString());

@@ -2,7 +2,11 @@
 
 #include "support/core/installation.h"
 #include "system/desktop_test.h"
+#include "vorn/core/base/file_utils.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/game/server/level_choice.h"
+#include "vorn/game/server/recording_format.h"
+#include "vorn/game/terrain/teleporter.h"
 
 #include <csignal>
 
@@ -21,6 +25,19 @@ std::string makeLevel(const std::string& name)
            "Robot 1 s_bot\nRobot 1 s_bot\nRobot 1 s_bot\nRobot 2 s_bot\nRobot 2 s_bot\nRobot 2 s_bot\n";
 }
 
+/// One teleporter of 150 destinations from plain level lines, spread over what a player sees from the spawn point.
+std::string makeBigTeleporterLevel()
+{
+    std::string level = "LevelFormat 2\nGameType 10 999\nLevelName Exits\nTeam Blue 0 0 1\nSpawn 0 -150 0\n"
+                        "BarrierMaker 40 -450 -300 450 -300 450 300 -450 300 -450 -300\n";
+    for (S32 i = 0; i < 150; ++i)
+        level += formatString("Teleporter -200 -150 %d %d\n", -375 + i % 15 * 50, -80 + i / 15 * 35);
+    return level;
+}
+
+/// The number that a recording opens with, which peers and older recordings know.
+constexpr U8 RecordingFormat = 38;
+
 class OnlineGameTest : public DesktopTest
 {
 protected:
@@ -28,6 +45,11 @@ protected:
     {
         folder().write("server/levels/1.level", makeLevel("First"));
         folder().write("server/levels/2.level", makeLevel("Second"));
+        startServerOnItsLevels();
+    }
+
+    void startServerOnItsLevels()
+    {
         server.emplace(folder().path("server"),
                        Vector<std::string>{"-dedicated", "-hostaddr", address.toString(), "-robotdir",
                                            installedPath("robots"), "-adminpassword", AdminPassword});
@@ -80,6 +102,44 @@ TEST_F(OnlineGameTest, JoinsPlaysAcrossALevelChangeAndQuits)
 
     server->sendSignal(SIGTERM);
     EXPECT_EQ(server->waitForExit(), 0) << server->output();
+}
+
+TEST_F(OnlineGameTest, ARecordedGameWithABigTeleporterOpensWithItsFormatAndPlaysBack)
+{
+    folder().write("server/levels/1.level", makeBigTeleporterLevel());
+    folder().write("server/quarkblitz.ini", "[Host]\nGameRecording=Yes\n");
+    ASSERT_NO_FATAL_FAILURE(startServerOnItsLevels());
+    ASSERT_NO_FATAL_FAILURE(joinThroughTheBrowser());
+    ASSERT_TRUE(waitUntil([&] {
+        const Vector<Teleporter*> seen = visitor.objects<Teleporter>();
+        return seen.size() == 1 && seen[0]->getDestCount() == 150;
+    }));
+    look("teleporter_of_150_destinations");
+    // The map draws a beam to each destination.
+    press({"c"});
+    look("teleporter_on_the_map");
+    press({"c", "F7"});
+    look("diagnostics_while_playing");
+    press({"Escape", "Escape", "q"});
+    ASSERT_TRUE(waitUntil([&] { return !visitor.findClientInfo("Ann"); }));
+
+    server->sendSignal(SIGTERM);
+    ASSERT_EQ(server->waitForExit(), 0) << server->output();
+    Vector<std::string> recordings;
+    const std::string extension = getGameRecordingExtension();
+    getFilesFromFolder(folder().path("server/record"), recordings, &extension, 1);
+    ASSERT_EQ(recordings.size(), 1);
+    const std::string recording = folder().read("server/record/" + recordings[0]);
+    ASSERT_FALSE(recording.empty());
+    EXPECT_EQ(U8(recording[0]), RecordingFormat);
+
+    folder().write("home/record/" + recordings[0], recording);
+    press({"h", "Up", "Return"});
+    look("recorded_games");
+    press({"Return"});
+    step(3000);
+    EXPECT_FALSE(showsMenu(look("playback")));
+    press({"Escape"});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "vorn/game/protocol/file_transfer.h"
 #include "vorn/game/protocol/message_color.h"
 #include "vorn/game/protocol/waiting_script_lines.h"
+#include "vorn/game/protocol/waiting_teleporter_calls.h"
 #include "vorn/game/rules/client_role.h"
 #include "vorn/game/rules/level_source.h"
 
@@ -111,6 +112,8 @@ public:
     bool hasRoomForScriptLine(const std::string& scriptId);
     /// Posts a script's line, which must be an ordered event, and keeps count of it until it arrives.
     void postScriptLine(const std::string& scriptId, const RefPtr<Qor::NetEvent>& line);
+    /// What all teleporters have on their way to this client of their destinations.
+    WaitingTeleporterCalls& getWaitingTeleporterCalls() { return mWaitingTeleporterCalls; }
     /// Tells the player that his ship's loadout has changed, unless he has yet to be told of an earlier change: a
     /// script may change it any number of times in a tick.
     void tellOfNewLoadout();
@@ -321,6 +324,7 @@ private:
     bool mVoiceChatEnabled = true;
     U8 mSendableFlags = 0;
     WaitingScriptLines mWaitingScriptLines;
+    WaitingTeleporterCalls mWaitingTeleporterCalls;
     /// The count of ordered events once the last notice of a new loadout was posted.
     S64 mLoadoutNoticeEnd = 0;
 

@@ -25,6 +25,7 @@ public:
     /// The most that a level or a script may give one teleporter, and that a client keeps. Each is held outside a
     /// script's limits and sent to every client.
     static constexpr S32 MaxDests = 1000;
+    static_assert(MaxDests + 1 <= WaitingTeleporterCalls::Limit, "a whole list must fit the room of a client");
 
     /// It starts without destinations: `end` only places vertex 1.
     explicit Teleporter(const Point& entrance = {}, const Point& end = {}, Ship* engineeringShip = nullptr);

@@ -2,6 +2,7 @@
 
 #include "qor/ghost/ghost_connection.h"
 #include "vorn/core/base/types.h"
+#include "vorn/game/protocol/game_connection.h"
 
 #include <functional>
 #include <optional>
@@ -18,7 +19,9 @@ using Qor::GhostConnection;
 /// more changes than that, is sent nothing more until it has taken in all that it was sent, and then its whole list: a
 /// clearing call and one call for each destination, which stand for every change in between. So a burst of changes
 /// costs a client one list, and what waits for it is at most a whole list or `MaxWaitingCalls` changes, whichever is
-/// more. A client is followed from its ghost's confirmation on.
+/// more. All teleporters together keep what waits for one client within the room of `WaitingTeleporterCalls`: one
+/// that finds none leaves the client behind until it has its turn. A client is followed from its ghost's confirmation
+/// on.
 class TeleporterFlows
 {
 public:
@@ -30,9 +33,10 @@ public:
     /// A copy is a new object to the network, which no client has.
     TeleporterFlows(const TeleporterFlows&) {}
     TeleporterFlows& operator=(const TeleporterFlows&) { return *this; }
+    ~TeleporterFlows();
 
     /// The client has just confirmed the ghost, and holds the list as it is now once `calls` have reached it.
-    void start(GhostConnection& connection, const Calls& calls);
+    void start(GameConnection& connection, const Calls& calls);
     /// Keeps a change for the next `send`.
     void add(const RefPtr<Qor::NetEvent>& call);
     /// Keeps a change of `count` calls, which `makeCalls` builds unless they would make the burst too long anyway.
@@ -40,9 +44,10 @@ public:
     /// The client's list is no longer known to be right: it is sent the whole list once it has taken in the rest.
     void resend(const GhostConnection& connection);
     bool hasWork() const { return !mPending.empty() || mIsBurstTooLong || mIsAnyBehind; }
-    /// Sends the changes kept since the last time to each client that keeps up, and the whole list, which `makeList`
-    /// builds once, to each that was left behind and has since taken in everything that it was sent.
-    void send(const Qor::NetObject& teleporter, const MakeList& makeList);
+    /// Sends the changes kept since the last time to each client that keeps up, and the whole list of `listCalls`
+    /// calls, which `makeList` builds once, to each that was left behind and has since taken in everything that it was
+    /// sent.
+    void send(const Qor::NetObject& teleporter, S32 listCalls, const MakeList& makeList);
 
     /// The calls on their way to that client; 0 for a client that is not followed.
     S32 getWaitingCalls(const GhostConnection& connection);
@@ -50,7 +55,7 @@ public:
 private:
     struct Flow
     {
-        SafePtr<GhostConnection> connection;
+        SafePtr<GameConnection> connection;
         /// For each call on its way, the connection's count of ordered events once it was posted.
         Vector<S64> waitingEnds;
         /// The kept changes that the client's list already holds.
@@ -58,12 +63,14 @@ private:
         bool isBehind = false;
 
         S32 countWaiting();
+        /// Whether all teleporters together leave room for `calls` more now, or this one's turn has come.
+        bool takeRoom(const TeleporterFlows& flows, S32 calls);
         void post(const RefPtr<Qor::NetEvent>& call);
         void post(const Calls& calls);
     };
 
     Flow* find(const GhostConnection& connection);
-    void sendTo(Flow& flow, const MakeList& makeList, std::optional<Calls>& list);
+    void sendTo(Flow& flow, S32 listCalls, const MakeList& makeList, std::optional<Calls>& list);
 
     Vector<Flow> mFlows;
     Vector<RefPtr<Qor::NetEvent>> mPending;

@@ -114,8 +114,11 @@ void Teleporter::unpackPlaces(BitStream* stream)
 
 /// Sends a client what its first update left out. A change while that update was on its way reached no client that
 /// had not yet acknowledged it, and then it is sent them all again.
-void Teleporter::onGhostAvailable(GhostConnection* connection)
+void Teleporter::onGhostAvailable(GhostConnection* ghostConnection)
 {
+    auto* connection = dynamic_cast<GameConnection*>(ghostConnection);
+    if (!connection)
+        return;
     if (mDestsChangedSincePacked)
         return mFlows.start(*connection, makeWholeList());
 
@@ -147,7 +150,7 @@ void Teleporter::sendWholeList()
 
 void Teleporter::sendDestChangesOfTick()
 {
-    mFlows.send(*this, [this] { return makeWholeList(); });
+    mFlows.send(*this, getDestCount() + 1, [this] { return makeWholeList(); });
 }
 
 void Teleporter::onDestsChanged()

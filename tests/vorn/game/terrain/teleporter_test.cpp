@@ -23,6 +23,15 @@ protected:
         return object<Teleporter>();
     }
 
+    /// One of the most destinations that a level may give, from plain level lines.
+    Teleporter& hostBiggest()
+    {
+        std::string lines;
+        for (S32 i = 1; i < Teleporter::MaxDests; ++i)
+            lines += formatString("Teleporter 500 0 %d %d\n", i, -i);
+        return hostWith(lines);
+    }
+
     static void hit(Teleporter& teleporter, F32 amount)
     {
         DamageInfo damage;
@@ -96,10 +105,7 @@ TEST_F(TeleporterTest, ClientsOfABigOneCatchUpWithARemovalInEveryTick)
     // A removal sends the whole list again. A script that takes one destination out and puts one in every tick must not
     // have it sent each time: the calls would pile up faster than any link carries them, and the clients would never
     // catch up.
-    std::string lines;
-    for (S32 i = 1; i < Teleporter::MaxDests; ++i)
-        lines += formatString("Teleporter 500 0 %d %d\n", i, -i);
-    Teleporter& teleporter = hostWith(lines);
+    Teleporter& teleporter = hostBiggest();
     HeadlessClient& ann = join("Ann");
     HeadlessClient& bob = join("Bob");
     const auto haveAll = [&] {
@@ -169,6 +175,85 @@ TEST_F(TeleporterTest, ARewriteEveryTickKeepsWhatWaitsForEachClientBounded)
         const Teleporter& ghost = *player->objects<Teleporter>()[0];
         EXPECT_TRUE(stepUntil([&] { return ghost.getDestList() == teleporter.getDestList(); })) << ghost.getDestCount();
     }
+}
+
+TEST_F(TeleporterTest, WholeListsStopOnceEveryClientHasTheLast)
+{
+    // A client whose whole list was still on its way was taken for one that had fallen behind each time that another
+    // client was sent its list, and was sent the list again once it had it: two clients were sent lists in turn
+    // without end, and saw the teleporter refill all the while.
+    Teleporter& teleporter = hostBiggest();
+    HeadlessClient& ann = join("Ann");
+    HeadlessClient& bob = join("Bob");
+    setLink(bob, 0, 300);
+    const auto posted = [&] {
+        return connection(ann).getOrderedEventsPosted() + connection(bob).getOrderedEventsPosted();
+    };
+
+    teleporter.delDest(0);
+    step(500);
+    teleporter.delDest(0);
+    step(20000);
+    const S64 postedThen = posted();
+    step(5000);
+
+    EXPECT_EQ(posted(), postedThen);
+    EXPECT_EQ(ann.objects<Teleporter>()[0]->getDestList(), teleporter.getDestList());
+    EXPECT_EQ(bob.objects<Teleporter>()[0]->getDestList(), teleporter.getDestList());
+}
+
+TEST_F(TeleporterTest, ManyBigOnesShareWhatMayWaitForAClientAndEachHasItsTurn)
+{
+    // Each teleporter kept what waited for a client within its own whole list, so a level of many big ones that a
+    // script kept changing had a list of each waiting for every client, and the client's other calls behind them all.
+    constexpr S32 Count = 4;
+    std::string lines;
+    for (S32 t = 0; t < Count; ++t)
+        for (S32 i = 0; i < Teleporter::MaxDests; ++i)
+            lines += formatString("Teleporter %d 3000 %d %d\n", t * 400, i, t);
+    host(OpenArena + lines);
+    const Vector<Teleporter*> teleporters = objects<Teleporter>();
+    ASSERT_EQ(teleporters.size(), Count);
+    HeadlessClient& ann = join("Ann");
+    HeadlessClient& bob = join("Bob");
+    setLink(bob, 0.2f, 40);
+    const auto ghostOf = [&](const HeadlessClient& player, S32 index) -> const Teleporter* {
+        for (const Teleporter* ghost : player.objects<Teleporter>())
+            if (ghost->getPos() == teleporters[index]->getPos())
+                return ghost;
+        return nullptr;
+    };
+    const auto haveAll = [&] {
+        for (const HeadlessClient* player : {&ann, &bob})
+            for (S32 t = 0; t < Count; ++t)
+                if (!ghostOf(*player, t) || ghostOf(*player, t)->getDestList() != teleporters[t]->getDestList())
+                    return false;
+        return true;
+    };
+    const auto callsWaitingFor = [&](const HeadlessClient& player) {
+        S32 calls = 0;
+        for (Teleporter* teleporter : teleporters)
+            calls += teleporter->getDestCallsWaitingFor(connection(player));
+        return calls;
+    };
+    ASSERT_TRUE(stepUntil(haveAll, 60000));
+
+    // A removal sends the whole list, and every one of them loses its first destination in every tick.
+    S32 mostWaiting = 0;
+    std::vector<bool> hadTurn(Count, false);
+    for (S32 round = 0; round < 3000 && std::ranges::count(hadTurn, false) > 0; ++round) {
+        for (Teleporter* teleporter : teleporters) {
+            teleporter->delDest(0);
+            teleporter->addDest({F32(round), -1});
+        }
+        tick();
+        for (S32 t = 0; t < Count; ++t)
+            hadTurn[t] = hadTurn[t] || ghostOf(ann, t)->getDest(0).x > 0;
+        mostWaiting = std::max({mostWaiting, callsWaitingFor(ann), callsWaitingFor(bob)});
+    }
+    EXPECT_LE(mostWaiting, WaitingTeleporterCalls::Limit);
+    EXPECT_EQ(std::ranges::count(hadTurn, false), 0) << "a teleporter that never had its turn";
+    EXPECT_TRUE(stepUntil(haveAll, 60000));
 }
 
 TEST_F(TeleporterTest, AWholeListFromAServerStaysWithinTheBound)
