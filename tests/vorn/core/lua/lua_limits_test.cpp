@@ -219,8 +219,10 @@ TEST_F(LuaLimitsTest, AScriptIsPacedByTheLargestTextThatItsShareLetsItReach)
     EXPECT_EQ(run(count), "3");
     EXPECT_EQ(robot.run(count), "12");
     // From inside the robot's call, a script of the larger share runs at its own pace, and the robot's comes back.
-    const std::string nested = folder.write("nested.lua", "function main() assert(Limits.instructionsPerCheck(0) == 3) end");
-    EXPECT_EQ(robot.run("return Limits.runNested('" + nested + "'), Limits.instructionsPerCheck(0)"), "true 12") << log.text();
+    const std::string nested =
+        folder.write("nested.lua", "function main() assert(Limits.instructionsPerCheck(0) == 3) end");
+    EXPECT_EQ(robot.run("return Limits.runNested('" + nested + "'), Limits.instructionsPerCheck(0)"), "true 12")
+        << log.text();
 
     run("zeros = nil collectgarbage()");
     EXPECT_EQ(robot.run(count), "100");
