@@ -68,6 +68,7 @@ lua_State* LuaLimits::newState()
     mTableOfTexts = mNewTable = mJoinBuffer = nullptr;
     mTableOfTextsSize = 0;
     mLargeBlocks = {};
+    mLargestPower = -1;
     mRunning = nullptr;
     mOpening = true;
     lua_State* L = lua_newstate(allocate, this);
@@ -276,25 +277,50 @@ void LuaLimits::giveBackWhatTheCallGrew(lua_State* L)
 
 /// Only what scripts hold counts: the game's blocks, such as the table of texts and the stack, and the buffer for
 /// joining texts are no values that an instruction reads. Blocks are counted by their size's power of two, so that the
-/// largest is known without a list of them.
+/// largest is known without a list of them, and the largest power held is kept, so that the count hook need not look.
 void LuaLimits::countLargeBlock(const void* block, std::size_t size, ScriptBudget::Account account, bool isHeld)
 {
     if (size <= LargeBytesPerCheck || account == ScriptBudget::HostAccount || block == mJoinBuffer)
         return;
-    U32& count = mLargeBlocks[static_cast<std::size_t>(std::bit_width(size) - 1)];
+    const S32 power = static_cast<S32>(std::bit_width(size)) - 1;
+    U32& count = mLargeBlocks[static_cast<std::size_t>(power)];
     count = isHeld ? count + 1 : count - 1;
+    if (isHeld)
+        mLargestPower = std::max(mLargestPower, power);
+    else
+        while (mLargestPower >= 0 && mLargeBlocks[static_cast<std::size_t>(mLargestPower)] == 0)
+            --mLargestPower;
     if (mRunning)
         paceHook(mRunning);
 }
 
+/// The instructions between two looks at the clock read no more than a hundred texts of `LargeBytesPerCheck` could,
+/// and a script reads no text longer than its share, unless the game hands it one. Every text that it reaches it built
+/// itself, or is one that the game or another script holds and it was given or built again: the interpreter keeps one
+/// copy of equal texts, so a script that builds a text that another holds gets that one, and holds nothing large of
+/// its own once its building buffers are collected; but it can only build what its share has room for. The ways in
+/// which the game hands a script a text are short:
+/// - each script has its own environment, its own copies of the libraries (which `require` answers with too) and of
+///   the tables that the global table reaches, and the metatables that all share, that of texts among them, are out
+///   of the scripts' reach, so no table carries a value from one script to another;
+/// - an event's arguments are numbers, game objects and players, and the message of a chat line, of which scripts
+///   hear what the players get, a line of at most 255 bytes;
+/// - a text item's text is at most 255 bytes, a player's name and the level's name are short;
+/// - a file that a script reads must fit in its share, which is checked before the read.
+/// So a script's hook is paced by the smaller of the largest block that scripts hold and the running script's share:
+/// a robot, whose share is small, is not slowed by the large text of a generator. The game's own calls into the
+/// scripts may reach anything, and are paced by the largest block.
 S32 LuaLimits::getInstructionsPerCheck() const
 {
-    const auto largest = std::ranges::find_if(mLargeBlocks.rbegin(), mLargeBlocks.rend(), [](U32 n) { return n > 0; });
-    if (largest == mLargeBlocks.rend())
+    if (mLargestPower < 0)
         return InstructionsPerCheck;
     // The largest block is less than twice the power of two that counts it.
-    const std::size_t largestSize = std::size_t{2} << (mLargeBlocks.rend() - largest - 1);
-    return std::max<S32>(static_cast<S32>(InstructionsPerCheck * LargeBytesPerCheck / largestSize), 1);
+    std::size_t reach = std::size_t{2} << mLargestPower;
+    if (mCurrent != ScriptBudget::HostAccount)
+        reach = std::min(reach, mLedger->getShare(mCurrent));
+    if (reach <= LargeBytesPerCheck)
+        return InstructionsPerCheck;
+    return std::max<S32>(static_cast<S32>(InstructionsPerCheck * LargeBytesPerCheck / reach), 1);
 }
 
 void LuaLimits::paceHook(lua_State* thread) const
@@ -414,14 +440,21 @@ bool LuaLimits::Call::wasMemoryRefused() const
 
 LuaLimits::ChargeTo::ChargeTo(lua_State* L, ScriptBudget::Account account) : mLimits(of(L))
 {
-    if (mLimits)
-        mOuter = std::exchange(mLimits->mCurrent, account);
+    if (!mLimits)
+        return;
+    mOuter = std::exchange(mLimits->mCurrent, account);
+    // The pace depends on the running script's share, so the next instruction keeps to the new one's.
+    if (mLimits->mRunning)
+        mLimits->paceHook(mLimits->mRunning);
 }
 
 LuaLimits::ChargeTo::~ChargeTo()
 {
-    if (mLimits)
-        mLimits->mCurrent = mOuter;
+    if (!mLimits)
+        return;
+    mLimits->mCurrent = mOuter;
+    if (mLimits->mRunning)
+        mLimits->paceHook(mLimits->mRunning);
 }
 
 }  // namespace Vorn

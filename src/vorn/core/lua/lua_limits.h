@@ -94,7 +94,7 @@ public:
     /// The error of a script that ran too long, with the place that it had reached.
     static std::string timeErrorText(lua_State* L);
     /// How many instructions the count hook lets run between two looks at the clock: fewer while the scripts hold
-    /// large texts, since one instruction may read a whole text.
+    /// large texts that the running script can reach, since one instruction may read a whole text.
     S32 getInstructionsPerCheck() const;
     /// Ends the running call with that error, as the count hook does.
     [[noreturn]] static void stopForTime(lua_State* L);
@@ -202,6 +202,8 @@ private:
     /// How many large blocks the scripts hold of each power of two, and the thread that runs a script's instructions
     /// now.
     std::array<U32, 64> mLargeBlocks{};
+    /// The largest power of two of which the scripts hold a large block, or -1 for none.
+    S32 mLargestPower = -1;
     lua_State* mRunning = nullptr;
 
     S32 mCallDepth = 0;

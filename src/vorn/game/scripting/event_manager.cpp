@@ -1,6 +1,7 @@
 #include "vorn/game/scripting/event_manager.h"
 
 #include "qor/base/log.h"
+#include "qor/stream/bit_stream.h"
 #include "vorn/core/lua/lua_binding.h"
 #include "vorn/core/lua/lua_host.h"
 #include "vorn/game/scripting/game_script_runner.h"
@@ -8,6 +9,8 @@
 #include "vorn/game/scripting/script_context_scope.h"
 #include "vorn/game/ship/ship.h"
 #include "vorn/game/world/zone.h"
+
+#include <algorithm>
 
 namespace Vorn {
 namespace {
@@ -249,7 +252,11 @@ void EventManager::fireEvent(EventType event, S32 scoreChange, S32 team, LuaPlay
 void EventManager::fireEvent(GameScriptRunner* caller, EventType event, const char* message, LuaPlayerInfo* sender,
                              bool global)
 {
-    deliver(event, caller, [=, text = std::string(message), sender = SafePtr<LuaPlayerInfo>(sender)](lua_State* L) {
+    // The listeners hear the line as the players get it: a script's longer line would hand the others a text longer
+    // than they could build, which the pace of their count hooks does not allow for.
+    std::string text(message);
+    text.resize(std::min<std::size_t>(text.size(), Qor::BitStream::MaxStringLength));
+    deliver(event, caller, [=, text = std::move(text), sender = SafePtr<LuaPlayerInfo>(sender)](lua_State* L) {
         returnString(L, text);
         bindPush(L, sender.get());
         lua_pushboolean(L, global);

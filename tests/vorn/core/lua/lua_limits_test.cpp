@@ -30,8 +30,15 @@ S32 spendTheTime(lua_State* L)
     return 0;
 }
 
+/// How many instructions the running thread's count hook lets run between two looks at the clock.
+S32 instructionsPerCheck(lua_State* L)
+{
+    return LuaBase::returnInt(L, lua_gethookcount(L));
+}
+
 const LuaStaticLibrary testFunctions("Limits", {{"runNested", runNested, {{LuaArgType::STR}}},
-                                                {"spendTheTime", spendTheTime, {{LuaArgType::ANY}}}});
+                                                {"spendTheTime", spendTheTime, {{LuaArgType::ANY}}},
+                                                {"instructionsPerCheck", instructionsPerCheck, {{LuaArgType::ANY}}}});
 
 class LuaLimitsTest : public ScriptTest
 {
@@ -196,6 +203,29 @@ TEST_F(LuaLimitsTest, InstructionsThatReadLargeTextsLeaveTheClockUnreadNoLonger)
         EXPECT_TRUE(outcome.ends_with("Script ran too long and was stopped")) << code << " gave " << outcome;
         EXPECT_LT(elapsed, 300ms * slowness) << code;
     }
+}
+
+TEST_F(LuaLimitsTest, AScriptIsPacedByTheLargestTextThatItsShareLetsItReach)
+{
+    // A robot's share holds no text as large as the one that the other script keeps, and it can build no equal one;
+    // but what its share holds it may build, and then reach the other's copy without holding it.
+    PlainScript robot;
+    ASSERT_TRUE(robot.prepareEnvironment());
+    robot.getBudget().setShare(ScriptBudget::RobotShare);
+    const std::string count = "return Limits.instructionsPerCheck(0)";
+    EXPECT_EQ(robot.run(count), "100");
+
+    run("zeros = ('\\0'):rep(2^23 - 100)");
+    EXPECT_EQ(run(count), "3");
+    EXPECT_EQ(robot.run(count), "12");
+    // From inside the robot's call, a script of the larger share runs at its own pace, and the robot's comes back.
+    const std::string nested =
+        folder.write("nested.lua", "function main() assert(Limits.instructionsPerCheck(0) == 3) end");
+    EXPECT_EQ(robot.run("return Limits.runNested('" + nested + "'), Limits.instructionsPerCheck(0)"), "true 12")
+        << log.text();
+
+    run("zeros = nil collectgarbage()");
+    EXPECT_EQ(robot.run(count), "100");
 }
 
 TEST_F(LuaLimitsTest, AHugeResultIsRefusedBeforeItIsBuilt)
