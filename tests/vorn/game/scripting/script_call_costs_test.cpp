@@ -1,8 +1,10 @@
 // What one call of a function that a script can reach may cost: each finishes at its worst within the limit of one
 // call, or fails at once with an error, and no function escapes the list.
 
+#include "support/core/build_speed.h"
 #include "support/game/scripted_game_test.h"
 #include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/lua/lua_script_runner.h"
 
 #include <set>
 #include <sstream>
@@ -125,7 +127,12 @@ TEST_F(ScriptCallCostsTest, EachFunctionAtItsWorstEndsWithinTheLimitOfACall)
     EXPECT_EQ(run(generator, Inputs), "");
 
     constexpr auto Limit = 300ms;
+    // The clock is read between instructions, and a build that checks addresses takes longer over each.
+    constexpr auto Margin = BuildSlowness > 1 ? 600ms : 200ms;
     limits().setTimeLimit(Limit);
+    // What is tested is each call alone; the many worst calls in a row would take the script past its share.
+    LuaScriptRunner::getTimeShares().setAllowance(std::chrono::minutes(1));
+    LuaScriptRunner::getTimeShares().setJointAllowance(std::chrono::minutes(1));
     for (const Cost& row : Costs) {
         const std::string worst = row.worst;
         for (std::size_t from = 0; from < worst.size();) {
@@ -137,7 +144,7 @@ TEST_F(ScriptCallCostsTest, EachFunctionAtItsWorstEndsWithinTheLimitOfACall)
             const auto start = LuaLimits::Clock::now();
             const std::string outcome = run(generator, code);
             const auto elapsed = LuaLimits::Clock::now() - start;
-            EXPECT_LT(elapsed, Limit + 200ms)
+            EXPECT_LT(elapsed, Limit + Margin)
                 << call << " took " << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms";
             // What may fail does so with an error that the script can catch, or is stopped for its time.
             EXPECT_TRUE(outcome.find("ERROR") == std::string::npos ||
