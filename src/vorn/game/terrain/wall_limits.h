@@ -7,6 +7,7 @@
 namespace Vorn {
 
 class Barrier;
+class EngineeredItem;
 
 /// How much wall a level may have, whoever made it: its file, its scripts or the server that a client plays on.
 ///
@@ -21,7 +22,8 @@ struct WallLimits
 {
     /// The corners of all barriers: four for each stretch of a centre line, and those of each solid wall.
     static constexpr S64 MaxCorners = 100'000;
-    static constexpr S64 CostOfCrossing = 4;
+    /// For each pair of edges whose boxes overlap, which may cross: a thin wall across another has four such pairs.
+    static constexpr S64 CostOfCrossing = 16;
     /// A solid wall that crosses itself is joined on its own, and again when it is grown for the robots' outlines, and
     /// each of its crossings is sorted among all the edges at its height.
     static constexpr S64 CostOfSelfCrossing = 40;
@@ -35,8 +37,9 @@ struct WallLimits
     static constexpr S32 MaxSolidCorners = 1000;
 
     /// Empty when the barriers may be united; else what is too much, to be told to whoever made the level. With
-    /// `robots`, the robots' outlines are measured as well, which are grown around every barrier.
-    static std::string findExcess(const Vector<Barrier*>& barriers, bool robots);
+    /// `robots`, the robots' outlines are measured as well, which are grown around every barrier and every item.
+    static std::string findExcess(const Vector<Barrier*>& barriers, bool robots,
+                                  const Vector<EngineeredItem*>& items = {});
     /// The same, with the robots' outlines, for walls added in play, and where there is no excess, the cost: of the
     /// walls or of the robots' outlines, whichever is more. It leaves out the crossings between walls, which take
     /// longest to find: a script adding hundreds of walls beyond the limits had each measured, and the server joins

@@ -18,14 +18,14 @@ std::string level(const std::string& name, const std::string& moreLines = "")
     return "GameType 10 8\nLevelName " + name + "\nTeam Blue 0 0 1\nSpawn 0 0 0\n" + moreLines;
 }
 
-/// Thin walls side by side, each a little lower than the last, which the clipping library goes through at every
-/// corner. They are apart, so joining them changes none.
-Vector<WallRec> stripes(S32 count)
+/// Thin walls side by side, each a little lower than the last. They are apart, so joining them changes none, but the
+/// robots' outlines around them meet, and the clipping library goes through them all at every corner.
+Vector<WallRec> stripes(S32 count, F32 step = 0.37f)
 {
     Vector<WallRec> walls;
     for (S32 i = 0; i < count; i++) {
         const F32 x = static_cast<F32>(i * 4);
-        const F32 y = static_cast<F32>(i) * 0.37f;
+        const F32 y = static_cast<F32>(i) * step;
         walls.push_back(WallRec(2, false, {x, y - 1000, x, y + 1000}));
     }
     return walls;
@@ -140,8 +140,10 @@ TEST_F(WallLimitsTest, ALevelWithTooMuchWallIsRefusedWithItsReasonAndTheNextOneP
         std::string lines;
         std::string reason;
     } cases[] = {
-        {toLines(stripes(3000)), "The walls cross or stand beside one another too much to be joined in time"},
-        {"Script stripes\n", "The walls cross or stand beside one another too much to be joined in time"},
+        {toLines(stripes(3000)),
+         "The robots' outlines of the walls cross or stand beside one another too much to be joined in time"},
+        {"Script stripes\n",
+         "The robots' outlines of the walls cross or stand beside one another too much to be joined in time"},
         {"Script endless\n", "The walls have more than 100000 corners, and a level may have 100000"},
         {toLines({WallRec(1, true, circle(WallLimits::MaxSolidCorners + 1, 500))}),
          "A solid wall has 1001 corners, and may have 1000"},
@@ -325,7 +327,8 @@ TEST_F(WallLimitsTest, AClientKeepsItsPaceWhateverWallsTheServerSends)
     } cases[] = {
         {"walls too many to join",
          [] {
-             Vector<WallRec> walls = stripes(3000);
+             // Each reaches across the bar, so that all are joined in one.
+             Vector<WallRec> walls = stripes(3000, 0.3f);
              walls.push_back(CrossBar);
              return walls;
          }(),
