@@ -83,6 +83,9 @@ public:
     NetObject* resolveGhost(S32 index) const;
     void deleteLocalGhosts();
 
+    /// The number of object classes in use. The handshake sets it; a connection without one does so itself.
+    U32 getGhostClassCount() const { return mGhostClassCount; }
+
 protected:
     virtual void onStartGhosting() {}
     virtual void onEndGhosting() {}
@@ -100,8 +103,7 @@ protected:
     void packetReceived(PacketNotify* notify) override;
     void packetDropped(PacketNotify* notify) override;
 
-    /// The number of object classes in use. The handshake sets it; a connection without one does so itself.
-    U32 getGhostClassCount() const { return mGhostClassCount; }
+    /// Sets the number of object classes in use. The handshake sets it; a connection without one does so itself.
     void setGhostClassCount(U32 count);
 
     /// For a connection whose peer is a file. Writes the event and ghost sections alone, without a header or what a

@@ -47,6 +47,9 @@ public:
     S64 getOrderedEventsPosted() const { return mNextSendSeq; }
     S64 getOrderedEventsDelivered() const { return mLastAckedSeq + 1; }
 
+    /// The number of event classes in use. The handshake sets it; a connection without one does so itself.
+    U32 getEventClassCount() const { return mEventClassCount; }
+
 protected:
     void writeConnectRequest(BitStream* stream) override;
     bool readConnectRequest(BitStream* stream, TerminationReason& reason) override;
@@ -60,8 +63,7 @@ protected:
     void packetReceived(PacketNotify* notify) override;
     void packetDropped(PacketNotify* notify) override;
 
-    /// The number of event classes in use. The handshake sets it; a connection without one does so itself.
-    U32 getEventClassCount() const { return mEventClassCount; }
+    /// Sets the number of event classes in use. The handshake sets it; a connection without one does so itself.
     void setEventClassCount(U32 count);
 
     /// Carries one part of a BigData event.

@@ -8,6 +8,7 @@
 #include "vorn/client/session/event.h"
 #include "vorn/core/config/program_log.h"
 #include "vorn/game/rules/game_manager.h"
+#include "vorn/media/gfx/alert_box.h"
 #include "vorn/media/gfx/video_system.h"
 
 #include <SDL.h>
@@ -17,16 +18,7 @@ namespace {
 
 bool showAlert(Qor::AlertButtons kind, const char* title, const char* text)
 {
-    constexpr int Accepted = 1;
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, Accepted, kind == Qor::AlertButtons::RetryCancel ? "Retry" : "OK"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
-    };
-    const int buttonCount = kind == Qor::AlertButtons::Ok ? 1 : 2;
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR, nullptr, title, text, buttonCount, buttons, nullptr};
-
-    int chosen = 0;
-    return SDL_ShowMessageBox(&box, &chosen) == 0 && chosen == Accepted;
+    return AlertBox(kind, title, text).show();
 }
 
 }  // namespace

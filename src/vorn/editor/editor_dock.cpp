@@ -74,8 +74,8 @@ constexpr DockSlot DockSlots[] = {
     {{0, 35}, make<RepairItem>},      {{0, 70}, make<Spawn>},       {{0, 105}, make<ForceFieldProjector>},
     {{0, 140}, make<Turret>},         {{0, 175}, make<Teleporter>}, {{0, 210}, make<SpeedZone>},
     {{0, 245}, make<TextItem>},       {{0, 280}, makeObjective},    {{0, 315}, make<FlagSpawn>},
-    {{-12, 350}, make<Mine>},         {{12, 350}, make<SpyBug>},    {{-12, 385}, make<Asteroid>},
-    {{12, 385}, make<AsteroidSpawn>}, {{-12, 420}, make<TestItem>}, {{12, 420}, make<ResourceItem>},
+    {{-10, 350}, make<Mine>},         {{10, 350}, make<SpyBug>},    {{-10, 385}, make<Asteroid>},
+    {{10, 385}, make<AsteroidSpawn>}, {{-10, 420}, make<TestItem>}, {{10, 420}, make<ResourceItem>},
     {{0, 445}, make<LoadoutZone>},    {{0, 470}, makeGoal},         {{0, 495}, make<PolyWall>},
     {{0, 530}, make<Zone>},
 };

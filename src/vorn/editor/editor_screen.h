@@ -165,8 +165,7 @@ private:
     static const Vector<EditorCommand>& getCommands();
     bool handleKeyCode(InputCode code);
     bool handleTeamKey(InputCode code);
-    bool handleMenuKey(InputCode code);
-    bool runCommandForKey(const std::string& inputString);
+    bool runCommandForKey(InputCode code, const std::string& inputString);
     bool runPluginForKey(const std::string& inputString);
     void releaseHeldKey(InputCode code);
     void turnWheel(S32 direction);

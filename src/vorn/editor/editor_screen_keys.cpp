@@ -24,14 +24,17 @@ struct EditorCommand
         BetweenGestures,
     };
 
-    bool matches(const std::string& inputString, const InputCodeManager& bindings) const
+    bool matches(InputCode code, const std::string& inputString, const InputCodeManager& bindings) const
     {
         if (const auto* binding = std::get_if<EditorBindingName>(&keys))
             return bindings.getEditorBinding(*binding) == inputString;
+        if (const auto* binding = std::get_if<BindingName>(&keys))
+            return bindings.matchesBinding(*binding, code);
         return std::get<FixedKeys>(keys).contains(inputString);
     }
 
-    std::variant<EditorBindingName, FixedKeys> keys;
+    /// An editor binding and the fixed keys are compared with the whole input string, a game binding as in play.
+    std::variant<EditorBindingName, BindingName, FixedKeys> keys;
     When when;
     void (*run)(EditorUserInterface&);
 };
@@ -107,6 +110,8 @@ const Vector<EditorCommand>& EditorUserInterface::getCommands()
         {PlaceNewMine,       UnlessDragging, [](Editor e) { e.insertNewItem(MineTypeNumber); }},
         {PlaceNewForcefield, UnlessDragging, [](Editor e) { e.insertNewItem(ForceFieldProjectorTypeNumber); }},
         {Keys{"Backspace", "Del", "Keypad ."}, UnlessDragging, [](Editor e) { e.mOperations.deleteSelection(false); }},
+        {BindingName::Help, Anytime, [](Editor e) { e.openInstructions(); }},
+        {Keys{"Esc"},       Anytime, [](Editor e) { e.openEditorMenu(); }},
 
         // The names of these two are the wrong way round, but settings files use them.
         {NoSnapping,     Anytime,         [](Editor e) { e.mSnapMode = SnapMode::NoGrid; }},
@@ -128,7 +133,7 @@ bool EditorUserInterface::onKeyDown(InputCode code)
     catchUpWithMouse();
 
     const std::string inputString = InputCodeManager::getCurrentInputString(code);
-    if (!handleKeyCode(code) && !runCommandForKey(inputString) && !handleMenuKey(code) && !runPluginForKey(inputString))
+    if (!handleKeyCode(code) && !runCommandForKey(code, inputString) && !runPluginForKey(inputString))
         return false;
 
     // Whatever was under the mouse may have moved or gone.
@@ -179,24 +184,13 @@ bool EditorUserInterface::handleTeamKey(InputCode code)
     return true;
 }
 
-bool EditorUserInterface::handleMenuKey(InputCode code)
-{
-    if (checkInputCode(BindingName::Help, code))
-        openInstructions();
-    else if (code == InputCode::Escape)
-        openEditorMenu();
-    else
-        return false;
-    return true;
-}
-
-bool EditorUserInterface::runCommandForKey(const std::string& inputString)
+bool EditorUserInterface::runCommandForKey(InputCode code, const std::string& inputString)
 {
     if (inputString.empty())
         return false;
 
     for (const EditorCommand& command : getCommands()) {
-        if (!command.matches(inputString, *getInputCodeManager()))
+        if (!command.matches(code, inputString, *getInputCodeManager()))
             continue;
 
         const bool mustWait = (command.when == EditorCommand::UnlessDragging && mDrag) ||

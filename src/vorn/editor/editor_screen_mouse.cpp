@@ -8,8 +8,6 @@
 #include "vorn/media/gfx/screen_info.h"
 #include "vorn/media/input/cursor.h"
 
-#include <SDL_mouse.h>
-
 namespace Vorn {
 namespace {
 
@@ -161,7 +159,7 @@ void EditorUserInterface::pressOnDock()
     mDocument.unselectAll();
     mDraggedDockItem = mDockHoverItem;
     if (mDraggedDockItem)
-        SDL_SetCursor(Cursor::getScroll());
+        Cursor::select(Cursor::Shape::Scroll);
 }
 
 /// Space lets the mouse take a whole object by one of its vertices.
@@ -321,7 +319,7 @@ void EditorUserInterface::beginDrag()
     }
 
     mDrag.emplace(mDocument, mDragAnchor);
-    SDL_SetCursor(Cursor::getScroll());
+    Cursor::select(Cursor::Shape::Scroll);
 }
 
 void EditorUserInterface::duplicateSelectionForDrag()
@@ -357,7 +355,7 @@ void EditorUserInterface::endGestures()
     if (mDrag || mDragAddition != DragAddition::Nothing)
         endDrag();
     if (mPressWasOurs)
-        SDL_SetCursor(Cursor::getDefault());
+        Cursor::select(Cursor::Shape::Arrow);
 
     mPressWasOurs = false;
     mBoxSelecting = false;

@@ -72,7 +72,7 @@ void EditorUserInterface::runPlugin(const std::string& fileName)
     std::string title;
     Vector<MenuItemPtr> items;
     if (plugin->runGetArgsMenu(title, items)) {
-        showPluginError("configuring its options menu");
+        showPluginError("configuring its options menu.");
         return;
     }
 

@@ -1,6 +1,8 @@
 #include "support/client/editor_fixture.h"
 #include "support/core/shapes.h"
 #include "vorn/core/config/input_code_manager.h"
+#include "vorn/editor/editor_instructions_screen.h"
+#include "vorn/editor/editor_menu_screen.h"
 
 namespace Vorn {
 namespace {
@@ -220,6 +222,25 @@ TEST_F(EditorInputTest, AReboundKeyActsOnlyWhileHeld)
 
     EXPECT_GT(scale, 1);
     EXPECT_EQ(view.getScale(), scale);
+}
+
+TEST_F(EditorInputTest, HelpAndEscComeBeforeTheLastBindingsAndEscCountsAlone)
+{
+    edit("");
+    InputCodeManager& bindings = *settings().getInputCodeManager();
+    bindings.setEditorBinding(EditorBindingName::DockmodeItems,
+                              InputCodeManager::inputCodeToString(keyFor(BindingName::Help)));
+    bindings.setEditorBinding(EditorBindingName::PreviewMode, "Esc");
+
+    press(keyFor(BindingName::Help));
+    EXPECT_TRUE(isCurrent<EditorInstructionsUserInterface>());
+    EXPECT_FALSE(editor().getDock().showsPlugins());
+    press(Escape);
+
+    press({Ctrl, Escape});
+    EXPECT_TRUE(isCurrent<EditorUserInterface>());
+    press(Escape);
+    EXPECT_TRUE(isCurrent<EditorMenuUserInterface>());
 }
 
 }  // namespace

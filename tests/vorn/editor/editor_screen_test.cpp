@@ -1,4 +1,5 @@
 #include "support/client/editor_fixture.h"
+#include "support/core/shapes.h"
 #include "vorn/client/screens/error_message_screen.h"
 #include "vorn/client/screens/main_menu_screen.h"
 #include "vorn/core/base/file_utils.h"
@@ -92,13 +93,20 @@ TEST_F(EditorScreenTest, ScriptsThatFailToStartOrGenerateShowTheirErrorAndChange
     const char* failing = "function main() qb:addItem(ResourceItem.new()) error('no') end";
     folder().write("levels/failing.levelgen", failing);
     writePlugin("garbled.lua", "function (");
+    writePlugin("menuless.lua", "function getArgsMenu() error('no') end function main() end");
     edit("Script failing\nSpawn 0 0 0\n");
 
-    for (const auto& [plugin, title] :
-         {std::pair{"garbled.lua", "Problem With Plugin"}, {"absent.lua", "Plugin not Found"}}) {
+    const std::tuple<const char*, const char*, const char*> failures[] = {
+        {"garbled.lua", "Problem With Plugin", "This plugin encountered an error during loading.\nIt has"},
+        {"menuless.lua", "Problem With Plugin", "This plugin encountered an error configuring its options menu..\n"},
+        {"absent.lua", "Plugin not Found", "Could not find the plugin called absent.lua\nI looked in the "},
+    };
+    for (const auto& [plugin, title, message] : failures) {
         editor().runPlugin(plugin);
         tick();
         EXPECT_EQ(errorTitle(), title);
+        EXPECT_TRUE(screen<ErrorMessageUserInterface>().getMessage().starts_with(message))
+            << screen<ErrorMessageUserInterface>().getMessage();
         press(Escape);
     }
 
@@ -169,6 +177,25 @@ TEST_F(EditorScreenTest, DrawsEverythingThatTheDockOffers)
         screenshot("editor_items_preview_" + gameType);
         keyUp(Tab);
     }
+}
+
+TEST_F(EditorScreenTest, TheDockPairsSmallItemsAroundItsMiddleWithTheirNamesBelow)
+{
+    edit("");
+    constexpr S32 Middle = 800 - 15 - 50 / 2;
+    const std::pair<U8, Point> slots[] = {
+        {RepairItemTypeNumber, {Middle, 35}},          {MineTypeNumber, {Middle - 10, 350}},
+        {SpyBugTypeNumber, {Middle + 10, 350}},        {AsteroidTypeNumber, {Middle - 10, 385}},
+        {AsteroidSpawnTypeNumber, {Middle + 10, 385}}, {TestItemTypeNumber, {Middle - 10, 420}},
+        {ResourceItemTypeNumber, {Middle + 10, 420}},
+    };
+    for (const auto& [typeNumber, pos] : slots) {
+        const QbObject* item = editor().getDock().findItemOfType(typeNumber);
+        ASSERT_TRUE(item) << S32(typeNumber);
+        EXPECT_EQ(item->getPos(), pos) << item->getOnDockName();
+        EXPECT_EQ(item->getDockLabelPos(), pos + Point(0, 11)) << item->getOnDockName();
+    }
+    screenshot("editor_dock");
 }
 
 TEST_F(EditorScreenTest, ANewUserMakesTestsSavesAndHostsALevel)

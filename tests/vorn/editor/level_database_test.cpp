@@ -231,6 +231,23 @@ TEST_F(LevelDatabaseTest, AVoteIsKeptWhenAcceptedAndTakenBackWhenRefused)
     EXPECT_EQ(client().getPlayerLevelRating(), 1);
 }
 
+TEST_F(LevelDatabaseTest, AVoteOnALevelThatTheDatabaseDoesNotKnowIsTakenBackUnsent)
+{
+    hostAndPlay();
+    client().gotPlayerLevelRating(0);
+    client().gotTotalLevelRating(5);
+
+    client().toggleLevelRating();
+    EXPECT_EQ(message(), "Level should already have been checked by now!");
+    finishJobs();
+
+    EXPECT_EQ(message(), "!!! Error rating level: ");
+    EXPECT_EQ(message(1), "Level should already have been checked by now!");
+    EXPECT_EQ(client().getPlayerLevelRating(), 0);
+    EXPECT_EQ(client().getTotalLevelRating(), 5);
+    EXPECT_TRUE(service.requests().empty());
+}
+
 TEST_F(LevelDatabaseTest, DownloadSavesLevelAndGeneratorAndOffersThemToTheHost)
 {
     hostAndPlay();

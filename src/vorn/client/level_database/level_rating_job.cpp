@@ -20,10 +20,18 @@ class LevelDatabaseRateThread : public LevelDatabasePostJob
 public:
     LevelDatabaseRateThread(ClientGame* game, S32 vote)
         : LevelDatabasePostJob(game), mLevelId(game->getLevelDatabaseId()), mRatingWord(getRatingWord(vote))
-    {}
+    {
+        // A vote on a level that the database does not know is sent nowhere, and taken back like a refused one.
+        if (!game->isLevelInDatabase()) {
+            game->displayErrorMessage("Level should already have been checked by now!");
+            mStatus = Status::Refused;
+        }
+    }
 
     void run() override
     {
+        if (mLevelId == 0)
+            return;
         Master::HttpRequest request(getUrl("rate/" + intToString(mLevelId) + "/" + mRatingWord));
         post(request);
     }
@@ -59,11 +67,6 @@ void LevelDatabaseRateThread::finish()
 
 void submitLevelRating(ClientGame* game, S32 vote)
 {
-    if (!game->isLevelInDatabase()) {
-        game->displayErrorMessage("Level should already have been checked by now!");
-        game->restoreRatings();
-        return;
-    }
     Qor::makeRef<LevelDatabaseRateThread>(game, vote)->start();
 }
 

@@ -7,7 +7,6 @@
 #include "vorn/media/gfx/screen_info.h"
 #include "vorn/media/input/cursor.h"
 
-#include <SDL_mouse.h>
 #include <cmath>
 
 namespace Vorn {
@@ -119,6 +118,7 @@ void QueryServersUserInterface::onKeyUp(InputCode)
 {
     if (std::exchange(mDividerGrabbed, false))
         Cursor::enableCursor();
+    Cursor::select(Cursor::Shape::Arrow);
 }
 
 void QueryServersUserInterface::onTextInput(char character)
@@ -143,8 +143,7 @@ void QueryServersUserInterface::onMouseMoved()
     }
 
     Cursor::enableCursor();
-    if (isOverDivider(pointer))
-        SDL_SetCursor(Cursor::getVerticalResize());
+    Cursor::select(isOverDivider(pointer) ? Cursor::Shape::VerticalResize : Cursor::Shape::Arrow);
     mMouseSelects = mMouseActive = true;
 }
 

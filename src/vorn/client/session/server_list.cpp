@@ -115,7 +115,8 @@ void ServerList::startDiscoveryPass(U32 now)
     for (const Qor::Address& address : mAlwaysPinged)
         mNetwork.sendPing(address, mLanNonce);
 
-    if (hasGivenUpOnMaster()) {
+    // However long the master stays away, the servers of its last list are asked once while the browser is open.
+    if (!mRecentPinged && hasGivenUpOnMaster()) {
         for (const Qor::Address& address : parseAddresses(mSettings.recentForeignServers))
             mNetwork.sendPing(address, mRecentNonce);
         mRecentPinged = true;

@@ -18,13 +18,14 @@ std::string TextEntryMenuItem::getValueDisplayText() const
 bool TextEntryMenuItem::handleKey(InputCode code)
 {
     const bool used = mEditor.handleKey(code);
-    if (used)
-        reportChange();
+    reportChange();
     return used;
 }
 
 void TextEntryMenuItem::handleTextInput(char character)
 {
+    if (!character)
+        return;
     mEditor.addChar(character);
     reportChange();
 }
@@ -65,12 +66,16 @@ SimpleTextEntryMenuItem::SimpleTextEntryMenuItem(std::string prompt, U32 maxLeng
 
 bool SimpleTextEntryMenuItem::handleKey(InputCode code)
 {
-    if (code != InputCode::Enter)
-        return TextEntryMenuItem::handleKey(code);
+    if (code == InputCode::Enter) {
+        if (mCallback && !mHasError)
+            mCallback();
+        return true;
+    }
 
-    if (mCallback && !mHasError)
-        mCallback();
-    return true;
+    const bool used = getEditor()->handleKey(code);
+    if (used)
+        reportChange();
+    return used;
 }
 
 void SimpleTextEntryMenuItem::render(S32 x, S32 y, S32 textSize, bool) const

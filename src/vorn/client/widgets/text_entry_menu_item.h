@@ -24,7 +24,8 @@ public:
     void setEditor(LineEditor editor) { mEditor = std::move(editor); }
     void setSecret(bool secret) { mEditor.setMasked(secret); }
     void setFilter(LineEditorFilter filter) { mEditor.setFilter(filter); }
-    /// Called after every editing key and typed character.
+    /// Called after every key and typed character that reaches the row, also one that changes nothing, such as the
+    /// Up that moves the menu on to the next row.
     void setChangeCallback(TextChangeCallback callback) { mChangeCallback = std::move(callback); }
 
     bool hasTextInput() const override { return true; }
@@ -34,10 +35,9 @@ public:
 
 protected:
     void renderCursor(S32 valueX, S32 y, S32 textSize) const;
-
-private:
     void reportChange() const;
 
+private:
     std::string mPlaceholder;
     LineEditor mEditor;
     TextChangeCallback mChangeCallback;
@@ -51,7 +51,8 @@ public:
                             U32 maxLength, InputCode key1 = NoShortcut, InputCode key2 = NoShortcut);
 };
 
-/// The only row of a prompt. Enter runs its callback, unless the text has been marked as wrong.
+/// The only row of a prompt. Enter runs its callback, unless the text has been marked as wrong. Its change callback
+/// hears of the keys that edit the text and of typed characters only.
 class SimpleTextEntryMenuItem : public TextEntryMenuItem
 {
 public:

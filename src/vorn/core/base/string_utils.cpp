@@ -1,6 +1,7 @@
 #include "vorn/core/base/string_utils.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,19 @@ std::string_view skipToNumber(std::string_view text)
     if (text.starts_with('+') && !text.starts_with("+-"))
         text.remove_prefix(1);
     return text;
+}
+
+/// What follows "0x" when a hexadecimal number follows it, else nothing: "0x" alone reads as the 0 before it.
+std::string_view afterHexPrefix(std::string_view text)
+{
+    if (text.size() < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
+        return {};
+    const std::string_view digits = text.substr(2);
+    const bool startsWithPoint = digits.front() == '.';
+    const size_t firstDigit = startsWithPoint ? 1 : 0;
+    return firstDigit < digits.size() && std::isxdigit(static_cast<unsigned char>(digits[firstDigit]))
+               ? digits
+               : std::string_view{};
 }
 
 template <class Integer>
@@ -181,8 +195,16 @@ F32 stringToFloat(std::string_view text)
 F64 stringToDouble(std::string_view text)
 {
     text = skipToNumber(text);
+    const bool isNegative = text.starts_with('-');
+    const std::string_view unsignedText = text.substr(isNegative ? 1 : 0);
+
     F64 value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    if (const std::string_view hexDigits = afterHexPrefix(unsignedText); !hexDigits.empty()) {
+        std::from_chars(hexDigits.data(), hexDigits.data() + hexDigits.size(), value, std::chars_format::hex);
+        value = isNegative ? -value : value;
+    } else {
+        std::from_chars(text.data(), text.data() + text.size(), value);
+    }
     return std::isfinite(value) ? value : 0;
 }
 

@@ -47,7 +47,8 @@ std::string toString(ColorEntryMode value);
 // Reading numbers. Use these in place of atof and atoi: each skips white space and reads the decimal number that the
 // text starts with, or gives 0 when there is none.
 
-/// Always finite: "nan", "inf", hexadecimal and numbers too large for the type give 0.
+/// The longest number at the start of the text, decimal or hexadecimal ("0x1.8p3"), after white space; 0 when there
+/// is none. Always finite: "nan", "inf" and numbers too large for the type give 0.
 F32 stringToFloat(std::string_view text);
 F64 stringToDouble(std::string_view text);
 

@@ -6,7 +6,7 @@
 namespace Vorn {
 
 /// Spoken between clients and game servers; both must use the same one.
-inline constexpr U32 GameProtocolVersion = 41;
+inline constexpr U32 GameProtocolVersion = 38;
 
 /// Spoken with the master server.
 inline constexpr U32 MasterProtocolVersion = 8;

@@ -7,6 +7,7 @@
 #include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_proxy.h"
 #include "vorn/core/lua/pattern_cost.h"
+#include "vorn/core/lua/plain_search.h"
 
 #include <algorithm>
 #include <optional>
@@ -123,8 +124,32 @@ S32 searchWithinCost(lua_State* L, bool isFind)
     return callWrapped(L);
 }
 
+/// The library compares the needle at every place of a plain search, which costs the product of the lengths inside
+/// one call; the game's own search gives the same answer in time that grows with their sum. Nothing, where the
+/// arguments are not those of a plain search that the library would take.
+std::optional<S32> findPlainly(lua_State* L)
+{
+    const std::optional<std::string_view> subject = textArgument(L, 1);
+    const std::optional<std::string_view> needle = textArgument(L, 2);
+    const std::optional<S64> init = integerArgument(L, 3, 1);
+    if (!subject || !needle || !init || !(lua_toboolean(L, 4) || PatternCost::searchesPlainly(*needle)))
+        return std::nullopt;
+
+    LuaLimits::stopIfOutOfTime(L);
+    const std::size_t found = findPlainText(*subject, *needle, searchStart(*init, subject->size()));
+    if (found == std::string_view::npos) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_pushinteger(L, static_cast<lua_Integer>(found + 1));
+    lua_pushinteger(L, static_cast<lua_Integer>(found + needle->size()));
+    return 2;
+}
+
 S32 findWithinCost(lua_State* L)
 {
+    if (const std::optional<S32> resultCount = findPlainly(L))
+        return *resultCount;
     return searchWithinCost(L, true);
 }
 

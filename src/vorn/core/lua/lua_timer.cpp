@@ -151,9 +151,8 @@ void LuaScriptRunner::forgetTimerEvents()
         dropEndedScripts();
 }
 
-/// A script's due events run in one call. None starts once one call's time limit has passed since the first began, and
-/// what is still due then waits for the next tick; the last to start may spend a whole limit of its own, so a tick
-/// takes up to twice it.
+/// A script's due events run in one call. None starts once one call's time limit has passed since the first began, or
+/// once the scripts of the tick have taken its limit together, and what is still due then waits for the next tick.
 void LuaScriptRunner::tickTimer(U32 elapsedMs)
 {
     if (!isStarted())
@@ -168,7 +167,8 @@ void LuaScriptRunner::tickTimer(U32 elapsedMs)
     // Each call takes one due event at least, and those that fail too, so the count bounds the calls.
     const auto dueCount = static_cast<S64>(callTimer("_tick").value_or(0));
     const Deadline tickEnd(LuaLimits::Clock::now() + getLimits().getTimeLimit());
-    for (S64 i = 0; i < dueCount && gTimer.wake <= gTimer.now && !tickEnd.hasPassed(); ++i)
+    const ScriptTimeShares& shares = getTimeShares();
+    for (S64 i = 0; i < dueCount && gTimer.wake <= gTimer.now && !tickEnd.hasPassed() && !shares.isTickSpent(); ++i)
         if (const std::optional<F64> wake = runNextScriptsTimerEvents())
             gTimer.wake = *wake;
     if (gTimer.hasEndedScripts)

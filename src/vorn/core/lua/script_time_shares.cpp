@@ -47,6 +47,22 @@ ScriptTimeShares::ChargedToCaller::~ChargedToCaller()
     }
 }
 
+ScriptTimeShares::Tick::Tick(ScriptTimeShares* shares) : mShares(shares)
+{
+    if (!mShares)
+        return;
+    mShares->mIsInTick = true;
+    mShares->mTickTaken = {};
+}
+
+ScriptTimeShares::Tick::~Tick()
+{
+    if (!mShares)
+        return;
+    mShares->mIsInTick = false;
+    mShares->mTickTaken = {};
+}
+
 void ScriptTimeShares::nameRunningScript(Script script)
 {
     if (mOpenCalls.empty())
@@ -105,6 +121,13 @@ ScriptTimeShares::Clock::duration ScriptTimeShares::getJointDebt(Clock::time_poi
     return std::max(mJointDebt - paidBy(now - mJointSettledAt, mJointShare), Clock::duration::zero());
 }
 
+ScriptTimeShares::Clock::duration ScriptTimeShares::getTickTaken(Clock::time_point now) const
+{
+    if (!mIsInTick)
+        return Clock::duration::zero();
+    return mTickTaken + (mOpenCalls.empty() ? Clock::duration::zero() : now - mOpenCalls.front().start);
+}
+
 void ScriptTimeShares::beginCall(Script script, Clock::time_point now)
 {
     if (mOpenCalls.empty()) {
@@ -126,8 +149,13 @@ ScriptTimeShares::Excess ScriptTimeShares::endCall(Script script, Clock::time_po
     } else {
         mJointDebt += took;
         mJointSettledAt = now;
+        if (mIsInTick)
+            mTickTaken += took;
     }
-    const Excess excess = script ? charge(script, took - call.nested, now) : Excess::None;
+    Excess excess = script ? charge(script, took - call.nested, now) : Excess::None;
+    // A call that ran past its slice is stopped even where the interpreter could not look at the clock meanwhile.
+    if (excess == Excess::None && script && call.isStoppedByTick && now > call.stopsAt)
+        excess = Excess::Tick;
     settleStopTime(now);
     return excess;
 }
@@ -204,18 +232,36 @@ void ScriptTimeShares::settleStopTime(Clock::time_point now)
         return;
     OpenCall& call = mOpenCalls.back();
     call.stopsAt = Clock::time_point::max();
+    call.isStoppedByTick = false;
     if (!call.script)
         return;
+    if (const Clock::time_point tickStop = tickStopTime(call, now); tickStop != Clock::time_point::max()) {
+        call.stopsAt = tickStop;
+        call.isStoppedByTick = true;
+    }
 
     const Clock::duration debt = debtAt(call.script, now) + (now - call.start - call.nested);
     const Clock::duration jointDebt = getJointDebt(now);
     if (judge(debt, jointDebt) != Excess::None) {
         call.stopsAt = now;
+        call.isStoppedByTick = false;
         return;
     }
     const Clock::duration untilOwn = mAllowance - debt;
     const Clock::duration untilJoint = std::max(mJointAllowance - jointDebt, mLargeDebt - debt);
-    call.stopsAt = now + std::min(untilOwn, untilJoint);
+    if (const Clock::time_point shareStop = now + std::min(untilOwn, untilJoint); shareStop < call.stopsAt) {
+        call.stopsAt = shareStop;
+        call.isStoppedByTick = false;
+    }
+}
+
+ScriptTimeShares::Clock::time_point ScriptTimeShares::tickStopTime(const OpenCall& call, Clock::time_point now) const
+{
+    if (!mIsInTick)
+        return Clock::time_point::max();
+    // When the tick's scripts have taken, or will take, its allowance: negative once they have.
+    const Clock::duration untilAllowance = mTickAllowance - getTickTaken(now);
+    return std::max(now + untilAllowance, call.start) + mTickSlice;
 }
 
 ScriptTimeShares::Lately ScriptTimeShares::getLately(Script script, Clock::time_point now) const

@@ -22,6 +22,15 @@
 // most of the time between them for as long as they liked, and none would ever be stopped. A script is
 // stopped in the call that takes it past its share, at the interpreter's next look at the clock, and not only when
 // that call ends.
+//
+// Shares and debts are paid over seconds, and so they cannot keep one tick short: a crowd of scripts that each run
+// long once in a while, all in the same tick, each keep to their own share, and to the joint one, and still hold that
+// tick up for as long as each took times their number. So the scripts of one tick of the game have an allowance of
+// their own: once they have taken it together, a call that runs on for more than a short slice of that tick is
+// stopped, and its script with it; a standard robot takes a fraction of a millisecond in a call and never notices.
+// Once they have taken the tick's limit together, no more calls start in that tick: what is still due to run waits
+// for a later tick (the timer's events), or is not heard (an event). A tick thus holds its scripts for at most its
+// limit and a slice, however many there are.
 
 #include <chrono>
 #include <string>
@@ -50,6 +59,14 @@ public:
     /// While the joint debt is past its allowance, a script that owes more than this is stopped. A standard robot owes
     /// a fraction of a millisecond between its ticks, and a script that keeps most of the tick owes seconds.
     static constexpr Clock::duration DefaultLargeDebt = std::chrono::milliseconds(100);
+    /// What the scripts of one tick may take together before their calls are cut to a slice: several ticks' worth.
+    static constexpr Clock::duration DefaultTickAllowance = std::chrono::milliseconds(200);
+    /// How long a call may run on in a tick whose scripts have taken their allowance; a hundred times what a
+    /// standard robot takes, so that it never notices even in a build that checks addresses.
+    static constexpr Clock::duration DefaultTickSlice = std::chrono::milliseconds(10);
+    /// What the scripts of one tick may take together before no more of their calls start in it: half the limit of
+    /// one call, so that, the last slice and the game's own work added, a tick stays well within it.
+    static constexpr Clock::duration DefaultTickLimit = std::chrono::milliseconds(1000);
 
     /// The error with which a call that takes its script past its share ends.
     static constexpr const char* OverrunText = "Script took more than its share of the server's time and was stopped";
@@ -60,6 +77,7 @@ public:
         None,
         Own,    ///< the script's own
         Joint,  ///< that of all scripts together, of which it took much
+        Tick,   ///< that of the scripts of one tick, in which it ran on past its slice
     };
 
     /// What a script has run since it last kept to its share, and over how long.
@@ -111,12 +129,33 @@ public:
         Clock::duration mNestedBefore{};
     };
 
+    /// While it lives, the calls that run are those of one tick of the game; outside it, as while a level loads,
+    /// only the shares bound them.
+    class Tick
+    {
+    public:
+        /// For none, nothing is counted.
+        explicit Tick(ScriptTimeShares* shares);
+        ~Tick();
+
+        Tick(const Tick&) = delete;
+        Tick& operator=(const Tick&) = delete;
+
+    private:
+        ScriptTimeShares* mShares;
+    };
+
     void setShare(double share) { mShare = share; }
     double getShare() const { return mShare; }
     void setAllowance(Clock::duration allowance) { mAllowance = allowance; }
     void setJointShare(double share) { mJointShare = share; }
     void setJointAllowance(Clock::duration allowance) { mJointAllowance = allowance; }
     void setLargeDebt(Clock::duration debt) { mLargeDebt = debt; }
+    void setTickAllowance(Clock::duration allowance) { mTickAllowance = allowance; }
+    Clock::duration getTickAllowance() const { return mTickAllowance; }
+    void setTickSlice(Clock::duration slice) { mTickSlice = slice; }
+    Clock::duration getTickSlice() const { return mTickSlice; }
+    void setTickLimit(Clock::duration limit) { mTickLimit = limit; }
     /// For tests, a clock that they move; null for the steady one.
     void setClock(Clock::time_point (*now)()) { mClock = now; }
     Clock::time_point now() const { return mClock ? mClock() : Clock::now(); }
@@ -131,6 +170,10 @@ public:
     bool hasOverrun(Clock::time_point now) const { return !mOpenCalls.empty() && now > mOpenCalls.back().stopsAt; }
     /// What all scripts together owe.
     Clock::duration getJointDebt(Clock::time_point now) const;
+    /// What the scripts of the tick that is running have taken together; nothing outside a tick.
+    Clock::duration getTickTaken(Clock::time_point now) const;
+    /// Whether the scripts of the tick that is running have taken its limit, so that no more of their calls start.
+    bool isTickSpent() const { return mIsInTick && getTickTaken(now()) >= mTickLimit; }
     /// For a script that starts from a file, before its first call: it owes what the scripts of that file that have
     /// gone left owing, as they would have. A script that would take more than its share in fresh scripts, each
     /// starting from nothing, finds each of them owing it all.
@@ -158,6 +201,8 @@ private:
         Script script = nullptr;
         /// When the call, running on, takes its script past its share.
         Clock::time_point stopsAt = Clock::time_point::max();
+        /// Whether that is when it runs past its slice of the tick.
+        bool isStoppedByTick = false;
     };
 
     void beginCall(Script script, Clock::time_point now);
@@ -174,12 +219,20 @@ private:
     Excess judge(Clock::duration debt, Clock::duration jointDebt) const;
     /// Finds when the innermost call that is running takes its script past its share: both debts grow with it.
     void settleStopTime(Clock::time_point now);
+    /// When the call runs past its slice of the tick; never outside a tick.
+    Clock::time_point tickStopTime(const OpenCall& call, Clock::time_point now) const;
 
     double mShare = DefaultShare;
     Clock::duration mAllowance = DefaultAllowance;
     double mJointShare = DefaultJointShare;
     Clock::duration mJointAllowance = DefaultJointAllowance;
     Clock::duration mLargeDebt = DefaultLargeDebt;
+    Clock::duration mTickAllowance = DefaultTickAllowance;
+    Clock::duration mTickSlice = DefaultTickSlice;
+    Clock::duration mTickLimit = DefaultTickLimit;
+    bool mIsInTick = false;
+    /// What the outermost calls that have ended in the tick that is running took.
+    Clock::duration mTickTaken{};
     Clock::time_point (*mClock)() = nullptr;
     /// What all scripts owed when the last outermost call began or ended, and when that was.
     Clock::duration mJointDebt{};

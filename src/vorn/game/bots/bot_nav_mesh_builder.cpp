@@ -10,8 +10,6 @@
 #include "vorn/game/bots/obstacle_outlines.h"
 #include "vorn/game/terrain/teleporter.h"
 
-#include <unordered_map>
-
 namespace Vorn {
 namespace {
 
@@ -79,26 +77,58 @@ void linkAcrossBorder(BotNavMeshZone& a, BotNavMeshZone& b, const Point& start, 
     b.addNeighbor(link);
 }
 
-/// All polygons wind the same way, so two neighbours run along their shared edge in opposite directions.
+/// A side of a polygon of the mesh, from its lower-numbered corner to the other, and the polygon on each side of it.
+struct MeshEdge
+{
+    U16 from;
+    U16 to;
+    S32 firstSlot;
+    S32 secondSlot;  ///< The first slot again while no neighbour has been found.
+};
+
+/// All polygons wind the same way, so two neighbours run along their shared edge in opposite directions: the one that
+/// runs from the lower corner records the edge, and the other finds it. The links are made in the order of the
+/// records, which decides which of two equal ways a robot takes.
 void linkBotNavMeshZones(const ConvexMesh& mesh, const Zones& zoneOfSlot)
 {
-    const auto edgeKey = [](U16 from, U16 to) { return U32{from} << 16 | to; };
-    std::unordered_map<U32, BotNavMeshZone*> unmatchedEdges;
+    constexpr S32 None = -1;
+    Vector<MeshEdge> edges;
+    Vector<S32> nextFromSameCorner;
+    Vector<S32> newestFromCorner;
+    newestFromCorner.resize(mesh.verts.size(), None);
 
-    for (S32 slot = 0; slot < mesh.polys.size(); ++slot) {
-        BotNavMeshZone* zone = zoneOfSlot[slot];
-        const ConvexMesh::Polygon& corners = mesh.polys[slot];
-
-        for (S32 i = 0; zone && i < corners.size(); ++i) {
-            const U16 from = corners[i];
-            const U16 to = corners[(i + 1) % corners.size()];
-
-            if (const auto twin = unmatchedEdges.extract(edgeKey(to, from)))
-                linkAcrossBorder(*twin.mapped(), *zone, mesh.getPoint(std::min(from, to)),
-                                 mesh.getPoint(std::max(from, to)));
-            else
-                unmatchedEdges.emplace(edgeKey(from, to), zone);
+    const auto forEachSide = [&](const auto& visit) {
+        for (S32 slot = 0; slot < mesh.polys.size(); ++slot) {
+            const ConvexMesh::Polygon& corners = mesh.polys[slot];
+            for (S32 i = 0; i < corners.size(); ++i)
+                visit(slot, corners[i], corners[(i + 1) % corners.size()]);
         }
+    };
+
+    forEachSide([&](S32 slot, U16 from, U16 to) {
+        if (from >= to)
+            return;
+        edges.push_back({from, to, slot, slot});
+        nextFromSameCorner.push_back(newestFromCorner[from]);
+        newestFromCorner[from] = edges.size() - 1;
+    });
+
+    forEachSide([&](S32 slot, U16 from, U16 to) {
+        if (to >= from)
+            return;
+        for (S32 e = newestFromCorner[to]; e != None; e = nextFromSameCorner[e]) {
+            if (edges[e].to == from && edges[e].firstSlot == edges[e].secondSlot) {
+                edges[e].secondSlot = slot;
+                return;
+            }
+        }
+    });
+
+    for (const MeshEdge& edge : edges) {
+        BotNavMeshZone* first = zoneOfSlot[edge.firstSlot];
+        BotNavMeshZone* second = zoneOfSlot[edge.secondSlot];
+        if (edge.firstSlot != edge.secondSlot && first && second)
+            linkAcrossBorder(*first, *second, mesh.getPoint(edge.from), mesh.getPoint(edge.to));
     }
 }
 

@@ -69,7 +69,8 @@ void CTFGameType::captureFlag(Ship& ship, FlagItem& flag)
 
     // The points come last: they may end the game, which settles the statistics and the badge.
     ++ship.getClientInfo()->getStatistics()->mFlagScore;
-    if (!isTimeUnlimited() && getRemainingGameTimeInMs() < LastSecondMs)
+    // Without a time limit the remaining time reads 0: a capture that wins such a game is its last second.
+    if (getRemainingGameTimeInMs() < LastSecondMs)
         mLastSecondCapturer = ship.getClientInfo();
     updateScore(&ship, ScoringEvent::CaptureFlag);
 }

@@ -103,16 +103,26 @@ void NexusGameType::returnFlagsIfInNexus(Ship& ship)
 void NexusGameType::returnFlagsToNexus(Ship& ship, NexusZone& zone)
 {
     NexusFlagItem* bundle = getBundle(ship);
-    if (!bundle || bundle->getFlagCount() == 0)
+    if (!bundle)
+        return;
+
+    // A ship that brings nothing scores nothing, but scripts hear of it all the same; not while they hear of a return,
+    // though, since one that opens the Nexus on a score would hear of its own opening without end.
+    const U32 count = bundle->getFlagCount();
+    if (count == 0 && mIsTellingOfAReturn)
         return;
 
     // The bundle is emptied first, because a script that hears of the points may open the Nexus anew.
-    const U32 count = bundle->getFlagCount();
-    bundle->changeFlagCount(0);
-    updateScore(&ship, ScoringEvent::ReturnFlagsToNexus, static_cast<S32>(count));
+    if (count > 0)
+        bundle->changeFlagCount(0);
+    {
+        const auto telling = std::exchange(mIsTellingOfAReturn, true);
+        updateScore(&ship, ScoringEvent::ReturnFlagsToNexus, static_cast<S32>(count));
+        mIsTellingOfAReturn = telling;
+    }
 
     const ClientInfo* player = ship.getClientInfo();
-    if (!player)
+    if (!player || count == 0)
         return;
 
     if (!isGameOver()) {

@@ -114,6 +114,7 @@ private:
     S32 mOpenTime = DefaultOpenMs;      ///< 0: once open, it never closes.
     S32 mChangeTime = 0;                ///< The elapsed game time of the next change, or 0 for never.
     bool mIsOpen = false;
+    bool mIsTellingOfAReturn = false;  ///< While scripts hear of flags returned, an empty-handed return is not told.
     WholeStateFlows mTimerFlows;
     WholeStateFlows mTimesFlows;
     Vector<YardSaleWaypoint> mYardSaleWaypoints;  ///< On a client.

@@ -182,6 +182,9 @@ void EventManager::deliver(EventType event, const GameScriptRunner* caller, Push
             std::ranges::find(live, subscription.serialNumber, &Subscription::serialNumber) == live.end();
         if (isGone || script == caller || script->isStopped())
             continue;
+        // The scripts of this tick have taken what a tick allows them: the others do not hear of this event.
+        if (LuaScriptRunner::getTimeShares().isTickSpent())
+            break;
 
         if (!lua_checkstack(L, StackSlotsPerCall)) {
             script->handleEventFiringError(event, "stack overflow");

@@ -151,6 +151,8 @@ void ServerGame::runHousekeeping(U32 timeDelta)
 
 void ServerGame::advanceWorld(U32 timeDelta)
 {
+    const ScriptTimeShares::Tick scriptsTick(LuaScriptRunner::isStarted() ? &LuaScriptRunner::getTimeShares()
+                                                                          : nullptr);
     mCurrentTime += timeDelta;
 
     for (GameConnection* connection : getPlayerConnections())

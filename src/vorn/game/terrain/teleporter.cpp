@@ -110,7 +110,7 @@ void Teleporter::delDest(S32 index)
     updateExtentInDatabase();
 
     if (isOnServer())
-        sendDestChange(s2cDelDestination_construct(U32(index)));
+        sendWholeList();
 }
 
 void Teleporter::clearDests()

@@ -25,7 +25,6 @@ public:
     /// The most that a level or a script may give one teleporter, and that a client keeps. Each is held outside a
     /// script's limits and sent to every client.
     static constexpr S32 MaxDests = 1000;
-    using WireDestIndex = Qor::RangedU32<0, MaxDests - 1>;
 
     /// It starts without destinations: `end` only places vertex 1.
     explicit Teleporter(const Point& entrance = {}, const Point& end = {}, Ship* engineeringShip = nullptr);
@@ -97,16 +96,13 @@ public:
     // Replication
 
     /// A ghost's first update carries the first destinations, and the calls below bring the rest and every change. A
-    /// removal is one call, so that a script that keeps changing a big one does not resend its whole list each time.
-    /// The changes of a tick go out together at its end, and a client that falls behind on them is sent its whole
-    /// list at once when it has caught up (`TeleporterFlows`).
+    /// removal clears the list and adds the others again. The changes of a tick go out together at its end, and a
+    /// client that falls behind on them is sent its whole list at once when it has caught up (`TeleporterFlows`).
     U32 packUpdate(GhostConnection* connection, U32 updateMask, BitStream* stream) override;
     void unpackUpdate(GhostConnection* connection, BitStream* stream) override;
     void onGhostAvailable(GhostConnection* connection) override;
     QOR_DECLARE_RPC(s2cAddDestination, (Point destination));
     QOR_DECLARE_RPC(s2cClearDestinations, ());
-    QOR_DECLARE_RPC(s2cDelDestination, (WireDestIndex index));
-    QOR_DECLARE_RPC(s2cSetDestinations, (const Vector<Point>& destinations));
     /// Server only. The calls on their way to that client.
     S32 getDestCallsWaitingFor(const GhostConnection& connection) { return mFlows.getWaitingCalls(connection); }
 
@@ -140,10 +136,13 @@ private:
 
     void packSettings(BitStream* stream) const;
     void unpackSettings(BitStream* stream);
-    void packPlaces(BitStream* stream, bool withDestinations);
+    void packPlaces(GhostConnection* connection, BitStream* stream);
     void unpackPlaces(BitStream* stream);
     /// Server only. Keeps a change for the clients, which `sendDestChangesOfTick` sends them.
     void sendDestChange(const RefPtr<Qor::NetEvent>& call);
+    /// A clearing call and one call for each destination.
+    void sendWholeList();
+    TeleporterFlows::Calls makeWholeList();
     void sendDestChangesOfTick();
     void onDestsChanged();
     void showTeleport();

@@ -15,6 +15,12 @@ void TeleporterFlows::Flow::post(const RefPtr<Qor::NetEvent>& call)
         waitingEnds.push_back(connection->getOrderedEventsPosted());
 }
 
+void TeleporterFlows::Flow::post(const Calls& calls)
+{
+    for (const RefPtr<Qor::NetEvent>& call : calls)
+        post(call);
+}
+
 TeleporterFlows::Flow* TeleporterFlows::find(const GhostConnection& connection)
 {
     for (Flow& flow : mFlows)
@@ -23,7 +29,7 @@ TeleporterFlows::Flow* TeleporterFlows::find(const GhostConnection& connection)
     return nullptr;
 }
 
-void TeleporterFlows::start(GhostConnection& connection, const RefPtr<Qor::NetEvent>& list)
+void TeleporterFlows::start(GhostConnection& connection, const Calls& calls)
 {
     Flow* flow = find(connection);
     if (!flow)
@@ -31,24 +37,35 @@ void TeleporterFlows::start(GhostConnection& connection, const RefPtr<Qor::NetEv
     flow->waitingEnds.clear();
     flow->pendingHeld = mPending.size();
     flow->isBehind = false;
-    if (list)
-        flow->post(list);
+    flow->post(calls);
 }
 
 void TeleporterFlows::add(const RefPtr<Qor::NetEvent>& call)
 {
-    if (mIsBurstTooLong)
-        return;
-    if (mPending.size() < MaxWaitingCalls)
-        return mPending.push_back(call);
+    add(1, [&call] { return Calls{call}; });
+}
 
-    mPending.clear();
-    mIsBurstTooLong = true;
+void TeleporterFlows::add(S32 count, const MakeList& makeCalls)
+{
+    if (mIsBurstTooLong || mPending.size() + count > MaxWaitingCalls) {
+        mPending.clear();
+        mIsBurstTooLong = true;
+        return;
+    }
+    mPending.append(makeCalls());
+}
+
+void TeleporterFlows::resend(const GhostConnection& connection)
+{
+    if (Flow* flow = find(connection)) {
+        flow->isBehind = true;
+        mIsAnyBehind = true;
+    }
 }
 
 void TeleporterFlows::send(const Qor::NetObject& teleporter, const MakeList& makeList)
 {
-    RefPtr<Qor::NetEvent> list;
+    std::optional<Calls> list;
     mIsAnyBehind = false;
     mFlows.eraseIf([](const Flow& flow) { return !flow.connection; });
     for (Flow& flow : mFlows) {
@@ -60,7 +77,7 @@ void TeleporterFlows::send(const Qor::NetObject& teleporter, const MakeList& mak
     mIsBurstTooLong = false;
 }
 
-void TeleporterFlows::sendTo(Flow& flow, const MakeList& makeList, RefPtr<Qor::NetEvent>& list)
+void TeleporterFlows::sendTo(Flow& flow, const MakeList& makeList, std::optional<Calls>& list)
 {
     if (!flow.isBehind) {
         const S32 changes = mPending.size() - flow.pendingHeld;
@@ -74,7 +91,7 @@ void TeleporterFlows::sendTo(Flow& flow, const MakeList& makeList, RefPtr<Qor::N
     if (flow.isBehind && flow.countWaiting() == 0) {
         if (!list)
             list = makeList();
-        flow.post(list);
+        flow.post(*list);
         flow.isBehind = false;
     }
     mIsAnyBehind = mIsAnyBehind || flow.isBehind;

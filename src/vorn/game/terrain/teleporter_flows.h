@@ -4,6 +4,7 @@
 #include "vorn/core/base/types.h"
 
 #include <functional>
+#include <optional>
 
 namespace Vorn {
 
@@ -14,24 +15,30 @@ using Qor::GhostConnection;
 ///
 /// The changes of a tick are gathered and go to each client once a tick, a call for each, while the client then has
 /// at most `MaxWaitingCalls` of them on their way. A client that would have more, and every client when a tick brings
-/// more changes than that, is sent nothing more until it has taken in all that it was sent, and then its whole list in
-/// one call, which stands for every change in between. So a client never sees the half of a rewrite, and a burst of
-/// changes costs it one list. A client is followed from its ghost's confirmation on.
+/// more changes than that, is sent nothing more until it has taken in all that it was sent, and then its whole list: a
+/// clearing call and one call for each destination, which stand for every change in between. So a burst of changes
+/// costs a client one list, and what waits for it is at most a whole list or `MaxWaitingCalls` changes, whichever is
+/// more. A client is followed from its ghost's confirmation on.
 class TeleporterFlows
 {
 public:
     static constexpr S32 MaxWaitingCalls = 64;
-    using MakeList = std::function<RefPtr<Qor::NetEvent>()>;
+    using Calls = Vector<RefPtr<Qor::NetEvent>>;
+    using MakeList = std::function<Calls()>;
 
     TeleporterFlows() = default;
     /// A copy is a new object to the network, which no client has.
     TeleporterFlows(const TeleporterFlows&) {}
     TeleporterFlows& operator=(const TeleporterFlows&) { return *this; }
 
-    /// The client has just confirmed the ghost, and holds the list as it is now once `list`, if any, has reached it.
-    void start(GhostConnection& connection, const RefPtr<Qor::NetEvent>& list);
+    /// The client has just confirmed the ghost, and holds the list as it is now once `calls` have reached it.
+    void start(GhostConnection& connection, const Calls& calls);
     /// Keeps a change for the next `send`.
     void add(const RefPtr<Qor::NetEvent>& call);
+    /// Keeps a change of `count` calls, which `makeCalls` builds unless they would make the burst too long anyway.
+    void add(S32 count, const MakeList& makeCalls);
+    /// The client's list is no longer known to be right: it is sent the whole list once it has taken in the rest.
+    void resend(const GhostConnection& connection);
     bool hasWork() const { return !mPending.empty() || mIsBurstTooLong || mIsAnyBehind; }
     /// Sends the changes kept since the last time to each client that keeps up, and the whole list, which `makeList`
     /// builds once, to each that was left behind and has since taken in everything that it was sent.
@@ -52,10 +59,11 @@ private:
 
         S32 countWaiting();
         void post(const RefPtr<Qor::NetEvent>& call);
+        void post(const Calls& calls);
     };
 
     Flow* find(const GhostConnection& connection);
-    void sendTo(Flow& flow, const MakeList& makeList, RefPtr<Qor::NetEvent>& list);
+    void sendTo(Flow& flow, const MakeList& makeList, std::optional<Calls>& list);
 
     Vector<Flow> mFlows;
     Vector<RefPtr<Qor::NetEvent>> mPending;

@@ -11,20 +11,16 @@ namespace Vorn {
 namespace {
 
 constexpr U8 DestCountBits = 16;
-/// As many as leave the first update room in a packet beside others. Some levels have a hundred.
+/// As many as leave an update room in a packet beside others. Some levels have a hundred.
 constexpr S32 MaxDestsInUpdate = 32;
 constexpr U8 HealthBits = 6;
-
-/// Later than every other call's, so that those that older builds and recordings know keep their ids.
-constexpr S32 DestRemovalVersion = 3;
-constexpr S32 DestListVersion = 4;
 
 constexpr S32 OutlineCorners = 10;
 constexpr U32 ExplosionMs = 1000;
 
 }  // namespace
 
-U32 Teleporter::packUpdate(GhostConnection*, U32 updateMask, BitStream* stream)
+U32 Teleporter::packUpdate(GhostConnection* connection, U32 updateMask, BitStream* stream)
 {
     if (stream->writeFlag(updateMask & InitMask))
         packSettings(stream);
@@ -32,7 +28,7 @@ U32 Teleporter::packUpdate(GhostConnection*, U32 updateMask, BitStream* stream)
         stream->writeS32(mLastDestIndex);
 
     if (stream->writeFlag(updateMask & (GeomMask | InitMask)))
-        packPlaces(stream, updateMask & InitMask);
+        packPlaces(connection, stream);
 
     if (!stream->writeFlag(mHasExploded) && stream->writeFlag(updateMask & HealthMask))
         stream->writeFloat(mHealth, HealthBits);
@@ -78,17 +74,22 @@ void Teleporter::unpackSettings(BitStream* stream)
     }
 }
 
-/// Only a first update's destinations count on a client: later changes come in the calls, and an update that was
-/// sent before them could arrive after them.
-void Teleporter::packPlaces(BitStream* stream, bool withDestinations)
+/// An update carries the first destinations, and a receiver takes the list that it carries. Only a first update's
+/// count on this game's clients: later changes come in the calls, and an update that was sent before them could
+/// arrive after them. A receiver that takes every update's list is sent the rest of a long one again.
+void Teleporter::packPlaces(GhostConnection* connection, BitStream* stream)
 {
     getPos().write(stream);
 
-    const S32 count = withDestinations ? std::min(getDestCount(), MaxDestsInUpdate) : 0;
+    const S32 count = std::min(getDestCount(), MaxDestsInUpdate);
     stream->writeInt(count, DestCountBits);
     for (S32 i = 0; i < count; ++i)
         mDestinations[i].write(stream);
-    mWasPacked = mWasPacked || withDestinations;
+
+    if (isInitialUpdate())
+        mWasPacked = true;
+    else if (connection && count < getDestCount())
+        mFlows.resend(*connection);
 }
 
 void Teleporter::unpackPlaces(BitStream* stream)
@@ -112,11 +113,24 @@ void Teleporter::unpackPlaces(BitStream* stream)
 }
 
 /// Sends a client what its first update left out. A change while that update was on its way reached no client that
-/// had not yet acknowledged it, and then it has them all again.
+/// had not yet acknowledged it, and then it is sent them all again.
 void Teleporter::onGhostAvailable(GhostConnection* connection)
 {
-    const bool needsList = mDestsChangedSincePacked || getDestCount() > MaxDestsInUpdate;
-    mFlows.start(*connection, needsList ? s2cSetDestinations_construct(mDestinations) : nullptr);
+    if (mDestsChangedSincePacked)
+        return mFlows.start(*connection, makeWholeList());
+
+    TeleporterFlows::Calls rest;
+    for (S32 i = MaxDestsInUpdate; i < getDestCount(); ++i)
+        rest.push_back(s2cAddDestination_construct(mDestinations[i]));
+    mFlows.start(*connection, rest);
+}
+
+TeleporterFlows::Calls Teleporter::makeWholeList()
+{
+    TeleporterFlows::Calls calls{s2cClearDestinations_construct()};
+    for (const Point& destination : mDestinations)
+        calls.push_back(s2cAddDestination_construct(destination));
+    return calls;
 }
 
 void Teleporter::sendDestChange(const RefPtr<Qor::NetEvent>& call)
@@ -125,9 +139,15 @@ void Teleporter::sendDestChange(const RefPtr<Qor::NetEvent>& call)
     mFlows.add(call);
 }
 
+void Teleporter::sendWholeList()
+{
+    onDestsChanged();
+    mFlows.add(getDestCount() + 1, [this] { return makeWholeList(); });
+}
+
 void Teleporter::sendDestChangesOfTick()
 {
-    mFlows.send(*this, [this] { return s2cSetDestinations_construct(mDestinations); });
+    mFlows.send(*this, [this] { return makeWholeList(); });
 }
 
 void Teleporter::onDestsChanged()
@@ -173,23 +193,6 @@ QOR_IMPLEMENT_RPC(Teleporter, s2cAddDestination, (Point destination), (destinati
 QOR_IMPLEMENT_RPC(Teleporter, s2cClearDestinations, (), (), GuaranteedOrdered, RPCToGhost)
 {
     clearDests();
-}
-
-QOR_IMPLEMENT_RPC(Teleporter, s2cDelDestination, (WireDestIndex index), (index), GuaranteedOrdered, RPCToGhost,
-                  DestRemovalVersion)
-{
-    if (index.isInRange() && S32(index) < getDestCount())
-        delDest(S32(index));
-}
-
-// In order with the others, as a part of big data, since a whole list fits no packet.
-QOR_IMPLEMENT_RPC(Teleporter, s2cSetDestinations, (const Vector<Point>& destinations), (destinations), BigData,
-                  RPCToGhost, DestListVersion)
-{
-    clearDests();
-    for (const Point& destination : destinations)
-        if (destination.isFinite() && getDestCount() < MaxDests)
-            addDest(destination);
 }
 
 }  // namespace Vorn

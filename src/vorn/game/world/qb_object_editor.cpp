@@ -5,7 +5,7 @@
 namespace Vorn {
 namespace {
 
-constexpr Point DockLabelOffset(0, 15);
+constexpr Point DockLabelOffset(0, 11);
 
 }  // namespace
 

@@ -95,6 +95,7 @@ SDL_Cursor* gDefault = nullptr;
 SDL_Cursor* gScroll = nullptr;
 SDL_Cursor* gVerticalResize = nullptr;
 SDL_Cursor* gTransparent = nullptr;
+Cursor::Shape gSelected = Cursor::Shape::Arrow;
 
 void setPixel(Cursor::Bitmap& bitmap, size_t x, size_t y)
 {
@@ -133,7 +134,7 @@ void Cursor::init()
     gScroll = toSDLCursor(Cursor(Middle, Middle, CentredMargin, CentredMargin, FourWayPicture));
     gVerticalResize = toSDLCursor(Cursor(Middle, Middle, CentredMargin, CentredMargin, UpDownPicture));
     gTransparent = toSDLCursor(Cursor(0, 0, 0, 0, {}));
-    SDL_SetCursor(gDefault);
+    select(Shape::Arrow);
 }
 
 void Cursor::cleanup()
@@ -174,6 +175,18 @@ SDL_Cursor* Cursor::getVerticalResize()
 SDL_Cursor* Cursor::getTransparent()
 {
     return gTransparent;
+}
+
+void Cursor::select(Shape shape)
+{
+    gSelected = shape;
+    const std::array handles{gDefault, gScroll, gVerticalResize, gTransparent};
+    SDL_SetCursor(handles[static_cast<size_t>(shape)]);
+}
+
+Cursor::Shape Cursor::getSelected()
+{
+    return gSelected;
 }
 
 void Cursor::enableCursor()

@@ -24,6 +24,14 @@ public:
     /// their top-left corner at (left, top).
     Cursor(S32 hotX, S32 hotY, S32 left, S32 top, std::span<const std::string_view> picture);
 
+    enum class Shape
+    {
+        Arrow,
+        Scroll,
+        VerticalResize,
+        Transparent,
+    };
+
     /// Makes the program's pointers and selects the arrow. Call it once, when the window exists.
     static void init();
     /// Frees them again, before the window closes.
@@ -33,6 +41,10 @@ public:
     static SDL_Cursor* getScroll();
     static SDL_Cursor* getVerticalResize();
     static SDL_Cursor* getTransparent();
+
+    /// Gives the pointer that shape. Where SDL cannot make pointers, the shape is still the one selected.
+    static void select(Shape shape);
+    static Shape getSelected();
 
     static void enableCursor();
     static void disableCursor();

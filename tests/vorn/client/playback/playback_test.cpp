@@ -222,6 +222,7 @@ TEST_F(PlaybackTest, RefusesWhatIsNoRecording)
     const std::pair<std::string, const char*> cases[] = {
         {file.substr(0, 3), invalid},
         {"%" + file.substr(1), invalid},
+        {")" + file.substr(1), invalid},
         {file.substr(0, 1) + "\xFF" + file.substr(2), invalid},
         {file.substr(0, 4), "Recorded Gameplay is empty"},
         {file.substr(0, 9), "Recorded Gameplay is empty"},

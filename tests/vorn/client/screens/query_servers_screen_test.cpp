@@ -5,6 +5,7 @@
 #include "vorn/client/screens/main_menu_screen.h"
 #include "vorn/client/screens/password_entry_screen.h"
 #include "vorn/media/gfx/draw_text.h"
+#include "vorn/media/input/cursor.h"
 
 namespace Vorn::Test {
 namespace {
@@ -113,6 +114,26 @@ TEST_F(ServerBrowserTest, TheDividerIsDraggedWithinLimits)
     drag({400, 461}, {400, 100});
     EXPECT_EQ(browser().rowsPerPage(), 4);
     EXPECT_TRUE(isCurrent<Browser>());
+}
+
+TEST_F(ServerBrowserTest, ThePointerShowsTheDividerOnlyWhileOverIt)
+{
+    constexpr Point OnDivider(400, 8 * 18 + 137);
+    using enum Cursor::Shape;
+    openWithSilentServers(30);
+
+    const std::pair<Point, Cursor::Shape> moves[] = {
+        {OnDivider, VerticalResize},
+        {OnDivider - Point(0, 10), Arrow},
+        {OnDivider + Point(0, 4), VerticalResize},
+    };
+    for (const auto& [pointer, shape] : moves) {
+        moveMouse(pointer);
+        EXPECT_EQ(Cursor::getSelected(), shape) << pointer.toString();
+    }
+
+    press(InputCode::Down);
+    EXPECT_EQ(Cursor::getSelected(), Arrow);
 }
 
 TEST_F(ServerBrowserTest, FindsAServerWithoutAMasterAndJoinsItByClick)

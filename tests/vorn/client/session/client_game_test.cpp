@@ -10,12 +10,15 @@
 #include "vorn/client/screens/main_menu_screen.h"
 #include "vorn/client/screens/name_entry_screen.h"
 #include "vorn/client/screens/password_entry_screen.h"
+#include "vorn/core/base/math_utils.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/editor/editor_screen.h"
 #include "vorn/game/items/engineer_deployer.h"
 #include "vorn/game/protocol/game_connection.h"
 #include "vorn/game/protocol/master_refusal.h"
 #include "vorn/game/rules/game_manager.h"
 #include "vorn/game/ship/ship.h"
+#include "vorn/game/terrain/teleporter.h"
 
 namespace Vorn::Test {
 namespace {
@@ -189,6 +192,31 @@ TEST_F(ClientGameTest, EngineerHelperStaysForATeleportersExitAndGoesFromBeneathT
     EXPECT_TRUE(helpers.isHelperActive(ChatHelperType));
     press(InputCode::Escape);
     EXPECT_FALSE(helpers.isHelperActive());
+}
+
+TEST_F(ClientGameTest, AJoiningPlayerSeesABigTeleporterWithAllItsDestinations)
+{
+    // Plain level lines with one entrance, far more than one update holds.
+    std::string lines;
+    for (S32 i = 0; i < 150; ++i) {
+        const F32 angle = F32(i) * Float2Pi / 150;
+        lines += formatString("Teleporter 200 0 %g %g\n", 200 + 300 * std::cos(angle), 300 * std::sin(angle));
+    }
+    host(OpenArena + lines);
+    playAsGuest();
+
+    const Vector<Teleporter*> ghosts = objectsIn<Teleporter>(client());
+    ASSERT_EQ(ghosts.size(), 1);
+    EXPECT_TRUE(stepUntil([&] { return ghosts[0]->getDestList() == object<Teleporter>().getDestList(); }))
+        << ghosts[0]->getDestCount();
+    EXPECT_EQ(ghosts[0]->getDestCount(), 150);
+
+    // One that a player has built outlines its exits; the update that says so is followed by the whole list.
+    object<Teleporter>().setEngineeredFromScript(true);
+    EXPECT_TRUE(stepUntil([&] { return ghosts[0]->isEngineered(); }));
+    step(5000);
+    EXPECT_EQ(ghosts[0]->getDestList(), object<Teleporter>().getDestList());
+    screenshot("teleporter_of_150_destinations");
 }
 
 TEST_F(ClientGameTest, LostConnectionEndsOnTheMainMenuBehindItsExplanation)

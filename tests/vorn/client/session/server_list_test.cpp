@@ -239,6 +239,16 @@ TEST_F(ServerListTest, GoesOnLookingWhenTheMasterIsLostAndFallsBackOnItsLastList
     answerPings();
     EXPECT_EQ(names(), Names{"Internet Server"});
 
+    // The last list is asked once each time the browser opens, however long the master stays away.
+    const auto recentPings = [this] { return std::ranges::count(pings, server(7), &Question::to); };
+    for (S32 second = 1; second <= 3; ++second) {
+        wait(1000);
+        EXPECT_EQ(recentPings(), 0) << "after " << second << " s more";
+    }
+    pings.clear();
+    list->restart(now);
+    EXPECT_EQ(recentPings(), 1);
+
     hasMaster = true;
     wait(1000);
     EXPECT_EQ(masterRequests, 2);

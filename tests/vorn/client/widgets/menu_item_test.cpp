@@ -71,5 +71,27 @@ TEST(MenuItemTest, PlaceholderStandsInForTheValueOnly)
     EXPECT_EQ(item.getValueDisplayText(), "*");
 }
 
+TEST(MenuItemTest, ATextRowReportsEveryKeyAndAPromptOnlyItsEdits)
+{
+    TextEntryMenuItem row("Name:", "ab", "", "", 8);
+    SimpleTextEntryMenuItem prompt("Id:", 8, {});
+    prompt.setValue("ab");
+
+    const std::pair<TextEntryMenuItem*, Vector<std::string>> cases[] = {
+        {&row, {"a", "a", "a", "xa"}},
+        {&prompt, {"a", "a", "xa"}},
+    };
+    for (const auto& [item, expected] : cases) {
+        Vector<std::string> reported;
+        item->setChangeCallback([&](const std::string& text) { reported.push_back(text); });
+
+        press(*item, {Backspace, Up, Left});
+        item->handleTextInput('x');
+        item->handleTextInput(0);
+
+        EXPECT_EQ(reported, expected);
+    }
+}
+
 }  // namespace
 }  // namespace Vorn

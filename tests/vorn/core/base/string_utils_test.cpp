@@ -25,12 +25,35 @@ TEST(StringUtilsTest, WritesNumbers)
     EXPECT_EQ(formatString("%5000d", 7), std::string(4999, ' ') + "7");
 }
 
-TEST(StringUtilsTest, ReadsOnlyFiniteDecimalFloats)
+TEST(StringUtilsTest, FloatsAreTheLongestFiniteNumberAtTheStart)
 {
-    EXPECT_EQ(stringToFloat(" \t+1.5e2px"), 150);
-    EXPECT_EQ(stringToFloat("-.5,"), -0.5f);
-    for (const char* text : {"", "x1", "nan", "-inf", "infinity", "0x1F", "1e39", "1e999", "+-1"})
-        EXPECT_EQ(stringToFloat(text), 0) << text;
+    struct Case
+    {
+        const char* text;
+        F32 value;
+    };
+    for (const Case& c : {Case{" \t+1.5e2px", 150},
+                          {"-.5,", -0.5f},
+                          {"1e5x", 100000},
+                          {"2e", 2},
+                          {"0x10", 16},
+                          {" +0x1Fg", 31},
+                          {"-0X1.8p1", -3},
+                          {"0x.8", 0.5f},
+                          {"0xp3", 0},
+                          {"0x", 0},
+                          {"0x-5", 0},
+                          {"", 0},
+                          {"x1", 0},
+                          {"nan", 0},
+                          {"-inf", 0},
+                          {"infinity", 0},
+                          {"1e39", 0},
+                          {"0x1p200", 0},
+                          {"1e999", 0},
+                          {"+-1", 0}})
+        EXPECT_EQ(stringToFloat(c.text), c.value) << c.text;
+    EXPECT_EQ(stringToDouble("0x1p200"), std::ldexp(1.0, 200));
 }
 
 TEST(StringUtilsTest, IntegersSaturate)

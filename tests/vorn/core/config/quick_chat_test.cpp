@@ -35,11 +35,15 @@ TEST(QuickChat, TheFirstRunAlreadyHasTheGroupsThatItsSaveAdds)
 
     writeQuickChatMessages(&ini);
     EXPECT_EQ(ini.getSectionCommentCount("QuickChatMessages"), 33);
-    // The explanation names the sections by what their suffixes stand for.
-    const std::string text = ini.toText();
-    for (const char* name : {"[QuickChatMessagesGroup<group>]", "[QuickChatMessagesGroup<group>_Message<message>]",
-                             "[QuickChat_Message<message>]"})
-        EXPECT_NE(text.find(name), std::string::npos) << name;
+    // Earlier builds wrote the explanation with these words, and files that have it keep it.
+    const std::pair<S32, const char*> explanation[] = {
+        {8, " [QuickChatMessagesGroupXXX] sections, where XXX is a unique suffix, usually a number."},
+        {10, " Each group can have one or more messages, as specified by the [QuickChatMessagesGroupXXX_MessageYYY]"},
+        {11, " sections, where XXX is the unique group suffix, and YYY is a unique message suffix.  Again, messages"},
+        {19, " [QuickChat_MessageZZZ]."},
+    };
+    for (const auto& [index, line] : explanation)
+        EXPECT_EQ(ini.getSectionComment("QuickChatMessages", index), line);
     EXPECT_NE(
         ini.toText().find("[QuickChatMessagesGroup1]\nKey=G\nButton=Button 6\nCaption=Global\nMessageType=Global\n"),
         std::string::npos);

@@ -115,5 +115,43 @@ TEST(ScriptTimeSharesTest, ScriptsThatEachOweLittleStillHoldTheServerUpOnlyOnce)
     }
 }
 
+TEST(ScriptTimeSharesTest, ACrowdThatKeepsToItsSharesHoldsATickForNoMoreThanTheTicksLimit)
+{
+    // Each slow one spins once in every so many ticks, all of them in the same tick, within its own share and within
+    // that of all; the fair ones, which come first in each tick, take a twentieth of a millisecond. Ticks are 33 ms of
+    // the server's own time. What is left of a tick once its scripts have taken its limit waits, as the game's events
+    // and timer do.
+    const struct
+    {
+        std::size_t slowScripts;
+        Clock::duration spin;
+        int ticksBetweenSpins;
+    } cases[] = {{90, 95ms, 600}, {10, 90ms, 120}, {120, 9ms, 30}, {120, 30ms, 60}};
+    constexpr int Ticks = 1300;
+    for (const auto& row : cases) {
+        ScriptTimeShares shares;
+        shares.setClock([] { return gNow; });
+        std::array<bool, 160> isStopped{};
+        Clock::duration longestTick{};
+        for (int tick = 0; tick < Ticks; ++tick) {
+            const ScriptTimeShares::Tick scriptsTick(&shares);
+            const Clock::time_point tickStart = gNow;
+            for (std::size_t number = 0; number < FairScripts + row.slowScripts && !shares.isTickSpent(); ++number) {
+                const bool isFair = number < FairScripts;
+                const bool spins = tick % row.ticksBetweenSpins == row.ticksBetweenSpins - 1;
+                const Clock::duration wouldTake = isFair ? FairCall : spins ? row.spin : Clock::duration::zero();
+                if (isStopped[number] || wouldTake == Clock::duration::zero())
+                    continue;
+                isStopped[number] = call(shares, number, wouldTake).second;
+                EXPECT_FALSE(isFair && isStopped[number]) << number << " of " << row.slowScripts << " in " << tick;
+            }
+            longestTick = std::max(longestTick, gNow - tickStart);
+            gNow += 33ms;
+        }
+        EXPECT_LE(longestTick, ScriptTimeShares::DefaultTickLimit + ScriptTimeShares::DefaultTickSlice + 1ms)
+            << row.slowScripts << " spinning " << row.spin.count();
+    }
+}
+
 }  // namespace
 }  // namespace Vorn::Test

@@ -4,6 +4,8 @@
 #include "vorn/game/bots/a_star.h"
 #include "vorn/game/bots/bot_nav_mesh_zone.h"
 
+#include <array>
+
 namespace Vorn::Test {
 namespace {
 
@@ -68,6 +70,54 @@ TEST_F(NavMeshTest, PathLeadsAroundWalls)
     EXPECT_EQ(path.back(), path[path.size() - 2]);
     for (S32 i = 1; i < path.size(); ++i)
         EXPECT_TRUE(server().getGameObjDatabase()->pointCanSeePoint(path[i - 1], path[i])) << i;
+}
+
+TEST(AStarTest, OfTwoZonesEquallyFarTheNewestIsTriedFirst)
+{
+    // A start with two ways round to the target, each as far from it as the other.
+    const auto square = [](F32 x, F32 y) { return Vector<Point>{{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}}; };
+    std::array zones{BotNavMeshZone(0, square(0, 0), false), BotNavMeshZone(1, square(100, 100), false),
+                     BotNavMeshZone(2, square(100, -100), false), BotNavMeshZone(3, square(200, 0), false)};
+    const auto link = [&](S32 from, S32 to, const Point& border) {
+        zones[from].addNeighbor({.zoneId = static_cast<U16>(to), .borderCenter = border});
+    };
+    link(0, 1, {50, 50});
+    link(0, 2, {50, -50});
+    link(1, 3, {150, 50});
+    link(2, 3, {150, -50});
+
+    const Vector<BotNavMeshZone*> byId{&zones[0], &zones[1], &zones[2], &zones[3]};
+    const Vector<Point> path = AStar::findPath(byId, 0, 3, {205, 5});
+
+    EXPECT_EQ(path, (Vector<Point>{{205, 5}, {205, 5}, {150, -50}, {105, -95}, {50, -50}, {5, 5}, {5, 5}}));
+}
+
+TEST_F(NavMeshTest, ZonesListTheirBordersInTheOrderOfTheMesh)
+{
+    // The zone that runs along a border from its lower-numbered corner found it, at that corner of its outline; the
+    // zone ids follow the mesh, so each zone's links are in the order of who found them and where.
+    host(pillars(-300, 300, 150));
+    const Vector<BotNavMeshZone*>& zones = server().getBotZones();
+    ASSERT_GT(zones.size(), 10);
+
+    const auto cornerRunningTo = [&](const BotNavMeshZone& zone, const NeighboringZone& link) {
+        const Vector<Point>& outline = *zone.getOutline();
+        for (S32 i = 0; i < outline.size(); ++i)
+            if (outline[i] == link.borderStart && outline[(i + 1) % outline.size()] == link.borderEnd)
+                return i;
+        return -1;
+    };
+    for (const BotNavMeshZone* zone : zones) {
+        std::pair<S32, S32> previous{-1, -1};
+        for (const NeighboringZone& link : zone->getNeighbors()) {
+            std::pair<S32, S32> finder{zone->getZoneId(), cornerRunningTo(*zone, link)};
+            if (finder.second < 0)
+                finder = {link.zoneId, cornerRunningTo(*zones[link.zoneId], link)};
+            ASSERT_GE(finder.second, 0) << zone->getZoneId();
+            EXPECT_LT(previous, finder) << "zone " << zone->getZoneId() << " to " << link.zoneId;
+            previous = finder;
+        }
+    }
 }
 
 TEST_F(NavMeshTest, TeleporterLinksOneWay)

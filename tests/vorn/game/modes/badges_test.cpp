@@ -63,12 +63,14 @@ TEST_P(LastSecondWinTest, NeedsALateCaptureThatDecidesTheGame)
     EXPECT_EQ(info(*ann).hasBadge(BadgeLastSecondWin), c.earnsBadge);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Captures, LastSecondWinTest,
-    testing::Values(CaptureCase{"WinsOnTime", 1000, 2, 8, true}, CaptureCase{"WinsOnScore", 1000, 2, 3, true},
-                    CaptureCase{"TooEarly", 1200, 2, 8, false}, CaptureCase{"OnlyTies", 1000, 1, 8, false},
-                    CaptureCase{"WasAheadAnyway", 1000, 3, 8, false}, CaptureCase{"NoTimeLimit", 0, 2, 3, false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Captures, LastSecondWinTest,
+                         testing::Values(CaptureCase{"WinsOnTime", 1000, 2, 8, true},
+                                         CaptureCase{"WinsOnScore", 1000, 2, 3, true},
+                                         CaptureCase{"TooEarly", 1200, 2, 8, false},
+                                         CaptureCase{"OnlyTies", 1000, 1, 8, false},
+                                         CaptureCase{"WasAheadAnyway", 1000, 3, 8, false},
+                                         CaptureCase{"WinsWithoutTimeLimit", 0, 2, 3, true}),
+                         [](const auto& info) { return info.param.name; });
 
 class ZoneControllerTest : public BadgeTest
 {

@@ -60,6 +60,21 @@ TEST_F(ModeScriptTest, ScriptThatReopensTheNexusOnAScoreDoesNotScoreTheFlagsAgai
     runOn<NexusZone>("it:setOpen(true)");
 
     EXPECT_EQ(info(*ann).getScore(), 10);
+    EXPECT_FALSE(log().contains("ERROR")) << log().text();
+}
+
+TEST_F(ModeScriptTest, ScriptsHearOfAShipThatComesToTheNexusEmptyHanded)
+{
+    folder().write("levels/hear.levelgen", R"(
+        function onScoreChanged(change) logprint("score changed by " .. change) end
+        function main() qb:subscribe(Event.ScoreChanged) end)");
+    playAlone("NexusGameType 10\nScript hear.levelgen\n" + zoneAt("NexusZone!1", {}));
+    touch(*ann, {});
+
+    runOn<NexusZone>("it:setOpen(true)");
+
+    EXPECT_TRUE(log().contains("score changed by 0")) << log().text();
+    EXPECT_EQ(info(*ann).getScore(), 0);
 }
 
 TEST_F(ModeScriptTest, CoreTakesItsPointToItsNewTeam)

@@ -26,7 +26,7 @@ TEST_F(MasterConnectionTest, AServerRegistersAndReportsOnlyWhatChanges)
     settings().setHostDescr("Quiet place", false);
     const TestMaster::Peer& listed = master.waitFor(host());
 
-    EXPECT_EQ(listed.versions, (Vector<U32>{8, 41, 9517}));
+    EXPECT_EQ(listed.versions, (Vector<U32>{8, 38, 9517}));
     EXPECT_EQ(std::tie(listed.name, listed.description), std::tuple("Corner", "Quiet place"));
     EXPECT_EQ(std::tie(listed.levelName, listed.levelType), std::tuple("Arena", "Quarkmatch"));
     EXPECT_EQ(std::tie(listed.playerCount, listed.maxPlayers, listed.flags), std::tuple(0u, 127u, 2u));

@@ -58,6 +58,15 @@ protected:
         return generator;
     }
 
+    /// For the cases of what scripts take over many ticks: the bound of one tick, which stops long calls in a tick
+    /// whose scripts have taken much, would stop them first.
+    static void letTicksRunLong()
+    {
+        ScriptTimeShares& shares = LuaScriptRunner::getTimeShares();
+        shares.setTickAllowance(10s);
+        shares.setTickLimit(10s);
+    }
+
     /// Adds the standard robot, which keeps to the limits.
     Robot& addStandardRobot()
     {
@@ -205,6 +214,7 @@ TEST_F(ScriptLimitsTest, AScriptIsStoppedInTheCallThatTakesItPastItsShare)
         host();
         limits().setTimeLimit(1000ms);
         LuaScriptRunner::getTimeShares().setAllowance(300ms);
+        letTicksRunLong();
         const Robot& standard = addStandardRobot();
         addRobot(std::string(Busy) + row.robot);
         const LuaLevelGenerator& generator =
@@ -236,6 +246,7 @@ TEST_F(ScriptLimitsTest, ManySlowScriptsHoldTheGameUpForNoMoreThanTheAllowanceOf
         shares.setAllowance(300ms);
         shares.setJointAllowance(300ms);
         shares.setLargeDebt(50ms);
+        letTicksRunLong();
         const Robot& standard = addStandardRobot();
         const LuaLevelGenerator* generator =
             row.hasSlowGenerator
@@ -258,6 +269,42 @@ TEST_F(ScriptLimitsTest, ManySlowScriptsHoldTheGameUpForNoMoreThanTheAllowanceOf
         EXPECT_TRUE(log().contains("when all scripts together had taken more than their share, and was stopped"))
             << log().text().substr(0, 3000);
         EXPECT_GT(gameType().getElapsedGameTime(), 900);
+    }
+}
+
+TEST_F(ScriptLimitsTest, ACrowdThatRunsLongInTheSameTickHoldsItForNoMoreThanATicksLimit)
+{
+    // Each of them spins once, all in the same tick, well within its own share and within that of all; together they
+    // would hold that tick for seconds. The standard robot plays on.
+    const struct
+    {
+        const char* robot;
+        S32 robots;
+        const char* generator;
+        S32 generators;
+    } cases[] = {
+        {"local ticks = 0 function onTick() ticks = ticks + 1 if ticks == 10 then busy(70) end end", 40, "", 0},
+        {"", 0, "function main() Timer:scheduleOnce(function() busy(400) end, 300) end", 6},
+    };
+    for (const auto& row : cases) {
+        host();
+        const Robot& standard = addStandardRobot();
+        for (S32 i = 0; i < row.robots; ++i)
+            addRobot(std::string(Busy) + row.robot);
+        for (S32 i = 0; i < row.generators; ++i)
+            addGenerator(std::string(Busy) + row.generator);
+
+        std::chrono::steady_clock::duration longestTick{};
+        for (U32 elapsed = 0; elapsed < 1000; elapsed += TickMs) {
+            server().unsuspendGame();
+            const auto start = std::chrono::steady_clock::now();
+            tick();
+            longestTick = std::max(longestTick, std::chrono::steady_clock::now() - start);
+        }
+        // Well within the limit of one call, the most that a visitor may wait for a tick.
+        EXPECT_LT(longestTick, 1500ms) << row.robots << " robots, " << row.generators << " generators";
+        EXPECT_TRUE(log().contains("in a tick in which all scripts together had taken more than")) << log().text();
+        EXPECT_EQ(robots().getBot(0), &standard);
     }
 }
 

@@ -118,7 +118,7 @@ TEST_F(GameRecorderTest, ARecordingHoldsTheWholeGameButNoPassword)
 
     finishAndRead();
     EXPECT_EQ(server().getGameRecorder()->getFileName(), "2_Arena.qb019");
-    EXPECT_EQ(header.protocolVersion, 41u);
+    EXPECT_EQ(header.protocolVersion, 38u);
 
     HeadlessClient& viewer = playBack();
     EXPECT_EQ(viewer.getConnectionToServer()->getServerName(), settings().getHostName());

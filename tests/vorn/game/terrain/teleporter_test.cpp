@@ -91,10 +91,11 @@ TEST_F(TeleporterTest, LinesBeyondTheBoundAreLoggedOnceATeleporter)
     EXPECT_EQ(logged, 2);
 }
 
-TEST_F(TeleporterTest, RemovingFromABigOneCostsItsClientsOneCall)
+TEST_F(TeleporterTest, ClientsOfABigOneCatchUpWithARemovalInEveryTick)
 {
-    // A script that takes one destination out and puts one in every tick must not resend the whole list each time:
-    // the calls would pile up faster than any link carries them, and the clients would never catch up.
+    // A removal sends the whole list again. A script that takes one destination out and puts one in every tick must not
+    // have it sent each time: the calls would pile up faster than any link carries them, and the clients would never
+    // catch up.
     std::string lines;
     for (S32 i = 1; i < Teleporter::MaxDests; ++i)
         lines += formatString("Teleporter 500 0 %d %d\n", i, -i);
@@ -141,26 +142,25 @@ TEST_F(TeleporterTest, ARewriteEveryTickKeepsWhatWaitsForEachClientBounded)
     tick();
     ASSERT_TRUE(stepUntil([&] { return waitingFor(ann) + waitingFor(bob) + waitingFor(cat) == 0; }));
     const S64 posted = connection(ann).getOrderedEventsPosted();
-    teleporter.delDest(5);
+    teleporter.clearDests();
     teleporter.addDest({-1, -1});
     tick();
     EXPECT_EQ(connection(ann).getOrderedEventsPosted() - posted, 2) << "a few changes go out one call each";
 
+    // A whole list is a clearing call and a call for each destination.
+    const S32 wholeList = Teleporter::MaxDests + 1;
     S64 mostWaiting = 0;
     S32 mostCallsWaiting = 0;
-    S32 fewestShown = Teleporter::MaxDests;
     for (S32 round = 1; round <= 100; ++round) {
         rewrite(round);
         tick();
         for (const HeadlessClient* player : {&ann, &bob, &cat}) {
             mostWaiting = std::max(mostWaiting, waitingFor(*player));
             mostCallsWaiting = std::max(mostCallsWaiting, teleporter.getDestCallsWaitingFor(connection(*player)));
-            fewestShown = std::min(fewestShown, player->objects<Teleporter>()[0]->getDestCount());
         }
     }
-    EXPECT_LE(mostCallsWaiting, TeleporterFlows::MaxWaitingCalls);
-    EXPECT_LE(mostWaiting, 2 * TeleporterFlows::MaxWaitingCalls) << "ordered events waiting for one client";
-    EXPECT_EQ(fewestShown, Teleporter::MaxDests - 1) << "a client showed the half of a rewrite";
+    EXPECT_LE(mostCallsWaiting, wholeList);
+    EXPECT_LE(mostWaiting, wholeList + TeleporterFlows::MaxWaitingCalls) << "ordered events waiting for one client";
 
     teleporter.clearDests();
     for (S32 i = 0; i < 500; ++i)
@@ -176,10 +176,10 @@ TEST_F(TeleporterTest, AWholeListFromAServerStaysWithinTheBound)
     hostWith();
     Teleporter& ghost = *join("Ann").objects<Teleporter>()[0];
 
-    Vector<Point> list;
-    list.resize(Teleporter::MaxDests + 200, {3, 4});
-    list[0] = {std::numeric_limits<F32>::quiet_NaN(), 0};
-    ghost.s2cSetDestinations_remote(list);
+    ghost.s2cClearDestinations_remote();
+    ghost.s2cAddDestination_remote({std::numeric_limits<F32>::quiet_NaN(), 0});
+    for (S32 i = 0; i < Teleporter::MaxDests + 200; ++i)
+        ghost.s2cAddDestination_remote({3, 4});
 
     EXPECT_EQ(ghost.getDestCount(), Teleporter::MaxDests);
     EXPECT_TRUE(std::ranges::all_of(ghost.getDestList(), [](const Point& point) { return point == Point(3, 4); }));
@@ -216,6 +216,25 @@ TEST_F(TeleporterTest, ClientHearsOfChangesMadeWhileItsGhostWasOnItsWay)
     teleporter.addDest({-1, -1});
     settle();
     EXPECT_EQ(ann.objects<Teleporter>()[0]->getDestList(), teleporter.getDestList());
+}
+
+TEST_F(TeleporterTest, ALaterUpdateOfABigOneIsFollowedByItsWholeList)
+{
+    // A receiver may take the list of every update, and a later one holds only the first destinations.
+    std::string lines;
+    for (S32 i = 1; i < 100; ++i)
+        lines += formatString("Teleporter 500 0 %d %d\n", i, -i);
+    Teleporter& teleporter = hostWith(lines);
+    HeadlessClient& ann = join("Ann");
+    const Teleporter& ghost = *ann.objects<Teleporter>()[0];
+    ASSERT_TRUE(stepUntil([&] { return ghost.getDestList() == teleporter.getDestList(); }));
+    settle();
+
+    const S64 posted = connection(ann).getOrderedEventsPosted();
+    teleporter.setEngineeredFromScript(false);
+    settle();
+    EXPECT_EQ(connection(ann).getOrderedEventsPosted() - posted, teleporter.getDestCount() + 1);
+    EXPECT_EQ(ghost.getDestList(), teleporter.getDestList());
 }
 
 TEST_F(TeleporterTest, AGhostConfirmedAfterAChangeInTheSameTickHasItOnce)
@@ -359,7 +378,7 @@ TEST_F(TeleporterTest, CannotBeBuiltNearAWall)
     EXPECT_FALSE(Teleporter::checkDeploymentPosition({220, 0}, server().getGameObjDatabase(), &builder));
 }
 
-TEST_F(TeleporterTest, FirstUpdateAndWholeListHaveKnownBytes)
+TEST_F(TeleporterTest, UpdatesAndCallsHaveKnownBytes)
 {
     Teleporter teleporter({1, 0}, {});
     teleporter.addDest({0, 2});
@@ -370,10 +389,17 @@ TEST_F(TeleporterTest, FirstUpdateAndWholeListHaveKnownBytes)
     stream.zeroToByteBoundary();
     EXPECT_EQ(hexOf(stream), "110000f00700000020000000000000000000c81f");
 
-    BitStream list;
-    const RefPtr<Qor::NetEvent> call = teleporter.s2cSetDestinations_construct({{1, 0}, {0, 2}});
-    static_cast<Qor::RPCEvent&>(*call).RPCEvent::pack(nullptr, &list);
-    EXPECT_EQ(hexOf(list), "020000803f000000000000000000000040");
+    // A later update carries the destinations too: a receiver takes the list that an update holds.
+    BitStream later;
+    teleporter.packUpdate(nullptr, 0x1, &later);
+    EXPECT_EQ(later.getBitPosition(), 149);
+    later.zeroToByteBoundary();
+    EXPECT_EQ(hexOf(later), "040000fc010000000800000000000000000002");
+
+    BitStream add;
+    const RefPtr<Qor::NetEvent> call = teleporter.s2cAddDestination_construct({1, 0});
+    static_cast<Qor::RPCEvent&>(*call).RPCEvent::pack(nullptr, &add);
+    EXPECT_EQ(hexOf(add), "0000803f00000000");
 }
 
 TEST_F(TeleporterTest, NegativeDestinationIndexFromAServerPlaysNoArrival)

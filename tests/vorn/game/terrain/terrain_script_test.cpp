@@ -60,6 +60,14 @@ TEST_F(TerrainScriptTest, MisuseIsAScriptError)
                     "qb:addItem(WallItem.new()) qb:addItem(PolyWall.new())"));
     EXPECT_EQ(objects<Barrier>().size(), 2);
 
+    // A wall in play refuses before it looks at the arguments.
+    EXPECT_FALSE(run("wall:setWidth('wide')"));
+    EXPECT_TRUE(log().contains("Can't modify a wall that's already been added to a game!")) << log().text();
+    EXPECT_FALSE(log().contains("Could not validate"));
+    EXPECT_FALSE(run("WallItem.new():setWidth('wide')"));
+    EXPECT_TRUE(log().contains("Could not validate params for function WallItem::setWidth()")) << log().text();
+    log().clear();
+
     const std::pair<std::string, std::string> cases[] = {
         {"wall:setWidth(5)", "Can't modify a wall that's already been added to a game!"},
         {"wall:setPos(p(1,1))", "Can't modify a wall"},

@@ -1,0 +1,16 @@
+#pragma once
+
+// A search for a text as it stands, without pattern items, in time that grows with the length of the text and of the
+// text sought together, never with their product, and in no memory beyond a few numbers. Scripts search megabytes for
+// needles of megabytes, and a search that compares the needle at each place would hold the server for minutes.
+
+#include <cstddef>
+#include <string_view>
+
+namespace Vorn {
+
+/// The first place at or after `from` where `needle` begins in `text`, or `std::string_view::npos`. An empty needle
+/// is found at `from` itself while `from` lies within the text or at its end.
+std::size_t findPlainText(std::string_view text, std::string_view needle, std::size_t from = 0);
+
+}  // namespace Vorn
