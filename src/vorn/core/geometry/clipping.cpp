@@ -115,15 +115,15 @@ private:
     bool mHasInput = false;
 };
 
-/// Each group of polygons that may meet is united on its own, so that the library goes through no edges of the
-/// others at the same heights.
+/// Where uniting all at once would take long, each group of polygons that may meet is united on its own, so that the
+/// library goes through no edges of the others at the same heights.
 bool unite(const Polygons& polygons, Paths& result)
 {
     if (!areFinite(polygons))
         return false;
 
     result.clear();
-    for (const Vector<S32>& group : findGroupsThatMeet(polygons)) {
+    for (const Vector<S32>& group : findGroupsToUnite(polygons)) {
         Polygons members;
         for (const S32 member : group)
             members.push_back(polygons[member]);

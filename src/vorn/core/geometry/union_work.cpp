@@ -229,6 +229,14 @@ bool forEachOverlap(const std::vector<Rect>& boxes, const std::function<bool(S32
     return true;
 }
 
+Vector<S32> allOf(const Vector<Vector<Point>>& polygons)
+{
+    Vector<S32> all;
+    for (S32 i = 0; i < polygons.size(); i++)
+        all.push_back(i);
+    return all;
+}
+
 }  // namespace
 
 S64 countSelfCrossings(const Vector<Point>& polygon, S64 limit)
@@ -289,6 +297,22 @@ S64 countCrossingsBetween(const Vector<Vector<Point>>& polygons, S64 bound)
     return crossings;
 }
 
+bool unitesQuicklyAtOnce(const Vector<Vector<Point>>& polygons)
+{
+    // A few hundredths of a second of the library's time.
+    constexpr S64 QuickSweep = 1'000'000;
+
+    S64 widest = 0;
+    return measureSweep(polygons, allOf(polygons), widest) <= QuickSweep;
+}
+
+Vector<Vector<S32>> findGroupsToUnite(const Vector<Vector<Point>>& polygons)
+{
+    if (polygons.empty() || !unitesQuicklyAtOnce(polygons))
+        return findGroupsThatMeet(polygons);
+    return {allOf(polygons)};
+}
+
 Vector<Vector<S32>> findGroupsThatMeet(const Vector<Vector<Point>>& polygons)
 {
     // The clipping library keeps coordinates in thousandths, so boxes a little apart may touch there.
@@ -333,7 +357,7 @@ Vector<Vector<S32>> findGroupsThatMeet(const Vector<Vector<Point>>& polygons)
 
 UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons)
 {
-    return measureUnionWork(polygons, findGroupsThatMeet(polygons));
+    return measureUnionWork(polygons, findGroupsToUnite(polygons));
 }
 
 UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups)

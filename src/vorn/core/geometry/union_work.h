@@ -6,15 +6,15 @@
 /// The library traces the polygons from top to bottom. At each height where corners lie, and again at each corner
 /// where an outline turns back, it goes through the edges that reach across that height, so its work grows with the
 /// sum of those edges (`sweep`): many polygons side by side over different heights make it large. Corners at the same
-/// height, as in rows of pillars, cost it one stop. The union is found apart for each group of polygons that may meet
-/// (`findGroupsThatMeet`), so only the edges of one group are gone through together, however many others stand at the
-/// same heights elsewhere. Where edges cross, it works out and sorts the crossings, each of which costs it far more;
-/// `crossings` bounds how many there can be: the pairs of edges whose bounding boxes overlap. Where an outline crosses
-/// itself, as a solid wall drawn as a star, it also sorts each of those crossings among many edges: those are counted
-/// one by one (`selfCrossings`). Where the edges of two polygons cross, as in two combs laid across one another or a
-/// grid of thin walls, the union may close an outline around a hole at each crossing, and for each looks through the
-/// edges to its left at that height: those crossings are counted one by one too (`crossingsFound`), to be weighed by
-/// the most edges at any height (`widest`).
+/// height, as in rows of pillars, cost it one stop. Where that would take long, the union is found apart for each
+/// group of polygons that may meet (`findGroupsToUnite`), so only the edges of one group are gone through together,
+/// however many others stand at the same heights elsewhere. Where edges cross, it works out and sorts the crossings,
+/// each of which costs it far more; `crossings` bounds how many there can be: the pairs of edges whose bounding boxes
+/// overlap. Where an outline crosses itself, as a solid wall drawn as a star, it also sorts each of those crossings
+/// among many edges: those are counted one by one (`selfCrossings`). Where the edges of two polygons cross, as in two
+/// combs laid across one another or a grid of thin walls, the union may close an outline around a hole at each
+/// crossing, and for each looks through the edges to its left at that height: those crossings are counted one by one
+/// too (`crossingsFound`), to be weighed by the most edges at any height (`widest`).
 
 #include "vorn/core/base/point.h"
 
@@ -42,8 +42,16 @@ struct UnionWork
 /// groups would take longer than uniting them, all are one group.
 Vector<Vector<S32>> findGroupsThatMeet(const Vector<Vector<Point>>& polygons);
 
-/// All but `crossingsFound`. Takes a time that grows as the corners times their logarithm, and as the pairs of
-/// polygons whose boxes overlap.
+/// Whether the library unites the polygons all at once in a few hundredths of a second.
+bool unitesQuicklyAtOnce(const Vector<Vector<Point>>& polygons);
+
+/// The groups in which the polygons are united: all in one where that is quick, else those that meet. United in
+/// groups, the outlines are the same, but they come in another order and may begin at other corners, from which the
+/// robots' zones and the walls' edges are cut otherwise: every level that is quick to unite keeps those it always had.
+Vector<Vector<S32>> findGroupsToUnite(const Vector<Vector<Point>>& polygons);
+
+/// All but `crossingsFound`, in the groups in which they are united. Takes a time that grows as the corners times
+/// their logarithm, and as the pairs of polygons whose boxes overlap.
 UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons);
 /// The same for polygons that are united in the groups given, by their places.
 UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups);

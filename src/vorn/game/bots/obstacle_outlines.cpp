@@ -35,7 +35,8 @@ ObstacleOutlines ObstacleOutlines::of(const Vector<Barrier*>& barriers, const Ve
     Vector<Vector<Point>> shapes;
     addObstacles(barriers, shapes, result);
     addObstacles(items, shapes, result);
-    result.groups = findGroupsThatMeet(shapes);
+    if (!unitesQuicklyAtOnce(result.outlines))
+        result.groups = findGroupsThatMeet(shapes);
     return result;
 }
 
@@ -48,6 +49,8 @@ ObstacleOutlines ObstacleOutlines::of(const GridDatabase& objects, const Rect* a
 
 Vector<Vector<Point>> ObstacleOutlines::uniteGroups() const
 {
+    if (groups.empty())
+        return outlines;
     Vector<Vector<Point>> united;
     for (const Vector<S32>& group : groups) {
         Vector<Vector<Point>> members;

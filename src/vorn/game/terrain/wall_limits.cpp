@@ -23,12 +23,15 @@ enum class Crossings
     LeftOut
 };
 
-/// Looked for only when the rest is within the limit, since that takes longer than the rest.
+/// Looked for only when the rest is within the limit, since that takes longer than the rest. Where they are left out,
+/// every two edges that may cross are taken to.
 UnionWork measure(const Vector<Vector<Point>>& outlines, Crossings crossings,
                   const Vector<Vector<S32>>* groups = nullptr)
 {
     UnionWork work = groups ? measureUnionWork(outlines, *groups) : measureUnionWork(outlines);
-    if (crossings == Crossings::Found && work.corners <= WallLimits::MaxCorners && costOf(work) <= WallLimits::MaxCost)
+    if (crossings == Crossings::LeftOut)
+        work.crossingsFound = work.crossings;
+    else if (work.corners <= WallLimits::MaxCorners && costOf(work) <= WallLimits::MaxCost)
         work.crossingsFound = countCrossingsBetween(outlines, work.comparisons);
     return work;
 }
@@ -81,12 +84,15 @@ std::string findOutlinesExcess(const Vector<Vector<Point>>& outlines, Crossings 
     return describeExcess(work, "The walls", cost);
 }
 
-/// The robots' outlines are first united in the groups of obstacles that meet, and then all together. Their corners
-/// are bounded by those of the walls and the objects of a level, and need no limit of their own.
+/// Where the robots' outlines are not united at once, they are first united in the groups of obstacles that meet, and
+/// then all together. Their corners are bounded by those of the walls and the objects of a level, and need no limit of
+/// their own.
 std::string findRobotOutlinesExcess(const ObstacleOutlines& obstacles, bool items, Crossings crossings, S64& cost)
 {
     const char* what =
         items ? "The robots' outlines of the walls and the items on them" : "The robots' outlines of the walls";
+    if (obstacles.groups.empty())
+        return describeCost(costOf(measure(obstacles.outlines, crossings)), what, cost);
     const S64 groupsCost = costOf(measure(obstacles.outlines, crossings, &obstacles.groups));
     if (std::string excess = describeCost(groupsCost, what, cost); !excess.empty())
         return excess;

@@ -111,7 +111,7 @@ Vector<WallRec> grid(S32 across)
 }
 
 /// A bar across all the stripes, so that joining them makes one outline.
-const WallRec CrossBar(10, false, {-10, 0, 6010, 0});
+const WallRec CrossBar(10, false, {-10, 0, 12010, 0});
 
 class WallLimitsTest : public GameTest
 {
