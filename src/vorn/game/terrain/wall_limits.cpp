@@ -31,7 +31,7 @@ UnionWork measure(const Vector<Vector<Point>>& outlines, Crossings crossings,
     UnionWork work = groups ? measureUnionWork(outlines, *groups) : measureUnionWork(outlines);
     if (crossings == Crossings::LeftOut)
         work.crossingsFound = work.crossings;
-    else if (work.corners <= WallLimits::MaxCorners && costOf(work) <= WallLimits::MaxCost)
+    else if (costOf(work) <= WallLimits::MaxCost)
         work.crossingsFound = countCrossingsBetween(outlines, work.comparisons);
     return work;
 }
