@@ -53,10 +53,17 @@ const Cost Costs[] = {
      "qb:findAllObjects({})"},
     {"*.new", "Teleporter.new(point.zero, unpack(destinations)); PolyWall.new(half); "
               "TextItem.new(point.zero, point.one, aas)"},
+    {"qb:addItem *:setGeom *:setPos *:getGeom Teleporter:delDest Teleporter:addDest TextItem:setText",
+     "qb:addItem(PolyWall.new(tangle)); zone = Zone.new(tangle) qb:addItem(zone); zone:setGeom(star); "
+     "for i = 1, 100 do zone:setPos(point.new(i, i)) end; gate = Teleporter.new(point.zero) qb:addItem(gate); "
+     "for i = 1, 999 do gate:addDest(tangle[i]) end; gate:setGeom(tangle); gate:getGeom(); "
+     "for i = 1, 998 do gate:delDest(1) end; sign = TextItem.new(point.zero, point.one, 'x') qb:addItem(sign); "
+     "for i = 1, 100 do sign:setText(aas) end"},
 };
 
 /// What the worst calls work on: texts of megabytes, a table of a quarter of a million numbers, strings that compare
-/// to their ends, 1000 points that cross each other everywhere.
+/// to their ends, 1000 points that cross each other everywhere, and a star of 1000 points
+/// whose every edge crosses nearly every other.
 constexpr const char* Inputs = R"(
     needle = ('a'):rep(2^20) .. 'b'
     aas = ('a'):rep(2^21)
@@ -67,8 +74,10 @@ constexpr const char* Inputs = R"(
     alike = {aas .. 'b', aas .. 'c'}
     for i = 3, 2000 do alike[i] = alike[i % 2 + 1] end
     local seed = 1
-    tangle, half, otherHalf, destinations = {}, {}, {}, {}
+    tangle, half, otherHalf, destinations, star = {}, {}, {}, {}, {}
     for i = 1, 1000 do
+        local angle = i * 499 / 1000 * 2 * math.pi
+        star[i] = point.new(1000 * math.cos(angle), 1000 * math.sin(angle))
         seed = seed * 16807 % 2147483647
         tangle[i] = point.new(seed % 1000, math.floor(seed / 1000) % 1000)
         destinations[i] = i < 1000 and tangle[i] or nil
