@@ -145,6 +145,23 @@ public:
         ScriptTimeShares* mShares;
     };
 
+    /// While it lives, the calls that run are of no tick, as those of a level that loads within the server's step.
+    /// The tick that it interrupts starts afresh after it, so that what the scripts of the level before took does not
+    /// cut those of the next.
+    class OutsideTick
+    {
+    public:
+        explicit OutsideTick(ScriptTimeShares* shares);
+        ~OutsideTick();
+
+        OutsideTick(const OutsideTick&) = delete;
+        OutsideTick& operator=(const OutsideTick&) = delete;
+
+    private:
+        ScriptTimeShares* mShares;
+        bool mWasInTick = false;
+    };
+
     void setShare(double share) { mShare = share; }
     double getShare() const { return mShare; }
     void setAllowance(Clock::duration allowance) { mAllowance = allowance; }

@@ -315,6 +315,38 @@ TEST_F(ScriptLimitsTest, ACrowdThatRunsLongInTheSameTickHoldsItForNoMoreThanATic
     }
 }
 
+TEST_F(ScriptLimitsTest, WhatThePlayersSendIsPartOfTheTickThatTheyWaitFor)
+{
+    // Each robot spins when a person joins, well within its own share and within that of all; together they would
+    // hold the server's step, in which the join arrives, for seconds.
+    host();
+    const Robot& standard = addStandardRobot();
+    for (S32 i = 0; i < 30; ++i)
+        addRobot(std::string(Busy) + "function main() qb:subscribe(Event.PlayerJoined) end "
+                                     "function onPlayerJoined(player) if not player:isRobot() then busy(70) end end");
+    play(200);
+
+    const auto start = std::chrono::steady_clock::now();
+    join("Ann");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+    EXPECT_TRUE(log().contains("in a tick in which all scripts together had taken more than")) << log().text();
+    EXPECT_EQ(robots().getBot(0), &standard);
+}
+
+TEST_F(ScriptLimitsTest, ALevelThatLoadsWhenTheGameBeforeEndsIsNoTick)
+{
+    // The level changes within the server's step; its generator takes longer than any script may in a busy tick.
+    folder().write("levels/slow.levelgen", std::string(Busy) + "function main() busy(400) logprint('BUILT') end");
+    hostLevels({"GameType 10 8\nLevelName First\nTeam Blue 0 0 1\nSpawn 0 0 0\n",
+                "GameType 10 8\nLevelName Built\nScript slow.levelgen\nTeam Blue 0 0 1\nSpawn 0 0 0\n"});
+    join("Ann");
+    gameType().setTimeRemaining(100, false);
+
+    EXPECT_TRUE(stepUntil([&] { return gameType().getLevelName() == "Built"; }, ServerGame::LevelSwitchTime + 2000));
+    EXPECT_TRUE(log().contains("BUILT")) << log().text();
+    EXPECT_FALSE(log().contains("was stopped")) << log().text();
+}
+
 TEST_F(ScriptLimitsTest, TheGamesOwnWorkThatAScriptAsksForStopsAtItsSliceOfABusyTick)
 {
     // The first script takes nearly all that a tick allows its scripts before their calls are cut to a slice; the
