@@ -689,6 +689,7 @@ TEST_F(ScriptLimitsTest, WhatTheGameHoldsForAScriptStaysChargedToItUntilItGoes)
     limits().setTimeLimit(limits().getTimeLimit() * BuildSlowness);
     LuaScriptRunner::getTimeShares().setAllowance(std::chrono::seconds(3) * BuildSlowness);
     LuaScriptRunner::getTimeShares().setJointAllowance(std::chrono::seconds(3) * BuildSlowness);
+    letTicksRunLong();
     // It takes out what the others added; the list of them needs room of its own.
     LuaLevelGenerator& cleaner = addGenerator();
     cleaner.getBudget().setShare(4 * SmallLimit);
