@@ -361,7 +361,12 @@ void LuaLimits::checkTime(lua_State* L, lua_Debug*)
 
 Deadline LuaLimits::getDeadline() const
 {
-    return mCallDepth > 0 ? Deadline(mCallStart + mTimeLimit) : Deadline();
+    if (mCallDepth == 0)
+        return Deadline();
+    // A call that takes its script past its share, or runs on past its slice of a busy tick, is stopped at the count
+    // hook's next look; the game's loops, where the hook cannot look, stop there as well.
+    const Clock::time_point limit = mCallStart + mTimeLimit;
+    return Deadline(mTimeShares ? std::min(limit, mTimeShares->getStopTime()) : limit);
 }
 
 Deadline LuaLimits::deadlineOf(lua_State* L)
@@ -372,7 +377,12 @@ Deadline LuaLimits::deadlineOf(lua_State* L)
 
 std::string LuaLimits::timeErrorText(lua_State* L)
 {
-    return describeRunningLine(L) + TimeErrorText;
+    // A call stopped before its own limit was stopped for its script's share, or for its slice of the tick.
+    const LuaLimits* limits = of(L);
+    const Clock::time_point now = Clock::now();
+    const bool isWithinLimit = limits && limits->mCallDepth > 0 && now <= limits->mCallStart + limits->mTimeLimit;
+    const bool isPastShare = limits && limits->mTimeShares && limits->mTimeShares->hasOverrun(now);
+    return describeRunningLine(L) + (isWithinLimit && isPastShare ? ScriptTimeShares::OverrunText : TimeErrorText);
 }
 
 void LuaLimits::stopForTime(lua_State* L)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Vorn {
 namespace {
@@ -60,6 +61,21 @@ ScriptTimeShares::Tick::~Tick()
     if (!mShares)
         return;
     mShares->mIsInTick = false;
+    mShares->mTickTaken = {};
+}
+
+ScriptTimeShares::OutsideTick::OutsideTick(ScriptTimeShares* shares) : mShares(shares)
+{
+    if (!mShares)
+        return;
+    mWasInTick = std::exchange(mShares->mIsInTick, false);
+}
+
+ScriptTimeShares::OutsideTick::~OutsideTick()
+{
+    if (!mShares)
+        return;
+    mShares->mIsInTick = mWasInTick;
     mShares->mTickTaken = {};
 }
 

@@ -145,6 +145,23 @@ public:
         ScriptTimeShares* mShares;
     };
 
+    /// While it lives, the calls that run are of no tick, as those of a level that loads within the server's step.
+    /// The tick that it interrupts starts afresh after it, so that what the scripts of the level before took does not
+    /// cut those of the next.
+    class OutsideTick
+    {
+    public:
+        explicit OutsideTick(ScriptTimeShares* shares);
+        ~OutsideTick();
+
+        OutsideTick(const OutsideTick&) = delete;
+        OutsideTick& operator=(const OutsideTick&) = delete;
+
+    private:
+        ScriptTimeShares* mShares;
+        bool mWasInTick = false;
+    };
+
     void setShare(double share) { mShare = share; }
     double getShare() const { return mShare; }
     void setAllowance(Clock::duration allowance) { mAllowance = allowance; }
@@ -167,7 +184,13 @@ public:
     /// call is stopped when it takes that script past its share.
     void nameRunningScript(Script script);
     /// Whether the innermost call that is running has taken its script past its share; cheap enough for the count hook.
-    bool hasOverrun(Clock::time_point now) const { return !mOpenCalls.empty() && now > mOpenCalls.back().stopsAt; }
+    bool hasOverrun(Clock::time_point now) const { return now > getStopTime(); }
+    /// When the innermost call that is running takes its script past its share, or past its slice of the tick; never,
+    /// while none runs. The game's own loops that a script calls stop there too, since the count hook cannot look.
+    Clock::time_point getStopTime() const
+    {
+        return mOpenCalls.empty() ? Clock::time_point::max() : mOpenCalls.back().stopsAt;
+    }
     /// What all scripts together owe.
     Clock::duration getJointDebt(Clock::time_point now) const;
     /// What the scripts of the tick that is running have taken together; nothing outside a tick.

@@ -5,6 +5,7 @@
 #include "qor/base/log.h"
 #include "vorn/core/config/ban_list.h"
 #include "vorn/core/config/game_settings.h"
+#include "vorn/core/lua/script_time_shares.h"
 #include "vorn/game/bots/robot_manager.h"
 #include "vorn/game/protocol/data_connection.h"
 #include "vorn/game/protocol/game_net_interface.h"
@@ -87,6 +88,9 @@ void ServerGame::idle(U32 timeDelta)
     if (!elapsed)
         return;
 
+    // The scripts' tick is the whole step, which the players wait for: what they send, as a join or a chat line that
+    // the scripts hear, as well as the step of the world.
+    const ScriptTimeShares::Tick scriptsTick(getScriptTimeShares());
     processVoting(*elapsed);
     timeDelta = *elapsed > LongestTickMs ? TickAfterStallMs : *elapsed;
 
@@ -102,6 +106,11 @@ void ServerGame::idle(U32 timeDelta)
     }
 
     sendPackets();
+}
+
+ScriptTimeShares* ServerGame::getScriptTimeShares()
+{
+    return LuaScriptRunner::isStarted() ? &LuaScriptRunner::getTimeShares() : nullptr;
 }
 
 /// Imitates an overloaded host: no time while it sleeps, and then all that was held back.
@@ -151,8 +160,6 @@ void ServerGame::runHousekeeping(U32 timeDelta)
 
 void ServerGame::advanceWorld(U32 timeDelta)
 {
-    const ScriptTimeShares::Tick scriptsTick(LuaScriptRunner::isStarted() ? &LuaScriptRunner::getTimeShares()
-                                                                          : nullptr);
     mCurrentTime += timeDelta;
 
     for (GameConnection* connection : getPlayerConnections())

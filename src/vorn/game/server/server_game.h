@@ -21,6 +21,7 @@ class LuaGameInfo;
 class LuaLevelGenerator;
 class Robot;
 class RobotManager;
+class ScriptTimeShares;
 enum class ClientClass : S32;
 
 /// What a vote is about, and what its number means.
@@ -212,6 +213,8 @@ private:
         bool operator==(const ReportedStatus&) const = default;
     };
 
+    /// What times the scripts, for the marks of their ticks; none before the interpreter has started.
+    static ScriptTimeShares* getScriptTimeShares();
     std::optional<U32> runStutterTimers(U32 timeDelta);
     void receivePackets();
     void runHousekeeping(U32 timeDelta);

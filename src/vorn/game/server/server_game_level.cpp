@@ -4,6 +4,7 @@
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/config/game_settings.h"
 #include "vorn/core/lua/lua_globals.h"
+#include "vorn/core/lua/script_time_shares.h"
 #include "vorn/game/bots/bot_nav_mesh_zone.h"
 #include "vorn/game/bots/robot_manager.h"
 #include "vorn/game/rules/game_type.h"
@@ -63,6 +64,8 @@ void ServerGame::switchLevelIfDeserted()
 
 void ServerGame::cycleLevel(S32 levelChoice)
 {
+    // A level's loading is no tick: a generator that builds its level has the whole limit of one call.
+    const ScriptTimeShares::OutsideTick loading(getScriptTimeShares());
     endLevel();
     if (!loadFirstWorkingLevel(levelChoice))
         return giveUpHosting();

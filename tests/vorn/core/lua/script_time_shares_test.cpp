@@ -153,5 +153,24 @@ TEST(ScriptTimeSharesTest, ACrowdThatKeepsToItsSharesHoldsATickForNoMoreThanTheT
     }
 }
 
+TEST(ScriptTimeSharesTest, ALevelThatLoadsWithinATickIsNoneOfItAndFindsItStartedAfresh)
+{
+    ScriptTimeShares shares;
+    shares.setClock([] { return gNow; });
+    const ScriptTimeShares::Tick step(&shares);
+    for (std::size_t number = 0; number < 120; ++number)
+        call(shares, number, 9ms);
+    ASSERT_TRUE(shares.isTickSpent());
+    {
+        const ScriptTimeShares::OutsideTick loading(&shares);
+        // The generator that builds the level has the whole of one call, and what it takes counts for no tick.
+        EXPECT_FALSE(shares.isTickSpent());
+        EXPECT_FALSE(call(shares, 150, 1900ms).second);
+    }
+    EXPECT_FALSE(shares.isTickSpent());
+    EXPECT_FALSE(call(shares, 151, 9ms).second);
+    EXPECT_LT(shares.getTickTaken(gNow), 10ms);
+}
+
 }  // namespace
 }  // namespace Vorn::Test

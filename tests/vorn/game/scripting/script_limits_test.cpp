@@ -67,6 +67,19 @@ protected:
         shares.setTickLimit(10s);
     }
 
+    /// Plays the game for so long, with someone to keep it going, and returns the longest that one tick took.
+    std::chrono::steady_clock::duration playForLongestTick(U32 ms)
+    {
+        std::chrono::steady_clock::duration longest{};
+        for (U32 elapsed = 0; elapsed < ms; elapsed += TickMs) {
+            server().unsuspendGame();
+            const auto start = std::chrono::steady_clock::now();
+            tick();
+            longest = std::max(longest, std::chrono::steady_clock::now() - start);
+        }
+        return longest;
+    }
+
     /// Adds the standard robot, which keeps to the limits.
     Robot& addStandardRobot()
     {
@@ -294,17 +307,102 @@ TEST_F(ScriptLimitsTest, ACrowdThatRunsLongInTheSameTickHoldsItForNoMoreThanATic
         for (S32 i = 0; i < row.generators; ++i)
             addGenerator(std::string(Busy) + row.generator);
 
-        std::chrono::steady_clock::duration longestTick{};
-        for (U32 elapsed = 0; elapsed < 1000; elapsed += TickMs) {
-            server().unsuspendGame();
-            const auto start = std::chrono::steady_clock::now();
-            tick();
-            longestTick = std::max(longestTick, std::chrono::steady_clock::now() - start);
-        }
+        const std::chrono::steady_clock::duration longestTick = playForLongestTick(1000);
         // Well within the limit of one call, the most that a visitor may wait for a tick.
         EXPECT_LT(longestTick, 1500ms) << row.robots << " robots, " << row.generators << " generators";
         EXPECT_TRUE(log().contains("in a tick in which all scripts together had taken more than")) << log().text();
         EXPECT_EQ(robots().getBot(0), &standard);
+    }
+}
+
+TEST_F(ScriptLimitsTest, WhatThePlayersSendIsPartOfTheTickThatTheyWaitFor)
+{
+    // Each robot spins when a person joins, well within its own share and within that of all; together they would
+    // hold the server's step, in which the join arrives, for seconds.
+    host();
+    const Robot& standard = addStandardRobot();
+    for (S32 i = 0; i < 30; ++i)
+        addRobot(std::string(Busy) + "function main() qb:subscribe(Event.PlayerJoined) end "
+                                     "function onPlayerJoined(player) if not player:isRobot() then busy(70) end end");
+    play(200);
+
+    const auto start = std::chrono::steady_clock::now();
+    join("Ann");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+    EXPECT_TRUE(log().contains("in a tick in which all scripts together had taken more than")) << log().text();
+    EXPECT_EQ(robots().getBot(0), &standard);
+}
+
+TEST_F(ScriptLimitsTest, ALevelThatLoadsWhenTheGameBeforeEndsIsNoTick)
+{
+    // The level changes within the server's step; its generator takes longer than any script may in a busy tick.
+    folder().write("levels/slow.levelgen", std::string(Busy) + "function main() busy(400) logprint('BUILT') end");
+    hostLevels({"GameType 10 8\nLevelName First\nTeam Blue 0 0 1\nSpawn 0 0 0\n",
+                "GameType 10 8\nLevelName Built\nScript slow.levelgen\nTeam Blue 0 0 1\nSpawn 0 0 0\n"});
+    join("Ann");
+    gameType().setTimeRemaining(100, false);
+
+    EXPECT_TRUE(stepUntil([&] { return gameType().getLevelName() == "Built"; }, ServerGame::LevelSwitchTime + 2000));
+    EXPECT_TRUE(log().contains("BUILT")) << log().text();
+    EXPECT_FALSE(log().contains("was stopped")) << log().text();
+}
+
+TEST_F(ScriptLimitsTest, TheGamesOwnWorkThatAScriptAsksForStopsAtItsSliceOfABusyTick)
+{
+    // The first script takes nearly all that a tick allows its scripts before their calls are cut to a slice; the
+    // second then asks the clipping library for one long piece of work after another, where the count hook cannot
+    // look at the clock. It is stopped at the first piece that would begin past its slice, and not at its own limit.
+    constexpr const char* Clipping = R"(
+        local function star(n, radius, dx)
+            local points = {}
+            for i = 0, n - 1 do
+                local angle = i * 2 * math.pi * (n / 2 - 1) / n
+                points[#points + 1] = point.new(math.cos(angle) * radius + dx, math.sin(angle) * radius)
+            end
+            return {points}
+        end
+        local a, b, clip = star(500, 1000, 0), star(500, 900, 50), Geom.clipPolygonsAsTree
+        function clipOnce() clip(1, a, b) end
+        function clipForEver() while true do clip(1, a, b) end end
+    )";
+    const struct
+    {
+        bool inTimer;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {false, "local ticks = 0 function onTick() ticks = ticks + 1 if ticks == 5 then busy(195) end end",
+         "local ticks = 0 function onTick() ticks = ticks + 1 if ticks == 5 then clipForEver() end end"},
+        {true, "function main() Timer:scheduleOnce(function() busy(195) end, 150) end",
+         "function main() Timer:scheduleOnce(clipForEver, 150) end"},
+    };
+    for (const auto& row : cases) {
+        host();
+        const Robot& standard = addStandardRobot();
+        const std::string first = std::string(Busy) + row.first;
+        const std::string second = std::string(Clipping) + row.second;
+        LuaLevelGenerator& timing = addGenerator(Clipping);
+        if (row.inTimer) {
+            addGenerator(first);
+            addGenerator(second);
+        } else {
+            addRobot(first);
+            addRobot(second);
+        }
+        const auto clipStart = std::chrono::steady_clock::now();
+        EXPECT_EQ(run(timing, "clipOnce()"), "");
+        const auto oneClip = std::chrono::steady_clock::now() - clipStart;
+
+        const std::chrono::steady_clock::duration longestTick = playForLongestTick(500);
+        const ScriptTimeShares& shares = LuaScriptRunner::getTimeShares();
+        EXPECT_LT(longestTick, shares.getTickAllowance() + shares.getTickSlice() + 2 * oneClip + 100ms)
+            << (row.inTimer ? "timer: " : "robots: ") << "one piece of clipping takes "
+            << std::chrono::duration<double, std::milli>(oneClip).count() << " ms";
+        EXPECT_TRUE(log().contains("in a tick in which all scripts together had taken more than")) << log().text();
+        EXPECT_EQ(robots().getBot(0), &standard);
+        if (!row.inTimer) {
+            EXPECT_EQ(robots().getBotCount(), 2) << log().text();
+        }
     }
 }
 
