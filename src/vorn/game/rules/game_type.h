@@ -13,6 +13,7 @@
 #include "vorn/game/rules/help_item.h"
 #include "vorn/game/rules/scoring_event.h"
 #include "vorn/game/rules/team_constants.h"
+#include "vorn/game/terrain/wall_rec.h"
 #include "vorn/game/world/dismount_mode.h"
 #include "vorn/game/world/idle_call_path.h"
 #include "vorn/game/world/whole_state_flows.h"
@@ -48,7 +49,6 @@ class QbObject;
 class Robot;
 class Ship;
 struct VersionedGameStats;
-struct WallRec;
 
 /// The rules of one level and the referee of its game. This class is the free-for-all; the other modes derive from it.
 ///
@@ -559,6 +559,9 @@ private:
     std::string mWallExcess;  ///< The first wall refused while the level loaded.
     S64 mWallCorners = 0;
     S64 mWallCostBound = -1;  ///< In play, at most what the walls cost; less than 0 until they are measured.
+    /// The wall that `findWallRefusal` last let in, and what the walls cost with it, so that `addWall` need not
+    /// measure them all again when the script's call then adds it. Forgotten once any wall is added.
+    mutable std::optional<std::pair<WallRec, S64>> mWallLetIn;
     bool mLevelLoaded = false;
     // On the client
     S64 mWallCornersReceived = 0;

@@ -32,12 +32,15 @@ void GameType::addWall(const WallRec& wall, Game* game)
     // In play, the walls are measured again only when what the new ones may add could take them past the limit.
     if (mLevelLoaded) {
         S64 bound = 0;
-        if (const std::string excess = findCostExcess(game, barriers, bound); !excess.empty()) {
+        if (mWallLetIn && mWallLetIn->first == wall)
+            bound = mWallLetIn->second;
+        else if (const std::string excess = findCostExcess(game, barriers, bound); !excess.empty()) {
             refuseWall(excess);
             return;
         }
         mWallCostBound = bound;
     }
+    mWallLetIn.reset();
 
     mWalls.push_back(wall);
     mWallCorners += wall.countCorners();
@@ -51,7 +54,10 @@ std::string GameType::findWallRefusal(const WallRec& wall, Game* game) const
     if (std::string excess = findCornerExcess(wall); !excess.empty())
         return excess;
     S64 bound = 0;
-    return findCostExcess(game, wall.makeBarriers(), bound);
+    std::string excess = findCostExcess(game, wall.makeBarriers(), bound);
+    if (excess.empty())
+        mWallLetIn.emplace(wall, bound);
+    return excess;
 }
 
 std::string GameType::findCornerExcess(const WallRec& wall) const

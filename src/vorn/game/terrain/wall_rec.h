@@ -21,6 +21,8 @@ struct WallRec
     explicit WallRec(const WallItem& wall);
     explicit WallRec(const PolyWall& wall);
 
+    bool operator==(const WallRec&) const = default;
+
     using Barriers = std::vector<std::unique_ptr<Barrier>>;
 
     /// The wall's barriers, in no game yet. A record that describes no wall, or a solid wall of more corners than
