@@ -927,31 +927,43 @@ Walk walkIterationStep(std::string_view subject, std::string_view pattern, std::
     return walkToFirstMatch(subject, pattern, false, position, budget, deadline);
 }
 
+bool sparesTheWalk(U64 bound, U64 budget, const Deadline& deadline)
+{
+    constexpr U64 LongestCounted = std::numeric_limits<S64>::max() / SlowestLibraryStep.count();
+    if (bound > budget)
+        return false;
+    return bound <= StepsSparedAtAnyTime ||
+           !deadline.passesWithin(SlowestLibraryStep * static_cast<S64>(std::min(bound, LongestCounted)));
+}
+
 bool findFits(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
               const Deadline& deadline)
 {
-    return worstFindSteps(subject.size(), pattern, init) <= budget || textFindSteps(subject, pattern, init) <= budget ||
+    return sparesTheWalk(worstFindSteps(subject.size(), pattern, init), budget, deadline) ||
+           sparesTheWalk(textFindSteps(subject, pattern, init), budget, deadline) ||
            !walkFind(subject, pattern, init, budget, deadline).isSpent();
 }
 
 bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
                     const Deadline& deadline, U64 stepsPerReplacement)
 {
-    return worstSubstituteSteps(subject.size(), pattern, maxReplacements, stepsPerReplacement) <= budget ||
-           textSubstituteSteps(subject, pattern, maxReplacements, stepsPerReplacement) <= budget ||
+    return sparesTheWalk(worstSubstituteSteps(subject.size(), pattern, maxReplacements, stepsPerReplacement), budget,
+                         deadline) ||
+           sparesTheWalk(textSubstituteSteps(subject, pattern, maxReplacements, stepsPerReplacement), budget,
+                         deadline) ||
            !walkSubstitute(subject, pattern, maxReplacements, budget, deadline, stepsPerReplacement).isSpent();
 }
 
 IterationStep weighIterationStep(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
                                  const Deadline& deadline, std::optional<ScanBound>* bound)
 {
-    if (worstIterationStepSteps(subject.size(), pattern, position) <= budget)
+    if (sparesTheWalk(worstIterationStepSteps(subject.size(), pattern, position), budget, deadline))
         return {true, std::nullopt};
     std::optional<ScanBound> made;
     std::optional<ScanBound>& kept = bound ? *bound : made;
     if (!kept)
         kept.emplace(subject, pattern);
-    if (textIterationStepSteps(subject.size(), *kept, position) <= budget)
+    if (sparesTheWalk(textIterationStepSteps(subject.size(), *kept, position), budget, deadline))
         return {true, std::nullopt};
     const Walk walk = walkIterationStep(subject, pattern, position, budget, deadline);
     return {!walk.isSpent(), walk.canGoOn() ? walk.getLastMatchStart() : std::nullopt};

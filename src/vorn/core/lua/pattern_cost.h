@@ -12,6 +12,7 @@
 #include "vorn/core/base/deadline.h"
 #include "vorn/core/base/types.h"
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -22,6 +23,14 @@ namespace Vorn::PatternCost {
 /// fair text (a substitution over a few megabytes, an iteration over a long file) is never refused.
 inline constexpr U64 BaseSteps = 10'000'000;
 inline constexpr U64 StepsPerByte = 64;
+
+/// A call whose bound is within its budget goes to the library unwalked, and the library never looks at the clock: over
+/// a long text the budget is seconds of its work, for a pattern of many captures or classes. So a bound spares the walk
+/// only where the library would end before the deadline at its slowest for each step of the walk, with room for a
+/// slower machine (some 15 ns for a capture or a failed attempt of a substitution where this was measured). Calls of
+/// a few steps are spared without a look at the clock: they end at most a few tens of milliseconds past it.
+inline constexpr std::chrono::nanoseconds SlowestLibraryStep{50};
+inline constexpr U64 StepsSparedAtAnyTime = 1'000'000;
 
 /// The library reads a replacement text through for each replacement it makes, even where it adds nothing.
 inline constexpr U64 ReplacementBytesInOneStep = 4;
@@ -156,7 +165,10 @@ Walk walkSubstitute(std::string_view subject, std::string_view pattern, S64 maxR
 Walk walkIterationStep(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
                        const Deadline& deadline = {});
 
-/// Whether a call fits its budget: at once where its bound is within it, else by its walk.
+/// Whether a bound of a call's steps lets it go to the library without a walk.
+bool sparesTheWalk(U64 bound, U64 budget, const Deadline& deadline);
+
+/// Whether a call fits its budget: at once where its bound is within it and within the time left, else by its walk.
 bool findFits(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
               const Deadline& deadline = {});
 /// `stepsPerReplacement` is what making each replacement costs beside its match.

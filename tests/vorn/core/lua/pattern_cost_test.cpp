@@ -325,6 +325,28 @@ TEST_F(PatternCallTest, TheWalkOverALongTextEndsAtTheDeadline)
     EXPECT_LT(elapsed, 500ms);  // the clock, not the speed of the build, ends it
 }
 
+TEST_F(PatternCallTest, ACallWithinItsBudgetButNotItsTimeEndsAtTheDeadline)
+{
+    // Each attempt opens and closes thirty captures, which the library takes far longer over than over as many plain
+    // items: within the budget of two megabytes, and a second or more in the library, where no clock is looked at.
+    const std::string opened(30, '(');
+    const std::string closed(30, ')');
+    const std::string pattern = opened + "." + closed + "b";
+    const std::size_t length = 2'000'000;
+    ASSERT_LE(PatternCost::worstFindSteps(length, pattern, 0), PatternCost::budgetFor(length));
+    ASSERT_LE(PatternCost::worstSubstituteSteps(length, pattern, length + 1, 0), PatternCost::budgetFor(length));
+
+    LuaScriptRunner::getLimits().setTimeLimit(50ms);
+    const std::string setUp = "local t, p = string.rep('a', 2e6), string.rep('(', 30) .. '.' .. string.rep(')', 30) "
+                              ".. 'b' ";
+    for (const char* call : {"t:find(p)", "t:match(p, 7)", "t:gsub(p, '')", "for _ in t:gmatch(p) do end"}) {
+        std::string outcome;
+        const std::chrono::milliseconds elapsed = timeRun(setUp + call, outcome);
+        EXPECT_EQ(outcome, "exception: test:1: Script ran too long and was stopped") << call;
+        EXPECT_LT(elapsed, 400ms) << call;
+    }
+}
+
 TEST_F(PatternCallTest, FairWorkOnLongTextsGivesTheLibrarysResults)
 {
     const char* chunks[] = {
