@@ -1,5 +1,6 @@
 // One player who joins a server at an address and plays there, in real time, until he is stopped: he flies in
-// circles and keeps firing, so that the server counts him as present. scripts/server_load sends one to each server
+// circles and keeps firing, so that the server counts him as present. He tells how long joining took him, until he had
+// received the level. scripts/server_load sends one to each server
 // that it measures.
 //
 //     visitor IP:127.0.0.1:28000 [name]
@@ -19,6 +20,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto TickLength = std::chrono::milliseconds(GameFixture::TickMs);
 constexpr F32 TurnPerTick = 0.01f;
+/// A large level takes a joining player a while to receive.
+constexpr U32 JoinLimitMs = 300'000;
 
 volatile std::sig_atomic_t stopRequested = 0;
 
@@ -35,14 +38,16 @@ int visit(const Qor::Address& address, const std::string& name)
     Qor::Random::initialize();
     game.onEachTick([] { std::this_thread::sleep_for(TickLength); });
     HeadlessClient& player = game.addClient(name);
-    if (!game.connect(player, address)) {
+    const Clock::time_point asked = Clock::now();
+    if (!game.connect(player, address, "", JoinLimitMs)) {
         const std::string why = player.termination ? "reason " + std::to_string(S32(player.termination->reason)) + " " +
                                                          player.termination->text
                                                    : "no answer";
         std::fprintf(stderr, "%s could not join %s: %s\n", name.c_str(), address.toString(), why.c_str());
         return 1;
     }
-    std::printf("%s has joined %s\n", name.c_str(), address.toString());
+    const auto joiningMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked).count();
+    std::printf("%s has joined %s in %lld ms\n", name.c_str(), address.toString(), static_cast<long long>(joiningMs));
     std::fflush(stdout);
 
     F32 angle = 0;

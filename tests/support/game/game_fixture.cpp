@@ -171,15 +171,16 @@ bool GameFixture::connect(HeadlessClient& player, const std::string& serverPassw
     return connect(player, serverAddress(), serverPassword);
 }
 
-bool GameFixture::connect(HeadlessClient& player, const Qor::Address& address, const std::string& serverPassword)
+bool GameFixture::connect(HeadlessClient& player, const Qor::Address& address, const std::string& serverPassword,
+                          U32 limitMs)
 {
     player.submitServerAccessPassword(address, serverPassword);
-    return waitForAnswer(player);
+    return waitForAnswer(player, limitMs);
 }
 
-bool GameFixture::waitForAnswer(HeadlessClient& player)
+bool GameFixture::waitForAnswer(HeadlessClient& player, U32 limitMs)
 {
-    stepUntil([&] { return player.isInGame() || player.termination; });
+    stepUntil([&] { return player.isInGame() || player.termination; }, limitMs);
     return player.isInGame();
 }
 

@@ -43,6 +43,8 @@ class GameFixture
 {
 public:
     static constexpr U32 TickMs = 10;
+    /// How long, in the fixture's time, it steps until what it waits for comes.
+    static constexpr U32 DefaultWaitMs = 10'000;
 
     /// Start near U32Max to play across the wrap of the clock.
     explicit GameFixture(U32 clockStartMs = ManualClock::DefaultStartMs);
@@ -103,7 +105,8 @@ public:
     HeadlessClient& addClient(const std::string& name);
     /// Tries to join over UDP. False when he was refused, for the reason in his `termination`.
     bool connect(HeadlessClient& player, const std::string& serverPassword = "");
-    bool connect(HeadlessClient& player, const Qor::Address& address, const std::string& serverPassword = "");
+    bool connect(HeadlessClient& player, const Qor::Address& address, const std::string& serverPassword = "",
+                 U32 limitMs = DefaultWaitMs);
     /// Steps until he flies a ship, for example after a death or a level switch. False when he never does.
     bool waitForShip(HeadlessClient& player);
     void leave(HeadlessClient& player);
@@ -126,7 +129,7 @@ public:
     /// Long enough for a call to travel and for its answer to come back, on a clean link.
     void settle() { step(300); }
     /// False when the condition has not come true in time.
-    bool stepUntil(const std::function<bool()>& condition, U32 limitMs = 10000);
+    bool stepUntil(const std::function<bool()>& condition, U32 limitMs = DefaultWaitMs);
     /// Runs in every tick, ahead of the server; for a further peer such as a master server.
     void onEachTick(std::function<void()> action);
 
@@ -165,7 +168,7 @@ private:
         return *pointer;
     }
 
-    bool waitForAnswer(HeadlessClient& player);
+    bool waitForAnswer(HeadlessClient& player, U32 limitMs = DefaultWaitMs);
     HeadlessClient& finishJoining(HeadlessClient& player, S32 team);
 
     ManualClock mClock;

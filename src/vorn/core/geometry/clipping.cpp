@@ -6,6 +6,7 @@
 #include "vorn/core/geometry/seams.h"
 #include "vorn/core/geometry/simple_contours.h"
 #include "vorn/core/geometry/triangulation.h"
+#include "vorn/core/geometry/union_work.h"
 
 #include <algorithm>
 
@@ -114,16 +115,38 @@ private:
     bool mHasInput = false;
 };
 
-template <class Result>
-bool unite(const Polygons& polygons, Result& result)
+/// Where uniting all at once would take long, each group of polygons that may meet is united on its own, so that the
+/// library goes through no edges of the others at the same heights.
+bool unite(const Polygons& polygons, Paths& result)
 {
     if (!areFinite(polygons))
         return false;
 
-    Operation operation;
-    if (!operation.add(polygons, ptSubject))
-        Qor::logMessage(Qor::LogError, "clipper.AddPolygons, something went wrong");
-    return operation.execute(ctUnion, result);
+    result.clear();
+    for (const Vector<S32>& group : findGroupsToUnite(polygons)) {
+        Polygons members;
+        for (const S32 member : group)
+            members.push_back(polygons[member]);
+
+        Operation operation;
+        if (!operation.add(members, ptSubject))
+            Qor::logMessage(Qor::LogError, "clipper.AddPolygons, something went wrong");
+        Paths united;
+        if (!operation.execute(ctUnion, united))
+            return false;
+        result.insert(result.end(), std::make_move_iterator(united.begin()), std::make_move_iterator(united.end()));
+    }
+    return true;
+}
+
+/// No contour of one group lies within another group's, whose boxes it would overlap.
+bool unite(const Polygons& polygons, PolyTree& result)
+{
+    Paths contours;
+    if (!unite(polygons, contours))
+        return false;
+    result = buildPolyTree(std::move(contours));
+    return true;
 }
 
 Polygons offset(const Polygons& polygons, F32 amount, JoinType join, F64 miterLimit)

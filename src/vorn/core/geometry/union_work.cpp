@@ -59,14 +59,15 @@ bool turnsAt(const Vector<Point>& polygon, S32 corner)
     return before == y || (before < y) == (after < y);
 }
 
-/// Also finds the most edges that reach across any one height.
-S64 measureSweep(const Vector<Vector<Point>>& polygons, S64& widest)
+/// Of one group. Also finds the most edges that reach across any one height.
+S64 measureSweep(const Vector<Vector<Point>>& polygons, const Vector<S32>& group, S64& widest)
 {
     std::vector<F32> tops;
     std::vector<F32> bottoms;
     std::vector<F32> heights;
     std::vector<F32> turns;
-    for (const Vector<Point>& polygon : polygons)
+    for (const S32 member : group) {
+        const Vector<Point>& polygon = polygons[member];
         for (S32 i = 0; i < polygon.size(); i++) {
             const auto [top, bottom] = std::minmax(polygon[i].y, polygon[(i + 1) % polygon.size()].y);
             tops.push_back(top);
@@ -75,6 +76,7 @@ S64 measureSweep(const Vector<Vector<Point>>& polygons, S64& widest)
             if (turnsAt(polygon, i))
                 turns.push_back(polygon[i].y);
         }
+    }
     std::ranges::sort(tops);
     std::ranges::sort(bottoms);
     std::ranges::sort(heights);
@@ -97,24 +99,23 @@ S64 measureSweep(const Vector<Vector<Point>>& polygons, S64& widest)
     return sweep;
 }
 
-/// Goes down through the boxes, and counts each one against those above it that it overlaps: all that are still open
-/// at its top, less those that end to its left or begin to its right.
-S64 measureCrossings(const Vector<Vector<Point>>& polygons)
+struct Box
 {
-    struct Box
-    {
-        Rect extent;
-        S64 corners;
-    };
-    std::vector<Box> boxes;
+    Rect extent;
+    S64 corners;
+};
+
+/// For every two boxes that overlap, the product of their corners. Goes down through the boxes, and counts each one
+/// against those above it that it overlaps: all that are still open at its top, less those that end to its left or
+/// begin to its right.
+S64 measureOverlaps(const std::vector<Box>& boxes)
+{
     std::vector<F32> lefts;
     std::vector<F32> rights;
-    for (const Vector<Point>& polygon : polygons)
-        if (!polygon.empty()) {
-            boxes.push_back({Rect(polygon), polygon.size()});
-            lefts.push_back(boxes.back().extent.min.x);
-            rights.push_back(boxes.back().extent.max.x);
-        }
+    for (const Box& box : boxes) {
+        lefts.push_back(box.extent.min.x);
+        rights.push_back(box.extent.max.x);
+    }
     std::ranges::sort(lefts);
     std::ranges::sort(rights);
 
@@ -148,6 +149,28 @@ S64 measureCrossings(const Vector<Vector<Point>>& polygons)
     return crossings;
 }
 
+S64 measureComparisons(const Vector<Vector<Point>>& polygons)
+{
+    std::vector<Box> boxes;
+    for (const Vector<Point>& polygon : polygons)
+        if (!polygon.empty())
+            boxes.push_back({Rect(polygon), polygon.size()});
+    return measureOverlaps(boxes);
+}
+
+/// The pairs of edges whose boxes overlap, of one polygon or two, less each edge with itself and its neighbours.
+S64 measureCrossings(const Vector<Vector<Point>>& polygons)
+{
+    std::vector<Box> edges;
+    S64 neighbours = 0;
+    for (const Vector<Point>& polygon : polygons) {
+        for (S32 i = 0; i < polygon.size(); i++)
+            edges.push_back({Rect(polygon[i], polygon[(i + 1) % polygon.size()]), 1});
+        neighbours += polygon.size() > 2 ? polygon.size() : 0;
+    }
+    return std::max<S64>(0, measureOverlaps(edges) - neighbours);
+}
+
 /// Which side of the line through a and b the point lies on: positive to the left.
 F64 sideOf(const Point& a, const Point& b, const Point& point)
 {
@@ -168,7 +191,8 @@ bool crossProperly(const Point& a, const Point& b, const Point& c, const Point& 
 /// Visits each two boxes that overlap, going down through them by their tops. Those still open at a box's top are
 /// kept by their left sides, in classes of widths that each double the last, so that it looks only at those that may
 /// reach it: thousands of thin walls side by side are each compared with their neighbours alone.
-void forEachOverlap(const std::vector<Rect>& boxes, const std::function<void(S32, S32)>& visit)
+/// Stops when `visit` returns false, and returns whether it visited them all.
+bool forEachOverlap(const std::vector<Rect>& boxes, const std::function<bool(S32, S32)>& visit)
 {
     using ByLeft = std::multimap<F32, S32>;
     constexpr S32 WidestClass = 256;
@@ -197,11 +221,20 @@ void forEachOverlap(const std::vector<Rect>& boxes, const std::function<void(S32
             const F32 widest =
                 widthClass == WidestClass ? std::numeric_limits<F32>::infinity() : std::ldexp(1.0f, widthClass);
             for (auto it = byLeft.lower_bound(box.min.x - widest); it != byLeft.end() && it->first <= box.max.x; ++it)
-                if (boxes[size_t(it->second)].max.x >= box.min.x)
-                    visit(it->second, i);
+                if (boxes[size_t(it->second)].max.x >= box.min.x && !visit(it->second, i))
+                    return false;
         }
         openAt[size_t(i)] = open[classOf(box)].emplace(box.min.x, i);
     }
+    return true;
+}
+
+Vector<S32> allOf(const Vector<Vector<Point>>& polygons)
+{
+    Vector<S32> all;
+    for (S32 i = 0; i < polygons.size(); i++)
+        all.push_back(i);
+    return all;
 }
 
 }  // namespace
@@ -259,17 +292,86 @@ S64 countCrossingsBetween(const Vector<Vector<Point>>& polygons, S64 bound)
         for (S32 m = 0; m < a.size(); m++)
             for (S32 n = 0; n < b.size(); n++)
                 crossings += crossProperly(a[m], a[(m + 1) % a.size()], b[n], b[(n + 1) % b.size()]);
+        return true;
     });
     return crossings;
 }
 
+bool unitesQuicklyAtOnce(const Vector<Vector<Point>>& polygons)
+{
+    // A few hundredths of a second of the library's time.
+    constexpr S64 QuickSweep = 1'000'000;
+
+    S64 widest = 0;
+    return measureSweep(polygons, allOf(polygons), widest) <= QuickSweep;
+}
+
+Vector<Vector<S32>> findGroupsToUnite(const Vector<Vector<Point>>& polygons)
+{
+    if (polygons.empty() || !unitesQuicklyAtOnce(polygons))
+        return findGroupsThatMeet(polygons);
+    return {allOf(polygons)};
+}
+
+Vector<Vector<S32>> findGroupsThatMeet(const Vector<Vector<Point>>& polygons)
+{
+    // The clipping library keeps coordinates in thousandths, so boxes a little apart may touch there.
+    constexpr F32 Margin = 0.01f;
+    // Beyond this many pairs of overlapping boxes, uniting them all at once is no slower.
+    constexpr S64 MostPairsVisited = 4'000'000;
+
+    std::vector<Rect> boxes;
+    for (const Vector<Point>& polygon : polygons) {
+        Rect box(polygon);
+        box.expand(Point(Margin, Margin));
+        boxes.push_back(box);
+    }
+
+    std::vector<S32> leader(boxes.size());
+    std::iota(leader.begin(), leader.end(), 0);
+    const auto leaderOf = [&](S32 i) {
+        while (leader[size_t(i)] != i)
+            i = leader[size_t(i)] = leader[size_t(leader[size_t(i)])];
+        return i;
+    };
+    S64 visited = 0;
+    const bool complete = forEachOverlap(boxes, [&](S32 i, S32 j) {
+        const S32 a = leaderOf(i);
+        const S32 b = leaderOf(j);
+        leader[size_t(std::max(a, b))] = std::min(a, b);
+        return ++visited <= MostPairsVisited;
+    });
+
+    Vector<Vector<S32>> groups;
+    std::vector<S32> groupOfLeader(boxes.size(), -1);
+    for (S32 i = 0; i < polygons.size(); i++) {
+        const S32 at = complete ? leaderOf(i) : 0;
+        if (groupOfLeader[size_t(at)] < 0) {
+            groupOfLeader[size_t(at)] = groups.size();
+            groups.emplace_back();
+        }
+        groups[groupOfLeader[size_t(at)]].push_back(i);
+    }
+    return groups;
+}
+
 UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons)
+{
+    return measureUnionWork(polygons, findGroupsToUnite(polygons));
+}
+
+UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups)
 {
     UnionWork work;
     for (const Vector<Point>& polygon : polygons)
         work.corners += polygon.size();
-    work.sweep = measureSweep(polygons, work.widest);
+    for (const Vector<S32>& group : groups) {
+        S64 widest = 0;
+        work.sweep += measureSweep(polygons, group, widest);
+        work.widest = std::max(work.widest, widest);
+    }
     work.crossings = measureCrossings(polygons);
+    work.comparisons = measureComparisons(polygons);
     return work;
 }
 

@@ -6,13 +6,15 @@
 /// The library traces the polygons from top to bottom. At each height where corners lie, and again at each corner
 /// where an outline turns back, it goes through the edges that reach across that height, so its work grows with the
 /// sum of those edges (`sweep`): many polygons side by side over different heights make it large. Corners at the same
-/// height, as in rows of pillars, cost it one stop. Where edges cross, it works out and sorts the crossings, each of
-/// which costs it far more; `crossings` bounds how many there can be: for every two polygons whose bounding boxes
-/// overlap, the product of their corners. Where an outline crosses itself, as a solid wall drawn as a star, it also
-/// sorts each of those crossings among many edges: those are counted one by one (`selfCrossings`). Where the edges of
-/// two polygons cross, as in two combs laid across one another or a grid of thin walls, the union may close an outline
-/// around a hole at each crossing, and for each looks through the edges to its left at that height: those crossings
-/// are counted one by one too (`crossingsFound`), to be weighed by the most edges at any height (`widest`).
+/// height, as in rows of pillars, cost it one stop. Where that would take long, the union is found apart for each
+/// group of polygons that may meet (`findGroupsToUnite`), so only the edges of one group are gone through together,
+/// however many others stand at the same heights elsewhere. Where edges cross, it works out and sorts the crossings,
+/// each of which costs it far more; `crossings` bounds how many there can be: the pairs of edges whose bounding boxes
+/// overlap. Where an outline crosses itself, as a solid wall drawn as a star, it also sorts each of those crossings
+/// among many edges: those are counted one by one (`selfCrossings`). Where the edges of two polygons cross, as in two
+/// combs laid across one another or a grid of thin walls, the union may close an outline around a hole at each
+/// crossing, and for each looks through the edges to its left at that height: those crossings are counted one by one
+/// too (`crossingsFound`), to be weighed by the most edges at any height (`widest`).
 
 #include "vorn/core/base/point.h"
 
@@ -21,20 +23,41 @@ namespace Vorn {
 struct UnionWork
 {
     S64 corners = 0;
+    /// Summed over the groups that are united apart.
     S64 sweep = 0;
     S64 crossings = 0;
     S64 selfCrossings = 0;
-    /// The most edges that reach across one height.
+    /// For every two polygons whose boxes overlap, the product of their corners: the pairs of edges that
+    /// `countCrossingsBetween` compares.
+    S64 comparisons = 0;
+    /// The most edges of one group that reach across one height.
     S64 widest = 0;
     /// Crossings between the edges of two polygons, as `countCrossingsBetween` finds them.
     S64 crossingsFound = 0;
 };
 
-/// All but `crossingsFound`. Takes a time that grows as the corners times their logarithm.
+/// The polygons in groups of which none can meet another: two whose boxes overlap or touch are in one group. Each
+/// group is united apart from the others, and the union of all is that of the groups side by side. The groups keep
+/// the order of their first polygons, and each the order of its own. Where the boxes overlap so much that finding the
+/// groups would take longer than uniting them, all are one group.
+Vector<Vector<S32>> findGroupsThatMeet(const Vector<Vector<Point>>& polygons);
+
+/// Whether the library unites the polygons all at once in a few hundredths of a second.
+bool unitesQuicklyAtOnce(const Vector<Vector<Point>>& polygons);
+
+/// The groups in which the polygons are united: all in one where that is quick, else those that meet. United in
+/// groups, the outlines are the same, but they come in another order and may begin at other corners, from which the
+/// robots' zones and the walls' edges are cut otherwise: every level that is quick to unite keeps those it always had.
+Vector<Vector<S32>> findGroupsToUnite(const Vector<Vector<Point>>& polygons);
+
+/// All but `crossingsFound`, in the groups in which they are united. Takes a time that grows as the corners times
+/// their logarithm, and as the pairs of polygons whose boxes overlap.
 UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons);
+/// The same for polygons that are united in the groups given, by their places.
+UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups);
 
 /// How often the edges of two polygons cross, compared edge by edge for each two whose boxes overlap: the product of
-/// their corners, which `bound` sums as `crossings` does, can be far more, as for two combs whose teeth lie between
+/// their corners, which `bound` sums as `comparisons` does, can be far more, as for two combs whose teeth lie between
 /// one another's, or two thin walls that cross once. Past a few million pairs of edges to compare, gives the bound.
 S64 countCrossingsBetween(const Vector<Vector<Point>>& polygons, S64 bound);
 

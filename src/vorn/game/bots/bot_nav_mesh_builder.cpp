@@ -7,8 +7,7 @@
 #include "vorn/core/geometry/clipping.h"
 #include "vorn/core/geometry/convex_mesh.h"
 #include "vorn/core/geometry/triangulation.h"
-#include "vorn/game/items/engineered_item.h"
-#include "vorn/game/terrain/barrier.h"
+#include "vorn/game/bots/obstacle_outlines.h"
 #include "vorn/game/terrain/teleporter.h"
 
 namespace Vorn {
@@ -24,24 +23,9 @@ constexpr S64 BoundsCorners = 4;
 /// How far from a zone a teleporter's end may lie and still count as in it.
 constexpr F32 TeleporterReach = 51;
 
-template <typename Obstacle>
-void addBuffers(const Vector<Obstacle*>& obstacles, Vector<Vector<Point>>& buffers)
-{
-    for (const Obstacle* obstacle : obstacles) {
-        Vector<Point>& buffer = buffers.emplace_back();
-        obstacle->getBufferForBotZone(BotNavMeshZone::ObstacleBuffer, buffer);
-        for (Point& corner : buffer)
-            corner.set(std::floor(corner.x), std::floor(corner.y));
-    }
-}
-
 bool mergeBotZoneBuffers(const GridDatabase& objects, const Rect& area, PolyTree& obstacles)
 {
-    Vector<Vector<Point>> buffers;
-    addBuffers(objects.query<Barrier>(BarrierTypeNumber, area), buffers);
-    addBuffers(objects.query<EngineeredItem>(TurretTypeNumber, area), buffers);
-    addBuffers(objects.query<EngineeredItem>(ForceFieldProjectorTypeNumber, area), buffers);
-    return unionPolygonsToTree(buffers, obstacles);
+    return unionPolygonsToTree(ObstacleOutlines::of(objects, &area).uniteGroups(), obstacles);
 }
 
 /// The triangles into which the free space will be cut: the space inside a contour of n corners and outside holes of

@@ -139,12 +139,9 @@ std::optional<Point> Robot::planFlight(const Point& destination, S32 targetZone)
     }
 
     mLastTargetZone = static_cast<U16>(targetZone);
-    const auto [cached, isNew] =
-        gameType->getCachedBotFlightPlans().try_emplace({static_cast<U16>(startZone), mLastTargetZone});
-    if (isNew)
-        cached->second = AStar::findPath(zones, startZone, targetZone, destination);
-
-    mFlightPlan = cached->second;
+    mFlightPlan = gameType->getCachedBotFlightPlans().find(static_cast<U16>(startZone), mLastTargetZone, [&] {
+        return AStar::findPath(zones, startZone, targetZone, destination);
+    });
     return mFlightPlan.empty() ? std::nullopt : std::optional(mFlightPlan.back());
 }
 

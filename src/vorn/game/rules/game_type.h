@@ -6,6 +6,7 @@
 #include "vorn/core/base/point.h"
 #include "vorn/core/base/timer.h"
 #include "vorn/core/catalog/game_type_info.h"
+#include "vorn/game/bots/flight_plan_cache.h"
 #include "vorn/game/rules/badge.h"
 #include "vorn/game/rules/client_role.h"
 #include "vorn/game/rules/game_parameter.h"
@@ -78,8 +79,6 @@ public:
 
     /// Two lines of text; the second may be null.
     using Instructions = std::array<const char*, 2>;
-    /// Routes by the ids of the navigation zones at their start and their goal.
-    using FlightPlanCache = std::map<std::pair<U16, U16>, Vector<Point>>;
 
     /// What the in-game menu can offer the local player.
     enum class TeamSwitchOffer

@@ -4,6 +4,7 @@
 #include "qor/base/log.h"
 #include "qor/rpc/rpc_implement.h"
 #include "vorn/core/base/string_utils.h"
+#include "vorn/game/items/engineered_item.h"
 #include "vorn/game/protocol/game_connection.h"
 #include "vorn/game/rules/client_info.h"
 #include "vorn/game/rules/game_client.h"
@@ -94,7 +95,11 @@ std::string GameType::findWallExcess() const
 {
     if (!mWallExcess.empty())
         return mWallExcess;
-    return WallLimits::findExcess(mGame->getGameObjDatabase()->query<Barrier>(BarrierTypeNumber), true);
+    // The turrets and force-field projectors that the robots keep clear of are grown and united with the walls.
+    const GridDatabase& objects = *mGame->getGameObjDatabase();
+    Vector<EngineeredItem*> items = objects.query<EngineeredItem>(TurretTypeNumber);
+    items.append(objects.query<EngineeredItem>(ForceFieldProjectorTypeNumber));
+    return WallLimits::findExcess(objects.query<Barrier>(BarrierTypeNumber), true, items);
 }
 
 void GameType::onGhostAvailable(GhostConnection* connection)

@@ -3,6 +3,7 @@
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/geometry/union_work.h"
 #include "vorn/game/bots/bot_nav_mesh_zone.h"
+#include "vorn/game/bots/obstacle_outlines.h"
 #include "vorn/game/terrain/barrier.h"
 
 namespace Vorn {
@@ -22,27 +23,40 @@ enum class Crossings
     LeftOut
 };
 
-/// Looked for only when the rest is within the limit, since that takes longer than the rest.
-UnionWork measure(const Vector<Vector<Point>>& outlines, Crossings crossings)
+/// Looked for only when the rest is within the limit, since that takes longer than the rest. Where they are left out,
+/// every two edges that may cross are taken to.
+UnionWork measure(const Vector<Vector<Point>>& outlines, Crossings crossings,
+                  const Vector<Vector<S32>>* groups = nullptr)
 {
-    UnionWork work = measureUnionWork(outlines);
-    if (crossings == Crossings::Found && work.corners <= WallLimits::MaxCorners && costOf(work) <= WallLimits::MaxCost)
-        work.crossingsFound = countCrossingsBetween(outlines, work.crossings);
+    UnionWork work = groups ? measureUnionWork(outlines, *groups) : measureUnionWork(outlines);
+    if (crossings == Crossings::LeftOut)
+        work.crossingsFound = work.crossings;
+    else if (costOf(work) <= WallLimits::MaxCost)
+        work.crossingsFound = countCrossingsBetween(outlines, work.comparisons);
     return work;
+}
+
+std::string describeCorners(S64 corners, const char* what)
+{
+    return formatString("%s have %lld corners, and a level may have %lld", what, static_cast<long long>(corners),
+                        static_cast<long long>(WallLimits::MaxCorners));
+}
+
+std::string describeCost(S64 workCost, const char* what, S64& cost)
+{
+    cost = std::max(cost, workCost);
+    if (workCost > WallLimits::MaxCost)
+        return formatString("%s cross or stand beside one another too much to be joined in time (a cost of %lld, and "
+                            "a level may have %lld)",
+                            what, static_cast<long long>(workCost), static_cast<long long>(WallLimits::MaxCost));
+    return {};
 }
 
 std::string describeExcess(const UnionWork& work, const char* what, S64& cost)
 {
     if (work.corners > WallLimits::MaxCorners)
-        return formatString("%s have %lld corners, and a level may have %lld", what,
-                            static_cast<long long>(work.corners), static_cast<long long>(WallLimits::MaxCorners));
-
-    cost = std::max(cost, costOf(work));
-    if (costOf(work) > WallLimits::MaxCost)
-        return formatString("%s cross or stand beside one another too much to be joined in time (a cost of %lld, and "
-                            "a level may have %lld)",
-                            what, static_cast<long long>(costOf(work)), static_cast<long long>(WallLimits::MaxCost));
-    return {};
+        return describeCorners(work.corners, what);
+    return describeCost(costOf(work), what, cost);
 }
 
 /// Counts no further than the limit needs.
@@ -63,46 +77,57 @@ std::string findOutlinesExcess(const Vector<Vector<Point>>& outlines, Crossings 
     for (const Vector<Point>& outline : outlines)
         corners += outline.size();
     if (corners > WallLimits::MaxCorners)
-        return describeExcess({.corners = corners}, "The walls", cost);
+        return describeCorners(corners, "The walls");
 
     UnionWork work = measure(outlines, crossings);
     addSelfCrossings(outlines, work);
     return describeExcess(work, "The walls", cost);
 }
 
-std::string findBarriersExcess(const Vector<Barrier*>& barriers, bool robots, Crossings crossings, S64& cost)
+/// Where the robots' outlines are not united at once, they are first united in the groups of obstacles that meet, and
+/// then all together. Their corners are bounded by those of the walls and the objects of a level, and need no limit of
+/// their own.
+std::string findRobotOutlinesExcess(const ObstacleOutlines& obstacles, bool items, Crossings crossings, S64& cost)
+{
+    const char* what =
+        items ? "The robots' outlines of the walls and the items on them" : "The robots' outlines of the walls";
+    if (obstacles.groups.empty())
+        return describeCost(costOf(measure(obstacles.outlines, crossings)), what, cost);
+    const S64 groupsCost = costOf(measure(obstacles.outlines, crossings, &obstacles.groups));
+    if (std::string excess = describeCost(groupsCost, what, cost); !excess.empty())
+        return excess;
+    return describeCost(groupsCost + costOf(measure(obstacles.uniteGroups(), crossings)), what, cost);
+}
+
+std::string findBarriersExcess(const Vector<Barrier*>& barriers, bool robots, const Vector<EngineeredItem*>& items,
+                               Crossings crossings, S64& cost)
 {
     cost = 0;
     S64 corners = 0;
     for (const Barrier* barrier : barriers)
         corners += barrier->getCollisionPoly()->size();
     if (corners > WallLimits::MaxCorners)
-        return describeExcess({.corners = corners}, "The walls", cost);
+        return describeCorners(corners, "The walls");
 
     Vector<Vector<Point>> outlines;
     for (const Barrier* barrier : barriers)
         outlines.push_back(*barrier->getCollisionPoly());
     if (std::string excess = findOutlinesExcess(outlines, crossings, cost); !excess.empty() || !robots)
         return excess;
-
-    for (S32 i = 0; i < barriers.size(); i++) {
-        outlines[i].clear();
-        barriers[i]->getBufferForBotZone(BotNavMeshZone::ObstacleBuffer, outlines[i]);
-    }
-    return describeExcess(measure(outlines, crossings), "The robots' outlines of the walls", cost);
+    return findRobotOutlinesExcess(ObstacleOutlines::of(barriers, items), !items.empty(), crossings, cost);
 }
 
 }  // namespace
 
-std::string WallLimits::findExcess(const Vector<Barrier*>& barriers, bool robots)
+std::string WallLimits::findExcess(const Vector<Barrier*>& barriers, bool robots, const Vector<EngineeredItem*>& items)
 {
     S64 cost = 0;
-    return findBarriersExcess(barriers, robots, Crossings::Found, cost);
+    return findBarriersExcess(barriers, robots, items, Crossings::Found, cost);
 }
 
 std::string WallLimits::findAddedExcess(const Vector<Barrier*>& barriers, S64& cost)
 {
-    return findBarriersExcess(barriers, true, Crossings::LeftOut, cost);
+    return findBarriersExcess(barriers, true, {}, Crossings::LeftOut, cost);
 }
 
 std::string WallLimits::findExcess(const Vector<Vector<Point>>& outlines)

@@ -7,21 +7,24 @@
 namespace Vorn {
 
 class Barrier;
+class EngineeredItem;
 
 /// How much wall a level may have, whoever made it: its file, its scripts or the server that a client plays on.
 ///
 /// Server and clients unite the outlines of all barriers, the server to map the space for robots and the clients to
 /// draw the walls' edges, and the clipping library that does it cannot be stopped once it starts. Walls that cross one
 /// another everywhere, or many that stand side by side over the same heights, took it minutes. The cost of a union is
-/// its `UnionWork`: the sweep, and four for each pair of edges that may cross, since crossings make holes, each of
-/// which must be placed in the outline around it. Within these limits the union and what the robots' map makes of it
-/// take about half a second at most; the largest shipped level costs 48,000 (its robots' outlines; the walls
-/// themselves 14,000), and sixty arcs of the editor's plugin, of 63 stretches each, within a frame, 11 million.
+/// its `UnionWork`: the sweep, and 16 for each pair of edges that may cross, since crossings make holes, each of which
+/// must be placed in the outline around it. Within these limits the union and what the robots' map makes of it take
+/// about half a second at most; the largest shipped level costs 34,000 (its robots' outlines; the walls themselves
+/// 17,000), sixty arcs of the editor's plugin, of 63 stretches each, within a frame, at most 1.6 million, and a maze of
+/// 2,000 small walls with 600 turrets and projectors on them 2.6 million (its robots' outlines less than 20 million).
 struct WallLimits
 {
     /// The corners of all barriers: four for each stretch of a centre line, and those of each solid wall.
     static constexpr S64 MaxCorners = 100'000;
-    static constexpr S64 CostOfCrossing = 4;
+    /// For each pair of edges whose boxes overlap, which may cross: a thin wall across another has four such pairs.
+    static constexpr S64 CostOfCrossing = 16;
     /// A solid wall that crosses itself is joined on its own, and again when it is grown for the robots' outlines, and
     /// each of its crossings is sorted among all the edges at its height.
     static constexpr S64 CostOfSelfCrossing = 40;
@@ -35,12 +38,13 @@ struct WallLimits
     static constexpr S32 MaxSolidCorners = 1000;
 
     /// Empty when the barriers may be united; else what is too much, to be told to whoever made the level. With
-    /// `robots`, the robots' outlines are measured as well, which are grown around every barrier.
-    static std::string findExcess(const Vector<Barrier*>& barriers, bool robots);
+    /// `robots`, the robots' outlines are measured as well, which are grown around every barrier and every item.
+    static std::string findExcess(const Vector<Barrier*>& barriers, bool robots,
+                                  const Vector<EngineeredItem*>& items = {});
     /// The same, with the robots' outlines, for walls added in play, and where there is no excess, the cost: of the
-    /// walls or of the robots' outlines, whichever is more. It leaves out the crossings between walls, which take
-    /// longest to find: a script adding hundreds of walls beyond the limits had each measured, and the server joins
-    /// no walls in play, while each client measures what it is sent for itself.
+    /// walls or of the robots' outlines, whichever is more. It takes every two edges that may cross for a crossing
+    /// rather than find the crossings between walls, which takes longest: a script adding hundreds of walls beyond the
+    /// limits had each measured, while each client measures what it is sent for itself.
     static std::string findAddedExcess(const Vector<Barrier*>& barriers, S64& cost);
 
     /// The same for the outlines of walls alone, as the editor draws them.

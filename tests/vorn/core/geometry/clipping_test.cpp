@@ -5,6 +5,7 @@
 #include "vorn/core/geometry/intersections.h"
 #include "vorn/core/geometry/polygon.h"
 #include "vorn/core/geometry/seams.h"
+#include "vorn/core/geometry/union_work.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,30 @@ TEST(ClippingTest, ALongWallWhoseStretchesOverlapIsJoinedInAFractionOfASecond)
 
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500) * BuildSlowness);
     EXPECT_EQ(united.size(), 1);
+}
+
+TEST(ClippingTest, WallsApartAtTheSameHeightsAreUnitedInGroupsAndAFewAtOnce)
+{
+    // Side by side, each a little lower than the last: at once, the library went through all of them at every corner.
+    Outlines stripes;
+    for (S32 i = 0; i < 3000; i++)
+        stripes.push_back(box(static_cast<F32>(i * 4), static_cast<F32>(i) * 0.37f - 1000, static_cast<F32>(i * 4 + 2),
+                              static_cast<F32>(i) * 0.37f + 1000));
+    // The last two overlap.
+    stripes.back() = box(11993, 500, 11999, 510);
+
+    const auto start = std::chrono::steady_clock::now();
+    Outlines united;
+    ASSERT_TRUE(unionPolygons(stripes, united));
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200) * BuildSlowness);
+    EXPECT_EQ(findGroupsToUnite(stripes).size(), 2999);
+    EXPECT_EQ(united.size(), 2999);
+    // A few are united at once, in the order and from the corners that the library gives, as they always were.
+    Outlines few;
+    for (S32 i = 0; i < 10; i++)
+        few.push_back(stripes[i]);
+    EXPECT_EQ(findGroupsToUnite(few).size(), 1);
 }
 
 void countContours(const PolyNode& node, S32& solids, S32& holes)

@@ -1,6 +1,9 @@
 #include "support/core/shapes.h"
 #include "support/game/scripted_game_test.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_limits.h"
+#include "vorn/game/bots/bot_nav_mesh_zone.h"
+#include "vorn/game/rules/game_type.h"
 
 #include <malloc.h>
 
@@ -246,6 +249,47 @@ TEST_F(RobotTest, WaypointsLeadThroughAMaze)
 
     play(10000);
     EXPECT_LT(robot.getPos().distanceTo({1200, 0}), 50) << robot.getPos().toString();
+}
+
+/// A corridor that winds to and fro across a wide level, with bumps on its walls that cut it into many zones, so that
+/// the way from one end to the far zones passes through most of them.
+std::string windingCorridor(S32 rows)
+{
+    constexpr S32 Width = 40000;
+    constexpr S32 RowHeight = 300;
+    std::string level = std::string(OpenArena) + formatString("BarrierMaker 40 0 0 %d 0 %d %d 0 %d 0 0\n", Width, Width,
+                                                              (rows + 1) * RowHeight, (rows + 1) * RowHeight);
+    for (S32 row = 1; row <= rows; ++row)
+        level += formatString("BarrierMaker 40 %d %d %d %d\n", row % 2 ? 0 : 400, row * RowHeight,
+                              row % 2 ? Width - 400 : Width, row * RowHeight);
+    for (S32 row = 0; row <= rows; ++row)
+        for (S32 x = 1000; x < Width - 1000; x += 1000)
+            level +=
+                formatString("BarrierMaker 10 %d %d %d %d\n", x, row * RowHeight + 20, x + 10, row * RowHeight + 60);
+    return level;
+}
+
+TEST_F(RobotTest, RoutesKeptForRobotsHoldABoundedNumberOfPoints)
+{
+    host(windingCorridor(40));
+    Robot& robot = addRobotAt({200, 150}, 0);
+    const FlightPlanCache& routes = server().getGameType()->getCachedBotFlightPlans();
+    const Vector<BotNavMeshZone*>& zones = server().getBotZones();
+    ASSERT_GT(zones.size(), 3000);
+
+    const std::optional<Point> first = robot.getWaypoint(zones.back()->getCenter());
+    S64 asked = routes.getPointCount();
+    for (const BotNavMeshZone* zone : zones) {
+        const S64 before = routes.getPointCount();
+        robot.getWaypoint(zone->getCenter());
+        asked += routes.getPointCount() >= before ? routes.getPointCount() - before : routes.getPointCount();
+        ASSERT_LE(routes.getPointCount(), FlightPlanCache::MaxPoints);
+    }
+
+    // A route searched again leads the same way.
+    EXPECT_GT(asked, 2 * FlightPlanCache::MaxPoints);
+    robot.getWaypoint(zones.front()->getCenter());
+    EXPECT_EQ(robot.getWaypoint(zones.back()->getCenter()), first);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // What one call of a function that a script can reach may cost: each finishes at its worst within the limit of one
 // call, or fails at once with an error, and no function escapes the list.
 
+#include "support/core/build_speed.h"
 #include "support/game/scripted_game_test.h"
 #include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/lua/lua_script_runner.h"
 
 #include <set>
 #include <sstream>
@@ -51,10 +53,17 @@ const Cost Costs[] = {
      "qb:findAllObjects({})"},
     {"*.new", "Teleporter.new(point.zero, unpack(destinations)); PolyWall.new(half); "
               "TextItem.new(point.zero, point.one, aas)"},
+    {"qb:addItem *:setGeom *:setPos *:getGeom Teleporter:delDest Teleporter:addDest TextItem:setText",
+     "qb:addItem(PolyWall.new(tangle)); zone = Zone.new(tangle) qb:addItem(zone); zone:setGeom(star); "
+     "for i = 1, 100 do zone:setPos(point.new(i, i)) end; gate = Teleporter.new(point.zero) qb:addItem(gate); "
+     "for i = 1, 999 do gate:addDest(tangle[i]) end; gate:setGeom(tangle); gate:getGeom(); "
+     "for i = 1, 998 do gate:delDest(1) end; sign = TextItem.new(point.zero, point.one, 'x') qb:addItem(sign); "
+     "for i = 1, 100 do sign:setText(aas) end"},
 };
 
 /// What the worst calls work on: texts of megabytes, a table of a quarter of a million numbers, strings that compare
-/// to their ends, 1000 points that cross each other everywhere.
+/// to their ends, 1000 points that cross each other everywhere, and a star of 1000 points
+/// whose every edge crosses nearly every other.
 constexpr const char* Inputs = R"(
     needle = ('a'):rep(2^20) .. 'b'
     aas = ('a'):rep(2^21)
@@ -65,8 +74,10 @@ constexpr const char* Inputs = R"(
     alike = {aas .. 'b', aas .. 'c'}
     for i = 3, 2000 do alike[i] = alike[i % 2 + 1] end
     local seed = 1
-    tangle, half, otherHalf, destinations = {}, {}, {}, {}
+    tangle, half, otherHalf, destinations, star = {}, {}, {}, {}, {}
     for i = 1, 1000 do
+        local angle = i * 499 / 1000 * 2 * math.pi
+        star[i] = point.new(1000 * math.cos(angle), 1000 * math.sin(angle))
         seed = seed * 16807 % 2147483647
         tangle[i] = point.new(seed % 1000, math.floor(seed / 1000) % 1000)
         destinations[i] = i < 1000 and tangle[i] or nil
@@ -125,7 +136,12 @@ TEST_F(ScriptCallCostsTest, EachFunctionAtItsWorstEndsWithinTheLimitOfACall)
     EXPECT_EQ(run(generator, Inputs), "");
 
     constexpr auto Limit = 300ms;
+    // The clock is read between instructions, and a build that checks addresses takes longer over each.
+    constexpr auto Margin = BuildSlowness > 1 ? 600ms : 200ms;
     limits().setTimeLimit(Limit);
+    // What is tested is each call alone; the many worst calls in a row would take the script past its share.
+    LuaScriptRunner::getTimeShares().setAllowance(std::chrono::minutes(1));
+    LuaScriptRunner::getTimeShares().setJointAllowance(std::chrono::minutes(1));
     for (const Cost& row : Costs) {
         const std::string worst = row.worst;
         for (std::size_t from = 0; from < worst.size();) {
@@ -137,7 +153,7 @@ TEST_F(ScriptCallCostsTest, EachFunctionAtItsWorstEndsWithinTheLimitOfACall)
             const auto start = LuaLimits::Clock::now();
             const std::string outcome = run(generator, code);
             const auto elapsed = LuaLimits::Clock::now() - start;
-            EXPECT_LT(elapsed, Limit + 200ms)
+            EXPECT_LT(elapsed, Limit + Margin)
                 << call << " took " << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms";
             // What may fail does so with an error that the script can catch, or is stopped for its time.
             EXPECT_TRUE(outcome.find("ERROR") == std::string::npos ||

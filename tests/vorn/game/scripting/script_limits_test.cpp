@@ -543,6 +543,7 @@ TEST_F(ScriptLimitsTest, AStoppedScriptGivesBackItsShareAtOnce)
     host();
     // The hoarders take seconds in a row, with little of the server's own time between; what is tested is the memory.
     LuaScriptRunner::getTimeShares().setJointAllowance(std::chrono::minutes(1));
+    letTicksRunLong();
     const std::size_t inUseAtStart = limits().getMemoryInUse();
     const std::size_t setAsideAtStart = limits().getSetAsideMemory();
     for (const char* stop : {"overfill", "giveUp"}) {
@@ -591,6 +592,7 @@ TEST_F(ScriptLimitsTest, WhatTheGameHoldsForAScriptStaysChargedToItUntilItGoes)
     limits().setTimeLimit(limits().getTimeLimit() * BuildSlowness);
     LuaScriptRunner::getTimeShares().setAllowance(std::chrono::seconds(3) * BuildSlowness);
     LuaScriptRunner::getTimeShares().setJointAllowance(std::chrono::seconds(3) * BuildSlowness);
+    letTicksRunLong();
     // It takes out what the others added; the list of them needs room of its own.
     LuaLevelGenerator& cleaner = addGenerator();
     cleaner.getBudget().setShare(4 * SmallLimit);

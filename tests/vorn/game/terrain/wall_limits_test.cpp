@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <random>
 
 namespace Vorn::Test {
 namespace {
@@ -18,14 +19,14 @@ std::string level(const std::string& name, const std::string& moreLines = "")
     return "GameType 10 8\nLevelName " + name + "\nTeam Blue 0 0 1\nSpawn 0 0 0\n" + moreLines;
 }
 
-/// Thin walls side by side, each a little lower than the last, which the clipping library goes through at every
-/// corner. They are apart, so joining them changes none.
-Vector<WallRec> stripes(S32 count)
+/// Thin walls side by side, each a little lower than the last. They are apart, so joining them changes none, but the
+/// robots' outlines around them meet, and the clipping library goes through them all at every corner.
+Vector<WallRec> stripes(S32 count, F32 step = 0.37f)
 {
     Vector<WallRec> walls;
     for (S32 i = 0; i < count; i++) {
         const F32 x = static_cast<F32>(i * 4);
-        const F32 y = static_cast<F32>(i) * 0.37f;
+        const F32 y = static_cast<F32>(i) * step;
         walls.push_back(WallRec(2, false, {x, y - 1000, x, y + 1000}));
     }
     return walls;
@@ -110,8 +111,36 @@ Vector<WallRec> grid(S32 across)
     return walls;
 }
 
+/// A small wall of 4 to 20 points in each cell of a grid, none touching another, in a frame. Every fourth is straight,
+/// with a turret or a force-field projector on it.
+std::string maze(S32 columns, S32 rows)
+{
+    constexpr S32 Cell = 180;
+    std::mt19937 random(11);
+    const S32 right = columns * Cell + 20;
+    const S32 bottom = rows * Cell + 20;
+    std::string lines =
+        formatString("BarrierMaker 40 -20 -20 %d -20 %d %d -20 %d -20 -20\n", right, right, bottom, bottom);
+    for (S32 row = 0; row < rows; row++)
+        for (S32 column = 0; column < columns; column++) {
+            const S32 x = column * Cell;
+            const S32 y = row * Cell;
+            const bool straight = (row + column) % 4 == 0;
+            const S32 corners = 4 + static_cast<S32>(random() % 17);
+            lines += "BarrierMaker 10";
+            for (S32 i = 0; i < corners; i++)
+                lines += formatString(" %d %d", x + 20 + i * 140 / (corners - 1),
+                                      straight ? y + 90 : y + 50 + static_cast<S32>(random() % 80));
+            lines += "\n";
+            if (straight)
+                lines +=
+                    formatString(row % 2 ? "Turret 0 %d %d 10\n" : "ForceFieldProjector 0 %d %d 5\n", x + 90, y + 84);
+        }
+    return lines;
+}
+
 /// A bar across all the stripes, so that joining them makes one outline.
-const WallRec CrossBar(10, false, {-10, 0, 6010, 0});
+const WallRec CrossBar(10, false, {-10, 0, 12010, 0});
 
 class WallLimitsTest : public GameTest
 {
@@ -140,8 +169,10 @@ TEST_F(WallLimitsTest, ALevelWithTooMuchWallIsRefusedWithItsReasonAndTheNextOneP
         std::string lines;
         std::string reason;
     } cases[] = {
-        {toLines(stripes(3000)), "The walls cross or stand beside one another too much to be joined in time"},
-        {"Script stripes\n", "The walls cross or stand beside one another too much to be joined in time"},
+        {toLines(stripes(3000)),
+         "The robots' outlines of the walls cross or stand beside one another too much to be joined in time"},
+        {"Script stripes\n",
+         "The robots' outlines of the walls cross or stand beside one another too much to be joined in time"},
         {"Script endless\n", "The walls have more than 100000 corners, and a level may have 100000"},
         {toLines({WallRec(1, true, circle(WallLimits::MaxSolidCorners + 1, 500))}),
          "A solid wall has 1001 corners, and may have 1000"},
@@ -180,6 +211,55 @@ TEST_F(WallLimitsTest, ALargeLevelOfWallsDrawnInTheEditorLoads)
     EXPECT_EQ(currentLevel(), "Arcs") << log().text();
     EXPECT_EQ(objects<Barrier>().size(), 4 + 60 * 63);
     EXPECT_EQ(WallLimits::findExcess(objects<Barrier>(), true), "");
+}
+
+TEST_F(WallLimitsTest, AMazeOfManySmallWallsLoadsOnTheServerAndOnAClientInAMoment)
+{
+    // Joining all the walls at once went through every wall at the same heights across the maze.
+    const auto start = std::chrono::steady_clock::now();
+    host(level("Maze", maze(45, 45)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3) * BuildSlowness);
+    ASSERT_EQ(currentLevel(), "Maze") << log().text();
+    const S32 barriers = objects<Barrier>().size();
+
+    // The walls take a joining player a while to receive.
+    HeadlessClient& ann = addClient("Ann");
+    ASSERT_TRUE(connect(ann, serverAddress(), "", 120'000));
+    stepUntil([&] { return ann.objects<Barrier>().size() == barriers; }, 120'000);
+    const auto joining = std::chrono::steady_clock::now();
+    Barrier::prepareRenderingGeometry(&ann);
+    EXPECT_LT(std::chrono::steady_clock::now() - joining, std::chrono::seconds(1) * BuildSlowness);
+
+    EXPECT_EQ(ann.objects<Barrier>().size(), barriers);
+    S32 corners = 0;
+    for (const Barrier* barrier : ann.objects<Barrier>())
+        corners += barrier->getCollisionPoly()->size();
+    EXPECT_LT(Barrier::getRenderEdges().size(), 2 * corners);
+    EXPECT_FALSE(log().contains("Drawing the walls without joining them")) << log().text();
+}
+
+TEST_F(WallLimitsTest, APileOfTurretsOrProjectorsOnAnArenasWallsIsRefusedInAMomentAndTheNextLevelPlays)
+{
+    // The robots' outlines of 20,000 such items took minutes to join.
+    for (const char* item : {"Turret 0 %d %d 10\n", "ForceFieldProjector 1 %d %d 5\n"}) {
+        SCOPED_TRACE(item);
+        std::string lines = "BarrierMaker 40 -1000 -700 1000 -700 1000 700 -1000 700 -1000 -700\n";
+        for (S32 i = 0; i < 9000; i++) {
+            const S32 along = i / 4 % 1800 - 900;
+            const S32 down = std::clamp(along, -620, 620);
+            const Point at[] = {{along, -679}, {along, 679}, {-979, down}, {979, down}};
+            lines += formatString(item, static_cast<S32>(at[i % 4].x), static_cast<S32>(at[i % 4].y));
+        }
+        log().clear();
+        const auto start = std::chrono::steady_clock::now();
+        hostLevels({level("Pile", lines), level("Fair")});
+
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3) * BuildSlowness);
+        EXPECT_EQ(currentLevel(), "Fair");
+        EXPECT_TRUE(log().contains("Cannot load levelfile \"level0.level\": The robots' outlines of the walls and the "
+                                   "items on them cross or stand beside one another too much to be joined in time"))
+            << log().text();
+    }
 }
 
 TEST_F(WallLimitsTest, SolidWallsThatCrossThemselvesWithinTheLimitsLoad)
@@ -325,7 +405,8 @@ TEST_F(WallLimitsTest, AClientKeepsItsPaceWhateverWallsTheServerSends)
     } cases[] = {
         {"walls too many to join",
          [] {
-             Vector<WallRec> walls = stripes(3000);
+             // Each reaches across the bar, so that all are joined in one.
+             Vector<WallRec> walls = stripes(3000, 0.3f);
              walls.push_back(CrossBar);
              return walls;
          }(),

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "vorn/core/base/point.h"
+#include "vorn/core/base/rect.h"
+
+namespace Vorn {
+
+class Barrier;
+class EngineeredItem;
+class GridDatabase;
+
+/// What the robots keep clear of: the walls, turrets and force-field projectors, each grown by the robots' margin,
+/// and how those outlines are united into the robots' map.
+///
+/// Where uniting every outline at once would take long, the outlines of obstacles that meet one another, as the
+/// stretches of one wall or the turrets on it, are united first, group by group (`groups`), and the results then all
+/// together. At once, the library went through the many corners of every stretch's outline at each height across a
+/// level, where a group's united outline has few: a maze of 2,000 small walls in a frame, whose outlines the frame
+/// joins into one, took 2 s at once and 0.4 s so. Where at once is quick, there are no groups, and each level keeps
+/// the zones that it always had.
+struct ObstacleOutlines
+{
+    static ObstacleOutlines of(const Vector<Barrier*>& barriers, const Vector<EngineeredItem*>& items);
+    /// Of all the obstacles in the database, or those in the area.
+    static ObstacleOutlines of(const GridDatabase& objects, const Rect* area = nullptr);
+
+    /// What is united into the robots' map: the united outline of each group, side by side, or where there are no
+    /// groups, the outlines themselves.
+    Vector<Vector<Point>> uniteGroups() const;
+
+    /// With corners on whole units.
+    Vector<Vector<Point>> outlines;
+    /// Of obstacles whose own shapes may meet, by their places in `outlines`; none where all are united at once.
+    Vector<Vector<S32>> groups;
+};
+
+}  // namespace Vorn
