@@ -323,6 +323,8 @@ TEST_F(PatternCallTest, ABacktrackingPatternIsRefusedBeforeItHoldsTheServer)
         "string.find(string.rep('a', 20000), '[' .. string.rep('b', 20000) .. ']')",
         "string.find(string.rep('a', 20000), '%f[' .. string.rep('b', 20000) .. ']')",
     };
+    // A build that checks addresses walks a budget in more than the default limit.
+    LuaScriptRunner::getLimits().setTimeLimit(LuaScriptRunner::getLimits().getTimeLimit() * BuildSlowness);
     for (const char* call : calls) {
         std::string outcome;
         const std::string code = std::string("return pcall(function() ") + call + " end)";
