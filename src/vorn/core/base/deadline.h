@@ -23,6 +23,12 @@ public:
 
     bool hasPassed() const { return mAt != Clock::time_point::max() && Clock::now() > mAt; }
 
+    /// Whether work begun now that takes `duration` would end past the deadline.
+    bool passesWithin(Clock::duration duration) const
+    {
+        return mAt != Clock::time_point::max() && duration > mAt - Clock::now();
+    }
+
     /// Throws `DeadlinePassed` once the deadline has passed. Cheap enough for each step of a long loop.
     void check() const
     {

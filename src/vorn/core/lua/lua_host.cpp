@@ -104,10 +104,16 @@ Deadline walkDeadline(lua_State* L)
     return isStopping() ? Deadline() : LuaLimits::deadlineOf(L);
 }
 
-/// A walk that gave up at the deadline stops the script for its time; one that spent its budget is an ordinary error.
-S32 refuseTooComplex(lua_State* L)
+/// A call that would end past the deadline stops the script for its time; one past its budget is an ordinary error.
+void stopIfTooLong(lua_State* L, PatternCost::Verdict verdict)
 {
-    LuaLimits::stopIfOutOfTime(L);
+    if (verdict == PatternCost::Verdict::TooLong)
+        LuaLimits::stopForTime(L);
+}
+
+S32 refuse(lua_State* L, PatternCost::Verdict verdict)
+{
+    stopIfTooLong(L, verdict);
     return luaL_argerror(L, 2, TooComplexText);
 }
 
@@ -167,8 +173,10 @@ S32 searchWithinCost(lua_State* L, const std::optional<SearchArguments>& argumen
 
     const U64 budget = PatternCost::budgetFor(arguments->subject.size());
     const std::size_t start = searchStart(arguments->init, arguments->subject.size());
-    if (!PatternCost::findFits(arguments->subject, arguments->pattern, start, budget, walkDeadline(L)))
-        return refuseTooComplex(L);
+    const PatternCost::Verdict verdict =
+        PatternCost::weighFind(arguments->subject, arguments->pattern, start, budget, walkDeadline(L));
+    if (verdict != PatternCost::Verdict::Fits)
+        return refuse(L, verdict);
     return callWrapped(L);
 }
 
@@ -214,11 +222,14 @@ S32 substituteWithinCost(lua_State* L)
         return callWrapped(L);
 
     const std::optional<std::string_view> replacement = textArgument(L, 3);
-    const U64 stepsPerReplacement = replacement ? replacement->size() / PatternCost::ReplacementBytesInOneStep : 0;
+    const U64 stepsPerReplacement = replacement ? PatternCost::textReplacementSteps(*pattern, *replacement)
+                                    : lua_isfunction(L, 3) || lua_istable(L, 3) ? PatternCost::CalledReplacementSteps
+                                                                                : 0;
     const U64 budget = PatternCost::budgetFor(subject->size());
-    if (!PatternCost::substituteFits(*subject, *pattern, static_cast<int>(*maxReplacements), budget, walkDeadline(L),
-                                     stepsPerReplacement))
-        return refuseTooComplex(L);
+    const PatternCost::Verdict verdict = PatternCost::weighSubstitution(
+        *subject, *pattern, static_cast<int>(*maxReplacements), budget, walkDeadline(L), stepsPerReplacement);
+    if (verdict != PatternCost::Verdict::Fits)
+        return refuse(L, verdict);
     return callWrapped(L);
 }
 
@@ -256,8 +267,8 @@ S32 iterateWithinCost(lua_State* L)
         const PatternCost::IterationStep step =
             PatternCost::weighIterationStep({subject, subjectLength}, {pattern, patternLength}, position,
                                             PatternCost::budgetFor(subjectLength), walkDeadline(L), &kept.bound);
-        if (!step.fits) {
-            LuaLimits::stopIfOutOfTime(L);
+        if (step.verdict != PatternCost::Verdict::Fits) {
+            stopIfTooLong(L, step.verdict);
             return luaL_error(L, "%s", TooComplexText);
         }
         // The library's iterator would try again every start that the walk found no match at.

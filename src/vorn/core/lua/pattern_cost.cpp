@@ -60,6 +60,13 @@ U64 times(U64 a, U64 b)
     return b != 0 && a > Unbounded / b ? Unbounded : a * b;
 }
 
+/// The longest that the library may take for a number of steps.
+std::chrono::nanoseconds libraryTimeOf(U64 steps)
+{
+    constexpr U64 LongestCounted = std::numeric_limits<S64>::max() / SlowestLibraryStep.count();
+    return SlowestLibraryStep * static_cast<S64>(std::min(steps, LongestCounted));
+}
+
 /// How the walk treats one item of a pattern, and what one try of it costs.
 struct Item
 {
@@ -77,7 +84,8 @@ struct Item
     };
     Kind kind;
     U64 steps = 1;
-    /// Where the character class that a single item or a repetition takes is written, and where it ends.
+    /// Where the character class that a single item or a repetition takes is written, and where it ends; where the
+    /// parenthesis of a capture is.
     std::size_t classAt = 0;
     std::size_t classEnd = 0;
 
@@ -97,7 +105,7 @@ bool visitItems(std::string_view pattern, Visit&& visit)
     for (std::size_t p = 0; p < pattern.size();) {
         const char c = pattern[p];
         if (c == '(' || c == ')') {
-            visit(Item{Capture});
+            visit(Item{Capture, 1, p});
             p += c == '(' && at(p + 1) == ')' ? 2 : 1;
         } else if (c == '$' && p + 1 == pattern.size()) {
             visit(Item{Test});
@@ -368,8 +376,9 @@ void Walk::step(U64 count)
     if (mLeft > mNextLookAtTheClock)
         return;
     mNextLookAtTheClock = mLeft - std::min(mLeft, StepsBetweenLooksAtTheClock);
-    if (mDeadline.hasPassed()) {
+    if (mDeadline.passesWithin(libraryTimeOf(mSpentBeside))) {
         mSpent = true;
+        mPastTheDeadline = true;
         throw Stop();
     }
 }
@@ -378,6 +387,7 @@ bool Walk::spend(U64 steps)
 {
     if (!canGoOn())
         return false;
+    mSpentBeside = plus(mSpentBeside, steps);
     try {
         step(steps);
     } catch (const Stop&) {
@@ -927,34 +937,83 @@ Walk walkIterationStep(std::string_view subject, std::string_view pattern, std::
     return walkToFirstMatch(subject, pattern, false, position, budget, deadline);
 }
 
-bool findFits(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
-              const Deadline& deadline)
+bool sparesTheWalk(U64 bound, U64 budget, const Deadline& deadline)
 {
-    return worstFindSteps(subject.size(), pattern, init) <= budget || textFindSteps(subject, pattern, init) <= budget ||
-           !walkFind(subject, pattern, init, budget, deadline).isSpent();
+    return bound <= budget && (bound <= StepsSparedAtAnyTime || !deadline.passesWithin(libraryTimeOf(bound)));
 }
 
-bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
-                    const Deadline& deadline, U64 stepsPerReplacement)
+namespace {
+
+/// Which of the captures that a replacement text can name, `%1` to `%9`, are positions, `()`. The library stops at an
+/// error of the pattern before it replaces anything.
+std::bitset<9> positionCaptures(std::string_view pattern)
 {
-    return worstSubstituteSteps(subject.size(), pattern, maxReplacements, stepsPerReplacement) <= budget ||
-           textSubstituteSteps(subject, pattern, maxReplacements, stepsPerReplacement) <= budget ||
-           !walkSubstitute(subject, pattern, maxReplacements, budget, deadline, stepsPerReplacement).isSpent();
+    std::bitset<9> positions;
+    std::size_t opened = 0;
+    visitItems(pattern, [&](const Item& item) {
+        if (item.kind == Item::Kind::Capture && pattern[item.classAt] == '(' && opened < positions.size())
+            positions[opened++] = item.classAt + 1 < pattern.size() && pattern[item.classAt + 1] == ')';
+    });
+    return positions;
+}
+
+}  // namespace
+
+U64 textReplacementSteps(std::string_view pattern, std::string_view replacement)
+{
+    const std::bitset<9> positions = positionCaptures(upToFirstZero(pattern));
+    U64 steps = replacement.size() / ReplacementBytesInOneStep;
+    for (std::size_t i = 0; i + 1 < replacement.size(); ++i) {
+        if (replacement[i] != Escape)
+            continue;
+        const char named = replacement[++i];
+        if (named >= '1' && named <= '9')
+            steps += positions[named - '1'] ? PositionInReplacementSteps : CaptureInReplacementSteps;
+    }
+    return steps;
+}
+
+namespace {
+
+Verdict verdictOf(const Walk& walk)
+{
+    return walk.isPastTheDeadline() ? Verdict::TooLong : walk.isSpent() ? Verdict::TooComplex : Verdict::Fits;
+}
+
+}  // namespace
+
+Verdict weighFind(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
+                  const Deadline& deadline)
+{
+    if (sparesTheWalk(worstFindSteps(subject.size(), pattern, init), budget, deadline) ||
+        sparesTheWalk(textFindSteps(subject, pattern, init), budget, deadline))
+        return Verdict::Fits;
+    return verdictOf(walkFind(subject, pattern, init, budget, deadline));
+}
+
+Verdict weighSubstitution(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
+                          const Deadline& deadline, U64 stepsPerReplacement)
+{
+    if (sparesTheWalk(worstSubstituteSteps(subject.size(), pattern, maxReplacements, stepsPerReplacement), budget,
+                      deadline) ||
+        sparesTheWalk(textSubstituteSteps(subject, pattern, maxReplacements, stepsPerReplacement), budget, deadline))
+        return Verdict::Fits;
+    return verdictOf(walkSubstitute(subject, pattern, maxReplacements, budget, deadline, stepsPerReplacement));
 }
 
 IterationStep weighIterationStep(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
                                  const Deadline& deadline, std::optional<ScanBound>* bound)
 {
-    if (worstIterationStepSteps(subject.size(), pattern, position) <= budget)
-        return {true, std::nullopt};
+    if (sparesTheWalk(worstIterationStepSteps(subject.size(), pattern, position), budget, deadline))
+        return {Verdict::Fits, std::nullopt};
     std::optional<ScanBound> made;
     std::optional<ScanBound>& kept = bound ? *bound : made;
     if (!kept)
         kept.emplace(subject, pattern);
-    if (textIterationStepSteps(subject.size(), *kept, position) <= budget)
-        return {true, std::nullopt};
+    if (sparesTheWalk(textIterationStepSteps(subject.size(), *kept, position), budget, deadline))
+        return {Verdict::Fits, std::nullopt};
     const Walk walk = walkIterationStep(subject, pattern, position, budget, deadline);
-    return {!walk.isSpent(), walk.canGoOn() ? walk.getLastMatchStart() : std::nullopt};
+    return {verdictOf(walk), walk.canGoOn() ? walk.getLastMatchStart() : std::nullopt};
 }
 
 }  // namespace Vorn::PatternCost

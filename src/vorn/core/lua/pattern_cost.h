@@ -12,6 +12,7 @@
 #include "vorn/core/base/deadline.h"
 #include "vorn/core/base/types.h"
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -23,8 +24,25 @@ namespace Vorn::PatternCost {
 inline constexpr U64 BaseSteps = 10'000'000;
 inline constexpr U64 StepsPerByte = 64;
 
-/// The library reads a replacement text through for each replacement it makes, even where it adds nothing.
+/// A call whose bound is within its budget goes to the library unwalked, and the library never looks at the clock: over
+/// a long text the budget is seconds of its work, for a pattern of many captures or classes. So a bound spares the walk
+/// only where the library would end before the deadline at its slowest for each step of the walk, with room for a
+/// slower machine (some 15 ns for a capture or a failed attempt of a substitution where this was measured). Calls of
+/// a few steps are spared without a look at the clock: they end at most a few tens of milliseconds past it.
+inline constexpr std::chrono::nanoseconds SlowestLibraryStep{50};
+inline constexpr U64 StepsSparedAtAnyTime = 1'000'000;
+
+/// The library reads a replacement text through for each replacement it makes, even where it adds nothing, and makes a
+/// text of the capture for each `%1` to `%9` in it: for a position capture, the text of a number, which takes it as
+/// long as some thirty tries. A function or a table of replacements it calls or looks up, and then makes a text of
+/// what it gives.
 inline constexpr U64 ReplacementBytesInOneStep = 4;
+inline constexpr U64 CaptureInReplacementSteps = 4;
+inline constexpr U64 PositionInReplacementSteps = 32;
+inline constexpr U64 CalledReplacementSteps = 32;
+
+/// What making each replacement of a replacement text costs beside its match.
+U64 textReplacementSteps(std::string_view pattern, std::string_view replacement);
 
 /// The budget of one call over a text of `length` bytes.
 constexpr U64 budgetFor(std::size_t length)
@@ -43,10 +61,14 @@ public:
     /// is spent or the pattern turns out malformed.
     std::optional<std::size_t> matchAt(std::size_t start);
 
-    /// Spends steps on work beside the matching, as a walk's own steps. Says whether the walk may go on.
+    /// Spends steps on work beside the matching, as a walk's own steps. Says whether the walk may go on. The walk takes
+    /// no time for them, while the library will, so the walk gives up once the time that they will take would end
+    /// past the deadline.
     bool spend(U64 steps);
 
     bool isSpent() const { return mSpent; }
+    /// Whether it gave up for the deadline rather than the budget.
+    bool isPastTheDeadline() const { return mPastTheDeadline; }
     bool isMalformed() const { return mMalformed; }
     /// Whether the walk may go on: neither spent nor stopped at a malformed pattern.
     bool canGoOn() const { return !mSpent && !mMalformed; }
@@ -94,7 +116,9 @@ private:
     U64 mLeft;
     Deadline mDeadline;
     U64 mNextLookAtTheClock;
+    U64 mSpentBeside = 0;
     bool mSpent = false;
+    bool mPastTheDeadline = false;
     bool mMalformed = false;
     std::optional<std::size_t> mLastMatchStart;
     std::size_t mLevel = 0;
@@ -156,17 +180,29 @@ Walk walkSubstitute(std::string_view subject, std::string_view pattern, S64 maxR
 Walk walkIterationStep(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
                        const Deadline& deadline = {});
 
-/// Whether a call fits its budget: at once where its bound is within it, else by its walk.
-bool findFits(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
-              const Deadline& deadline = {});
+/// Whether a bound of a call's steps lets it go to the library without a walk.
+bool sparesTheWalk(U64 bound, U64 budget, const Deadline& deadline);
+
+/// What weighing a call found: that the library may make it, or that it would take more steps than its budget, or that
+/// it would end past the deadline.
+enum class Verdict
+{
+    Fits,
+    TooComplex,
+    TooLong,
+};
+
+/// A call fits at once where its bound is within its budget and the time left, else as its walk finds.
+Verdict weighFind(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
+                  const Deadline& deadline = {});
 /// `stepsPerReplacement` is what making each replacement costs beside its match.
-bool substituteFits(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
-                    const Deadline& deadline = {}, U64 stepsPerReplacement = 0);
+Verdict weighSubstitution(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
+                          const Deadline& deadline = {}, U64 stepsPerReplacement = 0);
 /// One step of an iteration that stands at `position`: whether it fits, and where its match begins when the walk
 /// found it, so that the library need not try again the starts before it.
 struct IterationStep
 {
-    bool fits;
+    Verdict verdict;
     std::optional<std::size_t> matchStart;
 };
 /// `bound`, kept by the iteration, is made on the first step that needs it.

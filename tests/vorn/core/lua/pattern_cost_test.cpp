@@ -273,6 +273,26 @@ TEST(PatternCostTest, PatternsThatBacktrackOverShortRunsOfALongTextAreBoundedWit
     }
 }
 
+TEST(PatternCostTest, AReplacementCountsTheCapturesThatItNames)
+{
+    // A position makes a number's text each time; a parenthesis in a set, an escape or a balance opens no capture.
+    const struct
+    {
+        const char* pattern;
+        const char* replacement;
+        U64 steps;
+    } cases[] = {
+        {"(a)", "<%1>", PatternCost::CaptureInReplacementSteps + 1},
+        {"()a", "%1%1", 2 * PatternCost::PositionInReplacementSteps + 1},
+        {"[(]%(%b()%f[(]()(.)", "%1%2",
+         PatternCost::PositionInReplacementSteps + PatternCost::CaptureInReplacementSteps + 1},
+        {"a", "%0%%x%", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PatternCost::textReplacementSteps(c.pattern, c.replacement), c.steps)
+            << c.pattern << " " << c.replacement;
+}
+
 class PatternCallTest : public ScriptTest
 {
 protected:
@@ -303,6 +323,8 @@ TEST_F(PatternCallTest, ABacktrackingPatternIsRefusedBeforeItHoldsTheServer)
         "string.find(string.rep('a', 20000), '[' .. string.rep('b', 20000) .. ']')",
         "string.find(string.rep('a', 20000), '%f[' .. string.rep('b', 20000) .. ']')",
     };
+    // A build that checks addresses walks a budget in more than the default limit.
+    LuaScriptRunner::getLimits().setTimeLimit(LuaScriptRunner::getLimits().getTimeLimit() * BuildSlowness);
     for (const char* call : calls) {
         std::string outcome;
         const std::string code = std::string("return pcall(function() ") + call + " end)";
@@ -323,6 +345,41 @@ TEST_F(PatternCallTest, TheWalkOverALongTextEndsAtTheDeadline)
         timeRun("return pcall(string.gsub, string.rep('a', 4e6), 'a-a-a-b', '')", outcome);
     EXPECT_EQ(outcome, "exception: test:1: Script ran too long and was stopped");
     EXPECT_LT(elapsed, 500ms);  // the clock, not the speed of the build, ends it
+}
+
+TEST_F(PatternCallTest, ACallWithinItsBudgetButNotItsTimeEndsAtItsDeadline)
+{
+    // Each of these holds the library for most of a second or more, out of the clock's sight, while its walk, or a
+    // bound without one, took it for a few million steps: thirty captures opened and closed at each start, texts of
+    // numbers or empty captures made over and over for a replacement, a function of the library called at each byte.
+    const std::string opened(30, '(');
+    const std::string pattern = opened + "." + std::string(30, ')') + "b";
+    const std::size_t length = 2'000'000;
+    ASSERT_LE(PatternCost::worstFindSteps(length, pattern, 0), PatternCost::budgetFor(length));
+
+    constexpr const char* TooLong = "exception: test:1: Script ran too long and was stopped";
+    const std::string captures = "local t, p = string.rep('a', 2e6), string.rep('(', 30) .. '.' .. string.rep(')', 30) "
+                                 ".. 'b' ";
+    const struct
+    {
+        std::string code;
+        const char* outcome;
+    } cases[] = {
+        {captures + "t:find(p)", TooLong},
+        {captures + "t:match(p, 7)", TooLong},
+        {captures + "t:gsub(p, '')", TooLong},
+        {captures + "for _ in t:gmatch(p) do end", TooLong},
+        {"string.gsub(string.rep('a', 1e6), '()', '%1%1')", TooLong},
+        {"string.gsub(string.rep('a', 2e6), '(x*)', string.rep('%1', 12))", TooLong},
+        {"string.gsub(string.rep('1', 2e6), '%d', math.floor)", TooLong},
+    };
+    LuaScriptRunner::getLimits().setTimeLimit(150ms);
+    for (const auto& c : cases) {
+        std::string outcome;
+        const std::chrono::milliseconds elapsed = timeRun(c.code, outcome);
+        EXPECT_EQ(outcome, c.outcome) << c.code;
+        EXPECT_LT(elapsed, 400ms) << c.code;
+    }
 }
 
 TEST_F(PatternCallTest, FairWorkOnLongTextsGivesTheLibrarysResults)
