@@ -79,7 +79,10 @@ TEST(AStarTest, OfTwoZonesEquallyFarTheNewestIsTriedFirst)
     std::array zones{BotNavMeshZone(0, square(0, 0), false), BotNavMeshZone(1, square(100, 100), false),
                      BotNavMeshZone(2, square(100, -100), false), BotNavMeshZone(3, square(200, 0), false)};
     const auto link = [&](S32 from, S32 to, const Point& border) {
-        zones[from].addNeighbor({.zoneId = static_cast<U16>(to), .borderCenter = border});
+        NeighboringZone neighbor;
+        neighbor.zoneId = static_cast<U16>(to);
+        neighbor.borderCenter = border;
+        zones[from].addNeighbor(neighbor);
     };
     link(0, 1, {50, 50});
     link(0, 2, {50, -50});
