@@ -299,11 +299,8 @@ S64 countCrossingsBetween(const Vector<Vector<Point>>& polygons, S64 bound)
 
 bool unitesQuicklyAtOnce(const Vector<Vector<Point>>& polygons)
 {
-    // A few hundredths of a second of the library's time.
-    constexpr S64 QuickSweep = 1'000'000;
-
     S64 widest = 0;
-    return measureSweep(polygons, allOf(polygons), widest) <= QuickSweep;
+    return measureSweep(polygons, allOf(polygons), widest) <= QuickUnionSweep;
 }
 
 Vector<Vector<S32>> findGroupsToUnite(const Vector<Vector<Point>>& polygons)

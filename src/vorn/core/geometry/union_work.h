@@ -42,6 +42,10 @@ struct UnionWork
 /// groups would take longer than uniting them, all are one group.
 Vector<Vector<S32>> findGroupsThatMeet(const Vector<Vector<Point>>& polygons);
 
+/// The most sweep of polygons united all at once: a few hundredths of a second of the library's time. Past it, those
+/// that meet are united in groups.
+constexpr S64 QuickUnionSweep = 1'000'000;
+
 /// Whether the library unites the polygons all at once in a few hundredths of a second.
 bool unitesQuicklyAtOnce(const Vector<Vector<Point>>& polygons);
 

@@ -76,14 +76,18 @@ std::string GameType::findCornerExcess(const WallRec& wall) const
 
 std::string GameType::findCostExcess(Game* game, const WallRec::Barriers& barriers, S64& bound) const
 {
-    Vector<Barrier*> all = game->getGameObjDatabase()->query<Barrier>(BarrierTypeNumber);
+    const GridDatabase& objects = *game->getGameObjDatabase();
     Vector<Barrier*> added;
     for (const std::unique_ptr<Barrier>& barrier : barriers)
         added.push_back(barrier.get());
-    bound = mWallCostBound < 0 ? WallLimits::MaxCost + 1 : mWallCostBound + WallLimits::boundAddedCost(all, added);
-    if (bound <= WallLimits::MaxCost)
-        return {};
+    if (mWallCostBound >= 0) {
+        const auto nearby = [&](const Rect& area) { return objects.query<Barrier>(BarrierTypeNumber, area); };
+        bound = mWallCostBound + WallLimits::boundAddedCost(nearby, added);
+        if (bound + WallLimits::AtOnceAllowance <= WallLimits::MaxCost)
+            return {};
+    }
 
+    Vector<Barrier*> all = objects.query<Barrier>(BarrierTypeNumber);
     all.append(added);
     return WallLimits::findAddedExcess(all, bound);
 }

@@ -6,6 +6,8 @@
 #include "vorn/game/bots/obstacle_outlines.h"
 #include "vorn/game/terrain/barrier.h"
 
+#include <unordered_set>
+
 namespace Vorn {
 namespace {
 
@@ -136,7 +138,11 @@ std::string WallLimits::findExcess(const Vector<Vector<Point>>& outlines)
     return findOutlinesExcess(outlines, Crossings::Found, cost);
 }
 
-S64 WallLimits::boundAddedCost(const Vector<Barrier*>& existing, const Vector<Barrier*>& added)
+// The walls are joined all at once or in groups, and so are the robots' outlines, first obstacle by obstacle and then
+// the groups' outlines together.
+const S64 WallLimits::AtOnceAllowance = 2 * QuickUnionSweep;
+
+S64 WallLimits::boundAddedCost(const FindNearby& nearby, const Vector<Barrier*>& added)
 {
     // Past this many, measuring them all again is quicker.
     constexpr S32 MostAdded = 64;
@@ -148,6 +154,8 @@ S64 WallLimits::boundAddedCost(const Vector<Barrier*>& existing, const Vector<Ba
     constexpr S64 BesideWeight = 3;
     constexpr S64 OverlapWeight = BesideWeight + CostOfCrossing;
 
+    if (added.empty())
+        return 0;
     if (added.size() > MostAdded)
         return MaxCost + 1;
 
@@ -160,7 +168,30 @@ S64 WallLimits::boundAddedCost(const Vector<Barrier*>& existing, const Vector<Ba
         return 2 * static_cast<S64>(barrier->getCollisionPoly()->size());
     };
 
+    // What the added barriers cost among themselves, measured as a level of their own.
     S64 bound = 0;
+    if (!findAddedExcess(added, bound).empty())
+        return MaxCost + 1;
+
+    // The barriers that the added ones can meet, and those that these can meet in turn: the robots' outlines of two
+    // barriers meet only where these boxes do. A frame around the level brings in all.
+    Vector<const Barrier*> reached;
+    std::unordered_set<const Barrier*> seen(added.begin(), added.end());
+    Vector<Rect> toSearch;
+    for (const Barrier* barrier : added)
+        toSearch.push_back(reach(barrier));
+    while (!toSearch.empty()) {
+        const Rect area = toSearch.back();
+        toSearch.pop_back();
+        Rect wider = area;
+        wider.expand(Point(OutlineReach, OutlineReach));
+        for (const Barrier* other : nearby(wider))
+            if (reach(other).intersectsOrBorders(area) && seen.insert(other).second) {
+                reached.push_back(other);
+                toSearch.push_back(reach(other));
+            }
+    }
+
     for (S32 i = 0; i < added.size() && bound <= MaxCost; i++) {
         // Growing a solid wall that crosses itself for the robots takes as long as joining it, and a measure of all
         // the walls counts its crossings before it grows any.
@@ -172,16 +203,11 @@ S64 WallLimits::boundAddedCost(const Vector<Barrier*>& existing, const Vector<Ba
         Vector<Point> outline;
         added[i]->getBufferForBotZone(BotNavMeshZone::ObstacleBuffer, outline);
         const S64 own = std::max<S64>(corners(added[i]), outline.size());
-        bound += OverlapWeight * own * own;
-        const auto addPair = [&](const Barrier* other) {
+        for (const Barrier* other : reached) {
             const Rect otherBox = reach(other);
             if (otherBox.min.y <= box.max.y && otherBox.max.y >= box.min.y)
                 bound += (box.intersectsOrBorders(otherBox) ? OverlapWeight : BesideWeight) * own * corners(other);
-        };
-        for (const Barrier* other : existing)
-            addPair(other);
-        for (S32 j = i + 1; j < added.size(); j++)
-            addPair(added[j]);
+        }
     }
     return bound;
 }

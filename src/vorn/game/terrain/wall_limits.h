@@ -1,7 +1,9 @@
 #pragma once
 
 #include "vorn/core/base/point.h"
+#include "vorn/core/base/rect.h"
 
+#include <functional>
 #include <string>
 
 namespace Vorn {
@@ -50,10 +52,18 @@ struct WallLimits
     /// The same for the outlines of walls alone, as the editor draws them.
     static std::string findExcess(const Vector<Vector<Point>>& outlines);
 
+    /// The barriers whose extents meet the area.
+    using FindNearby = std::function<Vector<Barrier*>(const Rect&)>;
+
     /// At most what the added barriers could put on the cost of the walls or of the robots' outlines, beside those
     /// already there, found without measuring them all again: a wall added in play checked that way in a time that
-    /// grew with the level, so that a script adding walls one by one took the server seconds.
-    static S64 boundAddedCost(const Vector<Barrier*>& existing, const Vector<Barrier*>& added);
+    /// grew with the level, so that a script adding walls one by one took the server seconds. Only the barriers that
+    /// the added ones can meet, directly or through others, are weighed against them: those are the groups that are
+    /// joined with them, and a barrier of another group adds nothing to their cost. Where all are joined at once,
+    /// which is quick, the level costs at most `AtOnceAllowance` more than in groups, which the caller leaves room for.
+    static S64 boundAddedCost(const FindNearby& nearby, const Vector<Barrier*>& added);
+    /// The most that joining all at once may cost beyond joining in groups, for the walls and the robots' outlines.
+    static const S64 AtOnceAllowance;
 };
 
 }  // namespace Vorn

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -383,6 +384,55 @@ TEST_F(WallLimitsTest, WallsAddedInPlayBeyondTheLimitsAreEachLeftOutInAMoment)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1) * BuildSlowness);
     EXPECT_EQ(objects<Barrier>().size(), 460);
     EXPECT_TRUE(log().contains("Ignoring a wall: The")) << log().text();
+}
+
+TEST_F(WallLimitsTest, AWallAddedInPlayIsWeighedAgainstWhatItCanMeetAndNoLess)
+{
+    // Rings side by side in a row: each one added was weighed against all the others at its heights, far more than
+    // the limit, so that the whole level was measured again for each.
+    std::string rings;
+    for (S32 i = 0; i < 30; i++) {
+        rings += "PolyWall";
+        for (const F32 coordinate : circle(1000, 300, {static_cast<F32>(i * 700), 0}))
+            rings += " " + std::to_string(coordinate);
+        rings += "\n";
+    }
+    host(level("Rings", rings));
+    ASSERT_EQ(objects<Barrier>().size(), 30) << log().text();
+    const Vector<Barrier*> existing = objects<Barrier>();
+    const auto nearby = [&](const Rect& area) {
+        return server().getGameObjDatabase()->query<Barrier>(BarrierTypeNumber, area);
+    };
+    S64 before = 0;
+    ASSERT_EQ(WallLimits::findAddedExcess(existing, before), "");
+
+    const struct
+    {
+        std::string name;
+        WallRec wall;
+        S64 mostBound;
+    } cases[] = {
+        {"a ring apart in the row", WallRec(1, true, circle(1000, 300, {30 * 700, 0})), 100'000},
+        {"a block on a ring", WallRec(1, true, {5190, -10, 5210, -10, 5210, 10, 5190, 10}), 1'000'000},
+        // Past the limit, whereupon the level is measured again with it.
+        {"a wall along the row through every ring", WallRec(10, false, {-400, 0, 21000, 0}),
+         std::numeric_limits<S64>::max()},
+    };
+    for (const auto& [name, wall, mostBound] : cases) {
+        SCOPED_TRACE(name);
+        const WallRec::Barriers barriers = wall.makeBarriers();
+        Vector<Barrier*> added;
+        for (const std::unique_ptr<Barrier>& barrier : barriers)
+            added.push_back(barrier.get());
+        const S64 bound = WallLimits::boundAddedCost(nearby, added);
+        EXPECT_LE(bound, mostBound);
+
+        Vector<Barrier*> all = existing;
+        all.append(added);
+        S64 after = 0;
+        EXPECT_EQ(WallLimits::findAddedExcess(all, after), "");
+        EXPECT_LE(after, before + bound + WallLimits::AtOnceAllowance);
+    }
 }
 
 TEST_F(WallLimitsTest, AClientKeepsItsPaceWhateverWallsTheServerSends)
