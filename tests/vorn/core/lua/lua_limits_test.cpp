@@ -126,6 +126,9 @@ TEST_F(LuaLimitsTest, ALongCallIntoTheGameIsStoppedNearTheLimit)
     // Polygons that cross themselves everywhere. Without the limit the first call takes a second, the others a tenth
     // of a second a call.
     script.getBudget().setShare(LuaLimits::DefaultMemoryLimit);
+    // Making them runs the clock's hook after every few instructions, since they hold a large text, and a build that
+    // checks addresses takes far longer over each.
+    limits().setTimeLimit(limits().getTimeLimit() * BuildSlowness);
     run(R"(
         local seed = 1
         function scattered(count)

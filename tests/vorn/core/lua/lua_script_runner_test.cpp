@@ -1,3 +1,4 @@
+#include "support/core/build_speed.h"
 #include "support/core/installation.h"
 #include "support/core/script_test.h"
 #include "vorn/core/base/file_utils.h"
@@ -189,6 +190,8 @@ TEST_F(LuaScriptRunnerTest, AGlobalThatRunsOutOfMemoryHalfCopiedIsWholeWhenReach
         return fails > 0, n
     )";
     LuaLimits& limits = LuaScriptRunner::getLimits();
+    // A collection after every block freed takes long in a build that checks addresses.
+    limits.setTimeLimit(limits.getTimeLimit() * BuildSlowness);
     for (const std::string name : {"gcvec", "Item", "Timer", "require('gcvec')"}) {
         PlainScript fresh;
         ASSERT_TRUE(fresh.prepareEnvironment());
