@@ -414,6 +414,10 @@ void LuaScriptRunner::stopForTakingTooMuchTime(ScriptTimeShares::Excess excess)
         logError("Script %s ran on for more than %.0f ms in a tick in which all scripts together had taken more than "
                  "%.0f ms, and was stopped",
                  name, toSeconds(shares.getTickSlice()) * 1000, toSeconds(shares.getTickAllowance()) * 1000);
+    else if (excess == ScriptTimeShares::Excess::Load)
+        logError("Script %s ran on while a level loaded, after all scripts of the load together had taken more than "
+                 "%.0f ms before its generators, or %.0f ms in all, and was stopped",
+                 name, toSeconds(shares.getTickAllowance()) * 1000, toSeconds(shares.getLoadLimit()) * 1000);
     else
         logError("Script %s took %.1f s of the server's last %.1f s, when all scripts together had taken more than "
                  "their share, and was stopped",

@@ -64,19 +64,35 @@ ScriptTimeShares::Tick::~Tick()
     mShares->mTickTaken = {};
 }
 
-ScriptTimeShares::OutsideTick::OutsideTick(ScriptTimeShares* shares) : mShares(shares)
+ScriptTimeShares::Load::Load(ScriptTimeShares* shares) : mShares(shares)
 {
     if (!mShares)
         return;
-    mWasInTick = std::exchange(mShares->mIsInTick, false);
+    mWasInTick = std::exchange(mShares->mIsInTick, true);
+    mShares->mIsInLoad = true;
+    mShares->mTickTaken = {};
 }
 
-ScriptTimeShares::OutsideTick::~OutsideTick()
+ScriptTimeShares::Load::~Load()
 {
     if (!mShares)
         return;
+    mShares->mIsInLoad = false;
     mShares->mIsInTick = mWasInTick;
-    mShares->mTickTaken = {};
+    if (!mWasInTick)
+        mShares->mTickTaken = {};
+}
+
+ScriptTimeShares::BuildingLevel::BuildingLevel(ScriptTimeShares* shares) : mShares(shares)
+{
+    if (mShares)
+        mWasBuilding = std::exchange(mShares->mIsBuildingLevel, mShares->mIsInLoad);
+}
+
+ScriptTimeShares::BuildingLevel::~BuildingLevel()
+{
+    if (mShares)
+        mShares->mIsBuildingLevel = mWasBuilding;
 }
 
 void ScriptTimeShares::nameRunningScript(Script script)
@@ -171,7 +187,7 @@ ScriptTimeShares::Excess ScriptTimeShares::endCall(Script script, Clock::time_po
     Excess excess = script ? charge(script, took - call.nested, now) : Excess::None;
     // A call that ran past its slice is stopped even where the interpreter could not look at the clock meanwhile.
     if (excess == Excess::None && script && call.isStoppedByTick && now > call.stopsAt)
-        excess = Excess::Tick;
+        excess = mIsInLoad ? Excess::Load : Excess::Tick;
     settleStopTime(now);
     return excess;
 }
@@ -276,7 +292,7 @@ ScriptTimeShares::Clock::time_point ScriptTimeShares::tickStopTime(const OpenCal
     if (!mIsInTick)
         return Clock::time_point::max();
     // When the tick's scripts have taken, or will take, its allowance: negative once they have.
-    const Clock::duration untilAllowance = mTickAllowance - getTickTaken(now);
+    const Clock::duration untilAllowance = currentAllowance() - getTickTaken(now);
     return std::max(now + untilAllowance, call.start) + mTickSlice;
 }
 

@@ -31,6 +31,12 @@
 // Once they have taken the tick's limit together, no more calls start in that tick: what is still due to run waits
 // for a later tick (the timer's events), or is not heard (an event). A tick thus holds its scripts for at most its
 // limit and a slice, however many there are.
+//
+// A level's load comes within a step, and the players wait for it as for a tick: its scripts (the old level's as it
+// ends, the robots of the new one's lines, its generators, and what hears of the players' return) have together the
+// load's limit, which is that of one call, and the rest of the step counts what they took. Until the generators build
+// the level, their calls are cut to a slice once the tick's allowance is taken, as in a tick, so that the generators
+// keep nearly all of the limit; while they build it, a call runs on until the load's limit is taken.
 
 #include <chrono>
 #include <string>
@@ -67,6 +73,9 @@ public:
     /// What the scripts of one tick may take together before no more of their calls start in it: half the limit of
     /// one call, so that, the last slice and the game's own work added, a tick stays well within it.
     static constexpr Clock::duration DefaultTickLimit = std::chrono::milliseconds(1000);
+    /// What the scripts of a level's load may take together, within the step that it comes in: the limit of one call,
+    /// so that a generator's main that builds the level still has it when the load's other scripts take little.
+    static constexpr Clock::duration DefaultLoadLimit = std::chrono::milliseconds(2000);
 
     /// The error with which a call that takes its script past its share ends.
     static constexpr const char* OverrunText = "Script took more than its share of the server's time and was stopped";
@@ -78,6 +87,7 @@ public:
         Own,    ///< the script's own
         Joint,  ///< that of all scripts together, of which it took much
         Tick,   ///< that of the scripts of one tick, in which it ran on past its slice
+        Load,   ///< that of the scripts of a level's load, in which it ran on past its slice or the load's limit
     };
 
     /// What a script has run since it last kept to its share, and over how long.
@@ -145,21 +155,39 @@ public:
         ScriptTimeShares* mShares;
     };
 
-    /// While it lives, the calls that run are of no tick, as those of a level that loads within the server's step.
-    /// The tick that it interrupts starts afresh after it, so that what the scripts of the level before took does not
-    /// cut those of the next.
-    class OutsideTick
+    /// While it lives, the calls that run are those of a level's load: its scripts together may take the load's limit,
+    /// the limit of one call, rather than a tick's, counted afresh, so that what the level before took does not cut
+    /// the next. Their calls are cut to a slice once they have taken the tick's allowance, as in a tick, except while
+    /// the level is built. The rest of the step that the load comes in counts what the load took, since the players
+    /// wait for that step as a whole.
+    class Load
     {
     public:
-        explicit OutsideTick(ScriptTimeShares* shares);
-        ~OutsideTick();
+        explicit Load(ScriptTimeShares* shares);
+        ~Load();
 
-        OutsideTick(const OutsideTick&) = delete;
-        OutsideTick& operator=(const OutsideTick&) = delete;
+        Load(const Load&) = delete;
+        Load& operator=(const Load&) = delete;
 
     private:
         ScriptTimeShares* mShares;
         bool mWasInTick = false;
+    };
+
+    /// While it lives, within a load, the level's generators build it: their calls run on until the load's scripts
+    /// have taken its limit, so that a generator's main keeps the time of one call less what the load took before it.
+    class BuildingLevel
+    {
+    public:
+        explicit BuildingLevel(ScriptTimeShares* shares);
+        ~BuildingLevel();
+
+        BuildingLevel(const BuildingLevel&) = delete;
+        BuildingLevel& operator=(const BuildingLevel&) = delete;
+
+    private:
+        ScriptTimeShares* mShares;
+        bool mWasBuilding = false;
     };
 
     void setShare(double share) { mShare = share; }
@@ -173,6 +201,8 @@ public:
     void setTickSlice(Clock::duration slice) { mTickSlice = slice; }
     Clock::duration getTickSlice() const { return mTickSlice; }
     void setTickLimit(Clock::duration limit) { mTickLimit = limit; }
+    void setLoadLimit(Clock::duration limit) { mLoadLimit = limit; }
+    Clock::duration getLoadLimit() const { return mLoadLimit; }
     /// For tests, a clock that they move; null for the steady one.
     void setClock(Clock::time_point (*now)()) { mClock = now; }
     Clock::time_point now() const { return mClock ? mClock() : Clock::now(); }
@@ -196,7 +226,12 @@ public:
     /// What the scripts of the tick that is running have taken together; nothing outside a tick.
     Clock::duration getTickTaken(Clock::time_point now) const;
     /// Whether the scripts of the tick that is running have taken its limit, so that no more of their calls start.
-    bool isTickSpent() const { return mIsInTick && getTickTaken(now()) >= mTickLimit; }
+    bool isTickSpent() const { return mIsInTick && getTickTaken(now()) >= currentLimit(); }
+    /// Whether the scripts of the tick or load that is running have taken its allowance, past which their calls are cut
+    /// to a slice: what the game starts by itself, such as a level's robots, waits for a later tick instead.
+    bool isTickBusy() const { return mIsInTick && getTickTaken(now()) >= mTickAllowance; }
+    /// Whether the calls that run are those of a level's load.
+    bool isInLoad() const { return mIsInLoad; }
     /// For a script that starts from a file, before its first call: it owes what the scripts of that file that have
     /// gone left owing, as they would have. A script that would take more than its share in fresh scripts, each
     /// starting from nothing, finds each of them owing it all.
@@ -244,6 +279,13 @@ private:
     void settleStopTime(Clock::time_point now);
     /// When the call runs past its slice of the tick; never outside a tick.
     Clock::time_point tickStopTime(const OpenCall& call, Clock::time_point now) const;
+    /// What the scripts of the tick or load that is running may take before no more of their calls start.
+    Clock::duration currentLimit() const { return mIsInLoad ? mLoadLimit : mTickLimit; }
+    /// What they may take before their calls are cut to a slice.
+    Clock::duration currentAllowance() const
+    {
+        return mIsBuildingLevel ? std::max(mTickAllowance, currentLimit() - mTickSlice) : mTickAllowance;
+    }
 
     double mShare = DefaultShare;
     Clock::duration mAllowance = DefaultAllowance;
@@ -253,7 +295,10 @@ private:
     Clock::duration mTickAllowance = DefaultTickAllowance;
     Clock::duration mTickSlice = DefaultTickSlice;
     Clock::duration mTickLimit = DefaultTickLimit;
+    Clock::duration mLoadLimit = DefaultLoadLimit;
     bool mIsInTick = false;
+    bool mIsInLoad = false;
+    bool mIsBuildingLevel = false;
     /// What the outermost calls that have ended in the tick that is running took.
     Clock::duration mTickTaken{};
     Clock::time_point (*mClock)() = nullptr;

@@ -2,6 +2,8 @@
 
 #include "vorn/game/bots/robot.h"
 
+#include "vorn/game/bots/robot_manager.h"
+
 #include "qor/base/log.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/config/game_settings.h"
@@ -93,8 +95,10 @@ Robot* Robot::clone() const
 bool Robot::processArguments(S32 argc, const char** argv, Game* game)
 {
     std::string error;
-    if (parseLevelArguments(argc, argv, game, error))
+    if (parseLevelArguments(argc, argv, game, error)) {
+        mIsOfLevelLine = true;
         return true;
+    }
 
     logLevelError(argc, argv, *game, error);
     return false;
@@ -126,6 +130,16 @@ bool Robot::setScript(const std::string& fileName, const Vector<std::string>& ar
     if (mScriptName.empty())
         errorText = "Could not find bot file " + fileName;
     return !mScriptName.empty();
+}
+
+void Robot::addToGame(Game* game, GridDatabase* database)
+{
+    if (std::exchange(mIsOfLevelLine, false) && !isGhost() && game->isServer()) {
+        RobotManager& robots = game->server().getRobotManager();
+        if (robots.mustWaitToStart())
+            return robots.waitToStart(std::unique_ptr<Robot>(this));
+    }
+    Ship::addToGame(game, database);
 }
 
 void Robot::onAddedToGame(Game* game)

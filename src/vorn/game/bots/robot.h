@@ -34,6 +34,9 @@ public:
     bool setScript(const std::string& fileName, const Vector<std::string>& args, const Game& game,
                    std::string& errorText);
 
+    /// A robot of a level's line that comes while the scripts of the load or tick have taken their allowance waits
+    /// with the server's robot list instead, which adds it in a later tick.
+    void addToGame(Game* game, GridDatabase* database) override;
     void onAddedToGame(Game* game) override;
     void removeForScript() override;
     /// Says who added the robot, once it is in a game.
@@ -107,7 +110,8 @@ private:
 
     RefPtr<FullClientInfo> mClientInfo;  ///< The game's list shares it from a successful start on.
     RobotPlayerInfo mPlayerInfo{this};
-    bool mHasJoined = false;  ///< The game type has been told of this player.
+    bool mHasJoined = false;      ///< The game type has been told of this player.
+    bool mIsOfLevelLine = false;  ///< It was read from a level's line, and may wait to start.
 
     S32 mCurrentZone = -1;
     Vector<Point> mFlightPlan;  ///< The destination first, the next waypoint last.

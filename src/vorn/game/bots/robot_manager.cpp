@@ -1,6 +1,8 @@
 #include "vorn/game/bots/robot_manager.h"
 
 #include "vorn/core/config/game_settings.h"
+#include "vorn/core/lua/lua_script_runner.h"
+#include "vorn/core/lua/script_time_shares.h"
 #include "vorn/game/bots/robot.h"
 #include "vorn/game/server/server_game.h"
 
@@ -18,6 +20,8 @@ RobotManager::RobotManager(ServerGame* game, const GameSettings& settings)
     : mGame(game), mAutoBalancing(settings.getIniSettings()->addRobots),
       mTargetPlayerCount(settings.getIniSettings()->minBalancedPlayers)
 {}
+
+RobotManager::~RobotManager() = default;
 
 std::string RobotManager::addBot(const Vector<StringTableEntry>& args, ClientClass kind, S32 team)
 {
@@ -39,6 +43,30 @@ std::string RobotManager::addBot(const Vector<StringTableEntry>& args, ClientCla
 
     robot->setClientClass(kind);
     return "";
+}
+
+bool RobotManager::mustWaitToStart() const
+{
+    return !mWaitingRobots.empty() || (LuaScriptRunner::isStarted() && LuaScriptRunner::getTimeShares().isTickBusy());
+}
+
+void RobotManager::waitToStart(std::unique_ptr<Robot> robot)
+{
+    mWaitingRobots.push_back(std::move(robot));
+}
+
+void RobotManager::startWaitingBots()
+{
+    while (!mWaitingRobots.empty() && !LuaScriptRunner::getTimeShares().isTickBusy()) {
+        std::unique_ptr<Robot> robot = std::move(mWaitingRobots.front());
+        mWaitingRobots.pop_front();
+        robot.release()->addToGame(mGame, mGame->getGameObjDatabase());
+    }
+}
+
+void RobotManager::forgetWaitingBots()
+{
+    mWaitingRobots.clear();
 }
 
 void RobotManager::unregisterBot(Robot* robot)

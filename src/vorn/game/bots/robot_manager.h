@@ -4,6 +4,8 @@
 #include "vorn/game/rules/client_info.h"
 #include "vorn/game/rules/team_constants.h"
 
+#include <deque>
+#include <memory>
 #include <string>
 
 namespace Vorn {
@@ -18,11 +20,22 @@ class RobotManager
 {
 public:
     RobotManager(ServerGame* game, const GameSettings& settings);
+    ~RobotManager();
 
     /// The arguments are those of a level's "Robot" line. Returns an error text for the player, empty on success.
     std::string addBot(const Vector<StringTableEntry>& args, ClientClass kind, S32 team = NoTeam);
 
     void registerBot(Robot* robot) { mRobots.push_back(robot); }
+
+    // Robots of a level's lines that come once the scripts of the load or tick have taken their allowance wait here,
+    // in their order, and start in the following ticks, each while the scripts of that tick have taken less.
+
+    bool mustWaitToStart() const;
+    void waitToStart(std::unique_ptr<Robot> robot);
+    void startWaitingBots();
+    S32 getWaitingBotCount() const { return static_cast<S32>(mWaitingRobots.size()); }
+    /// For a level that ends: they never start.
+    void forgetWaitingBots();
     void unregisterBot(Robot* robot);
 
     const Vector<Robot*>& getBots() const { return mRobots; }
@@ -69,6 +82,7 @@ private:
 
     ServerGame* mGame;
     Vector<Robot*> mRobots;
+    std::deque<std::unique_ptr<Robot>> mWaitingRobots;
     bool mBalancingAllowed = true;
     bool mAutoBalancing;
     S32 mTargetPlayerCount;

@@ -202,6 +202,8 @@ public:
     /// most. The lines beyond make nothing, and the level is refused.
     static constexpr S32 MaxLevelObjects = 20'000;
 
+    /// What a level's lines made that waits to enter the game, as a robot that waits to start; it counts among them.
+    virtual S32 getObjectsWaitingToEnter() const { return 0; }
     /// False when the file cannot be read or is empty. A bad line is logged and skipped.
     bool loadLevelFromFile(const std::string& path, GridDatabase* database);
     /// The file name only serves for messages.

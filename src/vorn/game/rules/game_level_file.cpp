@@ -280,9 +280,9 @@ void Game::processObjectLine(S32 argc, S32 id, const char** argv, GridDatabase* 
         return;
     }
     // A line may make more than its own object (a flag makes the spot it returns to), and each counts.
-    const S32 before = database->getObjectCount();
+    const S32 before = database->getObjectCount() + getObjectsWaitingToEnter();
     makeObjectFromLine(argc, id, argv, database, fileName);
-    mLevelLineObjects += std::max(database->getObjectCount() - before, 0);
+    mLevelLineObjects += std::max(database->getObjectCount() + getObjectsWaitingToEnter() - before, 0);
     if (mLevelLineObjects > MaxLevelObjects)
         mLevelObjectsExceeded = true;
 }

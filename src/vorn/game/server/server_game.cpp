@@ -91,6 +91,9 @@ void ServerGame::idle(U32 timeDelta)
     // The scripts' tick is the whole step, which the players wait for: what they send, as a join or a chat line that
     // the scripts hear, as well as the step of the world.
     const ScriptTimeShares::Tick scriptsTick(getScriptTimeShares());
+    // A level changes first in its step, so that the scripts of its load have the step to themselves.
+    if (std::exchange(mLevelSwitchDue, false))
+        switchLevelAfterGame();
     processVoting(*elapsed);
     timeDelta = *elapsed > LongestTickMs ? TickAfterStallMs : *elapsed;
 
@@ -100,7 +103,7 @@ void ServerGame::idle(U32 timeDelta)
     if (!isSuspended()) {
         advanceWorld(timeDelta);
         if (mLevelSwitchTimer.update(timeDelta))
-            switchLevelAfterGame();
+            mLevelSwitchDue = true;
         if (mGameRecorder)
             mGameRecorder->idle(timeDelta);
     }
@@ -166,6 +169,7 @@ void ServerGame::advanceWorld(U32 timeDelta)
         if (connection->isEstablished())
             connection->update(timeDelta);
 
+    mRobotManager->startWaitingBots();
     runScripts(timeDelta);
     computeWorldObjectExtents();
     tickBots(timeDelta);

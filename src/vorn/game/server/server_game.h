@@ -122,6 +122,7 @@ public:
     RobotManager& getRobotManager() const { return *mRobotManager; }
     Robot* getBot(S32 index) const;
     S32 getBotCount() const;
+    S32 getObjectsWaitingToEnter() const override;
     Robot* findBot(const char* scriptId) const;
     /// The arguments are those of a "Robot" level line. Answers what went wrong, or "".
     std::string addBot(const Vector<StringTableEntry>& args, ClientClass clientClass);
@@ -259,6 +260,8 @@ private:
     S32 mLevelLoadIndex = 0;
     S32 mNextLevelChoice;
     Timer mLevelSwitchTimer;
+    /// The game is over and its level switch is due, at the start of the next step.
+    bool mLevelSwitchDue = false;
     bool mDeserted = false;  ///< The last player has left a dedicated server, which now owes a fresh level.
 
     bool mShuttingDown = false;

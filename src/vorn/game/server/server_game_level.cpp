@@ -64,8 +64,8 @@ void ServerGame::switchLevelIfDeserted()
 
 void ServerGame::cycleLevel(S32 levelChoice)
 {
-    // A level's loading is no tick: a generator that builds its level has the whole limit of one call.
-    const ScriptTimeShares::OutsideTick loading(getScriptTimeShares());
+    // The players wait for a level's load as for a tick, and its scripts together have the limit of one call.
+    const ScriptTimeShares::Load loading(getScriptTimeShares());
     endLevel();
     if (!loadFirstWorkingLevel(levelChoice))
         return giveUpHosting();
@@ -85,6 +85,7 @@ void ServerGame::endLevel()
     mGameRecorder = nullptr;
     cleanUp();
     mLevelSwitchTimer.clear();
+    mLevelSwitchDue = false;
     mDeserted = false;
 
     for (GameConnection* connection : getPlayerConnections()) {
@@ -100,6 +101,7 @@ void ServerGame::cleanUp()
     // Scripts go first, so that none of them is told of a level that is half gone. The robots that leave still tell
     // the others, whose handlers may schedule more; the timer is emptied once the last script has gone.
     mLevelGens.clear();
+    mRobotManager->forgetWaitingBots();
     while (getBotCount() > 0)
         deleteBot(getBotCount() - 1);
     LuaScriptRunner::initializeTimer();
@@ -166,8 +168,11 @@ bool ServerGame::loadLevel()
     Vector<std::string> globalScripts;
     splitString(getSettings()->getIniSettings()->globalLevelScript, globalScripts, '|');
     scripts.append(globalScripts);
-    for (const std::string& script : scripts)
-        runLevelGenerator(script);
+    {
+        const ScriptTimeShares::BuildingLevel building(getScriptTimeShares());
+        for (const std::string& script : scripts)
+            runLevelGenerator(script);
+    }
     EventManager::get()->update();
 
     if (const std::string excess = getGameType()->findWallExcess(); !excess.empty()) {

@@ -113,6 +113,11 @@ S32 ServerGame::getBotCount() const
     return mRobotManager->getBotCount();
 }
 
+S32 ServerGame::getObjectsWaitingToEnter() const
+{
+    return mRobotManager->getWaitingBotCount();
+}
+
 Robot* ServerGame::findBot(const char* scriptId) const
 {
     return mRobotManager->findBot(scriptId);

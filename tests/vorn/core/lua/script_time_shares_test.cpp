@@ -153,7 +153,7 @@ TEST(ScriptTimeSharesTest, ACrowdThatKeepsToItsSharesHoldsATickForNoMoreThanTheT
     }
 }
 
-TEST(ScriptTimeSharesTest, ALevelThatLoadsWithinATickIsNoneOfItAndFindsItStartedAfresh)
+TEST(ScriptTimeSharesTest, ALevelThatLoadsWithinASpentTickHasTheLimitOfOneCallAfresh)
 {
     ScriptTimeShares shares;
     shares.setClock([] { return gNow; });
@@ -162,14 +162,63 @@ TEST(ScriptTimeSharesTest, ALevelThatLoadsWithinATickIsNoneOfItAndFindsItStarted
         call(shares, number, 9ms);
     ASSERT_TRUE(shares.isTickSpent());
     {
-        const ScriptTimeShares::OutsideTick loading(&shares);
-        // The generator that builds the level has the whole of one call, and what it takes counts for no tick.
+        const ScriptTimeShares::Load loading(&shares);
         EXPECT_FALSE(shares.isTickSpent());
+        const ScriptTimeShares::BuildingLevel building(&shares);
+        // The generator that builds the level has the whole of one call.
         EXPECT_FALSE(call(shares, 150, 1900ms).second);
     }
-    EXPECT_FALSE(shares.isTickSpent());
-    EXPECT_FALSE(call(shares, 151, 9ms).second);
-    EXPECT_LT(shares.getTickTaken(gNow), 10ms);
+    // The rest of the step counts what the load took.
+    EXPECT_TRUE(shares.isTickBusy());
+    EXPECT_EQ(shares.getTickTaken(gNow), 1900ms);
+}
+
+TEST(ScriptTimeSharesTest, TheScriptsOfALoadTakeTogetherNoMoreThanTheLimitOfOneCall)
+{
+    // Robots that spin in their start, before and after a generator that spins; the generator builds the level, and
+    // keeps what it needs of the limit once the robots before it are cut to a slice.
+    const struct
+    {
+        Clock::duration robotSpin;
+        std::size_t robotsBefore;
+        Clock::duration generatorSpin;
+        std::size_t robotsAfter;
+        bool isGeneratorStopped;
+    } cases[] = {
+        {1900ms, 90, 1900ms, 0, true},
+        {100ms, 40, 1500ms, 40, false},
+        {50us, 60, 1500ms, 60, false},
+        {0ms, 0, 2500ms, 0, true},
+    };
+    for (const auto& row : cases) {
+        ScriptTimeShares shares;
+        shares.setClock([] { return gNow; });
+        const Clock::time_point start = gNow;
+        std::size_t number = 0;
+        bool anyFairStopped = false;
+        // As the game starts a robot of the level's lines: it waits for a later tick once the load is busy.
+        const auto startRobot = [&] {
+            if (shares.isTickBusy())
+                return;
+            anyFairStopped |= call(shares, number++, row.robotSpin).second && row.robotSpin < 1ms;
+        };
+        {
+            const ScriptTimeShares::Load loading(&shares);
+            for (std::size_t i = 0; i < row.robotsBefore; ++i)
+                startRobot();
+            {
+                const ScriptTimeShares::BuildingLevel building(&shares);
+                EXPECT_EQ(call(shares, number++, row.generatorSpin).second, row.isGeneratorStopped)
+                    << row.robotsBefore << " robots of " << row.robotSpin.count();
+            }
+            for (std::size_t i = 0; i < row.robotsAfter; ++i)
+                startRobot();
+        }
+        EXPECT_FALSE(anyFairStopped);
+        EXPECT_LE(gNow - start, ScriptTimeShares::DefaultLoadLimit + 2 * ScriptTimeShares::DefaultTickSlice)
+            << row.robotsBefore << " robots of " << row.robotSpin.count();
+        gNow += 1h;
+    }
 }
 
 }  // namespace

@@ -347,6 +347,52 @@ TEST_F(ScriptLimitsTest, ALevelThatLoadsWhenTheGameBeforeEndsIsNoTick)
     EXPECT_FALSE(log().contains("was stopped")) << log().text();
 }
 
+TEST_F(ScriptLimitsTest, TheScriptsThatALevelsLoadStartsHoldItNoLongerThanOneCall)
+{
+    // A visitor stays while the level changes to one whose robots, each of a file of its own, spin in their start,
+    // and whose generator takes most of what one call may; or to a fair one, many standard robots and a generator that
+    // takes long. Either way, the step of the load holds the visitor for about one call's limit at most; the fair
+    // level's generator builds it, and all its robots come, some of them a few ticks later.
+    const struct
+    {
+        const char* robot;
+        S32 robots;
+        S32 generatorMs;
+        bool isFair;
+    } cases[] = {
+        {"function getName() busy(300) return 'Slow' end function main() busy(300) end", 12, 1500, false},
+        {nullptr, 60, 1500, true},
+    };
+    for (const auto& row : cases) {
+        std::string level = "GameType 10 8\nLevelName Built\nScript slow.levelgen\nTeam Blue 0 0 1\nSpawn 0 0 0\n";
+        for (S32 i = 0; i < row.robots; ++i) {
+            if (row.robot)
+                folder().write("robots/slow" + intToString(i) + ".bot", std::string(Busy) + row.robot);
+            level += row.robot ? "Robot 0 slow" + intToString(i) + "\n" : "Robot 0 s_bot\n";
+        }
+        folder().write("levels/slow.levelgen", std::string(Busy) + "function main() busy(" +
+                                                   intToString(row.generatorMs) + ") logprint('BUILT') end");
+        hostLevels({"GameType 10 8\nLevelName First\nTeam Blue 0 0 1\nSpawn 0 0 0\n", level});
+        log().clear();
+        join("Ann");
+        gameType().setTimeRemaining(100, false);
+
+        std::chrono::steady_clock::duration longest{};
+        for (U32 elapsed = 0; elapsed < ServerGame::LevelSwitchTime + 3000; elapsed += TickMs) {
+            const auto start = std::chrono::steady_clock::now();
+            tick();
+            longest = std::max(longest, std::chrono::steady_clock::now() - start);
+        }
+        ASSERT_EQ(gameType().getLevelName(), "Built");
+        EXPECT_LT(longest, LuaLimits::DefaultTimeLimit + 400ms) << row.robots << " robots";
+        EXPECT_TRUE(log().contains("BUILT")) << log().text();
+        if (row.isFair) {
+            EXPECT_EQ(robots().getBotCount(), row.robots) << log().text();
+            EXPECT_FALSE(log().contains("was stopped")) << log().text();
+        }
+    }
+}
+
 TEST_F(ScriptLimitsTest, TheGamesOwnWorkThatAScriptAsksForStopsAtItsSliceOfABusyTick)
 {
     // The first script takes nearly all that a tick allows its scripts before their calls are cut to a slice; the
