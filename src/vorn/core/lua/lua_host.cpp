@@ -87,10 +87,9 @@ S32 guardHandlerAndCatchScriptErrorsOnly(lua_State* L)
 void checkPatternDepth(lua_State* L)
 {
     constexpr S32 MaxDepth = 2000;
-    constexpr std::string_view RecursingCharacters = "?*+-()";
 
     const std::string_view pattern = luaL_checkstring(L, 2);
-    const auto recurses = [&](char c) { return RecursingCharacters.find(c) != std::string_view::npos; };
+    const auto recurses = [](char c) { return c == '?' || c == '*' || c == '+' || c == '-' || c == '(' || c == ')'; };
     luaL_argcheck(L, std::ranges::count_if(pattern, recurses) <= MaxDepth, 2, "pattern too complex");
 }
 

@@ -961,8 +961,10 @@ std::bitset<9> positionCaptures(std::string_view pattern)
 
 U64 textReplacementSteps(std::string_view pattern, std::string_view replacement)
 {
-    const std::bitset<9> positions = positionCaptures(upToFirstZero(pattern));
     U64 steps = replacement.size() / ReplacementBytesInOneStep;
+    if (replacement.find(Escape) == std::string_view::npos)
+        return steps;
+    const std::bitset<9> positions = positionCaptures(upToFirstZero(pattern));
     for (std::size_t i = 0; i + 1 < replacement.size(); ++i) {
         if (replacement[i] != Escape)
             continue;
