@@ -4,6 +4,7 @@
 // script's time limit also covers the game's own loops, where the interpreter cannot look at the clock.
 
 #include <chrono>
+#include <optional>
 
 namespace Vorn {
 
@@ -29,6 +30,12 @@ public:
         return mAt != Clock::time_point::max() && duration > mAt - Clock::now();
     }
 
+    /// The time left before it passes, negative once it has; the longest duration for one that never passes.
+    Clock::duration left() const
+    {
+        return mAt == Clock::time_point::max() ? Clock::duration::max() : mAt - Clock::now();
+    }
+
     /// Throws `DeadlinePassed` once the deadline has passed. Cheap enough for each step of a long loop.
     void check() const
     {
@@ -38,6 +45,31 @@ public:
 
 private:
     Clock::time_point mAt = Clock::time_point::max();
+};
+
+/// A deadline with the time left to it as the clock gave it on the first question: work that weighs itself against the
+/// deadline more than once before it starts looks at the clock once.
+class TimeLeft
+{
+public:
+    using Clock = Deadline::Clock;
+
+    explicit TimeLeft(const Deadline& deadline) : mDeadline(deadline) {}
+
+    const Deadline& getDeadline() const { return mDeadline; }
+    bool hasPassed() { return left() < Clock::duration::zero(); }
+    bool passesWithin(Clock::duration duration) { return duration > left(); }
+
+private:
+    Clock::duration left()
+    {
+        if (!mLeft)
+            mLeft = mDeadline.left();
+        return *mLeft;
+    }
+
+    Deadline mDeadline;
+    std::optional<Clock::duration> mLeft;
 };
 
 }  // namespace Vorn

@@ -83,16 +83,13 @@ S32 guardHandlerAndCatchScriptErrorsOnly(lua_State* L)
     return catchScriptErrorsOnly(L);
 }
 
-/// The interpreter's matcher recurses once for each repetition and capture, with no limit of its own. A loop of long
-/// matches ends at the first that would begin past the deadline.
+/// The interpreter's matcher recurses once for each repetition and capture, with no limit of its own.
 void checkPatternDepth(lua_State* L)
 {
     constexpr S32 MaxDepth = 2000;
-    constexpr std::string_view RecursingCharacters = "?*+-()";
 
-    LuaLimits::stopIfOutOfTime(L);
     const std::string_view pattern = luaL_checkstring(L, 2);
-    const auto recurses = [&](char c) { return RecursingCharacters.find(c) != std::string_view::npos; };
+    const auto recurses = [](char c) { return c == '?' || c == '*' || c == '+' || c == '-' || c == '(' || c == ')'; };
     luaL_argcheck(L, std::ranges::count_if(pattern, recurses) <= MaxDepth, 2, "pattern too complex");
 }
 
@@ -102,6 +99,23 @@ constexpr const char* TooComplexText = "pattern too complex for a text this long
 Deadline walkDeadline(lua_State* L)
 {
     return isStopping() ? Deadline() : LuaLimits::deadlineOf(L);
+}
+
+/// Whether a call whose pattern bounds it to `worst` steps goes to the library at once, without a look at the clock: a
+/// loop of long matches ends at the first that would begin past the deadline, and one of short ones once their work
+/// since the last look would pass what may go unlooked.
+bool goesAtOnce(U64 worst, U64 budget)
+{
+    return worst <= budget && goesWithoutTheClock(worst);
+}
+
+/// Looks at the clock, once for the whole weighing of the call, and stops the script where its time is spent.
+TimeLeft lookAtTheClock(lua_State* L)
+{
+    TimeLeft time(walkDeadline(L));
+    if (time.hasPassed())
+        LuaLimits::stopForTime(L);
+    return time;
 }
 
 /// A call that would end past the deadline stops the script for its time; one past its budget is an ordinary error.
@@ -173,10 +187,15 @@ S32 searchWithinCost(lua_State* L, const std::optional<SearchArguments>& argumen
 
     const U64 budget = PatternCost::budgetFor(arguments->subject.size());
     const std::size_t start = searchStart(arguments->init, arguments->subject.size());
+    const U64 worst = PatternCost::worstFindSteps(arguments->subject.size(), arguments->pattern, start);
+    if (goesAtOnce(worst, budget))
+        return callWrapped(L);
+    TimeLeft time = lookAtTheClock(L);
     const PatternCost::Verdict verdict =
-        PatternCost::weighFind(arguments->subject, arguments->pattern, start, budget, walkDeadline(L));
+        PatternCost::weighFind(arguments->subject, arguments->pattern, start, budget, time);
     if (verdict != PatternCost::Verdict::Fits)
         return refuse(L, verdict);
+    lookedAtTheClock(worst);
     return callWrapped(L);
 }
 
@@ -226,20 +245,26 @@ S32 substituteWithinCost(lua_State* L)
                                     : lua_isfunction(L, 3) || lua_istable(L, 3) ? PatternCost::CalledReplacementSteps
                                                                                 : 0;
     const U64 budget = PatternCost::budgetFor(subject->size());
-    const PatternCost::Verdict verdict = PatternCost::weighSubstitution(
-        *subject, *pattern, static_cast<int>(*maxReplacements), budget, walkDeadline(L), stepsPerReplacement);
+    const S64 replacements = static_cast<int>(*maxReplacements);
+    const U64 worst = PatternCost::worstSubstituteSteps(subject->size(), *pattern, replacements, stepsPerReplacement);
+    if (goesAtOnce(worst, budget))
+        return callWrapped(L);
+    TimeLeft time = lookAtTheClock(L);
+    const PatternCost::Verdict verdict =
+        PatternCost::weighSubstitution(*subject, *pattern, replacements, budget, time, stepsPerReplacement);
     if (verdict != PatternCost::Verdict::Fits)
         return refuse(L, verdict);
+    lookedAtTheClock(worst);
     return callWrapped(L);
 }
 
-/// What an iteration keeps of its pattern's bound over its text between its steps, with the text and the pattern that
-/// it was made for.
-struct KeptScanBound
+/// What an iteration keeps of its pattern's bounds over its text between its steps, with the text and the pattern that
+/// they were made for.
+struct KeptIterationBound
 {
     const char* subject = nullptr;
     const char* pattern = nullptr;
-    std::optional<PatternCost::ScanBound> bound;
+    PatternCost::IterationBound bound;
 };
 
 /// Walks each step of the library's iterator, from where its iteration stands, before the iterator takes it.
@@ -249,7 +274,6 @@ S32 iterateWithinCost(lua_State* L)
     constexpr S32 Pattern = 2;
     constexpr S32 Position = 3;
 
-    LuaLimits::stopIfOutOfTime(L);
     lua_settop(L, 0);
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_getupvalue(L, 1, Subject);
@@ -261,21 +285,30 @@ S32 iterateWithinCost(lua_State* L)
     const char* pattern = lua_tolstring(L, 3, &patternLength);
     const auto position = static_cast<std::size_t>(std::max<lua_Integer>(lua_tointeger(L, 4), 0));
     if (subject && pattern && position <= subjectLength) {
-        auto& kept = *static_cast<KeptScanBound*>(lua_touserdata(L, lua_upvalueindex(2)));
+        auto& kept = *static_cast<KeptIterationBound*>(lua_touserdata(L, lua_upvalueindex(2)));
         if (kept.subject != subject || kept.pattern != pattern)
-            kept = {subject, pattern, std::nullopt};
-        const PatternCost::IterationStep step =
-            PatternCost::weighIterationStep({subject, subjectLength}, {pattern, patternLength}, position,
-                                            PatternCost::budgetFor(subjectLength), walkDeadline(L), &kept.bound);
-        if (step.verdict != PatternCost::Verdict::Fits) {
-            stopIfTooLong(L, step.verdict);
-            return luaL_error(L, "%s", TooComplexText);
+            kept = {subject, pattern, {}};
+        const std::string_view text(subject, subjectLength);
+        const std::string_view items(pattern, patternLength);
+        const U64 budget = PatternCost::budgetFor(subjectLength);
+        const U64 bound = PatternCost::iterationStepBound(text, items, position, budget, kept.bound);
+        if (!goesAtOnce(bound, budget)) {
+            TimeLeft time = lookAtTheClock(L);
+            const PatternCost::IterationStep step =
+                PatternCost::weighIterationStep(text, items, position, budget, bound, time);
+            if (step.verdict != PatternCost::Verdict::Fits) {
+                stopIfTooLong(L, step.verdict);
+                return luaL_error(L, "%s", TooComplexText);
+            }
+            lookedAtTheClock(bound);
+            // The library's iterator would try again every start that the walk found no match at.
+            if (step.matchStart) {
+                lua_pushinteger(L, static_cast<lua_Integer>(*step.matchStart));
+                lua_setupvalue(L, 1, Position);
+            }
         }
-        // The library's iterator would try again every start that the walk found no match at.
-        if (step.matchStart) {
-            lua_pushinteger(L, static_cast<lua_Integer>(*step.matchStart));
-            lua_setupvalue(L, 1, Position);
-        }
+    } else {
+        LuaLimits::stopIfOutOfTime(L);
     }
 
     lua_settop(L, 1);
@@ -287,8 +320,8 @@ S32 iterateWithinCostFromTheStart(lua_State* L)
 {
     checkPatternDepth(L);
     callWrapped(L);
-    static_assert(std::is_trivially_destructible_v<KeptScanBound>, "a userdata is freed without its destructor");
-    new (lua_newuserdata(L, sizeof(KeptScanBound))) KeptScanBound();
+    static_assert(std::is_trivially_destructible_v<KeptIterationBound>, "a userdata is freed without its destructor");
+    new (lua_newuserdata(L, sizeof(KeptIterationBound))) KeptIterationBound();
     lua_pushcclosure(L, iterateWithinCost, 2);
     return 1;
 }

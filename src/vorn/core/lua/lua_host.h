@@ -14,6 +14,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <string>
@@ -34,6 +35,13 @@ inline std::optional<std::string> gPendingException;
 /// returns; else a loop that makes such calls, whose failures the game takes in its stride, would run on.
 inline bool gNestedCallOverran = false;
 
+/// Library work that went to the library since the clock was last looked at, in steps of at most 50 ns, up to
+/// `StepsWithoutTheClock`. A call of few steps needs no look of its own: a loop of them, a sort or a substitution that
+/// calls them, looks once their work since the last look would pass that many steps, and so ends at most that much
+/// work past its deadline, as a single call of as many steps would. The count hook's looks start the count again.
+inline constexpr U64 StepsWithoutTheClock = 1'000'000;
+inline U64 gStepsSinceTheClock = 0;
+
 /// Gives the pending exception of a script past its deadline, and reports whether it did.
 bool stopAfterNestedCallOverran(lua_State* L);
 
@@ -47,6 +55,27 @@ S32 callWrapped(lua_State* L);
 void wrapFunction(lua_State* L, const char* library, const char* name, lua_CFunction wrapper);
 
 }  // namespace Detail
+
+/// Counts library work of `steps` and says whether it may start without a look at the clock.
+inline bool goesWithoutTheClock(U64 steps)
+{
+    if (steps > Detail::StepsWithoutTheClock - Detail::gStepsSinceTheClock)
+        return false;
+    Detail::gStepsSinceTheClock += steps;
+    return true;
+}
+
+/// The clock was looked at, and library work of `steps` starts from there.
+inline void lookedAtTheClock(U64 steps = 0)
+{
+    Detail::gStepsSinceTheClock = std::min(steps, Detail::StepsWithoutTheClock);
+}
+
+/// The game's own code has run for a script, for a time that no count holds: the next library call looks.
+inline void lookAtTheClockNext()
+{
+    Detail::gStepsSinceTheClock = Detail::StepsWithoutTheClock;
+}
 
 /// Whether the running call is being stopped, by an error that no script can catch on its way out.
 inline bool isStopping()
@@ -63,6 +92,7 @@ S32 guarded(lua_State* L)
     if (!Detail::gPendingException) {
         try {
             const S32 resultCount = Function(L);
+            lookAtTheClockNext();
             if (!Detail::gNestedCallOverran || !Detail::stopAfterNestedCallOverran(L)) [[likely]]
                 return resultCount;
         } catch (const std::exception& exception) {

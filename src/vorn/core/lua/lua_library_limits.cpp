@@ -31,6 +31,11 @@ constexpr std::size_t MaxFormatWidth = 99;
 constexpr std::size_t WorkPerCheck = 1024;
 /// A sort compares two strings up to their first difference; this many bytes weigh as much as a comparison.
 constexpr std::size_t BytesPerComparison = 64;
+/// `sub`, `upper`, `lower` and `reverse` copy a text a byte at a time, some 2 ns a byte at their slowest where this was
+/// measured: this many bytes are a step of library work of at most 50 ns. A text longer than the large blocks that pace
+/// the count hook has them look at the clock first.
+constexpr std::size_t TextBytesInOneStep = 8;
+constexpr std::size_t LongestTextWithoutTheClock = std::size_t{256} << 10;
 
 std::size_t saturatingAdd(std::size_t a, std::size_t b)
 {
@@ -55,6 +60,18 @@ std::optional<std::size_t> textLength(lua_State* L, S32 index)
 S32 checkTimeFirst(lua_State* L)
 {
     LuaLimits::stopIfOutOfTime(L);
+    return callWrapped(L);
+}
+
+/// A function that reads its text, the first argument, once: short texts need no look at the clock of their own.
+S32 checkTimeFirstForLongTexts(lua_State* L)
+{
+    const std::size_t length = lua_type(L, 1) == LUA_TSTRING ? lua_objlen(L, 1) : MaxNumberText;
+    const U64 steps = 1 + length / TextBytesInOneStep;
+    if (length <= LongestTextWithoutTheClock && goesWithoutTheClock(steps))
+        return callWrapped(L);
+    LuaLimits::stopIfOutOfTime(L);
+    lookedAtTheClock(steps);
     return callWrapped(L);
 }
 
@@ -221,7 +238,7 @@ void limitLongLibraryCalls(lua_State* L)
         wrapFunction(L, LUA_TABLIBNAME, name, visit);
 
     for (const char* name : {"upper", "lower", "reverse", "sub"})
-        wrapFunction(L, LUA_STRLIBNAME, name, checkTimeFirst);
+        wrapFunction(L, LUA_STRLIBNAME, name, checkTimeFirstForLongTexts);
     for (const char* name : {"insert", "remove", "maxn"})
         wrapFunction(L, LUA_TABLIBNAME, name, checkTimeFirst);
     // The collector's wrapper, made with the other guards, looks at the clock itself.

@@ -348,6 +348,7 @@ void LuaLimits::checkTime(lua_State* L, lua_Debug*)
     // read once for both limits.
     if (!LuaHost::isStopping()) {
         const Clock::time_point now = Clock::now();
+        LuaHost::lookedAtTheClock();
         if (limits->mCallDepth > 0 && now > limits->mCallStart + limits->mTimeLimit)
             stopForTime(L);
         if (limits->mTimeShares && limits->mTimeShares->hasOverrun(now))

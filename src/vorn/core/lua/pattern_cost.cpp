@@ -937,9 +937,9 @@ Walk walkIterationStep(std::string_view subject, std::string_view pattern, std::
     return walkToFirstMatch(subject, pattern, false, position, budget, deadline);
 }
 
-bool sparesTheWalk(U64 bound, U64 budget, const Deadline& deadline)
+bool sparesTheWalk(U64 bound, U64 budget, TimeLeft& time)
 {
-    return bound <= budget && (bound <= StepsSparedAtAnyTime || !deadline.passesWithin(libraryTimeOf(bound)));
+    return bound <= budget && (bound <= StepsSparedAtAnyTime || !time.passesWithin(libraryTimeOf(bound)));
 }
 
 namespace {
@@ -961,8 +961,10 @@ std::bitset<9> positionCaptures(std::string_view pattern)
 
 U64 textReplacementSteps(std::string_view pattern, std::string_view replacement)
 {
-    const std::bitset<9> positions = positionCaptures(upToFirstZero(pattern));
     U64 steps = replacement.size() / ReplacementBytesInOneStep;
+    if (replacement.find(Escape) == std::string_view::npos)
+        return steps;
+    const std::bitset<9> positions = positionCaptures(upToFirstZero(pattern));
     for (std::size_t i = 0; i + 1 < replacement.size(); ++i) {
         if (replacement[i] != Escape)
             continue;
@@ -982,37 +984,43 @@ Verdict verdictOf(const Walk& walk)
 
 }  // namespace
 
-Verdict weighFind(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
-                  const Deadline& deadline)
+Verdict weighFind(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget, TimeLeft& time)
 {
-    if (sparesTheWalk(worstFindSteps(subject.size(), pattern, init), budget, deadline) ||
-        sparesTheWalk(textFindSteps(subject, pattern, init), budget, deadline))
+    if (sparesTheWalk(worstFindSteps(subject.size(), pattern, init), budget, time) ||
+        sparesTheWalk(textFindSteps(subject, pattern, init), budget, time))
         return Verdict::Fits;
-    return verdictOf(walkFind(subject, pattern, init, budget, deadline));
+    return verdictOf(walkFind(subject, pattern, init, budget, time.getDeadline()));
 }
 
 Verdict weighSubstitution(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
-                          const Deadline& deadline, U64 stepsPerReplacement)
+                          TimeLeft& time, U64 stepsPerReplacement)
 {
     if (sparesTheWalk(worstSubstituteSteps(subject.size(), pattern, maxReplacements, stepsPerReplacement), budget,
-                      deadline) ||
-        sparesTheWalk(textSubstituteSteps(subject, pattern, maxReplacements, stepsPerReplacement), budget, deadline))
+                      time) ||
+        sparesTheWalk(textSubstituteSteps(subject, pattern, maxReplacements, stepsPerReplacement), budget, time))
         return Verdict::Fits;
-    return verdictOf(walkSubstitute(subject, pattern, maxReplacements, budget, deadline, stepsPerReplacement));
+    return verdictOf(
+        walkSubstitute(subject, pattern, maxReplacements, budget, time.getDeadline(), stepsPerReplacement));
+}
+
+U64 iterationStepBound(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
+                       IterationBound& kept)
+{
+    if (!kept.firstWorst)
+        kept.firstWorst = worstIterationStepSteps(subject.size(), pattern, position);
+    if (*kept.firstWorst <= std::min(budget, StepsSparedAtAnyTime))
+        return *kept.firstWorst;
+    if (!kept.scan)
+        kept.scan.emplace(subject, pattern);
+    return std::min(*kept.firstWorst, textIterationStepSteps(subject.size(), *kept.scan, position));
 }
 
 IterationStep weighIterationStep(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
-                                 const Deadline& deadline, std::optional<ScanBound>* bound)
+                                 U64 bound, TimeLeft& time)
 {
-    if (sparesTheWalk(worstIterationStepSteps(subject.size(), pattern, position), budget, deadline))
+    if (sparesTheWalk(bound, budget, time))
         return {Verdict::Fits, std::nullopt};
-    std::optional<ScanBound> made;
-    std::optional<ScanBound>& kept = bound ? *bound : made;
-    if (!kept)
-        kept.emplace(subject, pattern);
-    if (sparesTheWalk(textIterationStepSteps(subject.size(), *kept, position), budget, deadline))
-        return {Verdict::Fits, std::nullopt};
-    const Walk walk = walkIterationStep(subject, pattern, position, budget, deadline);
+    const Walk walk = walkIterationStep(subject, pattern, position, budget, time.getDeadline());
     return {verdictOf(walk), walk.canGoOn() ? walk.getLastMatchStart() : std::nullopt};
 }
 

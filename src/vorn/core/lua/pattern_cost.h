@@ -181,7 +181,7 @@ Walk walkIterationStep(std::string_view subject, std::string_view pattern, std::
                        const Deadline& deadline = {});
 
 /// Whether a bound of a call's steps lets it go to the library without a walk.
-bool sparesTheWalk(U64 bound, U64 budget, const Deadline& deadline);
+bool sparesTheWalk(U64 bound, U64 budget, TimeLeft& time);
 
 /// What weighing a call found: that the library may make it, or that it would take more steps than its budget, or that
 /// it would end past the deadline.
@@ -193,20 +193,30 @@ enum class Verdict
 };
 
 /// A call fits at once where its bound is within its budget and the time left, else as its walk finds.
-Verdict weighFind(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
-                  const Deadline& deadline = {});
+Verdict weighFind(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget, TimeLeft& time);
 /// `stepsPerReplacement` is what making each replacement costs beside its match.
 Verdict weighSubstitution(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
-                          const Deadline& deadline = {}, U64 stepsPerReplacement = 0);
-/// One step of an iteration that stands at `position`: whether it fits, and where its match begins when the walk
-/// found it, so that the library need not try again the starts before it.
+                          TimeLeft& time, U64 stepsPerReplacement = 0);
+
+/// What an iteration keeps between its steps to bound them: the bounds of its first step that needed them hold for
+/// every later step, which has fewer starts to try over less of the text.
+struct IterationBound
+{
+    std::optional<U64> firstWorst;
+    std::optional<ScanBound> scan;
+};
+/// A bound of the steps of one step of an iteration that stands at `position`, from what the iteration keeps: the bound
+/// from the text is made only where the pattern's own leaves the step to a walk.
+U64 iterationStepBound(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
+                       IterationBound& kept);
+/// One step of an iteration, of that bound: whether it fits, and where its match begins when the walk found it, so
+/// that the library need not try again the starts before it.
 struct IterationStep
 {
     Verdict verdict;
     std::optional<std::size_t> matchStart;
 };
-/// `bound`, kept by the iteration, is made on the first step that needs it.
 IterationStep weighIterationStep(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
-                                 const Deadline& deadline = {}, std::optional<ScanBound>* bound = nullptr);
+                                 U64 bound, TimeLeft& time);
 
 }  // namespace Vorn::PatternCost

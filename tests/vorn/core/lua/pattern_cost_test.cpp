@@ -382,6 +382,23 @@ TEST_F(PatternCallTest, ACallWithinItsBudgetButNotItsTimeEndsAtItsDeadline)
     }
 }
 
+TEST_F(PatternCallTest, ShortCallsThatNoInstructionSeparatesEndAtTheDeadline)
+{
+    // A call that its pattern bounds to a few hundred thousand steps goes to the library without a look at the clock of
+    // its own, and the substitution calls them with no instruction between for the count hook to see: some 0.1 ms each,
+    // 20,000 of them, while the substitution itself counts a few steps for each.
+    LuaScriptRunner::getLimits().setTimeLimit(100ms);
+    for (const char* function : {"string.find", "string.match"}) {
+        const std::string code = "local t = string.rep(string.rep('a', 20) .. ' a-a-a-b ', 2e4) "
+                                 "string.gsub(t, '(%S+) (%S+)', " +
+                                 std::string(function) + ")";
+        std::string outcome;
+        const std::chrono::milliseconds elapsed = timeRun(code, outcome);
+        EXPECT_EQ(outcome, "exception: test:1: Script ran too long and was stopped") << function;
+        EXPECT_LT(elapsed, 300ms * BuildSlowness) << function;
+    }
+}
+
 TEST_F(PatternCallTest, FairWorkOnLongTextsGivesTheLibrarysResults)
 {
     const char* chunks[] = {
