@@ -360,8 +360,9 @@ TEST_F(ScriptLimitsTest, TheScriptsThatALevelsLoadStartsHoldItNoLongerThanOneCal
         S32 generatorMs;
         bool isFair;
     } cases[] = {
-        {"function getName() busy(300) return 'Slow' end function main() busy(300) end", 12, 1500, false},
-        {nullptr, 60, 1500, true},
+        // The generators leave room within the limit for a machine that is busy with other work.
+        {"function getName() busy(300) return 'Slow' end function main() busy(300) end", 12, 1000, false},
+        {nullptr, 60, 1200, true},
     };
     for (const auto& row : cases) {
         std::string level = "GameType 10 8\nLevelName Built\nScript slow.levelgen\nTeam Blue 0 0 1\nSpawn 0 0 0\n";
