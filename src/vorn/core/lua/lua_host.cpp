@@ -326,7 +326,11 @@ S32 iterateWithinCostFromTheStart(lua_State* L)
     return 1;
 }
 
-/// The interpreter's `unpack` overflows in counting a huge range, and then writes past its stack.
+/// The interpreter's `unpack` overflows in counting a huge range, and then writes past its stack. A range of
+/// thousands of values is some 40 µs, and a substitution that finds a table's missing keys with `unpack` calls it
+/// for each match with no instruction between: each counts its values, this many to a step of library work.
+constexpr S64 UnpackedValuesInOneStep = 8;
+
 S32 unpackCountableRangesOnly(lua_State* L)
 {
     luaL_checktype(L, 1, LUA_TTABLE);
@@ -334,6 +338,7 @@ S32 unpackCountableRangesOnly(lua_State* L)
     const S64 last = luaL_optint(L, 3, lua_objlen(L, 1));
     if (last - first >= LUAI_MAXCSTACK)
         return luaL_error(L, "too many results to unpack");
+    countWorkOrLookAtTheClock(L, 1 + static_cast<U64>(std::max<S64>(last - first + 1, 0) / UnpackedValuesInOneStep));
     return callWrapped(L);
 }
 

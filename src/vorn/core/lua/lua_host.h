@@ -71,6 +71,15 @@ inline void lookedAtTheClock(U64 steps = 0)
     Detail::gStepsSinceTheClock = std::min(steps, Detail::StepsWithoutTheClock);
 }
 
+/// Counts library work of `steps`, and looks at the clock first where it would pass what may go unlooked.
+inline void countWorkOrLookAtTheClock(lua_State* L, U64 steps)
+{
+    if (goesWithoutTheClock(steps))
+        return;
+    LuaLimits::stopIfOutOfTime(L);
+    lookedAtTheClock(steps);
+}
+
 /// The game's own code has run for a script, for a time that no count holds: the next library call looks.
 inline void lookAtTheClockNext()
 {

@@ -399,6 +399,26 @@ TEST_F(PatternCallTest, ShortCallsThatNoInstructionSeparatesEndAtTheDeadline)
     }
 }
 
+TEST_F(PatternCallTest, ReplacementsThatUnpackLongRangesEndAtTheDeadline)
+{
+    // The table's missing keys are found by `unpack`, thousands of values for each match, with no instruction between
+    // and a few steps counted for each: one substitution, or a loop of short ones, would run on for a second.
+    LuaScriptRunner::getLimits().setTimeLimit(100ms);
+    const std::string range = "local t = {} for i = 1, 7990 do t[i] = i end ";
+    const char* cases[] = {
+        "setmetatable(t, {__index = unpack}) string.gsub(string.rep('1 ', 3e4), '%d', t)",
+        "setmetatable(t, {__index = unpack}) "
+        "local s = string.rep('1 ', 1000) for i = 1, 1000 do string.gsub(s, '%d', t) end",
+        "setmetatable(t, {__index = tostring, __tostring = unpack}) string.gsub(string.rep('1 ', 3e4), '%d', t)",
+    };
+    for (const char* code : cases) {
+        std::string outcome;
+        const std::chrono::milliseconds elapsed = timeRun(range + code, outcome);
+        EXPECT_EQ(outcome, "exception: test:1: Script ran too long and was stopped") << code;
+        EXPECT_LT(elapsed, 300ms * BuildSlowness) << code;
+    }
+}
+
 TEST_F(PatternCallTest, FairWorkOnLongTextsGivesTheLibrarysResults)
 {
     const char* chunks[] = {
