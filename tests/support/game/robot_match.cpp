@@ -1,7 +1,9 @@
 #include "support/game/robot_match.h"
 
+#include "support/core/build_speed.h"
 #include "support/core/installation.h"
 #include "vorn/core/base/file_utils.h"
+#include "vorn/core/lua/lua_script_runner.h"
 #include "vorn/game/bots/robot.h"
 #include "vorn/game/bots/robot_manager.h"
 #include "vorn/game/modes/core_item.h"
@@ -36,6 +38,13 @@ ServerGame& hostShippedLevel(GameFixture& fixture, const std::string& fileName)
 
 RobotMatch::RobotMatch(GameFixture& fixture) : mFixture(fixture), mCoresAtStart(fixture.objects<CoreItem>().size())
 {
+    // A match played as fast as it can be computed gives the robots most of the clock, which a server that keeps the
+    // pace of its ticks never does; a build that checks addresses makes them many times slower than the rest of the
+    // game as well, and they would pass the share of the server's time that all scripts together may take.
+    if constexpr (BuildSlowness > 1) {
+        LuaScriptRunner::getTimeShares().setJointShare(1);
+        LuaScriptRunner::getTimeShares().setShare(1);
+    }
     ServerGame& server = fixture.server();
     const S32 count = server.isTeamGame() ? RobotsPerTeam * server.getTeamCount() : RobotsWithoutTeams;
     for (S32 i = 0; i < count; ++i) {

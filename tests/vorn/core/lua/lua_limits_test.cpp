@@ -161,7 +161,8 @@ TEST_F(LuaLimitsTest, ALongCallIntoTheGameIsStoppedNearTheLimit)
         std::string outcome;
         const std::chrono::milliseconds elapsed = timeRun(code, outcome);
         EXPECT_EQ(outcome, "exception: test:1: Script ran too long and was stopped") << code;
-        EXPECT_LT(elapsed, 500ms) << code;
+        // The steps between two looks at the clock take several times longer in a build that checks addresses.
+        EXPECT_LT(elapsed, BuildSlowness > 1 ? 1500ms : 500ms) << code;
     }
 
     EXPECT_EQ(run("return Geom.triangulate({scattered(1001)})"),
