@@ -447,6 +447,8 @@ TEST_F(PatternCallTest, FairWorkOnLongTextsGivesTheLibrarysResults)
         "return pcall(string.match, 'abc', '(()'), string.find('f(a(b)c)', '%b()'), ('THE (quick) "
         "fox'):find('%f[%a]%a+', 5)",
     };
+    // What is compared is the results: a build that checks addresses walks the long texts far more slowly.
+    LuaScriptRunner::getLimits().setTimeLimit(LuaScriptRunner::getLimits().getTimeLimit() * BuildSlowness);
     PlainLibraries library;
     for (const char* chunk : chunks)
         EXPECT_EQ(run(chunk), library.run(chunk)) << chunk;

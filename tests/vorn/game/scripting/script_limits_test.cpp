@@ -688,6 +688,7 @@ TEST_F(ScriptLimitsTest, AStoppedScriptGivesBackItsShareAtOnce)
     host();
     // The hoarders take seconds in a row, with little of the server's own time between; what is tested is the memory.
     LuaScriptRunner::getTimeShares().setJointAllowance(std::chrono::minutes(1));
+    LuaScriptRunner::getTimeShares().setAllowance(std::chrono::minutes(1));
     letTicksRunLong();
     const std::size_t inUseAtStart = limits().getMemoryInUse();
     const std::size_t setAsideAtStart = limits().getSetAsideMemory();
