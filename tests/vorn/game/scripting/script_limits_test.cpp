@@ -592,7 +592,8 @@ TEST_F(ScriptLimitsTest, TheCollectionAfterARefusedAllocationIsTheTimeOfTheScrip
     for (const auto& row : cases) {
         host();
         log().clear();
-        LuaScriptRunner::getTimeShares().setAllowance(300ms);
+        // The generator's start must fit in it, which takes a build that checks addresses longer on a busy machine.
+        LuaScriptRunner::getTimeShares().setAllowance(BuildSlowness > 1 ? 900ms : 300ms);
         const Robot* robot = row.withRobot ? &addRobot("function onTick() end") : nullptr;
         const LuaLevelGenerator& generator = addGenerator(std::string(R"(
             function refuse() pcall(string.rep, "x", 1e9) end
