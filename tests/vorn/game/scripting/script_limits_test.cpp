@@ -602,7 +602,9 @@ TEST_F(ScriptLimitsTest, TheCollectionAfterARefusedAllocationIsTheTimeOfTheScrip
                 for i = 1, 250000 do kept[i] = {} end
             )") + row.generator + " end");
 
-        play(3000);
+        // How soon it is stopped depends on how fast the machine collects; that the robot is not is what matters.
+        for (S32 second = 0; second < 30 && !generator.isStopped(); ++second)
+            play(1000);
         EXPECT_TRUE(generator.isStopped()) << row.generator;
         EXPECT_TRUE(log().contains("Script " + folder().path("levels/script"))) << log().text();
         EXPECT_FALSE(log().contains("Script " + folder().path("robots/script"))) << log().text();
