@@ -10,6 +10,7 @@
 
 #include "vorn/core/base/deadline.h"
 #include "vorn/core/base/types.h"
+#include "vorn/core/lua/library_pace.h"
 #include "vorn/core/lua/lua_limits.h"
 
 #include <lua.hpp>
@@ -35,11 +36,11 @@ inline std::optional<std::string> gPendingException;
 /// returns; else a loop that makes such calls, whose failures the game takes in its stride, would run on.
 inline bool gNestedCallOverran = false;
 
-/// Library work that went to the library since the clock was last looked at, in steps of at most 50 ns, up to
-/// `StepsWithoutTheClock`. A call of few steps needs no look of its own: a loop of them, a sort or a substitution that
-/// calls them, looks once their work since the last look would pass that many steps, and so ends at most that much
-/// work past its deadline, as a single call of as many steps would. The count hook's looks start the count again.
-inline constexpr U64 StepsWithoutTheClock = 1'000'000;
+/// Library work that went to the library since the clock was last looked at, in steps at the library's pace here, up to
+/// what the pace lets go without the clock. A call of few steps needs no look of its own: a loop of them, a sort or a
+/// substitution that calls them, looks once their work since the last look would pass that many steps, and so ends at
+/// most that much work past its deadline, as a single call of as many steps would. The count hook's looks start the
+/// count again.
 inline U64 gStepsSinceTheClock = 0;
 
 /// Gives the pending exception of a script past its deadline, and reports whether it did.
@@ -59,7 +60,8 @@ void wrapFunction(lua_State* L, const char* library, const char* name, lua_CFunc
 /// Counts library work of `steps` and says whether it may start without a look at the clock.
 inline bool goesWithoutTheClock(U64 steps)
 {
-    if (steps > Detail::StepsWithoutTheClock - Detail::gStepsSinceTheClock)
+    const U64 unlooked = LibraryPace::stepsWithoutTheClock();
+    if (steps > unlooked || Detail::gStepsSinceTheClock > unlooked - steps)
         return false;
     Detail::gStepsSinceTheClock += steps;
     return true;
@@ -68,7 +70,7 @@ inline bool goesWithoutTheClock(U64 steps)
 /// The clock was looked at, and library work of `steps` starts from there.
 inline void lookedAtTheClock(U64 steps = 0)
 {
-    Detail::gStepsSinceTheClock = std::min(steps, Detail::StepsWithoutTheClock);
+    Detail::gStepsSinceTheClock = std::min(steps, LibraryPace::stepsWithoutTheClock());
 }
 
 /// Counts library work of `steps`, and looks at the clock first where it would pass what may go unlooked.
@@ -83,7 +85,7 @@ inline void countWorkOrLookAtTheClock(lua_State* L, U64 steps)
 /// The game's own code has run for a script, for a time that no count holds: the next library call looks.
 inline void lookAtTheClockNext()
 {
-    Detail::gStepsSinceTheClock = Detail::StepsWithoutTheClock;
+    Detail::gStepsSinceTheClock = LibraryPace::stepsWithoutTheClock();
 }
 
 /// Whether the running call is being stopped, by an error that no script can catch on its way out.

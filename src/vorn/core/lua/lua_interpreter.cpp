@@ -4,6 +4,7 @@
 
 #include "qor/base/log.h"
 #include "vorn/core/base/file_utils.h"
+#include "vorn/core/lua/library_pace.h"
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_class.h"
 #include "vorn/core/lua/lua_host.h"
@@ -161,6 +162,8 @@ bool LuaScriptRunner::startLua()
     QOR_ASSERT(!gState, "L should not have been created yet!");
     QOR_ASSERT(gScriptingDir, "Must set scripting folder before starting Lua interpreter!");
 
+    // Before any script runs, so that none can make the library look faster or slower than it is.
+    LibraryPace::measureOnce();
     try {
         gLimits = std::make_unique<LuaLimits>();
         gTimeShares = std::make_unique<ScriptTimeShares>();

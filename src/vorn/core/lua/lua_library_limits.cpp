@@ -32,8 +32,8 @@ constexpr std::size_t WorkPerCheck = 1024;
 /// A sort compares two strings up to their first difference; this many bytes weigh as much as a comparison.
 constexpr std::size_t BytesPerComparison = 64;
 /// `sub`, `upper`, `lower` and `reverse` copy a text a byte at a time, some 2 ns a byte at their slowest where this was
-/// measured: this many bytes are a step of library work of at most 50 ns. A text longer than the large blocks that pace
-/// the count hook has them look at the clock first.
+/// measured: this many bytes are a step of library work, no slower than the step that its pace is measured on. A text
+/// longer than the large blocks that pace the count hook has them look at the clock first.
 constexpr std::size_t TextBytesInOneStep = 8;
 constexpr std::size_t LongestTextWithoutTheClock = std::size_t{256} << 10;
 

@@ -1,5 +1,7 @@
 #include "vorn/core/lua/pattern_cost.h"
 
+#include "vorn/core/lua/library_pace.h"
+
 #include <algorithm>
 #include <bitset>
 #include <cctype>
@@ -63,8 +65,9 @@ U64 times(U64 a, U64 b)
 /// The longest that the library may take for a number of steps.
 std::chrono::nanoseconds libraryTimeOf(U64 steps)
 {
-    constexpr U64 LongestCounted = std::numeric_limits<S64>::max() / SlowestLibraryStep.count();
-    return SlowestLibraryStep * static_cast<S64>(std::min(steps, LongestCounted));
+    const std::chrono::nanoseconds step = LibraryPace::stepTime();
+    const U64 longestCounted = static_cast<U64>(std::numeric_limits<S64>::max() / step.count());
+    return step * static_cast<S64>(std::min(steps, longestCounted));
 }
 
 /// How the walk treats one item of a pattern, and what one try of it costs.
@@ -939,7 +942,8 @@ Walk walkIterationStep(std::string_view subject, std::string_view pattern, std::
 
 bool sparesTheWalk(U64 bound, U64 budget, TimeLeft& time)
 {
-    return bound <= budget && (bound <= StepsSparedAtAnyTime || !time.passesWithin(libraryTimeOf(bound)));
+    return bound <= budget &&
+           (bound <= LibraryPace::stepsWithoutTheClock() || !time.passesWithin(libraryTimeOf(bound)));
 }
 
 namespace {
@@ -1008,7 +1012,7 @@ U64 iterationStepBound(std::string_view subject, std::string_view pattern, std::
 {
     if (!kept.firstWorst)
         kept.firstWorst = worstIterationStepSteps(subject.size(), pattern, position);
-    if (*kept.firstWorst <= std::min(budget, StepsSparedAtAnyTime))
+    if (*kept.firstWorst <= std::min(budget, LibraryPace::stepsWithoutTheClock()))
         return *kept.firstWorst;
     if (!kept.scan)
         kept.scan.emplace(subject, pattern);

@@ -26,11 +26,9 @@ inline constexpr U64 StepsPerByte = 64;
 
 /// A call whose bound is within its budget goes to the library unwalked, and the library never looks at the clock: over
 /// a long text the budget is seconds of its work, for a pattern of many captures or classes. So a bound spares the walk
-/// only where the library would end before the deadline at its slowest for each step of the walk, with room for a
-/// slower machine (some 15 ns for a capture or a failed attempt of a substitution where this was measured). Calls of
-/// a few steps are spared without a look at the clock: they end at most a few tens of milliseconds past it.
-inline constexpr std::chrono::nanoseconds SlowestLibraryStep{50};
-inline constexpr U64 StepsSparedAtAnyTime = 1'000'000;
+/// only where the library would end before the deadline with each step of the walk at the pace measured here
+/// (`LibraryPace`). Calls of a few steps are spared without a look at the clock: those that the pace lets go unlooked,
+/// which end at most a few tens of milliseconds past it.
 
 /// The library reads a replacement text through for each replacement it makes, even where it adds nothing, and makes a
 /// text of the capture for each `%1` to `%9` in it: for a position capture, the text of a number, which takes it as
