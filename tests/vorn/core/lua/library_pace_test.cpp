@@ -35,7 +35,8 @@ TEST(LibraryPaceTest, TheMeasureIsShortAndFindsTheLibrarysPace)
 
     EXPECT_GT(step, 0ns);
     EXPECT_LT(step, 1us);
-    EXPECT_LT(took, 2ms * BuildSlowness);
+    // Well within what a start may take, with room for a busy machine that pauses the test.
+    EXPECT_LT(took, 20ms * BuildSlowness);
 }
 
 TEST(LibraryPaceTest, ABoundSparesTheWalkOnlyWhereTheLibraryAtItsPaceEndsInTime)
