@@ -394,6 +394,38 @@ TEST_F(ScriptLimitsTest, TheScriptsThatALevelsLoadStartsHoldItNoLongerThanOneCal
     }
 }
 
+TEST_F(ScriptLimitsTest, ALevelChangedByACommandLoadsInAStepOfItsOwn)
+{
+    // Robots that each spin a little when they hear a chat line take, together, what the scripts of a tick may. In the
+    // same step a player asks for the next level, whose generator takes most of what the scripts of a load may. Were
+    // the level to change there and then, that step would hold the visitor for both.
+    folder().write("levels/slow.levelgen", std::string(Busy) + "function main() busy(1600) logprint('BUILT') end");
+    hostLevels({"GameType 10 8\nLevelName First\nTeam Blue 0 0 1\nSpawn 0 0 0\n",
+                "GameType 10 8\nLevelName Built\nScript slow.levelgen\nTeam Blue 0 0 1\nSpawn 0 0 0\n"});
+    HeadlessClient& ann = join("Ann");
+    for (S32 i = 0; i < 50; ++i)
+        addRobot(std::string(Busy) + "function main() qb:subscribe(Event.MsgReceived) end "
+                                     "function onMsgReceived() busy(8) end");
+    play(200);
+    log().clear();
+
+    for (const char* line : {"Ready?", "Steady?", "Go!"})
+        ann.getGameType()->c2sSendChat(true, line);
+    ann.getConnectionToServer()->c2sRequestLevelChange(1, false);
+    std::chrono::steady_clock::duration longest{};
+    for (U32 elapsed = 0; elapsed < 1000; elapsed += TickMs) {
+        const auto start = std::chrono::steady_clock::now();
+        tick();
+        longest = std::max(longest, std::chrono::steady_clock::now() - start);
+    }
+
+    ASSERT_EQ(gameType().getLevelName(), "Built");
+    EXPECT_LT(longest, LuaLimits::DefaultTimeLimit + 200ms)
+        << "a step of " << std::chrono::duration<double, std::milli>(longest).count() << " ms";
+    EXPECT_TRUE(log().contains("BUILT")) << log().text();
+    EXPECT_TRUE(ann.wasTold("Ann changed the level to Built.")) << ann.transcript();
+}
+
 TEST_F(ScriptLimitsTest, TheGamesOwnWorkThatAScriptAsksForStopsAtItsSliceOfABusyTick)
 {
     // The first script takes nearly all that a tick allows its scripts before their calls are cut to a slice; the
