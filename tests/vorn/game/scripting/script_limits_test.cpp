@@ -426,6 +426,38 @@ TEST_F(ScriptLimitsTest, ALevelChangedByACommandLoadsInAStepOfItsOwn)
     EXPECT_TRUE(ann.wasTold("Ann changed the level to Built.")) << ann.transcript();
 }
 
+TEST_F(ScriptLimitsTest, BalancingCountsTheLevelsRobotsThatWaitToStart)
+{
+    // The level's robots take long enough in their start that the later ones wait for later ticks. Balancing, which
+    // evens the teams with robots of its own, counts them as they come: each of the level's robots comes once, in its
+    // order, and the other team ends as large as theirs.
+    ini().addRobots = true;
+    ini().minBalancedPlayers = 4;
+    std::string level = TwoTeamArena;
+    std::string expected;
+    for (S32 i = 0; i < 10; ++i) {
+        const std::string name = "Late" + intToString(i);
+        folder().write("robots/" + name + ".bot",
+                       std::string(Busy) + "function getName() return '" + name + "' end function main() busy(40) end");
+        level += "Robot 0 " + name + "\n";
+        expected += name + " ";
+    }
+    hostLevels({level});
+    EXPECT_GT(robots().getWaitingBotCount(), 0) << "all the level's robots started in its load";
+
+    EXPECT_LT(playForLongestTick(2000), 1500ms);
+    std::string own;
+    std::pair<S32, S32> sizes;
+    for (const Robot* robot : robots().getBots()) {
+        const ClientInfo& player = *robot->getClientInfo();
+        if (player.getClientClass() != ClientClass::RobotAddedByBalancing)
+            own += player.getName().getString() + std::string(" ");
+        ++(player.getTeamIndex() == 0 ? sizes.first : sizes.second);
+    }
+    EXPECT_EQ(own, expected) << log().text();
+    EXPECT_EQ(sizes, std::pair(10, 10));
+}
+
 TEST_F(ScriptLimitsTest, TheGamesOwnWorkThatAScriptAsksForStopsAtItsSliceOfABusyTick)
 {
     // The first script takes nearly all that a tick allows its scripts before their calls are cut to a slice; the
