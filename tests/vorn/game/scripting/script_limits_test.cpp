@@ -444,13 +444,17 @@ TEST_F(ScriptLimitsTest, BalancingCountsTheLevelsRobotsThatWaitToStart)
     }
     hostLevels({level});
     EXPECT_GT(robots().getWaitingBotCount(), 0) << "all the level's robots started in its load";
+    const auto isBalancing = [](const Robot* robot) {
+        return robot->getClientInfo()->getClientClass() == ClientClass::RobotAddedByBalancing;
+    };
+    EXPECT_FALSE(std::ranges::any_of(robots().getBots(), isBalancing)) << "balancing came before the level's robots";
 
     EXPECT_LT(playForLongestTick(2000), 1500ms);
     std::string own;
     std::pair<S32, S32> sizes;
     for (const Robot* robot : robots().getBots()) {
         const ClientInfo& player = *robot->getClientInfo();
-        if (player.getClientClass() != ClientClass::RobotAddedByBalancing)
+        if (!isBalancing(robot))
             own += player.getName().getString() + std::string(" ");
         ++(player.getTeamIndex() == 0 ? sizes.first : sizes.second);
     }
