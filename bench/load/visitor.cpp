@@ -4,13 +4,22 @@
 // that it measures.
 //
 //     visitor IP:127.0.0.1:28000 [name]
+//
+// Every 5 seconds he tells the longest that he waited between two packets from the server, which is about the longest
+// step that the server took meanwhile. With VISITOR_NEXT_LEVEL set to a number of seconds, he says three chat lines
+// and asks for the next level at that interval, which he may where the server has no level change password and he
+// plays alone.
 
 #include "qor/crypto/random.h"
 #include "support/game/game_fixture.h"
+#include "vorn/game/protocol/game_connection.h"
+#include "vorn/game/rules/game_type.h"
+#include "vorn/game/server/level_choice.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace Vorn::Test {
@@ -22,6 +31,7 @@ constexpr auto TickLength = std::chrono::milliseconds(GameFixture::TickMs);
 constexpr F32 TurnPerTick = 0.01f;
 /// A large level takes a joining player a while to receive.
 constexpr U32 JoinLimitMs = 300'000;
+constexpr auto GapReportInterval = std::chrono::seconds(5);
 
 volatile std::sig_atomic_t stopRequested = 0;
 
@@ -50,6 +60,14 @@ int visit(const Qor::Address& address, const std::string& name)
     std::printf("%s has joined %s in %lld ms\n", name.c_str(), address.toString(), static_cast<long long>(joiningMs));
     std::fflush(stdout);
 
+    const char* nextLevelSeconds = std::getenv("VISITOR_NEXT_LEVEL");
+    const auto nextLevelInterval = std::chrono::seconds(nextLevelSeconds ? std::atoi(nextLevelSeconds) : 0);
+    Clock::time_point nextLevelAt = Clock::now() + nextLevelInterval;
+    Clock::time_point lastPacket = Clock::now();
+    Clock::time_point gapsSince = lastPacket;
+    Clock::duration worstGap{};
+    U32 receivedBytes = player.getConnectionToServer()->getTotalRecvBytes();
+
     F32 angle = 0;
     player.controls.fire = true;
     for (Clock::time_point last = Clock::now(); !stopRequested && player.getConnectionToServer();) {
@@ -60,6 +78,30 @@ int visit(const Qor::Address& address, const std::string& name)
         const auto elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
         last = now;
         game.tick(static_cast<U32>(std::max<S64>(elapsedMs, 1)));
+
+        GameConnection* connection = player.getConnectionToServer();
+        if (!connection)
+            break;
+        const Clock::time_point ticked = Clock::now();
+        if (const U32 bytes = connection->getTotalRecvBytes(); bytes != receivedBytes) {
+            receivedBytes = bytes;
+            worstGap = std::max(worstGap, ticked - lastPacket);
+            lastPacket = ticked;
+        }
+        if (ticked - gapsSince >= GapReportInterval) {
+            std::printf(
+                "%s: worst gap %lld ms\n", name.c_str(),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(worstGap).count()));
+            std::fflush(stdout);
+            worstGap = {};
+            gapsSince = ticked;
+        }
+        if (nextLevelInterval.count() > 0 && ticked >= nextLevelAt && player.getGameType()) {
+            for (const char* line : {"Ready?", "Steady?", "Go!"})
+                player.getGameType()->c2sSendChat(true, line);
+            connection->c2sRequestLevelChange(NEXT_LEVEL, false);
+            nextLevelAt = ticked + nextLevelInterval;
+        }
     }
     return stopRequested ? 0 : 1;
 }

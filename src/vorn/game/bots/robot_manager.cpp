@@ -57,11 +57,16 @@ void RobotManager::waitToStart(std::unique_ptr<Robot> robot)
 
 void RobotManager::startWaitingBots()
 {
+    if (mWaitingRobots.empty())
+        return;
     while (!mWaitingRobots.empty() && !LuaScriptRunner::getTimeShares().isTickBusy()) {
         std::unique_ptr<Robot> robot = std::move(mWaitingRobots.front());
         mWaitingRobots.pop_front();
         robot.release()->addToGame(mGame, mGame->getGameObjDatabase());
     }
+    // Balancing waited for the last of them.
+    if (mWaitingRobots.empty())
+        balanceTeams();
 }
 
 void RobotManager::forgetWaitingBots()
@@ -145,7 +150,8 @@ Vector<S32> RobotManager::getTeamSizes() const
 
 void RobotManager::balanceTeams()
 {
-    if (!mAutoBalancing || !mBalancingAllowed || mGame->getTeamCount() == 0)
+    // The level's robots that wait to start would find their places taken by balancing's, and their teams too large.
+    if (!mAutoBalancing || !mBalancingAllowed || mGame->getTeamCount() == 0 || !mWaitingRobots.empty())
         return;
 
     const Vector<S32> sizes = getTeamSizes();

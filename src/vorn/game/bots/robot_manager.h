@@ -28,7 +28,8 @@ public:
     void registerBot(Robot* robot) { mRobots.push_back(robot); }
 
     // Robots of a level's lines that come once the scripts of the load or tick have taken their allowance wait here,
-    // in their order, and start in the following ticks, each while the scripts of that tick have taken less.
+    // in their order, and start in the following ticks, each while the scripts of that tick have taken less. Balancing
+    // waits for the last of them.
 
     bool mustWaitToStart() const;
     void waitToStart(std::unique_ptr<Robot> robot);

@@ -48,20 +48,7 @@ QOR_IMPLEMENT_RPC(GameConnection, c2sRequestLevelChange, (S32 index, bool isRela
         return;
 
     resetIdleTime();
-    const bool isRestart = !isRelative && index == REPLAY_LEVEL;
-    if (isRelative && mServerGame->getLevelCount() > 0)
-        index = S32((S64(mServerGame->getCurrentLevelIndex()) + index) % mServerGame->getLevelCount());
-    mServerGame->cycleLevel(mServerGame->getAbsoluteLevelIndex(index));
-
-    GameType* gameType = mServerGame->getGameType();
-    if (!gameType)
-        return;
-
-    Vector<StringTableEntry> names = {mClientInfo->getName()};
-    if (!isRestart)
-        names.push_back(mServerGame->getCurrentLevelName());
-    gameType->broadcastMessage(MessageYellow, NoSound,
-                               isRestart ? "%e0 restarted the current level." : "%e0 changed the level to %e1.", names);
+    mServerGame->requestLevelChange(mClientInfo->getName(), index, isRelative);
 }
 
 /// Where anyone may change levels, the other players get a say.

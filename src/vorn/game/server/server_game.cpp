@@ -91,9 +91,7 @@ void ServerGame::idle(U32 timeDelta)
     // The scripts' tick is the whole step, which the players wait for: what they send, as a join or a chat line that
     // the scripts hear, as well as the step of the world.
     const ScriptTimeShares::Tick scriptsTick(getScriptTimeShares());
-    // A level changes first in its step, so that the scripts of its load have the step to themselves.
-    if (std::exchange(mLevelSwitchDue, false))
-        switchLevelAfterGame();
+    changeLevelIfDue();
     processVoting(*elapsed);
     timeDelta = *elapsed > LongestTickMs ? TickAfterStallMs : *elapsed;
 
@@ -136,13 +134,11 @@ std::optional<U32> ServerGame::runStutterTimers(U32 timeDelta)
 void ServerGame::receivePackets()
 {
     getNetInterface()->checkIncomingPackets();
-    switchLevelIfDeserted();
 }
 
 void ServerGame::sendPackets()
 {
     getNetInterface()->processConnections();
-    switchLevelIfDeserted();
 }
 
 /// What goes on while the game is suspended, too.

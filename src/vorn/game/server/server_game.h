@@ -5,6 +5,7 @@
 #include "vorn/game/rules/level_source.h"
 #include "vorn/game/server/level_choice.h"
 
+#include <deque>
 #include <optional>
 
 namespace Qor {
@@ -107,6 +108,11 @@ public:
 
     /// Switches at once, which deletes the `GameType` and every object: never call it from one of them.
     void cycleLevel(S32 levelChoice);
+    /// A player's request for a level, which comes at the start of the next step and is then announced: a load within
+    /// a step would add its scripts' time to what that step's scripts had taken, and the players wait for both. The
+    /// index is relative to the level that is current then when `isRelative`, else a level or a `LevelChoice`. A
+    /// request that its player makes while an earlier one of theirs still waits takes its place.
+    void requestLevelChange(const StringTableEntry& requester, S32 index, bool isRelative);
     /// A game has ended; the next level follows after `LevelSwitchTime`.
     void resetLevelSwitchTimer() { mLevelSwitchTimer.reset(); }
 
@@ -234,6 +240,9 @@ private:
     bool levelSuitsPlayerCount(S32 index) const;
     Vector<RefPtr<GameConnection>> getLevelChangerConnections() const;
 
+    /// A change that is due comes first in the step, so that the scripts of its load have the step to themselves.
+    void changeLevelIfDue();
+    void changeLevelOnRequest();
     void switchLevelAfterGame();
     void switchLevelIfDeserted();
     void endLevel();
@@ -263,6 +272,15 @@ private:
     /// The game is over and its level switch is due, at the start of the next step.
     bool mLevelSwitchDue = false;
     bool mDeserted = false;  ///< The last player has left a dedicated server, which now owes a fresh level.
+
+    struct LevelRequest
+    {
+        StringTableEntry requester;
+        S32 index;
+        bool isRelative;
+    };
+    /// In the order of their asking; one a step comes, at most one for each player.
+    std::deque<LevelRequest> mLevelRequests;
 
     bool mShuttingDown = false;
     std::string mShutdownReason;

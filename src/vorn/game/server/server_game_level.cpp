@@ -46,6 +46,46 @@ bool compareClientsForTeams(const ClientInfo* a, const ClientInfo* b)
 
 }  // namespace
 
+void ServerGame::changeLevelIfDue()
+{
+    // A request came in before any end of the game that followed it in the same step, and its level replaces the one
+    // that the end would bring.
+    if (!mLevelRequests.empty())
+        changeLevelOnRequest();
+    else if (std::exchange(mLevelSwitchDue, false))
+        switchLevelAfterGame();
+    else
+        switchLevelIfDeserted();
+}
+
+void ServerGame::requestLevelChange(const StringTableEntry& requester, S32 index, bool isRelative)
+{
+    std::erase_if(mLevelRequests, [&](const LevelRequest& request) { return request.requester == requester; });
+    mLevelRequests.push_back({requester, index, isRelative});
+}
+
+void ServerGame::changeLevelOnRequest()
+{
+    const LevelRequest request = mLevelRequests.front();
+    mLevelRequests.pop_front();
+
+    S32 index = request.index;
+    const bool isRestart = !request.isRelative && index == REPLAY_LEVEL;
+    if (request.isRelative && getLevelCount() > 0)
+        index = S32((S64(getCurrentLevelIndex()) + index) % getLevelCount());
+    cycleLevel(getAbsoluteLevelIndex(index));
+
+    GameType* gameType = getGameType();
+    if (!gameType)
+        return;
+
+    Vector<StringTableEntry> names = {request.requester};
+    if (!isRestart)
+        names.push_back(getCurrentLevelName());
+    gameType->broadcastMessage(MessageYellow, NoSound,
+                               isRestart ? "%e0 restarted the current level." : "%e0 changed the level to %e1.", names);
+}
+
 void ServerGame::switchLevelAfterGame()
 {
     for (GameConnection* connection : getPlayerConnections())

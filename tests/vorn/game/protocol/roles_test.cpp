@@ -259,6 +259,28 @@ TEST_F(RolesTest, LevelChangesAreAnnounced)
     EXPECT_TRUE(bob->wasTold("Next level will be \"Second\""));
 }
 
+TEST_F(RolesTest, LevelChangesAskedForTogetherComeInTurn)
+{
+    // All three reach the server in one step. Ann's second request takes the place of her first.
+    submit(*ann, "lever");
+    submit(*bob, "lever");
+    toServer().c2sRequestLevelChange(1, false);
+    toServer().c2sRequestLevelChange(REPLAY_LEVEL, false);
+    bob->getConnectionToServer()->c2sRequestLevelChange(1, false);
+    log().clear();
+    settle();
+
+    EXPECT_EQ(server().getCurrentLevelIndex(), 1);
+    EXPECT_TRUE(bob->wasTold("Ann restarted the current level.")) << bob->transcript();
+    EXPECT_TRUE(ann->wasTold("Bob changed the level to Second.")) << ann->transcript();
+    EXPECT_FALSE(bob->wasTold("Ann changed the level to")) << bob->transcript();
+    const std::string& logged = log().text();
+    S32 loads = 0;
+    for (std::size_t at = logged.find("Loading "); at != std::string::npos; at = logged.find("Loading ", at + 1))
+        ++loads;
+    EXPECT_EQ(loads, 2) << logged;
+}
+
 TEST_F(RolesTest, ShutdownNoticeTellsWhoAskedAndIsWithdrawn)
 {
     submit(*ann, "owl");

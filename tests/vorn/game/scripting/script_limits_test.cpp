@@ -394,6 +394,74 @@ TEST_F(ScriptLimitsTest, TheScriptsThatALevelsLoadStartsHoldItNoLongerThanOneCal
     }
 }
 
+TEST_F(ScriptLimitsTest, ALevelChangedByACommandLoadsInAStepOfItsOwn)
+{
+    // Robots that each spin a little when they hear a chat line take, together, what the scripts of a tick may. In the
+    // same step a player asks for the next level, whose generator takes most of what the scripts of a load may. Were
+    // the level to change there and then, that step would hold the visitor for both.
+    folder().write("levels/slow.levelgen", std::string(Busy) + "function main() busy(1600) logprint('BUILT') end");
+    hostLevels({"GameType 10 8\nLevelName First\nTeam Blue 0 0 1\nSpawn 0 0 0\n",
+                "GameType 10 8\nLevelName Built\nScript slow.levelgen\nTeam Blue 0 0 1\nSpawn 0 0 0\n"});
+    HeadlessClient& ann = join("Ann");
+    for (S32 i = 0; i < 50; ++i)
+        addRobot(std::string(Busy) + "function main() qb:subscribe(Event.MsgReceived) end "
+                                     "function onMsgReceived() busy(8) end");
+    play(200);
+    log().clear();
+
+    for (const char* line : {"Ready?", "Steady?", "Go!"})
+        ann.getGameType()->c2sSendChat(true, line);
+    ann.getConnectionToServer()->c2sRequestLevelChange(1, false);
+    std::chrono::steady_clock::duration longest{};
+    for (U32 elapsed = 0; elapsed < 1000; elapsed += TickMs) {
+        const auto start = std::chrono::steady_clock::now();
+        tick();
+        longest = std::max(longest, std::chrono::steady_clock::now() - start);
+    }
+
+    ASSERT_EQ(gameType().getLevelName(), "Built");
+    EXPECT_LT(longest, LuaLimits::DefaultTimeLimit + 200ms)
+        << "a step of " << std::chrono::duration<double, std::milli>(longest).count() << " ms";
+    EXPECT_TRUE(log().contains("BUILT")) << log().text();
+    EXPECT_TRUE(ann.wasTold("Ann changed the level to Built.")) << ann.transcript();
+}
+
+TEST_F(ScriptLimitsTest, BalancingCountsTheLevelsRobotsThatWaitToStart)
+{
+    // The level's robots take long enough in their start that the later ones wait for later ticks. Balancing, which
+    // evens the teams with robots of its own, counts them as they come: each of the level's robots comes once, in its
+    // order, and the other team ends as large as theirs.
+    ini().addRobots = true;
+    ini().minBalancedPlayers = 4;
+    std::string level = TwoTeamArena;
+    std::string expected;
+    for (S32 i = 0; i < 10; ++i) {
+        const std::string name = "Late" + intToString(i);
+        folder().write("robots/" + name + ".bot",
+                       std::string(Busy) + "function getName() return '" + name + "' end function main() busy(40) end");
+        level += "Robot 0 " + name + "\n";
+        expected += name + " ";
+    }
+    hostLevels({level});
+    EXPECT_GT(robots().getWaitingBotCount(), 0) << "all the level's robots started in its load";
+    const auto isBalancing = [](const Robot* robot) {
+        return robot->getClientInfo()->getClientClass() == ClientClass::RobotAddedByBalancing;
+    };
+    EXPECT_FALSE(std::ranges::any_of(robots().getBots(), isBalancing)) << "balancing came before the level's robots";
+
+    EXPECT_LT(playForLongestTick(2000), 1500ms);
+    std::string own;
+    std::pair<S32, S32> sizes;
+    for (const Robot* robot : robots().getBots()) {
+        const ClientInfo& player = *robot->getClientInfo();
+        if (!isBalancing(robot))
+            own += player.getName().getString() + std::string(" ");
+        ++(player.getTeamIndex() == 0 ? sizes.first : sizes.second);
+    }
+    EXPECT_EQ(own, expected) << log().text();
+    EXPECT_EQ(sizes, std::pair(10, 10));
+}
+
 TEST_F(ScriptLimitsTest, TheGamesOwnWorkThatAScriptAsksForStopsAtItsSliceOfABusyTick)
 {
     // The first script takes nearly all that a tick allows its scripts before their calls are cut to a slice; the
