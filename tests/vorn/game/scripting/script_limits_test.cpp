@@ -420,7 +420,8 @@ TEST_F(ScriptLimitsTest, ALevelChangedByACommandLoadsInAStepOfItsOwn)
     }
 
     ASSERT_EQ(gameType().getLevelName(), "Built");
-    EXPECT_LT(longest, LuaLimits::DefaultTimeLimit + 200ms)
+    // What the load does besides its scripts takes longer in a checked build.
+    EXPECT_LT(longest, LuaLimits::DefaultTimeLimit + 200ms * BuildSlowness)
         << "a step of " << std::chrono::duration<double, std::milli>(longest).count() << " ms";
     EXPECT_TRUE(log().contains("BUILT")) << log().text();
     EXPECT_TRUE(ann.wasTold("Ann changed the level to Built.")) << ann.transcript();
