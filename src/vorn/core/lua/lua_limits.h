@@ -17,6 +17,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -62,7 +63,7 @@ public:
     std::size_t getMemoryInUse() const { return mMemoryInUse; }
 
     /// Opens the share of a script of that kind, which has none when the limit leaves no room for it.
-    ScriptBudget openBudget(ScriptType type) { return ScriptBudget(mLedger, mLedger->getShareFor(type)); }
+    ScriptBudget openBudget(ScriptType type);
     /// The scripts' accounts, for what the game holds on behalf of one that may have ended, and for tests.
     ScriptBudget::Ledger& getLedger() { return *mLedger; }
     /// The account that what is allocated now is charged to.
@@ -96,6 +97,15 @@ public:
     /// How many instructions the count hook lets run between two looks at the clock: fewer while the scripts hold
     /// large texts that the running script can reach, since one instruction may read a whole text.
     S32 getInstructionsPerCheck() const;
+    /// Counts the text at `index`, which one script placed where others read it, as reachable by every script for as
+    /// long as it lives, when it is long enough to pace them.
+    void shareText(lua_State* L, S32 index);
+    /// A place that every script reads took a value that can hold others: a table, a function, a thread. What it
+    /// holds may change, and what the scripts take from it stays with them, so every script is paced by the largest
+    /// block that scripts hold, until no such place holds one and every script that ran meanwhile has ended.
+    void shareHolder();
+    /// Such places let go of that many of them.
+    void unshareHolders(U32 count);
     /// Ends the running call with that error, as the count hook does.
     [[noreturn]] static void stopForTime(lua_State* L);
     /// The same, once the running call has spent its time.
@@ -168,6 +178,10 @@ private:
     /// A full collection, whose errors end it and nothing else.
     void collectProtected(lua_State* L);
     void giveBackWhatTheCallGrew(lua_State* L);
+    /// Forgets the shared texts that lay in a block that goes, or moves.
+    void forgetSharedTextsIn(const void* block, std::size_t size);
+    /// Sets the hook of the running thread, if any, to the pace of the moment.
+    void paceRunning() const;
     /// Whether a new block of that size may be the interpreter's table of texts made anew, twice or half as large.
     bool mayBeTableOfTexts(std::size_t size) const;
     /// Settles the block that `mayBeTableOfTexts` found, once the next call of the allocator shows what it was.
@@ -205,6 +219,14 @@ private:
     /// The largest power of two of which the scripts hold a large block, or -1 for none.
     S32 mLargestPower = -1;
     lua_State* mRunning = nullptr;
+
+    /// The long texts that every script may reach, by the address of their characters, with their lengths, and the
+    /// longest of them.
+    std::map<const char*, std::size_t> mSharedTexts;
+    std::size_t mLongestSharedText = 0;
+    /// How many values that hold others the shared places keep, and whether the scripts may still reach one.
+    U32 mSharedHolders = 0;
+    bool mMayReachSharedHolders = false;
 
     S32 mCallDepth = 0;
     Clock::time_point mCallStart;
