@@ -69,6 +69,7 @@ lua_State* LuaLimits::newState()
     mTableOfTextsSize = 0;
     mLargeBlocks = {};
     mLargestPower = -1;
+    mResizedBlocks.clear();
     mRunning = nullptr;
     mSharedTexts.clear();
     mLongestSharedText = 0;
@@ -116,8 +117,9 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
 
     const ScriptBudget::Account oldAccount = block ? readTag(block, oldSize) : ScriptBudget::HostAccount;
     const std::size_t oldBytes = block ? oldSize + TagSize : 0;
+    const bool wasResized = block && limits.isResizedBlock(block, oldSize);
     if (block)
-        limits.countLargeBlock(block, oldSize, oldAccount, false);
+        limits.countLargeBlock(block, oldSize, oldAccount, false, wasResized);
     if (newSize == 0) {
         if (block && block == limits.mJoinBuffer)
             limits.mJoinBuffer = nullptr;
@@ -148,14 +150,14 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
         ++limits.mRefusalCount;
         limits.mCollectAfterRefusal = true;
         if (block)
-            limits.countLargeBlock(block, oldSize, oldAccount, true);
+            limits.countLargeBlock(block, oldSize, oldAccount, true, wasResized);
         return nullptr;
     }
 
     void* resized = std::realloc(block, newBytes);
     if (!resized) {
         if (block)
-            limits.countLargeBlock(block, oldSize, oldAccount, true);
+            limits.countLargeBlock(block, oldSize, oldAccount, true, wasResized);
         return nullptr;
     }
     if (block)
@@ -168,7 +170,7 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
     limits.mMemoryInUse = limits.mMemoryInUse - oldBytes + newBytes;
     if (isJoinBuffer || (!block && newSize == limits.mJoinBufferMarker))
         limits.mJoinBuffer = resized;
-    limits.countLargeBlock(resized, newSize, newAccount, true);
+    limits.countLargeBlock(resized, newSize, newAccount, true, block != nullptr);
     if (mayBeTable) {
         limits.mNewTable = resized;
         limits.mNewTableSize = newSize;
@@ -200,9 +202,9 @@ void LuaLimits::settleTableOfTexts(bool isTable)
         const std::size_t bytes = mNewTableSize + TagSize;
         ledger.take(owner, bytes);
         ledger.give(mNewTableChargedTo, bytes);
-        countLargeBlock(table, mNewTableSize, mNewTableChargedTo, false);
+        countLargeBlock(table, mNewTableSize, mNewTableChargedTo, false, false);
         writeTag(table, mNewTableSize, owner);
-        countLargeBlock(table, mNewTableSize, owner, true);
+        countLargeBlock(table, mNewTableSize, owner, true, false);
         if (!isTable && ledger.getUsed(owner) > ledger.getShare(owner))
             mOverdrawn = owner;
     }
@@ -284,12 +286,23 @@ void LuaLimits::giveBackWhatTheCallGrew(lua_State* L)
 }
 
 /// Only what scripts hold counts: the game's blocks, such as the table of texts and the stack, and the buffer for
-/// joining texts are no values that an instruction reads. Blocks are counted by their size's power of two, so that the
-/// largest is known without a list of them, and the largest power held is kept, so that the count hook need not look.
-void LuaLimits::countLargeBlock(const void* block, std::size_t size, ScriptBudget::Account account, bool isHeld)
+/// joining texts are no values that an instruction reads. Nor is a block that the interpreter made by resizing another:
+/// it makes each text at once in a block of its final size, which it never resizes, and what it grows is the other
+/// values' room, such as the array of a table that a script appends to. A block made anew may be a text, whatever its
+/// size, and counts. Blocks are counted by their size's power of two, so that the largest is known without a list of
+/// them, and the largest power held is kept, so that the count hook need not look.
+void LuaLimits::countLargeBlock(const void* block, std::size_t size, ScriptBudget::Account account, bool isHeld,
+                                bool isResized)
 {
     if (size <= LargeBytesPerCheck || account == ScriptBudget::HostAccount || block == mJoinBuffer)
         return;
+    if (isResized) {
+        if (isHeld)
+            mResizedBlocks.insert(block);
+        else
+            mResizedBlocks.erase(block);
+        return;
+    }
     const S32 power = static_cast<S32>(std::bit_width(size)) - 1;
     U32& count = mLargeBlocks[static_cast<std::size_t>(power)];
     count = isHeld ? count + 1 : count - 1;
@@ -299,6 +312,11 @@ void LuaLimits::countLargeBlock(const void* block, std::size_t size, ScriptBudge
         while (mLargestPower >= 0 && mLargeBlocks[static_cast<std::size_t>(mLargestPower)] == 0)
             --mLargestPower;
     paceRunning();
+}
+
+bool LuaLimits::isResizedBlock(const void* block, std::size_t size) const
+{
+    return size > LargeBytesPerCheck && mResizedBlocks.contains(block);
 }
 
 ScriptBudget LuaLimits::openBudget(ScriptType type)

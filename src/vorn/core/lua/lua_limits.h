@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 struct lua_State;
@@ -173,8 +174,12 @@ private:
     /// Sets the count hook of the thread to look at the clock as often as the large texts ask.
     void paceHook(lua_State* thread) const;
     /// Counts the bytes of a block that a script holds, when it is large enough that reading it in one instruction
-    /// takes long, or takes them off the count as the block goes.
-    void countLargeBlock(const void* block, std::size_t size, ScriptBudget::Account account, bool isHeld);
+    /// takes long, or takes them off the count as the block goes. One that the interpreter made by resizing another is
+    /// no text, and is only noted.
+    void countLargeBlock(const void* block, std::size_t size, ScriptBudget::Account account, bool isHeld,
+                         bool isResized);
+    /// Whether a block is a large one that `countLargeBlock` noted as made by resizing.
+    bool isResizedBlock(const void* block, std::size_t size) const;
     /// A full collection, whose errors end it and nothing else.
     void collectProtected(lua_State* L);
     void giveBackWhatTheCallGrew(lua_State* L);
@@ -218,6 +223,8 @@ private:
     std::array<U32, 64> mLargeBlocks{};
     /// The largest power of two of which the scripts hold a large block, or -1 for none.
     S32 mLargestPower = -1;
+    /// The large blocks that the scripts hold, made by resizing others, which no instruction reads whole.
+    std::set<const void*> mResizedBlocks;
     lua_State* mRunning = nullptr;
 
     /// The long texts that every script may reach, by the address of their characters, with their lengths, and the

@@ -232,6 +232,19 @@ TEST_F(LuaLimitsTest, AScriptIsPacedByTheLargestTextThatItsShareLetsItReach)
     EXPECT_EQ(robot.run(count), "100");
 }
 
+TEST_F(LuaLimitsTest, ATableThatGrowsLargePacesNoScriptAsALargeTextDoes)
+{
+    // No instruction reads a table whole. But a block made anew may be a text, and counts as one whatever it holds: the
+    // room of a table's keys, of 2.5 MiB here, is made anew as it grows.
+    const std::string count = "return Limits.instructionsPerCheck(0)";
+    run("list = {} for i = 1, 2^18 do list[i] = i end");
+    EXPECT_EQ(run(count), "100");
+    run("zeros = ('\\0'):rep(2^22)");
+    EXPECT_EQ(run(count), "3");
+    run("zeros = nil collectgarbage() map = {} for i = 1, 2^16 do map['key' .. i] = i end");
+    EXPECT_EQ(run(count), "6");
+}
+
 TEST_F(LuaLimitsTest, AHugeResultIsRefusedBeforeItIsBuilt)
 {
     const std::string big = "local big = string.rep('y', 1e7) ";
