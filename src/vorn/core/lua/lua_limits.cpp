@@ -75,6 +75,7 @@ lua_State* LuaLimits::newState()
     mLongestSharedText = 0;
     mSharedHolders = 0;
     mMayReachSharedHolders = false;
+    mCompiling = 0;
     mOpening = true;
     lua_State* L = lua_newstate(allocate, this);
     mOpening = false;
@@ -176,6 +177,9 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
         limits.mNewTableSize = newSize;
         limits.mNewTableFor = limits.mCurrent;
         limits.mNewTableChargedTo = newAccount;
+        limits.mNewTableWhileCompiling = limits.mCompiling > 0;
+    } else if (!block && limits.mCompiling > 0) {
+        limits.shareCompiledBlock(resized, newSize);
     }
     if (grows && !limits.mWantsCollection && ledger.meritsCollection(newAccount))
         limits.mWantsCollection = true;
@@ -211,6 +215,8 @@ void LuaLimits::settleTableOfTexts(bool isTable)
     if (isTable) {
         mTableOfTexts = table;
         mTableOfTextsSize = mNewTableSize;
+    } else if (mNewTableWhileCompiling) {
+        shareCompiledBlock(table, mNewTableSize);
     }
 }
 
@@ -333,13 +339,7 @@ void LuaLimits::shareText(lua_State* L, S32 index)
         return;
     std::size_t length = 0;
     const char* text = lua_tolstring(L, index, &length);
-    if (length <= LargeBytesPerCheck)
-        return;
-    mSharedTexts.emplace(text, length);
-    if (length > mLongestSharedText) {
-        mLongestSharedText = length;
-        paceRunning();
-    }
+    addSharedText(text, length);
 }
 
 void LuaLimits::shareHolder()
@@ -352,6 +352,24 @@ void LuaLimits::shareHolder()
 void LuaLimits::unshareHolders(U32 count)
 {
     mSharedHolders -= std::min(count, mSharedHolders);
+}
+
+void LuaLimits::shareCompiledBlock(const void* block, std::size_t size)
+{
+    // The block's size is a little more than the text's length, which errs on the side of a closer pace.
+    if (block != mJoinBuffer)
+        addSharedText(static_cast<const char*>(block), size);
+}
+
+void LuaLimits::addSharedText(const char* start, std::size_t length)
+{
+    if (length <= LargeBytesPerCheck)
+        return;
+    mSharedTexts.emplace(start, length);
+    if (length > mLongestSharedText) {
+        mLongestSharedText = length;
+        paceRunning();
+    }
 }
 
 /// A text is one block of the interpreter's, which keeps its characters within it and never moves them: so a shared
@@ -387,6 +405,8 @@ void LuaLimits::paceRunning() const
 ///   a table, function or thread stored there may come to hold anything that any script reaches, so while one is
 ///   there, or a script that may have taken it runs, every script is paced by the largest block that scripts hold.
 ///   A field's name cannot be read back, since no script can walk the fields;
+/// - the texts of a script's code, which the game compiles at its own cost or at that of whoever runs then, and
+///   keeps for the next script of the same file: a long one is counted as every script's for as long as it lives;
 /// - the arguments of a robot, which the generator that made it chose, hold no zero byte, which the game's copy of
 ///   them ends at, so comparing them takes the C library's quick pass;
 /// - each script has its own environment, its own copies of the libraries (which `require` answers with too) and of
@@ -539,6 +559,18 @@ LuaLimits::Call::~Call()
 bool LuaLimits::Call::wasMemoryRefused() const
 {
     return mLimits && mLimits->mRefusalCount != mRefusalsAtStart;
+}
+
+LuaLimits::Compiling::Compiling(lua_State* L) : mLimits(of(L))
+{
+    if (mLimits)
+        ++mLimits->mCompiling;
+}
+
+LuaLimits::Compiling::~Compiling()
+{
+    if (mLimits)
+        --mLimits->mCompiling;
 }
 
 LuaLimits::ChargeTo::ChargeTo(lua_State* L, ScriptBudget::Account account) : mLimits(of(L))

@@ -149,6 +149,22 @@ public:
         Running mRunning;
     };
 
+    /// Marks the compiling of a script's code, for as long as it lives. The texts of the code are made then, whoever
+    /// pays for them, and every script that runs the code, or is handed a function of it, reaches them: so a long one
+    /// is counted as every script's for as long as it lives.
+    class Compiling
+    {
+    public:
+        explicit Compiling(lua_State* L);
+        ~Compiling();
+
+        Compiling(const Compiling&) = delete;
+        Compiling& operator=(const Compiling&) = delete;
+
+    private:
+        LuaLimits* mLimits;
+    };
+
     /// Charges what is allocated to a script's account, for as long as it lives: the game runs that script's code,
     /// or works on its behalf. An account of none charges the game's.
     class ChargeTo
@@ -183,6 +199,12 @@ private:
     /// A full collection, whose errors end it and nothing else.
     void collectProtected(lua_State* L);
     void giveBackWhatTheCallGrew(lua_State* L);
+    /// Counts a block made while code compiles as a text that every script may reach, unless it is a large block of the
+    /// interpreter's own.
+    void shareCompiledBlock(const void* block, std::size_t size);
+    /// Counts a text of that length, whose characters start there, as reachable by every script, when it is long enough
+    /// to pace them.
+    void addSharedText(const char* start, std::size_t length);
     /// Forgets the shared texts that lay in a block that goes, or moves.
     void forgetSharedTextsIn(const void* block, std::size_t size);
     /// Sets the hook of the running thread, if any, to the pace of the moment.
@@ -209,6 +231,7 @@ private:
     std::size_t mNewTableSize = 0;
     ScriptBudget::Account mNewTableFor = ScriptBudget::HostAccount;
     ScriptBudget::Account mNewTableChargedTo = ScriptBudget::HostAccount;
+    bool mNewTableWhileCompiling = false;
     /// A script left past its share by a block that turned out to be no table; it is stopped at its next instruction.
     ScriptBudget::Account mOverdrawn = ScriptBudget::HostAccount;
     bool mOpening = false;
@@ -234,6 +257,8 @@ private:
     /// How many values that hold others the shared places keep, and whether the scripts may still reach one.
     U32 mSharedHolders = 0;
     bool mMayReachSharedHolders = false;
+    /// How many compilings are running.
+    S32 mCompiling = 0;
 
     S32 mCallDepth = 0;
     Clock::time_point mCallStart;
