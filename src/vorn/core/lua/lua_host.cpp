@@ -518,6 +518,7 @@ S32 compile(lua_State* L, std::string_view source, const std::string& chunkName)
         lua_pushliteral(L, "precompiled code is not accepted");
         return LUA_ERRSYNTAX;
     }
+    const LuaLimits::Compiling compiling(L);
     return luaL_loadbuffer(L, source.data(), source.size(), chunkName.c_str());
 }
 

@@ -69,7 +69,13 @@ lua_State* LuaLimits::newState()
     mTableOfTextsSize = 0;
     mLargeBlocks = {};
     mLargestPower = -1;
+    mResizedBlocks.clear();
     mRunning = nullptr;
+    mSharedTexts.clear();
+    mLongestSharedText = 0;
+    mSharedHolders = 0;
+    mMayReachSharedHolders = false;
+    mCompiling = 0;
     mOpening = true;
     lua_State* L = lua_newstate(allocate, this);
     mOpening = false;
@@ -112,11 +118,14 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
 
     const ScriptBudget::Account oldAccount = block ? readTag(block, oldSize) : ScriptBudget::HostAccount;
     const std::size_t oldBytes = block ? oldSize + TagSize : 0;
+    const bool wasResized = block && limits.isResizedBlock(block, oldSize);
     if (block)
-        limits.countLargeBlock(block, oldSize, oldAccount, false);
+        limits.countLargeBlock(block, oldSize, oldAccount, false, wasResized);
     if (newSize == 0) {
         if (block && block == limits.mJoinBuffer)
             limits.mJoinBuffer = nullptr;
+        if (block)
+            limits.forgetSharedTextsIn(block, oldSize);
         std::free(block);
         if (block)
             ledger.give(oldAccount, oldBytes);
@@ -142,16 +151,18 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
         ++limits.mRefusalCount;
         limits.mCollectAfterRefusal = true;
         if (block)
-            limits.countLargeBlock(block, oldSize, oldAccount, true);
+            limits.countLargeBlock(block, oldSize, oldAccount, true, wasResized);
         return nullptr;
     }
 
     void* resized = std::realloc(block, newBytes);
     if (!resized) {
         if (block)
-            limits.countLargeBlock(block, oldSize, oldAccount, true);
+            limits.countLargeBlock(block, oldSize, oldAccount, true, wasResized);
         return nullptr;
     }
+    if (block)
+        limits.forgetSharedTextsIn(block, oldSize);
     writeTag(resized, newSize, newAccount);
     // Taken first, so that a closed account whose last block is resized never looks empty, and free for another.
     ledger.take(newAccount, newBytes);
@@ -160,12 +171,15 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
     limits.mMemoryInUse = limits.mMemoryInUse - oldBytes + newBytes;
     if (isJoinBuffer || (!block && newSize == limits.mJoinBufferMarker))
         limits.mJoinBuffer = resized;
-    limits.countLargeBlock(resized, newSize, newAccount, true);
+    limits.countLargeBlock(resized, newSize, newAccount, true, block != nullptr);
     if (mayBeTable) {
         limits.mNewTable = resized;
         limits.mNewTableSize = newSize;
         limits.mNewTableFor = limits.mCurrent;
         limits.mNewTableChargedTo = newAccount;
+        limits.mNewTableWhileCompiling = limits.mCompiling > 0;
+    } else if (!block && limits.mCompiling > 0) {
+        limits.shareCompiledBlock(resized, newSize);
     }
     if (grows && !limits.mWantsCollection && ledger.meritsCollection(newAccount))
         limits.mWantsCollection = true;
@@ -192,15 +206,17 @@ void LuaLimits::settleTableOfTexts(bool isTable)
         const std::size_t bytes = mNewTableSize + TagSize;
         ledger.take(owner, bytes);
         ledger.give(mNewTableChargedTo, bytes);
-        countLargeBlock(table, mNewTableSize, mNewTableChargedTo, false);
+        countLargeBlock(table, mNewTableSize, mNewTableChargedTo, false, false);
         writeTag(table, mNewTableSize, owner);
-        countLargeBlock(table, mNewTableSize, owner, true);
+        countLargeBlock(table, mNewTableSize, owner, true, false);
         if (!isTable && ledger.getUsed(owner) > ledger.getShare(owner))
             mOverdrawn = owner;
     }
     if (isTable) {
         mTableOfTexts = table;
         mTableOfTextsSize = mNewTableSize;
+    } else if (mNewTableWhileCompiling) {
+        shareCompiledBlock(table, mNewTableSize);
     }
 }
 
@@ -276,12 +292,23 @@ void LuaLimits::giveBackWhatTheCallGrew(lua_State* L)
 }
 
 /// Only what scripts hold counts: the game's blocks, such as the table of texts and the stack, and the buffer for
-/// joining texts are no values that an instruction reads. Blocks are counted by their size's power of two, so that the
-/// largest is known without a list of them, and the largest power held is kept, so that the count hook need not look.
-void LuaLimits::countLargeBlock(const void* block, std::size_t size, ScriptBudget::Account account, bool isHeld)
+/// joining texts are no values that an instruction reads. Nor is a block that the interpreter made by resizing another:
+/// it makes each text at once in a block of its final size, which it never resizes, and what it grows is the other
+/// values' room, such as the array of a table that a script appends to. A block made anew may be a text, whatever its
+/// size, and counts. Blocks are counted by their size's power of two, so that the largest is known without a list of
+/// them, and the largest power held is kept, so that the count hook need not look.
+void LuaLimits::countLargeBlock(const void* block, std::size_t size, ScriptBudget::Account account, bool isHeld,
+                                bool isResized)
 {
     if (size <= LargeBytesPerCheck || account == ScriptBudget::HostAccount || block == mJoinBuffer)
         return;
+    if (isResized) {
+        if (isHeld)
+            mResizedBlocks.insert(block);
+        else
+            mResizedBlocks.erase(block);
+        return;
+    }
     const S32 power = static_cast<S32>(std::bit_width(size)) - 1;
     U32& count = mLargeBlocks[static_cast<std::size_t>(power)];
     count = isHeld ? count + 1 : count - 1;
@@ -290,34 +317,119 @@ void LuaLimits::countLargeBlock(const void* block, std::size_t size, ScriptBudge
     else
         while (mLargestPower >= 0 && mLargeBlocks[static_cast<std::size_t>(mLargestPower)] == 0)
             --mLargestPower;
+    paceRunning();
+}
+
+bool LuaLimits::isResizedBlock(const void* block, std::size_t size) const
+{
+    return size > LargeBytesPerCheck && mResizedBlocks.contains(block);
+}
+
+ScriptBudget LuaLimits::openBudget(ScriptType type)
+{
+    // The scripts that could have taken something from a shared holder have all ended, and no shared place keeps one.
+    if (mSharedHolders == 0 && !mLedger->hasOpenScript())
+        mMayReachSharedHolders = false;
+    return ScriptBudget(mLedger, mLedger->getShareFor(type));
+}
+
+void LuaLimits::shareText(lua_State* L, S32 index)
+{
+    if (lua_type(L, index) != LUA_TSTRING)
+        return;
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, index, &length);
+    addSharedText(text, length);
+}
+
+void LuaLimits::shareHolder()
+{
+    ++mSharedHolders;
+    if (!std::exchange(mMayReachSharedHolders, true))
+        paceRunning();
+}
+
+void LuaLimits::unshareHolders(U32 count)
+{
+    mSharedHolders -= std::min(count, mSharedHolders);
+}
+
+void LuaLimits::shareCompiledBlock(const void* block, std::size_t size)
+{
+    // The block's size is a little more than the text's length, which errs on the side of a closer pace.
+    if (block != mJoinBuffer)
+        addSharedText(static_cast<const char*>(block), size);
+}
+
+void LuaLimits::addSharedText(const char* start, std::size_t length)
+{
+    if (length <= LargeBytesPerCheck)
+        return;
+    mSharedTexts.emplace(start, length);
+    if (length > mLongestSharedText) {
+        mLongestSharedText = length;
+        paceRunning();
+    }
+}
+
+/// A text is one block of the interpreter's, which keeps its characters within it and never moves them: so a shared
+/// text goes with the block that holds its characters, whatever the interpreter keeps before them.
+void LuaLimits::forgetSharedTextsIn(const void* block, std::size_t size)
+{
+    if (mSharedTexts.empty() || size <= LargeBytesPerCheck)
+        return;
+    const char* const start = static_cast<const char*>(block);
+    const auto first = mSharedTexts.lower_bound(start);
+    const auto last = mSharedTexts.lower_bound(start + size);
+    if (first == last)
+        return;
+    mSharedTexts.erase(first, last);
+    mLongestSharedText = 0;
+    for (const auto& shared : mSharedTexts)
+        mLongestSharedText = std::max(mLongestSharedText, shared.second);
+    paceRunning();
+}
+
+void LuaLimits::paceRunning() const
+{
     if (mRunning)
         paceHook(mRunning);
 }
 
-/// The instructions between two looks at the clock read no more than a hundred texts of `LargeBytesPerCheck` could,
-/// and a script reads no text longer than its share, unless the game hands it one. Every text that it reaches it built
-/// itself, or is one that the game or another script holds and it was given or built again: the interpreter keeps one
-/// copy of equal texts, so a script that builds a text that another holds gets that one, and holds nothing large of
-/// its own once its building buffers are collected; but it can only build what its share has room for. The ways in
-/// which the game hands a script a text are short:
+/// The instructions between two looks at the clock read no more than a hundred texts of `LargeBytesPerCheck` could.
+/// A script reaches the texts that it built itself, and those that others hold and it was given or built again: the
+/// interpreter keeps one copy of equal texts, so a script that builds a text that another holds gets that one, but it
+/// can only build what its share has room for. What one script (or the game) makes reaches another in these ways:
+/// - the fields of the game's objects, ships, items, players, teams and the game itself, which every script reads:
+///   a long text stored there is counted as reachable by all for as long as it lives, wherever it goes from there;
+///   a table, function or thread stored there may come to hold anything that any script reaches, so while one is
+///   there, or a script that may have taken it runs, every script is paced by the largest block that scripts hold.
+///   A field's name cannot be read back, since no script can walk the fields;
+/// - the texts of a script's code, which the game compiles at its own cost or at that of whoever runs then, and
+///   keeps for the next script of the same file: a long one is counted as every script's for as long as it lives;
+/// - the arguments of a robot, which the generator that made it chose, hold no zero byte, which the game's copy of
+///   them ends at, so comparing them takes the C library's quick pass;
 /// - each script has its own environment, its own copies of the libraries (which `require` answers with too) and of
 ///   the tables that the global table reaches, and the metatables that all share, that of texts among them, are out
-///   of the scripts' reach, so no table carries a value from one script to another;
+///   of the scripts' reach, so no table of the game's carries a value from one script to another;
 /// - an event's arguments are numbers, game objects and players, and the message of a chat line, of which scripts
 ///   hear what the players get, a line of at most 255 bytes;
-/// - a text item's text is at most 255 bytes, a player's name and the level's name are short;
+/// - a text item's text is at most 255 bytes, the level's name is short, and a robot's name, which it chose itself,
+///   is no longer than a robot's share;
 /// - a file that a script reads must fit in its share, which is checked before the read.
-/// So a script's hook is paced by the smaller of the largest block that scripts hold and the running script's share:
-/// a robot, whose share is small, is not slowed by the large text of a generator. The game's own calls into the
-/// scripts may reach anything, and are paced by the largest block.
+/// So a script's hook is paced by the smaller of the largest block that scripts hold and the running script's share,
+/// or by the largest when shared holders may be reached, and by the longest shared text: a robot, whose share is
+/// small, is not slowed by the large text of a generator that keeps it to itself. The game's own calls into the
+/// scripts may reach anything, and are paced by the largest block and the longest shared text.
 S32 LuaLimits::getInstructionsPerCheck() const
 {
-    if (mLargestPower < 0)
+    if (mLargestPower < 0 && mLongestSharedText == 0)
         return InstructionsPerCheck;
     // The largest block is less than twice the power of two that counts it.
-    std::size_t reach = std::size_t{2} << mLargestPower;
-    if (mCurrent != ScriptBudget::HostAccount)
+    std::size_t reach = mLargestPower < 0 ? 0 : std::size_t{2} << mLargestPower;
+    if (mCurrent != ScriptBudget::HostAccount && !mMayReachSharedHolders)
         reach = std::min(reach, mLedger->getShare(mCurrent));
+    reach = std::max(reach, mLongestSharedText);
     if (reach <= LargeBytesPerCheck)
         return InstructionsPerCheck;
     return std::max<S32>(static_cast<S32>(InstructionsPerCheck * LargeBytesPerCheck / reach), 1);
@@ -449,14 +561,25 @@ bool LuaLimits::Call::wasMemoryRefused() const
     return mLimits && mLimits->mRefusalCount != mRefusalsAtStart;
 }
 
+LuaLimits::Compiling::Compiling(lua_State* L) : mLimits(of(L))
+{
+    if (mLimits)
+        ++mLimits->mCompiling;
+}
+
+LuaLimits::Compiling::~Compiling()
+{
+    if (mLimits)
+        --mLimits->mCompiling;
+}
+
 LuaLimits::ChargeTo::ChargeTo(lua_State* L, ScriptBudget::Account account) : mLimits(of(L))
 {
     if (!mLimits)
         return;
     mOuter = std::exchange(mLimits->mCurrent, account);
     // The pace depends on the running script's share, so the next instruction keeps to the new one's.
-    if (mLimits->mRunning)
-        mLimits->paceHook(mLimits->mRunning);
+    mLimits->paceRunning();
 }
 
 LuaLimits::ChargeTo::~ChargeTo()
@@ -464,8 +587,7 @@ LuaLimits::ChargeTo::~ChargeTo()
     if (!mLimits)
         return;
     mLimits->mCurrent = mOuter;
-    if (mLimits->mRunning)
-        mLimits->paceHook(mLimits->mRunning);
+    mLimits->paceRunning();
 }
 
 }  // namespace Vorn

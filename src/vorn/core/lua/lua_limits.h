@@ -17,7 +17,9 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 struct lua_State;
@@ -62,7 +64,7 @@ public:
     std::size_t getMemoryInUse() const { return mMemoryInUse; }
 
     /// Opens the share of a script of that kind, which has none when the limit leaves no room for it.
-    ScriptBudget openBudget(ScriptType type) { return ScriptBudget(mLedger, mLedger->getShareFor(type)); }
+    ScriptBudget openBudget(ScriptType type);
     /// The scripts' accounts, for what the game holds on behalf of one that may have ended, and for tests.
     ScriptBudget::Ledger& getLedger() { return *mLedger; }
     /// The account that what is allocated now is charged to.
@@ -96,6 +98,15 @@ public:
     /// How many instructions the count hook lets run between two looks at the clock: fewer while the scripts hold
     /// large texts that the running script can reach, since one instruction may read a whole text.
     S32 getInstructionsPerCheck() const;
+    /// Counts the text at `index`, which one script placed where others read it, as reachable by every script for as
+    /// long as it lives, when it is long enough to pace them.
+    void shareText(lua_State* L, S32 index);
+    /// A place that every script reads took a value that can hold others: a table, a function, a thread. What it
+    /// holds may change, and what the scripts take from it stays with them, so every script is paced by the largest
+    /// block that scripts hold, until no such place holds one and every script that ran meanwhile has ended.
+    void shareHolder();
+    /// Such places let go of that many of them.
+    void unshareHolders(U32 count);
     /// Ends the running call with that error, as the count hook does.
     [[noreturn]] static void stopForTime(lua_State* L);
     /// The same, once the running call has spent its time.
@@ -138,6 +149,22 @@ public:
         Running mRunning;
     };
 
+    /// Marks the compiling of a script's code, for as long as it lives. The texts of the code are made then, whoever
+    /// pays for them, and every script that runs the code, or is handed a function of it, reaches them: so a long one
+    /// is counted as every script's for as long as it lives.
+    class Compiling
+    {
+    public:
+        explicit Compiling(lua_State* L);
+        ~Compiling();
+
+        Compiling(const Compiling&) = delete;
+        Compiling& operator=(const Compiling&) = delete;
+
+    private:
+        LuaLimits* mLimits;
+    };
+
     /// Charges what is allocated to a script's account, for as long as it lives: the game runs that script's code,
     /// or works on its behalf. An account of none charges the game's.
     class ChargeTo
@@ -163,11 +190,25 @@ private:
     /// Sets the count hook of the thread to look at the clock as often as the large texts ask.
     void paceHook(lua_State* thread) const;
     /// Counts the bytes of a block that a script holds, when it is large enough that reading it in one instruction
-    /// takes long, or takes them off the count as the block goes.
-    void countLargeBlock(const void* block, std::size_t size, ScriptBudget::Account account, bool isHeld);
+    /// takes long, or takes them off the count as the block goes. One that the interpreter made by resizing another is
+    /// no text, and is only noted.
+    void countLargeBlock(const void* block, std::size_t size, ScriptBudget::Account account, bool isHeld,
+                         bool isResized);
+    /// Whether a block is a large one that `countLargeBlock` noted as made by resizing.
+    bool isResizedBlock(const void* block, std::size_t size) const;
     /// A full collection, whose errors end it and nothing else.
     void collectProtected(lua_State* L);
     void giveBackWhatTheCallGrew(lua_State* L);
+    /// Counts a block made while code compiles as a text that every script may reach, unless it is a large block of the
+    /// interpreter's own.
+    void shareCompiledBlock(const void* block, std::size_t size);
+    /// Counts a text of that length, whose characters start there, as reachable by every script, when it is long enough
+    /// to pace them.
+    void addSharedText(const char* start, std::size_t length);
+    /// Forgets the shared texts that lay in a block that goes, or moves.
+    void forgetSharedTextsIn(const void* block, std::size_t size);
+    /// Sets the hook of the running thread, if any, to the pace of the moment.
+    void paceRunning() const;
     /// Whether a new block of that size may be the interpreter's table of texts made anew, twice or half as large.
     bool mayBeTableOfTexts(std::size_t size) const;
     /// Settles the block that `mayBeTableOfTexts` found, once the next call of the allocator shows what it was.
@@ -190,6 +231,7 @@ private:
     std::size_t mNewTableSize = 0;
     ScriptBudget::Account mNewTableFor = ScriptBudget::HostAccount;
     ScriptBudget::Account mNewTableChargedTo = ScriptBudget::HostAccount;
+    bool mNewTableWhileCompiling = false;
     /// A script left past its share by a block that turned out to be no table; it is stopped at its next instruction.
     ScriptBudget::Account mOverdrawn = ScriptBudget::HostAccount;
     bool mOpening = false;
@@ -204,7 +246,19 @@ private:
     std::array<U32, 64> mLargeBlocks{};
     /// The largest power of two of which the scripts hold a large block, or -1 for none.
     S32 mLargestPower = -1;
+    /// The large blocks that the scripts hold, made by resizing others, which no instruction reads whole.
+    std::set<const void*> mResizedBlocks;
     lua_State* mRunning = nullptr;
+
+    /// The long texts that every script may reach, by the address of their characters, with their lengths, and the
+    /// longest of them.
+    std::map<const char*, std::size_t> mSharedTexts;
+    std::size_t mLongestSharedText = 0;
+    /// How many values that hold others the shared places keep, and whether the scripts may still reach one.
+    U32 mSharedHolders = 0;
+    bool mMayReachSharedHolders = false;
+    /// How many compilings are running.
+    S32 mCompiling = 0;
 
     S32 mCallDepth = 0;
     Clock::time_point mCallStart;

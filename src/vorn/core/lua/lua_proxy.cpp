@@ -559,6 +559,10 @@ void LuaProxy::dropFields(lua_State* L, U32 number)
     if (!std::exchange(sLinks[number].hasFields, false))
         return;
 
+    if (LuaLimits* limits = LuaLimits::of(L))
+        limits->unshareHolders(sLinks[number].holderFields);
+    sLinks[number].holderFields = 0;
+
     pushStored(L, gFields, number);
     if (lua_istable(L, -1))
         clearTable(L, lua_gettop(L));
@@ -650,9 +654,50 @@ S32 LuaProxy::writeField(lua_State* L)
         proxy->makeFields(L);
 
     lua_getfenv(L, 1);
+    proxy->countSharedField(L, 4, 2, 3);
     lua_insert(L, 2);
     lua_rawset(L, 2);
     return 0;
+}
+
+namespace {
+
+/// Whether a value may hold others, which may change: a game object's fields are counted as they are written.
+bool isHolder(lua_State* L, S32 index)
+{
+    switch (lua_type(L, index)) {
+    case LUA_TTABLE:
+    case LUA_TFUNCTION:
+    case LUA_TTHREAD:
+        return true;
+    case LUA_TUSERDATA:
+        return !LuaProxy::at(L, index);
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+void LuaProxy::countSharedField(lua_State* L, S32 fields, S32 key, S32 value) const
+{
+    LuaLimits* limits = LuaLimits::of(L);
+    if (!limits)
+        return;
+    lua_pushvalue(L, key);
+    lua_rawget(L, fields);
+    const bool heldOne = isHolder(L, -1);
+    lua_pop(L, 1);
+    const bool holdsOne = isHolder(L, value);
+    U32& holderFields = sLinks[mLink].holderFields;
+    if (holdsOne && !heldOne) {
+        ++holderFields;
+        limits->shareHolder();
+    } else if (heldOne && !holdsOne) {
+        --holderFields;
+        limits->unshareHolders(1);
+    }
+    limits->shareText(L, value);
 }
 
 bool LuaProxy::isMethodName(lua_State* L, S32 key) const

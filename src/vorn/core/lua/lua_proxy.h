@@ -114,6 +114,8 @@ private:
         /// The registry's reference that holds the value of an object that the program owns.
         S32 holdReference = LUA_NOREF;
         bool hasFields = false;
+        /// How many of its fields hold a value that holds others, which every script may reach.
+        U32 holderFields = 0;
         /// The script that made it, or 0; and whether that script has ended.
         U32 maker = 0;
         bool isOrphan = false;
@@ -149,6 +151,9 @@ private:
     [[noreturn]] static void refuseValue(lua_State* L, S32 index, const LuaClass& expected);
     static void pushValueMetatable(lua_State* L);
     static S32 writeField(lua_State* L);
+    /// Counts what the field of the key at `key`, in the field table at `fields`, is about to take: every script may
+    /// reach it.
+    void countSharedField(lua_State* L, S32 fields, S32 key, S32 value) const;
     /// Whether the key at `key` names a method of the class.
     bool isMethodName(lua_State* L, S32 key) const;
     static S32 collect(lua_State* L);

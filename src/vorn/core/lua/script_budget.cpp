@@ -1,5 +1,6 @@
 #include "vorn/core/lua/script_budget.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Vorn {
@@ -85,6 +86,11 @@ void ScriptBudget::Ledger::close(Account account)
     mSetAside = mSetAside - entry.share + entry.used;
     if (entry.used == 0)
         mFree.push_back(account);
+}
+
+bool ScriptBudget::Ledger::hasOpenScript() const
+{
+    return std::any_of(mEntries.begin() + 1, mEntries.end(), [](const Entry& entry) { return entry.isOpen; });
 }
 
 ScriptBudget::ScriptBudget(const std::shared_ptr<Ledger>& ledger, std::size_t share)

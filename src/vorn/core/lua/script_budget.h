@@ -151,6 +151,8 @@ public:
         std::optional<Account> open(std::size_t share);
         /// The account's share returns to the pool, and the account itself once nothing is charged to it.
         void close(Account account);
+        /// Whether any script's account is open: some script runs, or may still be called.
+        bool hasOpenScript() const;
 
     private:
         struct Entry

@@ -232,6 +232,40 @@ TEST_F(LuaLimitsTest, AScriptIsPacedByTheLargestTextThatItsShareLetsItReach)
     EXPECT_EQ(robot.run(count), "100");
 }
 
+TEST_F(LuaLimitsTest, TheLongTextsOfAScriptsCodePaceItWhoeverPaidForThem)
+{
+    // The game compiles a script's file, and keeps it for the next script of that file, so the texts of the code are
+    // no one script's: a robot whose file holds a text longer than its share is paced by it, a look every 6
+    // instructions for 4 MiB, for as long as the text lives.
+    const std::string count = "return Limits.instructionsPerCheck(0)";
+    const std::string file =
+        folder.write("long.lua", "zeros = [[" + std::string(std::size_t{4} << 20, '\0') + "]] function main() end");
+    {
+        PlainScript robot(file);
+        ASSERT_TRUE(robot.prepareEnvironment());
+        robot.getBudget().setShare(ScriptBudget::RobotShare);
+        ASSERT_TRUE(robot.loadScript(false)) << log.text();
+        EXPECT_EQ(robot.run("return #zeros"), formatString("%d", 4 << 20));
+        EXPECT_EQ(robot.run(count), "6");
+        EXPECT_EQ(run(count), "6");
+    }
+    run("collectgarbage()");
+    EXPECT_EQ(run(count), "100");
+}
+
+TEST_F(LuaLimitsTest, ATableThatGrowsLargePacesNoScriptAsALargeTextDoes)
+{
+    // No instruction reads a table whole. But a block made anew may be a text, and counts as one whatever it holds: the
+    // room of a table's keys, of 2.5 MiB here, is made anew as it grows.
+    const std::string count = "return Limits.instructionsPerCheck(0)";
+    run("list = {} for i = 1, 2^18 do list[i] = i end");
+    EXPECT_EQ(run(count), "100");
+    run("zeros = ('\\0'):rep(2^22)");
+    EXPECT_EQ(run(count), "3");
+    run("zeros = nil collectgarbage() map = {} for i = 1, 2^16 do map['key' .. i] = i end");
+    EXPECT_EQ(run(count), "6");
+}
+
 TEST_F(LuaLimitsTest, AHugeResultIsRefusedBeforeItIsBuilt)
 {
     const std::string big = "local big = string.rep('y', 1e7) ";

@@ -941,6 +941,90 @@ TEST_F(ScriptLimitsTest, TextItemsInPlayHoldNoMoreOfAScriptsTextThanTheirClients
     EXPECT_LT(heapInUse(), heapAtStart + Margin);
 }
 
+TEST_F(ScriptLimitsTest, ARobotIsPacedByTheLongTextsThatAnotherScriptHandsIt)
+{
+    // A robot builds no text longer than its share, but a generator can hand it far longer ones: comparing two of
+    // zero bytes reads them a byte at a time, some 90 ms for 9 MiB in one instruction, so a robot's call paced by its
+    // own share ran on for half a second past its limit. However it reaches them, it stops near the limit.
+    host();
+    letTicksRunLong();
+    LuaScriptRunner::getTimeShares().setAllowance(10s);
+    LuaScriptRunner::getTimeShares().setJointAllowance(10s);
+    const S32 slowness = ChecksAddresses ? 5 : 1;
+    limits().setTimeLimit(50ms);
+    Robot& reader = addRobot("function item() return qb:findAllObjects({}, ObjType.TestItem)[1] end");
+    LuaLevelGenerator& generator = addGenerator(R"(
+        first, second = ('\0'):rep(9 * 2 ^ 20), ('\0'):rep(9 * 2 ^ 20)
+        function robot() return qb:findAllObjects({}, ObjType.Robot)[1] end
+        item = TestItem.new(point.new(0, 0))
+        qb:addItem(item)
+    )");
+    constexpr S32 CountThatNoPaceHas = 1000;
+    std::string compare = "local a, b = %s while true do";
+    for (S32 i = 0; i < 30; ++i)
+        compare += " if a < b then end";
+    compare += " end";
+
+    struct Handing
+    {
+        const char* how;
+        const char* reach;
+    };
+    const Handing handings[] = {
+        {"robot().texts = {} robot().texts[2] = second robot().texts[1] = first", "bot.texts[1], bot.texts[2]"},
+        {"item.read = function() return first, second end", "item().read()"},
+        {"item.box = {first, second}", "item().box[1], item().box[2]"},
+        {"robot().first, robot().second = first, second", "bot.first, bot.second"},
+    };
+    for (const Handing& handing : handings) {
+        ASSERT_EQ(run(generator, handing.how), "") << handing.how;
+        // The count of instructions to the hook's next look starts afresh with the call, its worst case.
+        lua_State* L = LuaScriptRunner::getL();
+        lua_sethook(L, lua_gethook(L), lua_gethookmask(L), CountThatNoPaceHas);
+        const auto start = std::chrono::steady_clock::now();
+        const std::string outcome = run(reader, formatString(compare.c_str(), handing.reach));
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_TRUE(outcome.find("Script ran too long and was stopped") != std::string::npos)
+            << handing.how << " gave " << outcome;
+        EXPECT_LT(elapsed, 300ms * slowness) << handing.how;
+    }
+}
+
+TEST_F(ScriptLimitsTest, WhatIsHandedOverPacesTheScriptsForAsLongAsTheyMayReachIt)
+{
+    // A robot's share lets it reach a text of 2 MiB, a look at the clock every 12 instructions; one of 8 MiB asks for
+    // a look every 3, and a block of 16 MiB for every one. A level that keeps its long texts to itself, or has let go
+    // of what it handed over, keeps the robots' own pace.
+    host();
+    const std::string build = "zeros = ('\\0'):rep(8 * 2 ^ 20) item = TestItem.new(point.new(0, 0)) qb:addItem(item)";
+    const std::string script = "function main() " + build + " end";
+    std::unique_ptr<LuaLevelGenerator> generator = startGenerator(script);
+    Robot* robot = &addRobot();
+    const auto robotsPace = [&] {
+        const LuaLimits::ChargeTo charge(LuaScriptRunner::getL(), robot->getBudget());
+        return limits().getInstructionsPerCheck();
+    };
+    EXPECT_EQ(robotsPace(), 12);
+
+    // A text, for as long as it lives, wherever it went from the field.
+    ASSERT_EQ(run(*generator, "item.zeros = zeros"), "");
+    EXPECT_EQ(robotsPace(), 3);
+    ASSERT_EQ(run(*generator, "item.zeros = nil collectgarbage()"), "");
+    EXPECT_EQ(robotsPace(), 3);
+    ASSERT_EQ(run(*generator, "zeros = nil collectgarbage() " + build), "");
+    EXPECT_EQ(robotsPace(), 12);
+
+    // A table may come to hold any script's texts, and what they take from it they keep: until the scripts that were
+    // there have ended.
+    ASSERT_EQ(run(*generator, "item.box = {} item.box = nil"), "");
+    EXPECT_EQ(robotsPace(), 1);
+    server().deleteBot(0);
+    generator.reset();
+    generator = startGenerator(script);
+    robot = &addRobot();
+    EXPECT_EQ(robotsPace(), 12);
+}
+
 TEST_F(ScriptLimitsTest, TheTimersOfARobotThatHasLeftRunNoMore)
 {
     // A function of the library that calls the script's own, as a wrapped coroutine does, belongs to the script too.
