@@ -86,7 +86,7 @@ ScriptTimeShares::Load::~Load()
 ScriptTimeShares::BuildingLevel::BuildingLevel(ScriptTimeShares* shares) : mShares(shares)
 {
     if (mShares)
-        mWasBuilding = std::exchange(mShares->mIsBuildingLevel, mShares->mIsInLoad);
+        mWasBuilding = std::exchange(mShares->mIsBuildingLevel, mShares->mIsInTick);
 }
 
 ScriptTimeShares::BuildingLevel::~BuildingLevel()

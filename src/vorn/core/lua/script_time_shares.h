@@ -174,8 +174,10 @@ public:
         bool mWasInTick = false;
     };
 
-    /// While it lives, within a load, the level's generators build it: their calls run on until the load's scripts
-    /// have taken its limit, so that a generator's main keeps the time of one call less what the load took before it.
+    /// While it lives, the level's own scripts build it: its generators within the load, and the robots of its lines as
+    /// they start, in the load or in a later tick. Their calls run on until the scripts of the load or tick have taken
+    /// its limit, so that a generator's main keeps the time of one call less what the load took before it, and a robot
+    /// that the game started late in a busy tick is not cut to a slice for having come late.
     class BuildingLevel
     {
     public:

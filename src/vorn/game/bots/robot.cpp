@@ -134,11 +134,15 @@ bool Robot::setScript(const std::string& fileName, const Vector<std::string>& ar
 
 void Robot::addToGame(Game* game, GridDatabase* database)
 {
-    if (std::exchange(mIsOfLevelLine, false) && !isGhost() && game->isServer()) {
+    const bool isOfLevelLine = std::exchange(mIsOfLevelLine, false) && !isGhost() && game->isServer();
+    if (isOfLevelLine) {
         RobotManager& robots = game->server().getRobotManager();
         if (robots.mustWaitToStart())
             return robots.waitToStart(std::unique_ptr<Robot>(this));
     }
+    // A robot of the level's lines starts only while the tick has room, and its start is part of building the level.
+    const ScriptTimeShares::BuildingLevel building(
+        isOfLevelLine && LuaScriptRunner::isStarted() ? &LuaScriptRunner::getTimeShares() : nullptr);
     Ship::addToGame(game, database);
 }
 

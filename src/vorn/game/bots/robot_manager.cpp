@@ -59,9 +59,12 @@ void RobotManager::startWaitingBots()
 {
     if (mWaitingRobots.empty())
         return;
-    while (!mWaitingRobots.empty() && !LuaScriptRunner::getTimeShares().isTickBusy()) {
+    ScriptTimeShares& shares = LuaScriptRunner::getTimeShares();
+    while (!mWaitingRobots.empty() && !shares.isTickBusy()) {
         std::unique_ptr<Robot> robot = std::move(mWaitingRobots.front());
         mWaitingRobots.pop_front();
+        // Its start is part of building the level, which a robot that comes late in its tick is not cut short of.
+        const ScriptTimeShares::BuildingLevel building(&shares);
         robot.release()->addToGame(mGame, mGame->getGameObjDatabase());
     }
     // Balancing waited for the last of them.

@@ -463,6 +463,26 @@ TEST_F(ScriptLimitsTest, BalancingCountsTheLevelsRobotsThatWaitToStart)
     EXPECT_EQ(sizes, std::pair(10, 10));
 }
 
+TEST_F(ScriptLimitsTest, TheLevelsRobotsThatStartLateInABusyTickAreNotCutShort)
+{
+    // Each start takes so long that the last robot to start in a tick, in the load or in a later one, is still
+    // starting when the tick's scripts have taken what they may before their calls are cut to a slice. The robots of
+    // the level's lines are part of building it, as its generators are, and every one of them plays.
+    std::string level = "GameType 10 8\nLevelName Late\nTeam Blue 0 0 1\nSpawn 0 0 0\n";
+    for (S32 i = 0; i < 9; ++i) {
+        const std::string name = "Slow" + intToString(i);
+        folder().write("robots/" + name + ".bot",
+                       std::string(Busy) + "function getName() return '" + name + "' end function main() busy(45) end");
+        level += "Robot 0 " + name + "\n";
+    }
+    hostLevels({level});
+    EXPECT_GT(robots().getWaitingBotCount(), 0) << "all the level's robots started in its load";
+
+    EXPECT_LT(playForLongestTick(2000), 1500ms);
+    EXPECT_EQ(robots().getBotCount(), 9) << log().text();
+    EXPECT_EQ(robots().getWaitingBotCount(), 0);
+}
+
 TEST_F(ScriptLimitsTest, TheGamesOwnWorkThatAScriptAsksForStopsAtItsSliceOfABusyTick)
 {
     // The first script takes nearly all that a tick allows its scripts before their calls are cut to a slice; the
