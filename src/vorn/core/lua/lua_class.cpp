@@ -3,6 +3,7 @@
 #include "vorn/core/base/heap_tally.h"
 #include "vorn/core/lua/lua_binding.h"
 #include "vorn/core/lua/lua_host.h"
+#include "vorn/core/lua/lua_name.h"
 
 #include <algorithm>
 
@@ -76,11 +77,13 @@ void pushReadOnlyView(lua_State* L, S32 table)
     lua_setmetatable(L, -2);
 }
 
+const LuaName PostconstructorName("__postctor");
+
 /// With a constructor's arguments and then the new object on the stack, calls its "__postctor" if it has one.
 void callPostconstructor(lua_State* L)
 {
     const S32 object = lua_gettop(L);
-    lua_getfield(L, object, "__postctor");
+    PostconstructorName.getFrom(L, object);
     if (lua_isfunction(L, -1)) {
         luaL_checkstack(L, object, "too many arguments");
         lua_pushvalue(L, object);

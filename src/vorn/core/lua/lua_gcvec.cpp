@@ -1,6 +1,7 @@
 // The script library `gcvec`: vectors that are mutable and have an identity.
 
 #include "vorn/core/lua/lua_host.h"
+#include "vorn/core/lua/lua_name.h"
 #include "vorn/core/lua/lua_point.h"
 #include "vorn/core/lua/lua_vector_library.h"
 
@@ -10,13 +11,15 @@ namespace Vorn {
 namespace {
 
 constexpr const char* TypeName = "gcvec.vec";
+/// Where the registry keeps the vectors' metatable, which every operation on a vector asks for.
+const LuaName MetatableKey(TypeName);
 
 bool isVector(lua_State* L, S32 index)
 {
     if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index))
         return false;
 
-    luaL_getmetatable(L, TypeName);
+    MetatableKey.getFrom(L, LUA_REGISTRYINDEX);
     const bool matches = lua_rawequal(L, -1, -2);
     lua_pop(L, 2);
     return matches;
@@ -44,7 +47,7 @@ F32 readNumber(lua_State* L, S32 index)
 S32 returnVector(lua_State* L, const Point& vector)
 {
     new (lua_newuserdata(L, sizeof(Point))) Point(vector);
-    luaL_getmetatable(L, TypeName);
+    MetatableKey.getFrom(L, LUA_REGISTRYINDEX);
     lua_setmetatable(L, -2);
     return 1;
 }

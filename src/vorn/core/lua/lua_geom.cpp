@@ -11,6 +11,7 @@
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_host.h"
 #include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/lua/lua_name.h"
 
 namespace Vorn {
 namespace {
@@ -51,6 +52,10 @@ void checkPointCount(lua_State* L, std::initializer_list<S32> indices)
         throwLoggedError("Geom takes at most %d points in one call", MaxPointsPerCall);
 }
 
+const LuaName HoleName("hole");
+const LuaName PointsName("points");
+const LuaName ChildrenName("children");
+
 S32 returnTreeNode(lua_State* L, const PolyNode& node)
 {
     constexpr S32 FieldCount = 3;
@@ -58,16 +63,16 @@ S32 returnTreeNode(lua_State* L, const PolyNode& node)
     lua_createtable(L, 0, FieldCount);
 
     returnBool(L, node.isHole);
-    lua_setfield(L, -2, "hole");
+    HoleName.setIn(L, -2);
     returnPoints(L, fromClipperPath(node.contour));
-    lua_setfield(L, -2, "points");
+    PointsName.setIn(L, -2);
 
     lua_createtable(L, node.children.size(), 0);
     for (S32 i = 0; i < node.children.size(); ++i) {
         returnTreeNode(L, node.children[i]);
         lua_rawseti(L, -2, i + 1);
     }
-    lua_setfield(L, -2, "children");
+    ChildrenName.setIn(L, -2);
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "vorn/core/config/folder_manager.h"
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/lua/lua_name.h"
 #include "vorn/core/lua/script_files_room.h"
 
 #include <algorithm>
@@ -27,6 +28,8 @@ std::optional<FolderManager> gFolders;
 /// Where the room of the scripts' files keeps which level wrote which file, beside the settings.
 constexpr const char* RecordName = "levels_of_script_files.txt";
 
+const LuaName ToStringName("tostring");
+
 std::optional<ScriptFilesRoom> gRoom;
 
 /// Uses the interpreter's own `tostring`, whatever the script has made of its copy. The line must fit in the memory
@@ -36,7 +39,7 @@ std::string stringifyArgs(lua_State* L)
     std::string text;
     const S32 count = lua_gettop(L);
     for (S32 i = 1; i <= count; ++i) {
-        lua_getfield(L, LUA_GLOBALSINDEX, "tostring");
+        ToStringName.getFrom(L, LUA_GLOBALSINDEX);
         lua_pushvalue(L, i);
         lua_call(L, 1, 1);
         if (!lua_isstring(L, -1))

@@ -373,10 +373,12 @@ bool tryCompileFile(lua_State* L, const std::string& path)
     return false;
 }
 
-/// Pushes what the table at `index` holds for a module, or nothing.
-bool pushModuleFrom(lua_State* L, S32 index, const char* name)
+/// Pushes what the table at `index` holds for the module that the first argument names, or nothing. The name is the
+/// argument's own string, which is not made again.
+bool pushModuleFrom(lua_State* L, S32 index)
 {
-    lua_getfield(L, index, name);
+    lua_pushvalue(L, 1);
+    lua_gettable(L, index);
     if (!lua_isnil(L, -1))
         return true;
 
@@ -392,7 +394,7 @@ S32 requireModule(lua_State* L)
     constexpr S32 Folder = lua_upvalueindex(4);
 
     const char* name = luaL_checkstring(L, 1);
-    if (pushModuleFrom(L, LoadedModules, name) || pushModuleFrom(L, Libraries, name))
+    if (pushModuleFrom(L, LoadedModules) || pushModuleFrom(L, Libraries))
         return 1;
 
     // Every dot becomes a separator, so no name leads out of the folder.
@@ -404,13 +406,14 @@ S32 requireModule(lua_State* L)
 
     lua_pushvalue(L, Environment);
     lua_setfenv(L, -2);
-    lua_pushstring(L, name);
+    lua_pushvalue(L, 1);
     lua_call(L, 1, 1);
     if (lua_isnil(L, -1))
         lua_pushboolean(L, true);
 
-    lua_pushvalue(L, -1);
-    lua_setfield(L, LoadedModules, name);
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, -2);
+    lua_settable(L, LoadedModules);
     return 1;
 }
 

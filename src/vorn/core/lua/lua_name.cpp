@@ -5,6 +5,8 @@
 
 namespace Vorn {
 
+const LuaName IndexName("__index");
+
 void LuaName::push(lua_State* L) const
 {
     const U32 interpreter = LuaScriptRunner::getInterpreterNumber();
@@ -17,6 +19,21 @@ void LuaName::push(lua_State* L) const
     lua_pushvalue(L, -1);
     mReference = luaL_ref(L, LUA_REGISTRYINDEX);
     mInterpreter = interpreter;
+}
+
+void LuaName::getFrom(lua_State* L, S32 table) const
+{
+    table = LuaBase::absoluteIndex(L, table);
+    push(L);
+    lua_gettable(L, table);
+}
+
+void LuaName::setIn(lua_State* L, S32 table) const
+{
+    table = LuaBase::absoluteIndex(L, table);
+    push(L);
+    lua_insert(L, -2);
+    lua_settable(L, table);
 }
 
 }  // namespace Vorn

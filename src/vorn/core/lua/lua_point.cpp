@@ -2,10 +2,12 @@
 
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_host.h"
+#include "vorn/core/lua/lua_name.h"
 #include "vorn/core/lua/lua_vector_library.h"
 
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 
 namespace Vorn {
 namespace {
@@ -129,10 +131,17 @@ S32 cross(lua_State* L)
     return returnPoint(L, Point(a.x * b.y - a.y * b.x, 0));
 }
 
+/// The names that `type` gives, by the interpreter's number of each type. Robots ask for them in every thought.
+const LuaName TypeNames[] = {LuaName("nil"),      LuaName("boolean"),  LuaName("point"),
+                             LuaName("number"),   LuaName("string"),   LuaName("table"),
+                             LuaName("function"), LuaName("userdata"), LuaName("thread")};
+static_assert(std::size(TypeNames) == LUA_TTHREAD + 1 && LUA_TLIGHTUSERDATA == 2 && LUA_TUSERDATA == 7);
+
 S32 typeOfValue(lua_State* L)
 {
     luaL_checkany(L, 1);
-    return LuaBase::returnString(L, LuaHost::typeName(L, 1));
+    TypeNames[lua_type(L, 1)].push(L);
+    return 1;
 }
 
 constexpr luaL_Reg Metamethods[] = {

@@ -2,6 +2,7 @@
 
 #include "vorn/core/lua/lua_host.h"
 #include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/lua/lua_name.h"
 #include "vorn/core/lua/lua_script_runner.h"
 #include "vorn/core/lua/script_object_counts.h"
 
@@ -703,7 +704,7 @@ void LuaProxy::countSharedField(lua_State* L, S32 fields, S32 key, S32 value) co
 bool LuaProxy::isMethodName(lua_State* L, S32 key) const
 {
     mClass->pushMetatable(L);
-    lua_pushliteral(L, "__index");
+    IndexName.push(L);
     lua_rawget(L, -2);
     lua_pushvalue(L, key);
     lua_rawget(L, -2);

@@ -26,7 +26,7 @@ const LuaName MainName("main");
 
 /// Where the registry finds the runner of an environment, for the callers that know only the environment, such as the
 /// timer. A runner takes its entry out when it lets go of its environment.
-constexpr const char* RunnersKey = "runners_by_environment";
+const LuaName RunnersKey("runners_by_environment");
 
 std::string nextScriptId()
 {
@@ -36,14 +36,14 @@ std::string nextScriptId()
 
 void pushRunnerTable(lua_State* L)
 {
-    lua_getfield(L, LUA_REGISTRYINDEX, RunnersKey);
+    RunnersKey.getFrom(L, LUA_REGISTRYINDEX);
     if (lua_istable(L, -1))
         return;
 
     lua_pop(L, 1);
     lua_newtable(L);
     lua_pushvalue(L, -1);
-    lua_setfield(L, LUA_REGISTRYINDEX, RunnersKey);
+    RunnersKey.setIn(L, LUA_REGISTRYINDEX);
 }
 
 /// Files the runner, or none, under the environment on top of the stack.
@@ -136,7 +136,7 @@ LuaScriptRunner* LuaScriptRunner::findRunner(lua_State* L, S32 environment)
 {
     environment = LuaBase::absoluteIndex(L, environment);
     // Looked up without making the table, which may be asked outside any protected call.
-    lua_getfield(L, LUA_REGISTRYINDEX, RunnersKey);
+    RunnersKey.getFrom(L, LUA_REGISTRYINDEX);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         return nullptr;

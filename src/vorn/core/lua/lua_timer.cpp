@@ -8,6 +8,7 @@
 #include "vorn/core/lua/lua_exception.h"
 #include "vorn/core/lua/lua_host.h"
 #include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/lua/lua_name.h"
 #include "vorn/core/lua/lua_proxy.h"
 #include "vorn/core/lua/script_time_shares.h"
 
@@ -34,7 +35,13 @@ TimerState gTimer;
 
 /// Where the registry keeps the environment of the script whose events the timer's running call runs, and false
 /// between calls.
-constexpr const char* TimedScriptKey = "timer_runs_for";
+const LuaName TimedScriptKey("timer_runs_for");
+
+const LuaName TimerName("Timer");
+const LuaName TickMethod("_tick");
+const LuaName RunNextMethod("_runNext");
+const LuaName ForgetEndedMethod("_forgetEnded");
+const LuaName InitializeMethod("_initialize");
 
 S32 readClock(lua_State* L)
 {
@@ -54,7 +61,7 @@ S32 runsFor(lua_State* L)
 {
     lua_settop(L, 1);
     LuaScriptRunner::nameTimedScript(L, 1);
-    lua_setfield(L, LUA_REGISTRYINDEX, TimedScriptKey);
+    TimedScriptKey.setIn(L, LUA_REGISTRYINDEX);
     return 0;
 }
 
@@ -67,7 +74,7 @@ S32 callingScript(lua_State* L)
     if (!lua_isnil(L, -1) || LuaScriptRunner::getTimeShares().getRunningScript())
         return 1;
     lua_pop(L, 1);
-    lua_getfield(L, LUA_REGISTRYINDEX, TimedScriptKey);
+    TimedScriptKey.getFrom(L, LUA_REGISTRYINDEX);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         lua_pushnil(L);
@@ -79,9 +86,13 @@ S32 callingScript(lua_State* L)
 void installTimerHost(lua_State* L)
 {
     gTimer = TimerState();
-    // Made now, so that naming a script later allocates nothing.
+    // Made now, so that naming a script and calling the timer later allocate nothing.
     lua_pushboolean(L, false);
-    lua_setfield(L, LUA_REGISTRYINDEX, TimedScriptKey);
+    TimedScriptKey.setIn(L, LUA_REGISTRYINDEX);
+    for (const LuaName* name : {&TimerName, &TickMethod, &RunNextMethod, &ForgetEndedMethod, &InitializeMethod}) {
+        name->push(L);
+        lua_pop(L, 1);
+    }
     lua_register(L, "_callingScript", callingScript);
     lua_register(L, "_scriptHasEnded", LuaProxy::hasEnded);
     lua_register(L, "_runAs", LuaScriptRunner::runCallback);
@@ -96,8 +107,9 @@ const LuaScriptRunner::GlobalsInstaller timerHost(installTimerHost);
 /// never reach this one, but a helper script from elsewhere may lack the method, so even the lookup is protected.
 S32 invokeTimerMethod(lua_State* L)
 {
-    lua_getglobal(L, "Timer");
-    lua_getfield(L, -1, lua_tostring(L, 1));
+    TimerName.getFrom(L, LUA_GLOBALSINDEX);
+    lua_pushvalue(L, 1);
+    lua_gettable(L, -2);
     lua_replace(L, 1);
     lua_insert(L, 2);
     lua_call(L, lua_gettop(L) - 1, 1);
@@ -105,12 +117,12 @@ S32 invokeTimerMethod(lua_State* L)
 }
 
 /// The number that the method returns, or nothing when it fails, which is logged.
-std::optional<F64> callTimer(const char* method)
+std::optional<F64> callTimer(const LuaName& method)
 {
     lua_State* L = LuaScriptRunner::getL();
     const LuaHost::StackGuard guard(L);
     lua_pushcfunction(L, invokeTimerMethod);
-    lua_pushstring(L, method);
+    method.push(L);
 
     try {
         if (LuaHost::protectedCall(L, 1, 1) != 0)
@@ -128,7 +140,7 @@ void dropEndedScripts()
     // The collector paces itself by what is allocated, and would leave a large queue's events for long.
     constexpr F64 EventsThatMeritCollection = 4096;
     gTimer.hasEndedScripts = false;
-    if (callTimer("_forgetEnded").value_or(0) >= EventsThatMeritCollection)
+    if (callTimer(ForgetEndedMethod).value_or(0) >= EventsThatMeritCollection)
         gTimer.meritsCollection = true;
 }
 
@@ -165,7 +177,7 @@ void LuaScriptRunner::tickTimer(U32 elapsedMs)
         return;
 
     // Each call takes one due event at least, and those that fail too, so the count bounds the calls.
-    const auto dueCount = static_cast<S64>(callTimer("_tick").value_or(0));
+    const auto dueCount = static_cast<S64>(callTimer(TickMethod).value_or(0));
     const Deadline tickEnd(LuaLimits::Clock::now() + getLimits().getTimeLimit());
     const ScriptTimeShares& shares = getTimeShares();
     for (S64 i = 0; i < dueCount && gTimer.wake <= gTimer.now && !tickEnd.hasPassed() && !shares.isTickSpent(); ++i)
@@ -182,17 +194,17 @@ void LuaScriptRunner::tickTimer(U32 elapsedMs)
 std::optional<F64> LuaScriptRunner::runNextScriptsTimerEvents()
 {
     ScriptTimeShares::Call timing(getTimeShares(), nullptr);
-    const std::optional<F64> wake = callTimer("_runNext");
+    const std::optional<F64> wake = callTimer(RunNextMethod);
 
     lua_State* L = getL();
     LuaScriptRunner* script = nullptr;
     {
         const LuaHost::StackGuard guard(L);
-        lua_getfield(L, LUA_REGISTRYINDEX, TimedScriptKey);
+        TimedScriptKey.getFrom(L, LUA_REGISTRYINDEX);
         if (lua_istable(L, -1))
             script = findRunner(L, -1);
         lua_pushboolean(L, false);
-        lua_setfield(L, LUA_REGISTRYINDEX, TimedScriptKey);
+        TimedScriptKey.setIn(L, LUA_REGISTRYINDEX);
     }
 
     timing.chargeTo(script);
@@ -212,7 +224,7 @@ void LuaScriptRunner::initializeTimer()
     if (!isStarted())
         return;
     // A timer that failed to empty itself is asked again in the next tick.
-    gTimer.wake = callTimer("_initialize").value_or(0);
+    gTimer.wake = callTimer(InitializeMethod).value_or(0);
 }
 
 }  // namespace Vorn

@@ -6,6 +6,7 @@
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_host.h"
 #include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/lua/lua_name.h"
 #include "vorn/core/lua/lua_point.h"
 #include "vorn/core/lua/lua_script_runner.h"
 
@@ -229,7 +230,7 @@ bool pushReacher(lua_State* L, S32 index)
     if (lua_type(L, index) != LUA_TTABLE || !lua_getmetatable(L, index))
         return false;
 
-    lua_pushliteral(L, "__index");
+    IndexName.push(L);
     lua_rawget(L, -2);
     lua_remove(L, -2);
     if (lua_tocfunction(L, -1) == reachGlobal)
