@@ -38,17 +38,50 @@ constexpr TextWork Works[] = {
     {"20,000 finds and trims", "local n = 0 for i = 1, 20000 do n = n + #line:sub(1, 16):gsub('%s+$', '') end"},
 };
 
-/// Runs `code` as the body of a function `run`, either in a plain interpreter, which shows the library alone, or in
-/// the game's, where every pattern call is weighed before it runs.
+/// The loops of the works that call a pattern function many times, with a call that costs next to nothing in place of
+/// each pattern call: what is left of a row's time once these are taken away is its pattern calls' own.
+constexpr TextWork Loops[] = {
+    {"loop of 20,000 short finds", "local n = 0 for i = 1, 20000 do if line:len(1 + i % 8) then n = n + 1 end end"},
+    {"loop of 20,000 finds and trims", "local n = 0 for i = 1, 20000 do n = n + line:sub(1, 16):len() end"},
+};
+
+/// Where a work runs: in a plain interpreter, which shows the library alone; in the game's with the library's own
+/// pattern functions, which shows what the game's interpreter adds to the loops around them (its count hook, the
+/// scripts' environments, its allocator); or in the game's, where every pattern call is weighed before it runs.
+enum class Interpreter
+{
+    Plain,
+    GameUnweighed,
+    Game,
+};
+
+/// Puts back the library's own pattern functions, which the game's wrappers hold in their first upvalue.
+void unweighPatternCalls(lua_State* L)
+{
+    lua_getglobal(L, LUA_STRLIBNAME);
+    for (const char* name : {"find", "match", "gsub", "gmatch", "gfind"}) {
+        lua_getfield(L, -1, name);
+        if (lua_getupvalue(L, -1, 1) && lua_iscfunction(L, -1))
+            lua_setfield(L, -3, name);
+        else
+            lua_pop(L, 1);
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+}
+
+/// Runs `code` as the body of a function `run`.
 class TextScript
 {
 public:
-    TextScript(const std::string& code, bool guarded) : mPlain(nullptr, lua_close)
+    TextScript(const std::string& code, Interpreter interpreter) : mPlain(nullptr, lua_close)
     {
         const std::string chunk = std::string(ScoreTable) + " function run() " + code + " end";
-        if (guarded) {
+        if (interpreter != Interpreter::Plain) {
             LuaScriptRunner::setScriptingDir(installedPath("scripts"));
             LuaScriptRunner::startLua();
+            if (interpreter == Interpreter::GameUnweighed)
+                unweighPatternCalls(LuaScriptRunner::getL());
             mScript.emplace();
             mScript->prepareEnvironment();
             mScript->run(chunk);
@@ -81,10 +114,9 @@ private:
     std::unique_ptr<lua_State, void (*)(lua_State*)> mPlain;
 };
 
-void textWork(benchmark::State& state, bool guarded)
+void textWork(benchmark::State& state, const TextWork& work, Interpreter interpreter)
 {
-    const TextWork& work = Works[state.range(0)];
-    TextScript script(work.code, guarded);
+    TextScript script(work.code, interpreter);
     for (auto _ : state) {
         const std::string error = script.call();
         if (!error.empty()) {
@@ -97,16 +129,35 @@ void textWork(benchmark::State& state, bool guarded)
 
 void libraryAlone(benchmark::State& state)
 {
-    textWork(state, false);
+    textWork(state, Works[state.range(0)], Interpreter::Plain);
+}
+
+void unweighedInTheGame(benchmark::State& state)
+{
+    textWork(state, Works[state.range(0)], Interpreter::GameUnweighed);
 }
 
 void weighedByTheGame(benchmark::State& state)
 {
-    textWork(state, true);
+    textWork(state, Works[state.range(0)], Interpreter::Game);
+}
+
+void loopAlone(benchmark::State& state)
+{
+    textWork(state, Loops[state.range(0)], Interpreter::Plain);
+}
+
+void loopInTheGame(benchmark::State& state)
+{
+    textWork(state, Loops[state.range(0)], Interpreter::Game);
 }
 
 BENCHMARK(libraryAlone)->DenseRange(0, std::size(Works) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(unweighedInTheGame)->DenseRange(0, std::size(Works) - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(weighedByTheGame)->DenseRange(0, std::size(Works) - 1)->Unit(benchmark::kMillisecond);
+// The loops of the works 4 and 5: a row's pattern calls cost its time less its loop's.
+BENCHMARK(loopAlone)->DenseRange(0, std::size(Loops) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(loopInTheGame)->DenseRange(0, std::size(Loops) - 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Vorn::Test

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <bitset>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 namespace Vorn::PatternCost {
 namespace {
@@ -154,6 +156,17 @@ bool visitItems(std::string_view pattern, Visit&& visit)
     return true;
 }
 
+/// What a scan of `attempts` starts may take at most, of which the matches take at most `taken` bytes together: no more
+/// than the worst of each attempt, and where no attempt backtracks, no more than one try of each item at each start and
+/// a try of the costliest repetition for each byte taken.
+U64 worstScanOf(U64 attempts, U64 taken, U64 perAttempt, bool backtracks, U64 oneTry, U64 perByte)
+{
+    const U64 worst = times(attempts, perAttempt);
+    if (backtracks)
+        return worst;
+    return std::min(worst, plus(times(attempts, oneTry), times(perByte, taken)));
+}
+
 /// Sums up, one item at a time, what the walk of a scan may take at most.
 class WorstCase
 {
@@ -176,11 +189,14 @@ public:
     /// `attempts` starts, of which the matches take at most `taken` bytes together.
     U64 ofScan(U64 attempts, U64 taken) const
     {
-        const U64 worst = times(attempts, plus(mAttemptFactor, mAttemptSteps));  // the end costs one step
-        if (mBacktracks)
-            return worst;
-        return std::min(worst, plus(times(attempts, mOneTry), times(mPerByte, taken)));
+        return worstScanOf(attempts, taken, perAttempt(), mBacktracks, mOneTry, mPerByte);
     }
+
+    /// The most that one attempt may take. Of what is summed up, only this depends on the length of the text.
+    U64 perAttempt() const { return plus(mAttemptFactor, mAttemptSteps); }  // the end costs one step
+    bool backtracks() const { return mBacktracks; }
+    U64 oneTry() const { return mOneTry; }
+    U64 perByte() const { return mPerByte; }
 
 private:
     /// The most that one attempt can take, however it backtracks: each repetition may try the rest of the pattern
@@ -245,7 +261,7 @@ private:
 
 /// The most that a scan may take: `attempts` starts, over `length` bytes from the first, of which the matches take
 /// at most `taken` bytes together.
-U64 worstScan(std::string_view pattern, U64 attempts, U64 length, U64 taken)
+U64 worstScanOf(std::string_view pattern, U64 attempts, U64 length, U64 taken)
 {
     WorstCase worst(length);
     if (!visitItems(upToFirstZero(pattern), [&](const Item& item) { worst.add(item); }))
@@ -605,7 +621,7 @@ U64 attemptsOf(bool anchored, std::size_t length, std::size_t start)
 }
 
 /// What making the replacements costs beside their matches: no more than one for each attempt.
-U64 replacementSteps(U64 attempts, S64 maxReplacements, U64 stepsPerReplacement)
+U64 stepsOfReplacements(U64 attempts, S64 maxReplacements, U64 stepsPerReplacement)
 {
     return times(std::min<U64>(std::max<S64>(maxReplacements, 0), attempts), stepsPerReplacement);
 }
@@ -858,17 +874,12 @@ U64 ScanBound::ofAttempts(U64 attempts) const
 
 U64 worstFindSteps(std::size_t length, std::string_view pattern, std::size_t init)
 {
-    const auto [unanchored, anchored] = anchorOf(pattern);
-    const U64 rest = length - std::min(init, length);
-    return worstScan(unanchored, attemptsOf(anchored, length, init), rest, rest);
+    return ReadPattern(pattern).worstFindSteps(length, init);
 }
 
 U64 worstSubstituteSteps(std::size_t length, std::string_view pattern, S64 maxReplacements, U64 stepsPerReplacement)
 {
-    const auto [unanchored, anchored] = anchorOf(pattern);
-    const U64 attempts = attemptsOf(anchored, length, 0);
-    return plus(worstScan(unanchored, attempts, length, length),
-                replacementSteps(attempts, maxReplacements, stepsPerReplacement));
+    return ReadPattern(pattern).worstSubstituteSteps(length, maxReplacements, stepsPerReplacement);
 }
 
 U64 textFindSteps(std::string_view subject, std::string_view pattern, std::size_t init)
@@ -883,7 +894,7 @@ U64 textSubstituteSteps(std::string_view subject, std::string_view pattern, S64 
     const auto [unanchored, anchored] = anchorOf(pattern);
     const U64 attempts = attemptsOf(anchored, subject.size(), 0);
     return plus(ScanBound(subject, unanchored).ofAttempts(attempts),
-                replacementSteps(attempts, maxReplacements, stepsPerReplacement));
+                stepsOfReplacements(attempts, maxReplacements, stepsPerReplacement));
 }
 
 U64 textIterationStepSteps(std::size_t length, const ScanBound& bound, std::size_t position)
@@ -894,7 +905,7 @@ U64 textIterationStepSteps(std::size_t length, const ScanBound& bound, std::size
 U64 worstIterationStepSteps(std::size_t length, std::string_view pattern, std::size_t position)
 {
     const U64 rest = length - std::min(position, length);
-    return worstScan(pattern, attemptsOf(false, length, position), rest, rest);
+    return worstScanOf(pattern, attemptsOf(false, length, position), rest, rest);
 }
 
 Walk walkFind(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
@@ -942,37 +953,139 @@ bool sparesTheWalk(U64 bound, U64 budget, TimeLeft& time)
     return bound <= budget && (bound <= StepsSparedAtAnyTime || !time.passesWithin(libraryTimeOf(bound)));
 }
 
-namespace {
-
-/// Which of the captures that a replacement text can name, `%1` to `%9`, are positions, `()`. The library stops at an
-/// error of the pattern before it replaces anything.
-std::bitset<9> positionCaptures(std::string_view pattern)
+U64 textReplacementSteps(std::string_view pattern, std::string_view replacement)
 {
-    std::bitset<9> positions;
-    std::size_t opened = 0;
-    visitItems(pattern, [&](const Item& item) {
-        if (item.kind == Item::Kind::Capture && pattern[item.classAt] == '(' && opened < positions.size())
-            positions[opened++] = item.classAt + 1 < pattern.size() && pattern[item.classAt + 1] == ')';
-    });
-    return positions;
+    return ReadPattern(pattern).replacementSteps(replacement);
 }
 
-}  // namespace
+template <typename Sum>
+void ReadPattern::addKeptItemsTo(Sum& sum) const
+{
+    // The worst case reads of each item only its kind and the steps of one try.
+    for (std::size_t i = 0; i < mItemCount; ++i)
+        sum.add(Item{static_cast<Item::Kind>(mKinds[i]), mItemSteps[i]});
+}
 
-U64 textReplacementSteps(std::string_view pattern, std::string_view replacement)
+ReadPattern::ReadPattern(std::string_view pattern)
+{
+    constexpr std::size_t NamedCaptures = 9;
+
+    pattern = upToFirstZero(pattern);
+    const auto recurses = [](char c) { return c == '?' || c == '*' || c == '+' || c == '-' || c == '(' || c == ')'; };
+    mRecursions = static_cast<std::size_t>(std::ranges::count_if(pattern, recurses));
+    mSearchesPlainly = PatternCost::searchesPlainly(pattern);
+    std::tie(mUnanchored, mIsAnchored) = anchorOf(pattern);
+
+    // The anchor opens no capture, so the captures are those of the pattern without it. The library stops at an error
+    // of the pattern before it replaces anything.
+    std::size_t opened = 0;
+    std::size_t count = 0;
+    mIsWellFormed = visitItems(mUnanchored, [&](const Item& item) {
+        if (item.kind == Item::Kind::Capture && mUnanchored[item.classAt] == '(' && opened < NamedCaptures) {
+            const bool isPosition = item.classAt + 1 < mUnanchored.size() && mUnanchored[item.classAt + 1] == ')';
+            mPositionCaptures |= static_cast<U16>(isPosition ? 1U << opened : 0U);
+            ++opened;
+        }
+        if (count < MaxKeptItems) {
+            mKinds[count] = static_cast<unsigned char>(item.kind);
+            mItemSteps[count] = item.steps;
+        }
+        ++count;
+    });
+    mItemCount = count <= MaxKeptItems ? count : NotKept;
+    if (mItemCount != NotKept) {
+        WorstCase worst(0);
+        addKeptItemsTo(worst);
+        mBacktracks = worst.backtracks();
+        mOneTry = worst.oneTry();
+        mPerByte = worst.perByte();
+    }
+}
+
+U64 ReadPattern::worstScan(U64 attempts, U64 length, U64 taken) const
+{
+    if (!mIsWellFormed)
+        return Unbounded;
+    if (mItemCount == NotKept)
+        return worstScanOf(mUnanchored, attempts, length, taken);
+    if (length != mAttemptLength) {
+        WorstCase worst(length);
+        addKeptItemsTo(worst);
+        mPerAttempt = worst.perAttempt();
+        mAttemptLength = length;
+    }
+    return worstScanOf(attempts, taken, mPerAttempt, mBacktracks, mOneTry, mPerByte);
+}
+
+U64 ReadPattern::worstFindSteps(std::size_t length, std::size_t init) const
+{
+    const U64 rest = length - std::min(init, length);
+    return worstScan(attemptsOf(mIsAnchored, length, init), rest, rest);
+}
+
+U64 ReadPattern::worstSubstituteSteps(std::size_t length, S64 maxReplacements, U64 stepsPerReplacement) const
+{
+    const U64 attempts = attemptsOf(mIsAnchored, length, 0);
+    return plus(worstScan(attempts, length, length),
+                stepsOfReplacements(attempts, maxReplacements, stepsPerReplacement));
+}
+
+U64 ReadPattern::replacementSteps(std::string_view replacement) const
 {
     U64 steps = replacement.size() / ReplacementBytesInOneStep;
     if (replacement.find(Escape) == std::string_view::npos)
         return steps;
-    const std::bitset<9> positions = positionCaptures(upToFirstZero(pattern));
     for (std::size_t i = 0; i + 1 < replacement.size(); ++i) {
         if (replacement[i] != Escape)
             continue;
         const char named = replacement[++i];
-        if (named >= '1' && named <= '9')
-            steps += positions[named - '1'] ? PositionInReplacementSteps : CaptureInReplacementSteps;
+        if (named >= '1' && named <= '9') {
+            const bool isPosition = (mPositionCaptures >> (named - '1')) & 1U;
+            steps += isPosition ? PositionInReplacementSteps : CaptureInReplacementSteps;
+        }
     }
     return steps;
+}
+
+namespace {
+
+/// Patterns this short are kept with a copy of their text, which tells a pattern from a later one that the
+/// interpreter made at the same address. A fair script's are shorter; a longer one is read again at each call.
+constexpr std::size_t LongestKeptPattern = 64;
+constexpr std::size_t KeptReadCount = 16;
+
+struct KeptRead
+{
+    const char* address = nullptr;
+    std::size_t length = 0;
+    char text[LongestKeptPattern] = {};
+    std::optional<ReadPattern> read;
+};
+
+struct KeptReads
+{
+    KeptRead kept[KeptReadCount];
+    std::optional<ReadPattern> unkept;
+};
+
+thread_local KeptReads tKeptReads;
+
+}  // namespace
+
+const ReadPattern& readPattern(std::string_view pattern)
+{
+    if (pattern.size() > LongestKeptPattern)
+        return tKeptReads.unkept.emplace(pattern);
+    // The interpreter's texts are aligned blocks: the bits above the alignment tell them apart.
+    const auto address = reinterpret_cast<std::uintptr_t>(pattern.data());
+    KeptRead& kept = tKeptReads.kept[((address >> 4) ^ (address >> 10) ^ pattern.size()) % KeptReadCount];
+    const std::string_view keptText(kept.text, kept.length);
+    if (kept.read && kept.address == pattern.data() && keptText == pattern)
+        return *kept.read;
+    kept.address = pattern.data();
+    kept.length = pattern.size();
+    std::ranges::copy(pattern, kept.text);
+    return kept.read.emplace(std::string_view(kept.text, kept.length));
 }
 
 namespace {
