@@ -84,14 +84,20 @@ S32 guardHandlerAndCatchScriptErrorsOnly(lua_State* L)
 }
 
 /// The interpreter's matcher recurses once for each repetition and capture, with no limit of its own.
-const PatternCost::ReadPattern& checkPatternDepth(lua_State* L)
+void checkPatternDepth(lua_State* L, const PatternCost::ReadPattern& pattern)
 {
     constexpr std::size_t MaxDepth = 2000;
 
+    luaL_argcheck(L, pattern.getRecursions() <= MaxDepth, 2, "pattern too complex");
+}
+
+/// Reads the pattern, the second argument, as the library does, and checks its depth.
+const PatternCost::ReadPattern& checkPatternDepth(lua_State* L)
+{
     std::size_t length = 0;
     const char* text = luaL_checklstring(L, 2, &length);
     const PatternCost::ReadPattern& pattern = PatternCost::readPattern(std::string_view(text, length));
-    luaL_argcheck(L, pattern.getRecursions() <= MaxDepth, 2, "pattern too complex");
+    checkPatternDepth(L, pattern);
     return pattern;
 }
 
@@ -136,11 +142,10 @@ S32 refuse(lua_State* L, PatternCost::Verdict verdict)
 /// A text argument as the library reads it, or nothing where the library would refuse it with its own error.
 std::optional<std::string_view> textArgument(lua_State* L, S32 index)
 {
-    if (!lua_isstring(L, index))
-        return std::nullopt;
+    // The library's texts are strings and numbers; a number becomes a string where it stands.
     std::size_t length = 0;
     const char* text = lua_tolstring(L, index, &length);
-    return std::string_view(text, length);
+    return text ? std::optional(std::string_view(text, length)) : std::nullopt;
 }
 
 std::optional<S64> integerArgument(lua_State* L, S32 index, S64 fallback)
@@ -181,20 +186,17 @@ std::optional<SearchArguments> searchArguments(lua_State* L)
 
 /// The matcher runs inside one library call, where the count hook never looks at the clock, so each call is first
 /// walked under a budget of steps, and refused when it would pass it.
-S32 searchWithinCost(lua_State* L, const std::optional<SearchArguments>& arguments)
+S32 searchWithinCost(lua_State* L, const SearchArguments& arguments, const PatternCost::ReadPattern& pattern)
 {
-    const PatternCost::ReadPattern& pattern = checkPatternDepth(L);
-    if (!arguments)
-        return callWrapped(L);
-
-    const U64 budget = PatternCost::budgetFor(arguments->subject.size());
-    const std::size_t start = searchStart(arguments->init, arguments->subject.size());
-    const U64 worst = pattern.worstFindSteps(arguments->subject.size(), start);
+    checkPatternDepth(L, pattern);
+    const U64 budget = PatternCost::budgetFor(arguments.subject.size());
+    const std::size_t start = searchStart(arguments.init, arguments.subject.size());
+    const U64 worst = pattern.worstFindSteps(arguments.subject.size(), start);
     if (goesAtOnce(worst, budget))
         return callWrapped(L);
     TimeLeft time = lookAtTheClock(L);
     const PatternCost::Verdict verdict =
-        PatternCost::weighFind(arguments->subject, arguments->pattern, start, budget, time);
+        PatternCost::weighFind(arguments.subject, arguments.pattern, start, budget, time);
     if (verdict != PatternCost::Verdict::Fits)
         return refuse(L, verdict);
     lookedAtTheClock(worst);
@@ -218,17 +220,31 @@ S32 findPlainly(lua_State* L, const SearchArguments& arguments)
     return 2;
 }
 
+/// Arguments that the library refuses are left to its own error, once the pattern's depth is checked.
+S32 checkDepthAndCallWrapped(lua_State* L)
+{
+    checkPatternDepth(L);
+    return callWrapped(L);
+}
+
 S32 findWithinCost(lua_State* L)
 {
     const std::optional<SearchArguments> arguments = searchArguments(L);
-    if (arguments && (lua_toboolean(L, 4) || PatternCost::readPattern(arguments->pattern).searchesPlainly()))
+    if (!arguments)
+        return checkDepthAndCallWrapped(L);
+    // A plain search never reaches the matcher, so its pattern may be of any depth.
+    const PatternCost::ReadPattern& pattern = PatternCost::readPattern(arguments->pattern);
+    if (lua_toboolean(L, 4) || pattern.searchesPlainly())
         return findPlainly(L, *arguments);
-    return searchWithinCost(L, arguments);
+    return searchWithinCost(L, *arguments, pattern);
 }
 
 S32 matchWithinCost(lua_State* L)
 {
-    return searchWithinCost(L, searchArguments(L));
+    const std::optional<SearchArguments> arguments = searchArguments(L);
+    if (!arguments)
+        return checkDepthAndCallWrapped(L);
+    return searchWithinCost(L, *arguments, PatternCost::readPattern(arguments->pattern));
 }
 
 S32 substituteWithinCost(lua_State* L)
@@ -242,10 +258,13 @@ S32 substituteWithinCost(lua_State* L)
     if (!subject || !pattern || !maxReplacements)
         return callWrapped(L);
 
-    const std::optional<std::string_view> replacement = textArgument(L, 3);
-    const U64 stepsPerReplacement = replacement                                 ? read.replacementSteps(*replacement)
-                                    : lua_isfunction(L, 3) || lua_istable(L, 3) ? PatternCost::CalledReplacementSteps
-                                                                                : 0;
+    const S32 replacementType = lua_type(L, 3);
+    const std::optional<std::string_view> replacement =
+        replacementType == LUA_TSTRING || replacementType == LUA_TNUMBER ? textArgument(L, 3) : std::nullopt;
+    const U64 stepsPerReplacement = replacement ? read.replacementSteps(*replacement)
+                                    : replacementType == LUA_TFUNCTION || replacementType == LUA_TTABLE
+                                        ? PatternCost::CalledReplacementSteps
+                                        : 0;
     const U64 budget = PatternCost::budgetFor(subject->size());
     const S64 replacements = static_cast<int>(*maxReplacements);
     const U64 worst = read.worstSubstituteSteps(subject->size(), replacements, stepsPerReplacement);

@@ -684,31 +684,13 @@ public:
         return mCount++;
     }
 
-    void measure(std::string_view text)
+    /// Counts how often each character occurs only where asked to, since most patterns need only the runs.
+    void measure(std::string_view text, bool countsOccurrences)
     {
-        // A run ends where the sets that hold the character change; most characters change none.
-        std::size_t runStart[MaxRunsMeasured] = {};
-        U32 previous = 0;
-        const auto close = [&](U32 ended, std::size_t at) {
-            for (std::size_t i = 0; i < mCount; ++i) {
-                if (ended & (U32(1) << i))
-                    mLongest[i] = std::max<U64>(mLongest[i], at - runStart[i]);
-            }
-        };
-        for (std::size_t at = 0; at < text.size(); ++at) {
-            const auto c = static_cast<unsigned char>(text[at]);
-            ++mOccurrences[c];
-            const U32 mask = mMasks[c];
-            if (mask == previous)
-                continue;
-            close(previous & ~mask, at);
-            for (std::size_t i = 0; i < mCount; ++i) {
-                if ((mask & ~previous) & (U32(1) << i))
-                    runStart[i] = at;
-            }
-            previous = mask;
-        }
-        close(previous, text.size());
+        if (countsOccurrences)
+            measureRuns<true>(text);
+        else
+            measureRuns<false>(text);
     }
 
     U64 longest(std::size_t index) const { return mLongest[index]; }
@@ -722,6 +704,35 @@ public:
     }
 
 private:
+    template <bool CountsOccurrences>
+    void measureRuns(std::string_view text)
+    {
+        // A run ends where the sets that hold the character change; most characters change none.
+        std::size_t runStart[MaxRunsMeasured] = {};
+        U32 previous = 0;
+        const auto close = [&](U32 ended, std::size_t at) {
+            for (std::size_t i = 0; i < mCount; ++i) {
+                if (ended & (U32(1) << i))
+                    mLongest[i] = std::max<U64>(mLongest[i], at - runStart[i]);
+            }
+        };
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            const auto c = static_cast<unsigned char>(text[at]);
+            if constexpr (CountsOccurrences)
+                ++mOccurrences[c];
+            const U32 mask = mMasks[c];
+            if (mask == previous)
+                continue;
+            close(previous & ~mask, at);
+            for (std::size_t i = 0; i < mCount; ++i) {
+                if ((mask & ~previous) & (U32(1) << i))
+                    runStart[i] = at;
+            }
+            previous = mask;
+        }
+        close(previous, text.size());
+    }
+
     U32 mMasks[256] = {};
     std::size_t mCount = 0;
     U64 mLongest[MaxRunsMeasured] = {};
@@ -799,7 +810,8 @@ ScanBound::ScanBound(std::string_view subject, std::string_view pattern)
                 return;
         }
     }
-    runs.measure(subject);
+    const std::optional<std::size_t> firstGate = gateAfter(0);
+    runs.measure(subject, firstGate.has_value());
 
     const auto stepsUpTo = [&](std::size_t from, std::size_t gate) {
         U64 steps = 0;
@@ -860,9 +872,9 @@ ScanBound::ScanBound(std::string_view subject, std::string_view pattern)
     }
     mPerAttempt = rest;
 
-    if (const std::optional<std::size_t> gate = gateAfter(0)) {
-        mPerFailingAttempt = stepsUpTo(0, *gate);
-        mPassingStarts = runs.occurrences(classes[*gate]);
+    if (firstGate) {
+        mPerFailingAttempt = stepsUpTo(0, *firstGate);
+        mPassingStarts = runs.occurrences(classes[*firstGate]);
     }
 }
 
@@ -1079,8 +1091,8 @@ const ReadPattern& readPattern(std::string_view pattern)
     // The interpreter's texts are aligned blocks: the bits above the alignment tell them apart.
     const auto address = reinterpret_cast<std::uintptr_t>(pattern.data());
     KeptRead& kept = tKeptReads.kept[((address >> 4) ^ (address >> 10) ^ pattern.size()) % KeptReadCount];
-    const std::string_view keptText(kept.text, kept.length);
-    if (kept.read && kept.address == pattern.data() && keptText == pattern)
+    if (kept.read && kept.address == pattern.data() && kept.length == pattern.size() &&
+        std::ranges::equal(pattern, std::string_view(kept.text, kept.length)))
         return *kept.read;
     kept.address = pattern.data();
     kept.length = pattern.size();
