@@ -1,6 +1,7 @@
 #include "vorn/core/lua/pattern_cost.h"
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
 #include <cctype>
 #include <cstdint>
@@ -59,7 +60,9 @@ U64 plus(U64 a, U64 b)
 
 U64 times(U64 a, U64 b)
 {
-    return b != 0 && a > Unbounded / b ? Unbounded : a * b;
+    // A loop of short calls takes this for each of them, where a division would cost as much as the rest together.
+    U64 product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? Unbounded : product;
 }
 
 /// The longest that the library may take for a number of steps.
@@ -710,10 +713,11 @@ private:
         // A run ends where the sets that hold the character change; most characters change none.
         std::size_t runStart[MaxRunsMeasured] = {};
         U32 previous = 0;
+        // Only the runs whose bits changed are visited, one bit at a time.
         const auto close = [&](U32 ended, std::size_t at) {
-            for (std::size_t i = 0; i < mCount; ++i) {
-                if (ended & (U32(1) << i))
-                    mLongest[i] = std::max<U64>(mLongest[i], at - runStart[i]);
+            for (; ended != 0; ended &= ended - 1) {
+                const auto i = static_cast<std::size_t>(std::countr_zero(ended));
+                mLongest[i] = std::max<U64>(mLongest[i], at - runStart[i]);
             }
         };
         for (std::size_t at = 0; at < text.size(); ++at) {
@@ -724,10 +728,8 @@ private:
             if (mask == previous)
                 continue;
             close(previous & ~mask, at);
-            for (std::size_t i = 0; i < mCount; ++i) {
-                if ((mask & ~previous) & (U32(1) << i))
-                    runStart[i] = at;
-            }
+            for (U32 started = mask & ~previous; started != 0; started &= started - 1)
+                runStart[std::countr_zero(started)] = at;
             previous = mask;
         }
         close(previous, text.size());
@@ -1082,6 +1084,16 @@ struct KeptReads
 
 thread_local KeptReads tKeptReads;
 
+/// A comparison of a few bytes, which a call of the library's comparison would take longer to start than to make.
+bool holdsTheSameBytes(const char* kept, std::string_view pattern)
+{
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (kept[i] != pattern[i])
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const ReadPattern& readPattern(std::string_view pattern)
@@ -1092,7 +1104,7 @@ const ReadPattern& readPattern(std::string_view pattern)
     const auto address = reinterpret_cast<std::uintptr_t>(pattern.data());
     KeptRead& kept = tKeptReads.kept[((address >> 4) ^ (address >> 10) ^ pattern.size()) % KeptReadCount];
     if (kept.read && kept.address == pattern.data() && kept.length == pattern.size() &&
-        std::ranges::equal(pattern, std::string_view(kept.text, kept.length)))
+        holdsTheSameBytes(kept.text, pattern))
         return *kept.read;
     kept.address = pattern.data();
     kept.length = pattern.size();
