@@ -84,13 +84,21 @@ S32 guardHandlerAndCatchScriptErrorsOnly(lua_State* L)
 }
 
 /// The interpreter's matcher recurses once for each repetition and capture, with no limit of its own.
-void checkPatternDepth(lua_State* L)
+void checkPatternDepth(lua_State* L, const PatternCost::ReadPattern& pattern)
 {
-    constexpr S32 MaxDepth = 2000;
+    constexpr std::size_t MaxDepth = 2000;
 
-    const std::string_view pattern = luaL_checkstring(L, 2);
-    const auto recurses = [](char c) { return c == '?' || c == '*' || c == '+' || c == '-' || c == '(' || c == ')'; };
-    luaL_argcheck(L, std::ranges::count_if(pattern, recurses) <= MaxDepth, 2, "pattern too complex");
+    luaL_argcheck(L, pattern.getRecursions() <= MaxDepth, 2, "pattern too complex");
+}
+
+/// Reads the pattern, the second argument, as the library does, and checks its depth.
+const PatternCost::ReadPattern& checkPatternDepth(lua_State* L)
+{
+    std::size_t length = 0;
+    const char* text = luaL_checklstring(L, 2, &length);
+    const PatternCost::ReadPattern& pattern = PatternCost::readPattern(std::string_view(text, length));
+    checkPatternDepth(L, pattern);
+    return pattern;
 }
 
 constexpr const char* TooComplexText = "pattern too complex for a text this long";
@@ -134,11 +142,10 @@ S32 refuse(lua_State* L, PatternCost::Verdict verdict)
 /// A text argument as the library reads it, or nothing where the library would refuse it with its own error.
 std::optional<std::string_view> textArgument(lua_State* L, S32 index)
 {
-    if (!lua_isstring(L, index))
-        return std::nullopt;
+    // The library's texts are strings and numbers; a number becomes a string where it stands.
     std::size_t length = 0;
     const char* text = lua_tolstring(L, index, &length);
-    return std::string_view(text, length);
+    return text ? std::optional(std::string_view(text, length)) : std::nullopt;
 }
 
 std::optional<S64> integerArgument(lua_State* L, S32 index, S64 fallback)
@@ -179,20 +186,17 @@ std::optional<SearchArguments> searchArguments(lua_State* L)
 
 /// The matcher runs inside one library call, where the count hook never looks at the clock, so each call is first
 /// walked under a budget of steps, and refused when it would pass it.
-S32 searchWithinCost(lua_State* L, const std::optional<SearchArguments>& arguments)
+S32 searchWithinCost(lua_State* L, const SearchArguments& arguments, const PatternCost::ReadPattern& pattern)
 {
-    checkPatternDepth(L);
-    if (!arguments)
-        return callWrapped(L);
-
-    const U64 budget = PatternCost::budgetFor(arguments->subject.size());
-    const std::size_t start = searchStart(arguments->init, arguments->subject.size());
-    const U64 worst = PatternCost::worstFindSteps(arguments->subject.size(), arguments->pattern, start);
+    checkPatternDepth(L, pattern);
+    const U64 budget = PatternCost::budgetFor(arguments.subject.size());
+    const std::size_t start = searchStart(arguments.init, arguments.subject.size());
+    const U64 worst = pattern.worstFindSteps(arguments.subject.size(), start);
     if (goesAtOnce(worst, budget))
         return callWrapped(L);
     TimeLeft time = lookAtTheClock(L);
     const PatternCost::Verdict verdict =
-        PatternCost::weighFind(arguments->subject, arguments->pattern, start, budget, time);
+        PatternCost::weighFind(arguments.subject, arguments.pattern, start, budget, time);
     if (verdict != PatternCost::Verdict::Fits)
         return refuse(L, verdict);
     lookedAtTheClock(worst);
@@ -216,22 +220,36 @@ S32 findPlainly(lua_State* L, const SearchArguments& arguments)
     return 2;
 }
 
+/// Arguments that the library refuses are left to its own error, once the pattern's depth is checked.
+S32 checkDepthAndCallWrapped(lua_State* L)
+{
+    checkPatternDepth(L);
+    return callWrapped(L);
+}
+
 S32 findWithinCost(lua_State* L)
 {
     const std::optional<SearchArguments> arguments = searchArguments(L);
-    if (arguments && (lua_toboolean(L, 4) || PatternCost::searchesPlainly(arguments->pattern)))
+    if (!arguments)
+        return checkDepthAndCallWrapped(L);
+    // A plain search never reaches the matcher, so its pattern may be of any depth.
+    const PatternCost::ReadPattern& pattern = PatternCost::readPattern(arguments->pattern);
+    if (lua_toboolean(L, 4) || pattern.searchesPlainly())
         return findPlainly(L, *arguments);
-    return searchWithinCost(L, arguments);
+    return searchWithinCost(L, *arguments, pattern);
 }
 
 S32 matchWithinCost(lua_State* L)
 {
-    return searchWithinCost(L, searchArguments(L));
+    const std::optional<SearchArguments> arguments = searchArguments(L);
+    if (!arguments)
+        return checkDepthAndCallWrapped(L);
+    return searchWithinCost(L, *arguments, PatternCost::readPattern(arguments->pattern));
 }
 
 S32 substituteWithinCost(lua_State* L)
 {
-    checkPatternDepth(L);
+    const PatternCost::ReadPattern& read = checkPatternDepth(L);
     const std::optional<std::string_view> subject = textArgument(L, 1);
     const std::optional<std::string_view> pattern = textArgument(L, 2);
     // The library reads the count of replacements as an `int`, so a count past its range wraps around as it does there.
@@ -240,13 +258,16 @@ S32 substituteWithinCost(lua_State* L)
     if (!subject || !pattern || !maxReplacements)
         return callWrapped(L);
 
-    const std::optional<std::string_view> replacement = textArgument(L, 3);
-    const U64 stepsPerReplacement = replacement ? PatternCost::textReplacementSteps(*pattern, *replacement)
-                                    : lua_isfunction(L, 3) || lua_istable(L, 3) ? PatternCost::CalledReplacementSteps
-                                                                                : 0;
+    const S32 replacementType = lua_type(L, 3);
+    const std::optional<std::string_view> replacement =
+        replacementType == LUA_TSTRING || replacementType == LUA_TNUMBER ? textArgument(L, 3) : std::nullopt;
+    const U64 stepsPerReplacement = replacement ? read.replacementSteps(*replacement)
+                                    : replacementType == LUA_TFUNCTION || replacementType == LUA_TTABLE
+                                        ? PatternCost::CalledReplacementSteps
+                                        : 0;
     const U64 budget = PatternCost::budgetFor(subject->size());
     const S64 replacements = static_cast<int>(*maxReplacements);
-    const U64 worst = PatternCost::worstSubstituteSteps(subject->size(), *pattern, replacements, stepsPerReplacement);
+    const U64 worst = read.worstSubstituteSteps(subject->size(), replacements, stepsPerReplacement);
     if (goesAtOnce(worst, budget))
         return callWrapped(L);
     TimeLeft time = lookAtTheClock(L);
@@ -259,43 +280,34 @@ S32 substituteWithinCost(lua_State* L)
 }
 
 /// What an iteration keeps of its pattern's bounds over its text between its steps, with the text and the pattern that
-/// they were made for.
+/// they are made for: those of the library's iterator, which holds them as long as the iteration lives.
 struct KeptIterationBound
 {
-    const char* subject = nullptr;
-    const char* pattern = nullptr;
+    std::string_view subject;
+    std::string_view pattern;
+    bool isRead = false;
     PatternCost::IterationBound bound;
 };
+
+constexpr S32 IteratedSubject = 1;
+constexpr S32 IteratedPattern = 2;
+constexpr S32 IterationPosition = 3;
 
 /// Walks each step of the library's iterator, from where its iteration stands, before the iterator takes it.
 S32 iterateWithinCost(lua_State* L)
 {
-    constexpr S32 Subject = 1;
-    constexpr S32 Pattern = 2;
-    constexpr S32 Position = 3;
-
     lua_settop(L, 0);
     lua_pushvalue(L, lua_upvalueindex(1));
-    lua_getupvalue(L, 1, Subject);
-    lua_getupvalue(L, 1, Pattern);
-    lua_getupvalue(L, 1, Position);
-    std::size_t subjectLength = 0;
-    std::size_t patternLength = 0;
-    const char* subject = lua_tolstring(L, 2, &subjectLength);
-    const char* pattern = lua_tolstring(L, 3, &patternLength);
-    const auto position = static_cast<std::size_t>(std::max<lua_Integer>(lua_tointeger(L, 4), 0));
-    if (subject && pattern && position <= subjectLength) {
-        auto& kept = *static_cast<KeptIterationBound*>(lua_touserdata(L, lua_upvalueindex(2)));
-        if (kept.subject != subject || kept.pattern != pattern)
-            kept = {subject, pattern, {}};
-        const std::string_view text(subject, subjectLength);
-        const std::string_view items(pattern, patternLength);
-        const U64 budget = PatternCost::budgetFor(subjectLength);
-        const U64 bound = PatternCost::iterationStepBound(text, items, position, budget, kept.bound);
+    lua_getupvalue(L, 1, IterationPosition);
+    const auto position = static_cast<std::size_t>(std::max<lua_Integer>(lua_tointeger(L, 2), 0));
+    auto& kept = *static_cast<KeptIterationBound*>(lua_touserdata(L, lua_upvalueindex(2)));
+    if (kept.isRead && position <= kept.subject.size()) {
+        const U64 budget = PatternCost::budgetFor(kept.subject.size());
+        const U64 bound = PatternCost::iterationStepBound(kept.subject, kept.pattern, position, budget, kept.bound);
         if (!goesAtOnce(bound, budget)) {
             TimeLeft time = lookAtTheClock(L);
             const PatternCost::IterationStep step =
-                PatternCost::weighIterationStep(text, items, position, budget, bound, time);
+                PatternCost::weighIterationStep(kept.subject, kept.pattern, position, budget, bound, time);
             if (step.verdict != PatternCost::Verdict::Fits) {
                 stopIfTooLong(L, step.verdict);
                 return luaL_error(L, "%s", TooComplexText);
@@ -304,7 +316,7 @@ S32 iterateWithinCost(lua_State* L)
             // The library's iterator would try again every start that the walk found no match at.
             if (step.matchStart) {
                 lua_pushinteger(L, static_cast<lua_Integer>(*step.matchStart));
-                lua_setupvalue(L, 1, Position);
+                lua_setupvalue(L, 1, IterationPosition);
             }
         }
     } else {
@@ -316,12 +328,33 @@ S32 iterateWithinCost(lua_State* L)
     return lua_gettop(L);
 }
 
+/// The text of an upvalue of the function on the top of the stack, or nothing.
+std::optional<std::string_view> upvalueText(lua_State* L, S32 upvalue)
+{
+    if (!lua_getupvalue(L, -1, upvalue))
+        return std::nullopt;
+    std::optional<std::string_view> text;
+    if (lua_type(L, -1) == LUA_TSTRING) {
+        std::size_t length = 0;
+        const char* bytes = lua_tolstring(L, -1, &length);
+        text.emplace(bytes, length);
+    }
+    lua_pop(L, 1);
+    return text;
+}
+
 S32 iterateWithinCostFromTheStart(lua_State* L)
 {
     checkPatternDepth(L);
     callWrapped(L);
     static_assert(std::is_trivially_destructible_v<KeptIterationBound>, "a userdata is freed without its destructor");
-    new (lua_newuserdata(L, sizeof(KeptIterationBound))) KeptIterationBound();
+    auto* kept = new (lua_newuserdata(L, sizeof(KeptIterationBound))) KeptIterationBound();
+    lua_insert(L, -2);
+    const std::optional<std::string_view> subject = upvalueText(L, IteratedSubject);
+    const std::optional<std::string_view> pattern = upvalueText(L, IteratedPattern);
+    if (subject && pattern)
+        *kept = {*subject, *pattern, true, {}};
+    lua_insert(L, -2);
     lua_pushcclosure(L, iterateWithinCost, 2);
     return 1;
 }

@@ -3,10 +3,13 @@
 #include "vorn/core/lua/library_pace.h"
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 namespace Vorn::PatternCost {
 namespace {
@@ -59,7 +62,9 @@ U64 plus(U64 a, U64 b)
 
 U64 times(U64 a, U64 b)
 {
-    return b != 0 && a > Unbounded / b ? Unbounded : a * b;
+    // A loop of short calls takes this for each of them, where a division would cost as much as the rest together.
+    U64 product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? Unbounded : product;
 }
 
 /// The longest that the library may take for a number of steps.
@@ -157,6 +162,17 @@ bool visitItems(std::string_view pattern, Visit&& visit)
     return true;
 }
 
+/// What a scan of `attempts` starts may take at most, of which the matches take at most `taken` bytes together: no more
+/// than the worst of each attempt, and where no attempt backtracks, no more than one try of each item at each start and
+/// a try of the costliest repetition for each byte taken.
+U64 worstScanOf(U64 attempts, U64 taken, U64 perAttempt, bool backtracks, U64 oneTry, U64 perByte)
+{
+    const U64 worst = times(attempts, perAttempt);
+    if (backtracks)
+        return worst;
+    return std::min(worst, plus(times(attempts, oneTry), times(perByte, taken)));
+}
+
 /// Sums up, one item at a time, what the walk of a scan may take at most.
 class WorstCase
 {
@@ -179,11 +195,14 @@ public:
     /// `attempts` starts, of which the matches take at most `taken` bytes together.
     U64 ofScan(U64 attempts, U64 taken) const
     {
-        const U64 worst = times(attempts, plus(mAttemptFactor, mAttemptSteps));  // the end costs one step
-        if (mBacktracks)
-            return worst;
-        return std::min(worst, plus(times(attempts, mOneTry), times(mPerByte, taken)));
+        return worstScanOf(attempts, taken, perAttempt(), mBacktracks, mOneTry, mPerByte);
     }
+
+    /// The most that one attempt may take. Of what is summed up, only this depends on the length of the text.
+    U64 perAttempt() const { return plus(mAttemptFactor, mAttemptSteps); }  // the end costs one step
+    bool backtracks() const { return mBacktracks; }
+    U64 oneTry() const { return mOneTry; }
+    U64 perByte() const { return mPerByte; }
 
 private:
     /// The most that one attempt can take, however it backtracks: each repetition may try the rest of the pattern
@@ -248,7 +267,7 @@ private:
 
 /// The most that a scan may take: `attempts` starts, over `length` bytes from the first, of which the matches take
 /// at most `taken` bytes together.
-U64 worstScan(std::string_view pattern, U64 attempts, U64 length, U64 taken)
+U64 worstScanOf(std::string_view pattern, U64 attempts, U64 length, U64 taken)
 {
     WorstCase worst(length);
     if (!visitItems(upToFirstZero(pattern), [&](const Item& item) { worst.add(item); }))
@@ -608,7 +627,7 @@ U64 attemptsOf(bool anchored, std::size_t length, std::size_t start)
 }
 
 /// What making the replacements costs beside their matches: no more than one for each attempt.
-U64 replacementSteps(U64 attempts, S64 maxReplacements, U64 stepsPerReplacement)
+U64 stepsOfReplacements(U64 attempts, S64 maxReplacements, U64 stepsPerReplacement)
 {
     return times(std::min<U64>(std::max<S64>(maxReplacements, 0), attempts), stepsPerReplacement);
 }
@@ -671,31 +690,13 @@ public:
         return mCount++;
     }
 
-    void measure(std::string_view text)
+    /// Counts how often each character occurs only where asked to, since most patterns need only the runs.
+    void measure(std::string_view text, bool countsOccurrences)
     {
-        // A run ends where the sets that hold the character change; most characters change none.
-        std::size_t runStart[MaxRunsMeasured] = {};
-        U32 previous = 0;
-        const auto close = [&](U32 ended, std::size_t at) {
-            for (std::size_t i = 0; i < mCount; ++i) {
-                if (ended & (U32(1) << i))
-                    mLongest[i] = std::max<U64>(mLongest[i], at - runStart[i]);
-            }
-        };
-        for (std::size_t at = 0; at < text.size(); ++at) {
-            const auto c = static_cast<unsigned char>(text[at]);
-            ++mOccurrences[c];
-            const U32 mask = mMasks[c];
-            if (mask == previous)
-                continue;
-            close(previous & ~mask, at);
-            for (std::size_t i = 0; i < mCount; ++i) {
-                if ((mask & ~previous) & (U32(1) << i))
-                    runStart[i] = at;
-            }
-            previous = mask;
-        }
-        close(previous, text.size());
+        if (countsOccurrences)
+            measureRuns<true>(text);
+        else
+            measureRuns<false>(text);
     }
 
     U64 longest(std::size_t index) const { return mLongest[index]; }
@@ -709,6 +710,34 @@ public:
     }
 
 private:
+    template <bool CountsOccurrences>
+    void measureRuns(std::string_view text)
+    {
+        // A run ends where the sets that hold the character change; most characters change none.
+        std::size_t runStart[MaxRunsMeasured] = {};
+        U32 previous = 0;
+        // Only the runs whose bits changed are visited, one bit at a time.
+        const auto close = [&](U32 ended, std::size_t at) {
+            for (; ended != 0; ended &= ended - 1) {
+                const auto i = static_cast<std::size_t>(std::countr_zero(ended));
+                mLongest[i] = std::max<U64>(mLongest[i], at - runStart[i]);
+            }
+        };
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            const auto c = static_cast<unsigned char>(text[at]);
+            if constexpr (CountsOccurrences)
+                ++mOccurrences[c];
+            const U32 mask = mMasks[c];
+            if (mask == previous)
+                continue;
+            close(previous & ~mask, at);
+            for (U32 started = mask & ~previous; started != 0; started &= started - 1)
+                runStart[std::countr_zero(started)] = at;
+            previous = mask;
+        }
+        close(previous, text.size());
+    }
+
     U32 mMasks[256] = {};
     std::size_t mCount = 0;
     U64 mLongest[MaxRunsMeasured] = {};
@@ -786,7 +815,8 @@ ScanBound::ScanBound(std::string_view subject, std::string_view pattern)
                 return;
         }
     }
-    runs.measure(subject);
+    const std::optional<std::size_t> firstGate = gateAfter(0);
+    runs.measure(subject, firstGate.has_value());
 
     const auto stepsUpTo = [&](std::size_t from, std::size_t gate) {
         U64 steps = 0;
@@ -847,9 +877,9 @@ ScanBound::ScanBound(std::string_view subject, std::string_view pattern)
     }
     mPerAttempt = rest;
 
-    if (const std::optional<std::size_t> gate = gateAfter(0)) {
-        mPerFailingAttempt = stepsUpTo(0, *gate);
-        mPassingStarts = runs.occurrences(classes[*gate]);
+    if (firstGate) {
+        mPerFailingAttempt = stepsUpTo(0, *firstGate);
+        mPassingStarts = runs.occurrences(classes[*firstGate]);
     }
 }
 
@@ -861,17 +891,12 @@ U64 ScanBound::ofAttempts(U64 attempts) const
 
 U64 worstFindSteps(std::size_t length, std::string_view pattern, std::size_t init)
 {
-    const auto [unanchored, anchored] = anchorOf(pattern);
-    const U64 rest = length - std::min(init, length);
-    return worstScan(unanchored, attemptsOf(anchored, length, init), rest, rest);
+    return ReadPattern(pattern).worstFindSteps(length, init);
 }
 
 U64 worstSubstituteSteps(std::size_t length, std::string_view pattern, S64 maxReplacements, U64 stepsPerReplacement)
 {
-    const auto [unanchored, anchored] = anchorOf(pattern);
-    const U64 attempts = attemptsOf(anchored, length, 0);
-    return plus(worstScan(unanchored, attempts, length, length),
-                replacementSteps(attempts, maxReplacements, stepsPerReplacement));
+    return ReadPattern(pattern).worstSubstituteSteps(length, maxReplacements, stepsPerReplacement);
 }
 
 U64 textFindSteps(std::string_view subject, std::string_view pattern, std::size_t init)
@@ -886,7 +911,7 @@ U64 textSubstituteSteps(std::string_view subject, std::string_view pattern, S64 
     const auto [unanchored, anchored] = anchorOf(pattern);
     const U64 attempts = attemptsOf(anchored, subject.size(), 0);
     return plus(ScanBound(subject, unanchored).ofAttempts(attempts),
-                replacementSteps(attempts, maxReplacements, stepsPerReplacement));
+                stepsOfReplacements(attempts, maxReplacements, stepsPerReplacement));
 }
 
 U64 textIterationStepSteps(std::size_t length, const ScanBound& bound, std::size_t position)
@@ -897,7 +922,7 @@ U64 textIterationStepSteps(std::size_t length, const ScanBound& bound, std::size
 U64 worstIterationStepSteps(std::size_t length, std::string_view pattern, std::size_t position)
 {
     const U64 rest = length - std::min(position, length);
-    return worstScan(pattern, attemptsOf(false, length, position), rest, rest);
+    return worstScanOf(pattern, attemptsOf(false, length, position), rest, rest);
 }
 
 Walk walkFind(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget,
@@ -946,37 +971,149 @@ bool sparesTheWalk(U64 bound, U64 budget, TimeLeft& time)
            (bound <= LibraryPace::stepsWithoutTheClock() || !time.passesWithin(libraryTimeOf(bound)));
 }
 
-namespace {
-
-/// Which of the captures that a replacement text can name, `%1` to `%9`, are positions, `()`. The library stops at an
-/// error of the pattern before it replaces anything.
-std::bitset<9> positionCaptures(std::string_view pattern)
+U64 textReplacementSteps(std::string_view pattern, std::string_view replacement)
 {
-    std::bitset<9> positions;
-    std::size_t opened = 0;
-    visitItems(pattern, [&](const Item& item) {
-        if (item.kind == Item::Kind::Capture && pattern[item.classAt] == '(' && opened < positions.size())
-            positions[opened++] = item.classAt + 1 < pattern.size() && pattern[item.classAt + 1] == ')';
-    });
-    return positions;
+    return ReadPattern(pattern).replacementSteps(replacement);
 }
 
-}  // namespace
+template <typename Sum>
+void ReadPattern::addKeptItemsTo(Sum& sum) const
+{
+    // The worst case reads of each item only its kind and the steps of one try.
+    for (std::size_t i = 0; i < mItemCount; ++i)
+        sum.add(Item{static_cast<Item::Kind>(mKinds[i]), mItemSteps[i]});
+}
 
-U64 textReplacementSteps(std::string_view pattern, std::string_view replacement)
+ReadPattern::ReadPattern(std::string_view pattern)
+{
+    constexpr std::size_t NamedCaptures = 9;
+
+    pattern = upToFirstZero(pattern);
+    const auto recurses = [](char c) { return c == '?' || c == '*' || c == '+' || c == '-' || c == '(' || c == ')'; };
+    mRecursions = static_cast<std::size_t>(std::ranges::count_if(pattern, recurses));
+    mSearchesPlainly = PatternCost::searchesPlainly(pattern);
+    std::tie(mUnanchored, mIsAnchored) = anchorOf(pattern);
+
+    // The anchor opens no capture, so the captures are those of the pattern without it. The library stops at an error
+    // of the pattern before it replaces anything.
+    std::size_t opened = 0;
+    std::size_t count = 0;
+    mIsWellFormed = visitItems(mUnanchored, [&](const Item& item) {
+        if (item.kind == Item::Kind::Capture && mUnanchored[item.classAt] == '(' && opened < NamedCaptures) {
+            const bool isPosition = item.classAt + 1 < mUnanchored.size() && mUnanchored[item.classAt + 1] == ')';
+            mPositionCaptures |= static_cast<U16>(isPosition ? 1U << opened : 0U);
+            ++opened;
+        }
+        if (count < MaxKeptItems) {
+            mKinds[count] = static_cast<unsigned char>(item.kind);
+            mItemSteps[count] = item.steps;
+        }
+        ++count;
+    });
+    mItemCount = count <= MaxKeptItems ? count : NotKept;
+    if (mItemCount != NotKept) {
+        WorstCase worst(0);
+        addKeptItemsTo(worst);
+        mBacktracks = worst.backtracks();
+        mOneTry = worst.oneTry();
+        mPerByte = worst.perByte();
+    }
+}
+
+U64 ReadPattern::worstScan(U64 attempts, U64 length, U64 taken) const
+{
+    if (!mIsWellFormed)
+        return Unbounded;
+    if (mItemCount == NotKept)
+        return worstScanOf(mUnanchored, attempts, length, taken);
+    if (length != mAttemptLength) {
+        WorstCase worst(length);
+        addKeptItemsTo(worst);
+        mPerAttempt = worst.perAttempt();
+        mAttemptLength = length;
+    }
+    return worstScanOf(attempts, taken, mPerAttempt, mBacktracks, mOneTry, mPerByte);
+}
+
+U64 ReadPattern::worstFindSteps(std::size_t length, std::size_t init) const
+{
+    const U64 rest = length - std::min(init, length);
+    return worstScan(attemptsOf(mIsAnchored, length, init), rest, rest);
+}
+
+U64 ReadPattern::worstSubstituteSteps(std::size_t length, S64 maxReplacements, U64 stepsPerReplacement) const
+{
+    const U64 attempts = attemptsOf(mIsAnchored, length, 0);
+    return plus(worstScan(attempts, length, length),
+                stepsOfReplacements(attempts, maxReplacements, stepsPerReplacement));
+}
+
+U64 ReadPattern::replacementSteps(std::string_view replacement) const
 {
     U64 steps = replacement.size() / ReplacementBytesInOneStep;
     if (replacement.find(Escape) == std::string_view::npos)
         return steps;
-    const std::bitset<9> positions = positionCaptures(upToFirstZero(pattern));
     for (std::size_t i = 0; i + 1 < replacement.size(); ++i) {
         if (replacement[i] != Escape)
             continue;
         const char named = replacement[++i];
-        if (named >= '1' && named <= '9')
-            steps += positions[named - '1'] ? PositionInReplacementSteps : CaptureInReplacementSteps;
+        if (named >= '1' && named <= '9') {
+            const bool isPosition = (mPositionCaptures >> (named - '1')) & 1U;
+            steps += isPosition ? PositionInReplacementSteps : CaptureInReplacementSteps;
+        }
     }
     return steps;
+}
+
+namespace {
+
+/// Patterns this short are kept with a copy of their text, which tells a pattern from a later one that the
+/// interpreter made at the same address. A fair script's are shorter; a longer one is read again at each call.
+constexpr std::size_t LongestKeptPattern = 64;
+constexpr std::size_t KeptReadCount = 16;
+
+struct KeptRead
+{
+    const char* address = nullptr;
+    std::size_t length = 0;
+    char text[LongestKeptPattern] = {};
+    std::optional<ReadPattern> read;
+};
+
+struct KeptReads
+{
+    KeptRead kept[KeptReadCount];
+    std::optional<ReadPattern> unkept;
+};
+
+thread_local KeptReads tKeptReads;
+
+/// A comparison of a few bytes, which a call of the library's comparison would take longer to start than to make.
+bool holdsTheSameBytes(const char* kept, std::string_view pattern)
+{
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (kept[i] != pattern[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const ReadPattern& readPattern(std::string_view pattern)
+{
+    if (pattern.size() > LongestKeptPattern)
+        return tKeptReads.unkept.emplace(pattern);
+    // The interpreter's texts are aligned blocks: the bits above the alignment tell them apart.
+    const auto address = reinterpret_cast<std::uintptr_t>(pattern.data());
+    KeptRead& kept = tKeptReads.kept[((address >> 4) ^ (address >> 10) ^ pattern.size()) % KeptReadCount];
+    if (kept.read && kept.address == pattern.data() && kept.length == pattern.size() &&
+        holdsTheSameBytes(kept.text, pattern))
+        return *kept.read;
+    kept.address = pattern.data();
+    kept.length = pattern.size();
+    std::ranges::copy(pattern, kept.text);
+    return kept.read.emplace(std::string_view(kept.text, kept.length));
 }
 
 namespace {

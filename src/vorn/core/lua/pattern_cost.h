@@ -42,6 +42,59 @@ inline constexpr U64 CalledReplacementSteps = 32;
 /// What making each replacement of a replacement text costs beside its match.
 U64 textReplacementSteps(std::string_view pattern, std::string_view replacement);
 
+/// What weighing a search or a substitution needs of its pattern alone, read in one pass: how often the matcher may
+/// recurse for it, whether `find` looks for it as plain text, which of its captures are positions, and its items, of
+/// which its worst bounds are made for any text (see `worstFindSteps`).
+class ReadPattern
+{
+public:
+    /// The text must outlive the read.
+    explicit ReadPattern(std::string_view pattern);
+
+    /// The repetitions and captures, each of which the matcher recurses for, counting those that are written escaped.
+    std::size_t getRecursions() const { return mRecursions; }
+    bool searchesPlainly() const { return mSearchesPlainly; }
+
+    U64 worstFindSteps(std::size_t length, std::size_t init) const;
+    U64 worstSubstituteSteps(std::size_t length, S64 maxReplacements, U64 stepsPerReplacement) const;
+    /// What making each replacement of a replacement text costs beside its match.
+    U64 replacementSteps(std::string_view replacement) const;
+
+private:
+    static constexpr std::size_t MaxKeptItems = 64;
+    static constexpr std::size_t NotKept = ~std::size_t(0);
+
+    U64 worstScan(U64 attempts, U64 length, U64 taken) const;
+    /// Adds the kept items, one at a time, to a sum of what they may take.
+    template <typename Sum>
+    void addKeptItemsTo(Sum& sum) const;
+
+    /// The pattern up to its first zero byte, without its anchor.
+    std::string_view mUnanchored;
+    bool mIsAnchored = false;
+    bool mIsWellFormed = true;
+    bool mSearchesPlainly = false;
+    std::size_t mRecursions = 0;
+    /// Which of the captures that a replacement text can name, `%1` to `%9`, are positions.
+    U16 mPositionCaptures = 0;
+    /// The items of a pattern of few of them, else `NotKept`: the worst bounds then read the pattern again.
+    std::size_t mItemCount = 0;
+    unsigned char mKinds[MaxKeptItems];
+    U64 mItemSteps[MaxKeptItems];
+    /// Of the worst case of the kept items, what holds for every length of text, and what one attempt may take over
+    /// the length last asked for: a loop asks for the same again.
+    bool mBacktracks = false;
+    U64 mOneTry = 0;
+    U64 mPerByte = 0;
+    mutable U64 mAttemptLength = ~U64(0);
+    mutable U64 mPerAttempt = 0;
+};
+
+/// The read of a pattern, kept among the few read last. A call finds the read of its own pattern only: a read is
+/// given again where the address, the length and the bytes of the pattern are all those that it was made of. Good
+/// until the next call.
+const ReadPattern& readPattern(std::string_view pattern);
+
 /// The budget of one call over a text of `length` bytes.
 constexpr U64 budgetFor(std::size_t length)
 {

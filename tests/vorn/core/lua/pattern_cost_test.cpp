@@ -224,6 +224,27 @@ TEST(PatternCostTest, NoWalkTakesMoreStepsThanTheBoundThatSparesIt)
     EXPECT_GT(walkedOverLongTexts, Rounds / 2);  // patterns that cannot backtrack are bounded over long texts too
 }
 
+TEST(PatternCostTest, AKeptReadAnswersAsAFreshReadOfThePatternAsItIsNow)
+{
+    // The interpreter makes a new text where a freed one was, and a loop asks for the same pattern over texts of
+    // different lengths: a kept read must answer for the bytes at its address as they are now, at every length.
+    std::string pattern(5, ' ');
+    for (const char* text : {"%a+%d", "abcde", "(a*)b", "()a%1", "^(a)b", "%a+%d"}) {
+        pattern.assign(text);
+        const PatternCost::ReadPattern& kept = PatternCost::readPattern(pattern);
+        const std::string copy = pattern;  // elsewhere, and read afresh for each question
+        EXPECT_EQ(kept.searchesPlainly(), PatternCost::searchesPlainly(copy)) << text;
+        EXPECT_EQ(kept.getRecursions(), PatternCost::ReadPattern(copy).getRecursions()) << text;
+        EXPECT_EQ(kept.replacementSteps("<%1>"), PatternCost::textReplacementSteps(copy, "<%1>")) << text;
+        for (const std::size_t length : {10, 4000, 10, 0}) {
+            EXPECT_EQ(kept.worstFindSteps(length, 3), PatternCost::worstFindSteps(length, copy, 3))
+                << text << " " << length;
+            EXPECT_EQ(kept.worstSubstituteSteps(length, 2, 5), PatternCost::worstSubstituteSteps(length, copy, 2, 5))
+                << text << " " << length;
+        }
+    }
+}
+
 TEST(PatternCostTest, FairPatternsOverLongTextsAreBoundedWithoutAWalk)
 {
     constexpr std::size_t Length = 4'000'000;
