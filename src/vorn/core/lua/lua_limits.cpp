@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -155,14 +156,16 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
         return nullptr;
     }
 
+    // Where the block was, which is all that its shared texts are known by once it has moved.
+    const auto oldAddress = reinterpret_cast<std::uintptr_t>(block);
     void* resized = std::realloc(block, newBytes);
     if (!resized) {
         if (block)
             limits.countLargeBlock(block, oldSize, oldAccount, true, wasResized);
         return nullptr;
     }
-    if (block)
-        limits.forgetSharedTextsIn(block, oldSize);
+    if (oldAddress != 0)
+        limits.forgetSharedTextsIn(reinterpret_cast<const void*>(oldAddress), oldSize);
     writeTag(resized, newSize, newAccount);
     // Taken first, so that a closed account whose last block is resized never looks empty, and free for another.
     ledger.take(newAccount, newBytes);
