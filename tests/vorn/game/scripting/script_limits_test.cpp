@@ -971,7 +971,6 @@ TEST_F(ScriptLimitsTest, ARobotIsPacedByTheLongTextsThatAnotherScriptHandsIt)
     LuaScriptRunner::getTimeShares().setAllowance(10s);
     LuaScriptRunner::getTimeShares().setJointAllowance(10s);
     const S32 slowness = ChecksAddresses ? 5 : 1;
-    limits().setTimeLimit(50ms);
     Robot& reader = addRobot("function item() return qb:findAllObjects({}, ObjType.TestItem)[1] end");
     LuaLevelGenerator& generator = addGenerator(R"(
         first, second = ('\0'):rep(9 * 2 ^ 20), ('\0'):rep(9 * 2 ^ 20)
@@ -979,6 +978,8 @@ TEST_F(ScriptLimitsTest, ARobotIsPacedByTheLongTextsThatAnotherScriptHandsIt)
         item = TestItem.new(point.new(0, 0))
         qb:addItem(item)
     )");
+    // Set once the texts are built, which a busy machine may take longer for.
+    limits().setTimeLimit(50ms);
     constexpr S32 CountThatNoPaceHas = 1000;
     std::string compare = "local a, b = %s while true do";
     for (S32 i = 0; i < 30; ++i)
