@@ -30,18 +30,20 @@ struct Tally
     S64 cost = 0;
     WallLimits::PlayCost play;
 
-    /// Of one join, in one or two steps.
-    void note(std::initializer_list<const UnionWork*> steps)
+    /// Of one join, in one step or two, the second of which joins what the first made.
+    void note(const UnionWork& work, const UnionWork* then = nullptr)
     {
-        S64 rest = 0;
-        S64 crossings = 0;
-        for (const UnionWork* work : steps) {
-            rest += restOf(*work);
-            crossings += work->crossingsFound;
-            play.widest = std::max(play.widest, work->widestAtOnce);
+        play.rest = std::max(play.rest, restOf(work) + (then ? restOf(*then) : 0));
+        play.crossings = std::max(play.crossings, work.crossingsFound + (then ? then->crossingsFound : 0));
+        if (work.widest < work.widestAtOnce)
+            play.widestInGroups = std::max(play.widestInGroups, work.widest);
+        else
+            play.widestAtOnce = std::max(play.widestAtOnce, work.widest);
+        play.widestOfAll = std::max(play.widestOfAll, work.widestAtOnce);
+        if (then) {
+            play.widestAtOnce = std::max(play.widestAtOnce, then->widestAtOnce);
+            play.widestOfAll = std::max(play.widestOfAll, then->widestAtOnce);
         }
-        play.rest = std::max(play.rest, rest);
-        play.crossings = std::max(play.crossings, crossings);
     }
 };
 
@@ -85,7 +87,7 @@ std::string describeExcess(const UnionWork& work, const char* what, Tally& tally
 {
     if (work.corners > WallLimits::MaxCorners)
         return describeCorners(work.corners, what);
-    tally.note({&work});
+    tally.note(work);
     return describeCost(costOf(work), what, tally);
 }
 
@@ -123,14 +125,14 @@ std::string findRobotOutlinesExcess(const ObstacleOutlines& obstacles, bool item
         items ? "The robots' outlines of the walls and the items on them" : "The robots' outlines of the walls";
     if (obstacles.groups.empty()) {
         const UnionWork work = measure(obstacles.outlines, crossings);
-        tally.note({&work});
+        tally.note(work);
         return describeCost(costOf(work), what, tally);
     }
     const UnionWork inGroups = measure(obstacles.outlines, crossings, &obstacles.groups);
     if (std::string excess = describeCost(costOf(inGroups), what, tally); !excess.empty())
         return excess;
     const UnionWork united = measure(obstacles.uniteGroups(), crossings);
-    tally.note({&inGroups, &united});
+    tally.note(inGroups, &united);
     return describeCost(costOf(inGroups) + costOf(united), what, tally);
 }
 
@@ -192,7 +194,7 @@ WallLimits::PlayCost WallLimits::boundAddedCost(const FindNearby& nearby, const 
     constexpr S64 BesideWeight = 3;
     constexpr S64 OverlapWeight = BesideWeight + CostOfCrossing;
     constexpr S64 RobotSteps = 2;
-    const PlayCost beyond{MaxCost + 1, 0, 0};
+    const PlayCost beyond{.rest = MaxCost + 1};
 
     if (added.empty())
         return before;
@@ -219,13 +221,10 @@ WallLimits::PlayCost WallLimits::boundAddedCost(const FindNearby& nearby, const 
         return 2 * near;
     };
 
-    // What the added barriers cost among themselves, measured as a level of their own. Their widest row stands
-    // beside that of the others at most, wherever they are, and so adds to it. Each pair of edges that may cross
-    // another's adds a crossing to each step in which the robots' outlines are joined.
+    // What the added barriers cost among themselves, measured as a level of their own.
     PlayCost alone;
     if (!findAddedExcess(added, alone).empty())
         return beyond;
-    PlayCost bound{before.rest + alone.rest, before.crossings + alone.crossings, before.widest + alone.widest};
 
     // The barriers that the added ones can meet, and those that these can meet in turn: the robots' outlines of two
     // barriers meet only where these boxes do. A frame around the level brings in all.
@@ -245,6 +244,20 @@ WallLimits::PlayCost WallLimits::boundAddedCost(const FindNearby& nearby, const 
                 toSearch.push_back(reach(other));
             }
     }
+
+    // Their widest row stands at most beside that of all the others, and in groups, beside the rows of those that
+    // they join. Each pair of edges that may cross another's adds a crossing to each step in which the robots'
+    // outlines are joined.
+    const S64 addedRow = alone.widestOfAll;
+    S64 reachedCorners = 0;
+    for (const Barrier* other : reached)
+        reachedCorners += corners(other);
+    PlayCost bound;
+    bound.rest = before.rest + alone.rest;
+    bound.crossings = before.crossings + alone.crossings;
+    bound.widestAtOnce = before.widestAtOnce + addedRow;
+    bound.widestInGroups = std::max(before.widestInGroups, addedRow + std::min(before.widestOfAll, reachedCorners));
+    bound.widestOfAll = before.widestOfAll + addedRow;
 
     for (S32 i = 0; i < added.size() && bound.total() <= MaxCost; i++) {
         // Growing a solid wall that crosses itself for the robots takes as long as joining it, and a measure of all

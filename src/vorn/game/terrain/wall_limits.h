@@ -3,6 +3,7 @@
 #include "vorn/core/base/point.h"
 #include "vorn/core/base/rect.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -55,11 +56,18 @@ struct WallLimits
         /// The most pairs of edges that may cross in one join: of the walls, or of the robots' outlines, which may be
         /// joined in two steps, each with its crossings.
         S64 crossings = 0;
-        /// The most edges that reach across one height, of all the walls or all the robots' outlines together, which
-        /// no group of them has more of.
-        S64 widest = 0;
+        /// The most edges that reach across one height in one group, of the joins that go group by group. A wall
+        /// added beside them leaves those of the other groups as they are.
+        S64 widestInGroups = 0;
+        /// The same of the joins that go all at once, the last step of the robots' outlines among them, since what
+        /// it joins is made anew: a wall added anywhere may add its own to them.
+        S64 widestAtOnce = 0;
+        /// The most edges of all the walls, or of all the robots' outlines, that reach across one height, which no
+        /// group or join of them has more of.
+        S64 widestOfAll = 0;
 
-        S64 total() const { return rest + crossings * widest / EdgesPassedPerCost; }
+        S64 widest() const { return std::max(widestInGroups, widestAtOnce); }
+        S64 total() const { return rest + crossings * widest() / EdgesPassedPerCost; }
     };
 
     /// The same, with the robots' outlines, for walls added in play, and where there is no excess, at most what they
