@@ -498,6 +498,17 @@ TEST_F(WallLimitsTest, AWallAddedInPlayThatBringsAWideRowOfEdgesIsWeighedWithThe
         EXPECT_EQ(WallLimits::findExcess(objects<Barrier>(), true), "");
         EXPECT_EQ(objects<Barrier>().size(), field.size() + 1);
         EXPECT_TRUE(log().contains("Ignoring a wall: The")) << log().text();
+
+        // The rows of the pairs, side by side, are not joined together, so a small wall apart from them all is let in
+        // on its weight: measuring the level again for it took 130 ms.
+        WallLimits::PlayCost cost;
+        ASSERT_EQ(WallLimits::findAddedExcess(objects<Barrier>(), cost), "");
+        const WallRec::Barriers small = WallRec(10, false, {-9000, -8000, -8900, -8000}).makeBarriers();
+        const auto nearby = [&](const Rect& area) {
+            return server().getGameObjDatabase()->query<Barrier>(BarrierTypeNumber, area);
+        };
+        EXPECT_LE(WallLimits::boundAddedCost(nearby, {small[0].get()}, cost).total() + WallLimits::AtOnceAllowance,
+                  WallLimits::MaxCost);
     }
 }
 
