@@ -367,6 +367,10 @@ UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons, const Vector<V
         work.sweep += measureSweep(polygons, group, widest);
         work.widest = std::max(work.widest, widest);
     }
+    if (groups.size() == 1 && groups[0].size() == polygons.size())
+        work.widestAtOnce = work.widest;
+    else
+        measureSweep(polygons, allOf(polygons), work.widestAtOnce);
     work.crossings = measureCrossings(polygons);
     work.comparisons = measureComparisons(polygons);
     return work;

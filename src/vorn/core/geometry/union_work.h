@@ -32,6 +32,9 @@ struct UnionWork
     S64 comparisons = 0;
     /// The most edges of one group that reach across one height.
     S64 widest = 0;
+    /// The most edges of all the polygons that reach across one height, as though united at once: no group has more,
+    /// and a polygon added anywhere adds no more to it than the most of its own.
+    S64 widestAtOnce = 0;
     /// Crossings between the edges of two polygons, as `countCrossingsBetween` finds them.
     S64 crossingsFound = 0;
 };

@@ -13,6 +13,7 @@
 #include "vorn/game/rules/help_item.h"
 #include "vorn/game/rules/scoring_event.h"
 #include "vorn/game/rules/team_constants.h"
+#include "vorn/game/terrain/wall_limits.h"
 #include "vorn/game/terrain/wall_rec.h"
 #include "vorn/game/world/dismount_mode.h"
 #include "vorn/game/world/idle_call_path.h"
@@ -464,7 +465,8 @@ private:
     void refuseWall(const std::string& reason);
     std::string findCornerExcess(const WallRec& wall) const;
     /// With the walls' new bound, where there is no excess.
-    std::string findCostExcess(Game* game, const std::vector<std::unique_ptr<Barrier>>& barriers, S64& bound) const;
+    std::string findCostExcess(Game* game, const std::vector<std::unique_ptr<Barrier>>& barriers,
+                               WallLimits::PlayCost& bound) const;
     static constexpr U32 ScoreboardIntervalMs = 3000;
     static constexpr U32 ClockSyncIntervalMs = 30000;
     static constexpr U32 ZoneGlowMs = 800;
@@ -558,10 +560,10 @@ private:
     Vector<WallRec> mWalls;
     std::string mWallExcess;  ///< The first wall refused while the level loaded.
     S64 mWallCorners = 0;
-    S64 mWallCostBound = -1;  ///< In play, at most what the walls cost; less than 0 until they are measured.
+    std::optional<WallLimits::PlayCost> mWallCostBound;  ///< In play, at most what the walls cost, once measured.
     /// The wall that `findWallRefusal` last let in, and what the walls cost with it, so that `addWall` need not
     /// measure them all again when the script's call then adds it. Forgotten once any wall is added.
-    mutable std::optional<std::pair<WallRec, S64>> mWallLetIn;
+    mutable std::optional<std::pair<WallRec, WallLimits::PlayCost>> mWallLetIn;
     bool mLevelLoaded = false;
     // On the client
     S64 mWallCornersReceived = 0;

@@ -31,7 +31,7 @@ void GameType::addWall(const WallRec& wall, Game* game)
     WallRec::Barriers barriers = wall.makeBarriers();
     // In play, the walls are measured again only when what the new ones may add could take them past the limit.
     if (mLevelLoaded) {
-        S64 bound = 0;
+        WallLimits::PlayCost bound;
         if (mWallLetIn && mWallLetIn->first == wall)
             bound = mWallLetIn->second;
         else if (const std::string excess = findCostExcess(game, barriers, bound); !excess.empty()) {
@@ -53,7 +53,7 @@ std::string GameType::findWallRefusal(const WallRec& wall, Game* game) const
         return {};
     if (std::string excess = findCornerExcess(wall); !excess.empty())
         return excess;
-    S64 bound = 0;
+    WallLimits::PlayCost bound;
     std::string excess = findCostExcess(game, wall.makeBarriers(), bound);
     if (excess.empty())
         mWallLetIn.emplace(wall, bound);
@@ -74,16 +74,16 @@ std::string GameType::findCornerExcess(const WallRec& wall) const
     return {};
 }
 
-std::string GameType::findCostExcess(Game* game, const WallRec::Barriers& barriers, S64& bound) const
+std::string GameType::findCostExcess(Game* game, const WallRec::Barriers& barriers, WallLimits::PlayCost& bound) const
 {
     const GridDatabase& objects = *game->getGameObjDatabase();
     Vector<Barrier*> added;
     for (const std::unique_ptr<Barrier>& barrier : barriers)
         added.push_back(barrier.get());
-    if (mWallCostBound >= 0) {
+    if (mWallCostBound) {
         const auto nearby = [&](const Rect& area) { return objects.query<Barrier>(BarrierTypeNumber, area); };
-        bound = mWallCostBound + WallLimits::boundAddedCost(nearby, added);
-        if (bound + WallLimits::AtOnceAllowance <= WallLimits::MaxCost)
+        bound = WallLimits::boundAddedCost(nearby, added, *mWallCostBound);
+        if (bound.total() + WallLimits::AtOnceAllowance <= WallLimits::MaxCost)
             return {};
     }
 

@@ -11,12 +11,41 @@
 namespace Vorn {
 namespace {
 
-S64 costOf(const UnionWork& work)
+/// All but the part that multiplies the crossings by the widest row of edges.
+S64 restOf(const UnionWork& work)
 {
     return work.sweep + WallLimits::CostOfCrossing * work.crossings +
-           WallLimits::CostOfSelfCrossing * work.selfCrossings +
-           work.crossingsFound * work.widest / WallLimits::EdgesPassedPerCost;
+           WallLimits::CostOfSelfCrossing * work.selfCrossings;
 }
+
+S64 costOf(const UnionWork& work)
+{
+    return restOf(work) + work.crossingsFound * work.widest / WallLimits::EdgesPassedPerCost;
+}
+
+/// What the measures of a level found: the most that any of them costs, and what a wall added in play is weighed
+/// against.
+struct Tally
+{
+    S64 cost = 0;
+    WallLimits::PlayCost play;
+
+    /// Of one join, in one step or two, the second of which joins what the first made.
+    void note(const UnionWork& work, const UnionWork* then = nullptr)
+    {
+        play.rest = std::max(play.rest, restOf(work) + (then ? restOf(*then) : 0));
+        play.crossings = std::max(play.crossings, work.crossingsFound + (then ? then->crossingsFound : 0));
+        if (work.widest < work.widestAtOnce)
+            play.widestInGroups = std::max(play.widestInGroups, work.widest);
+        else
+            play.widestAtOnce = std::max(play.widestAtOnce, work.widest);
+        play.widestOfAll = std::max(play.widestOfAll, work.widestAtOnce);
+        if (then) {
+            play.widestAtOnce = std::max(play.widestAtOnce, then->widestAtOnce);
+            play.widestOfAll = std::max(play.widestOfAll, then->widestAtOnce);
+        }
+    }
+};
 
 /// Whether the crossings between walls are looked for edge by edge, the longest part of measuring them.
 enum class Crossings
@@ -44,9 +73,9 @@ std::string describeCorners(S64 corners, const char* what)
                         static_cast<long long>(WallLimits::MaxCorners));
 }
 
-std::string describeCost(S64 workCost, const char* what, S64& cost)
+std::string describeCost(S64 workCost, const char* what, Tally& tally)
 {
-    cost = std::max(cost, workCost);
+    tally.cost = std::max(tally.cost, workCost);
     if (workCost > WallLimits::MaxCost)
         return formatString("%s cross or stand beside one another too much to be joined in time (a cost of %lld, and "
                             "a level may have %lld)",
@@ -54,11 +83,12 @@ std::string describeCost(S64 workCost, const char* what, S64& cost)
     return {};
 }
 
-std::string describeExcess(const UnionWork& work, const char* what, S64& cost)
+std::string describeExcess(const UnionWork& work, const char* what, Tally& tally)
 {
     if (work.corners > WallLimits::MaxCorners)
         return describeCorners(work.corners, what);
-    return describeCost(costOf(work), what, cost);
+    tally.note(work);
+    return describeCost(costOf(work), what, tally);
 }
 
 /// Counts no further than the limit needs.
@@ -72,7 +102,7 @@ void addSelfCrossings(const Vector<Vector<Point>>& outlines, UnionWork& work)
     }
 }
 
-std::string findOutlinesExcess(const Vector<Vector<Point>>& outlines, Crossings crossings, S64& cost)
+std::string findOutlinesExcess(const Vector<Vector<Point>>& outlines, Crossings crossings, Tally& tally)
 {
     // Counted first, since measuring the rest takes longer than that.
     S64 corners = 0;
@@ -83,28 +113,32 @@ std::string findOutlinesExcess(const Vector<Vector<Point>>& outlines, Crossings 
 
     UnionWork work = measure(outlines, crossings);
     addSelfCrossings(outlines, work);
-    return describeExcess(work, "The walls", cost);
+    return describeExcess(work, "The walls", tally);
 }
 
 /// Where the robots' outlines are not united at once, they are first united in the groups of obstacles that meet, and
 /// then all together. Their corners are bounded by those of the walls and the objects of a level, and need no limit of
 /// their own.
-std::string findRobotOutlinesExcess(const ObstacleOutlines& obstacles, bool items, Crossings crossings, S64& cost)
+std::string findRobotOutlinesExcess(const ObstacleOutlines& obstacles, bool items, Crossings crossings, Tally& tally)
 {
     const char* what =
         items ? "The robots' outlines of the walls and the items on them" : "The robots' outlines of the walls";
-    if (obstacles.groups.empty())
-        return describeCost(costOf(measure(obstacles.outlines, crossings)), what, cost);
-    const S64 groupsCost = costOf(measure(obstacles.outlines, crossings, &obstacles.groups));
-    if (std::string excess = describeCost(groupsCost, what, cost); !excess.empty())
+    if (obstacles.groups.empty()) {
+        const UnionWork work = measure(obstacles.outlines, crossings);
+        tally.note(work);
+        return describeCost(costOf(work), what, tally);
+    }
+    const UnionWork inGroups = measure(obstacles.outlines, crossings, &obstacles.groups);
+    if (std::string excess = describeCost(costOf(inGroups), what, tally); !excess.empty())
         return excess;
-    return describeCost(groupsCost + costOf(measure(obstacles.uniteGroups(), crossings)), what, cost);
+    const UnionWork united = measure(obstacles.uniteGroups(), crossings);
+    tally.note(inGroups, &united);
+    return describeCost(costOf(inGroups) + costOf(united), what, tally);
 }
 
 std::string findBarriersExcess(const Vector<Barrier*>& barriers, bool robots, const Vector<EngineeredItem*>& items,
-                               Crossings crossings, S64& cost)
+                               Crossings crossings, Tally& tally)
 {
-    cost = 0;
     S64 corners = 0;
     for (const Barrier* barrier : barriers)
         corners += barrier->getCollisionPoly()->size();
@@ -114,35 +148,41 @@ std::string findBarriersExcess(const Vector<Barrier*>& barriers, bool robots, co
     Vector<Vector<Point>> outlines;
     for (const Barrier* barrier : barriers)
         outlines.push_back(*barrier->getCollisionPoly());
-    if (std::string excess = findOutlinesExcess(outlines, crossings, cost); !excess.empty() || !robots)
+    if (std::string excess = findOutlinesExcess(outlines, crossings, tally); !excess.empty() || !robots)
         return excess;
-    return findRobotOutlinesExcess(ObstacleOutlines::of(barriers, items), !items.empty(), crossings, cost);
+    return findRobotOutlinesExcess(ObstacleOutlines::of(barriers, items), !items.empty(), crossings, tally);
 }
 
 }  // namespace
 
 std::string WallLimits::findExcess(const Vector<Barrier*>& barriers, bool robots, const Vector<EngineeredItem*>& items)
 {
-    S64 cost = 0;
-    return findBarriersExcess(barriers, robots, items, Crossings::Found, cost);
+    Tally tally;
+    return findBarriersExcess(barriers, robots, items, Crossings::Found, tally);
 }
 
-std::string WallLimits::findAddedExcess(const Vector<Barrier*>& barriers, S64& cost)
+std::string WallLimits::findAddedExcess(const Vector<Barrier*>& barriers, PlayCost& cost, S64* measured)
 {
-    return findBarriersExcess(barriers, true, {}, Crossings::LeftOut, cost);
+    Tally tally;
+    std::string excess = findBarriersExcess(barriers, true, {}, Crossings::LeftOut, tally);
+    cost = tally.play;
+    if (measured)
+        *measured = tally.cost;
+    return excess;
 }
 
 std::string WallLimits::findExcess(const Vector<Vector<Point>>& outlines)
 {
-    S64 cost = 0;
-    return findOutlinesExcess(outlines, Crossings::Found, cost);
+    Tally tally;
+    return findOutlinesExcess(outlines, Crossings::Found, tally);
 }
 
 // The walls are joined all at once or in groups, and so are the robots' outlines, first obstacle by obstacle and then
 // the groups' outlines together.
 const S64 WallLimits::AtOnceAllowance = 2 * QuickUnionSweep;
 
-S64 WallLimits::boundAddedCost(const FindNearby& nearby, const Vector<Barrier*>& added)
+WallLimits::PlayCost WallLimits::boundAddedCost(const FindNearby& nearby, const Vector<Barrier*>& added,
+                                                const PlayCost& before)
 {
     // Past this many, measuring them all again is quicker.
     constexpr S32 MostAdded = 64;
@@ -153,11 +193,13 @@ S64 WallLimits::boundAddedCost(const FindNearby& nearby, const Vector<Barrier*>&
     // their boxes overlap, each pair of their edges may also cross.
     constexpr S64 BesideWeight = 3;
     constexpr S64 OverlapWeight = BesideWeight + CostOfCrossing;
+    constexpr S64 RobotSteps = 2;
+    const PlayCost beyond{.rest = MaxCost + 1};
 
     if (added.empty())
-        return 0;
+        return before;
     if (added.size() > MostAdded)
-        return MaxCost + 1;
+        return beyond;
 
     const auto reach = [&](const Barrier* barrier) {
         Rect box = barrier->getExtent();
@@ -167,11 +209,22 @@ S64 WallLimits::boundAddedCost(const FindNearby& nearby, const Vector<Barrier*>&
     const auto corners = [](const Barrier* barrier) {
         return 2 * static_cast<S64>(barrier->getCollisionPoly()->size());
     };
+    // The edges of the barrier's outline, or of the robots' outline around it, that may cross an edge in the box.
+    const auto edgesNear = [&](const Barrier* barrier, const Rect& box) {
+        const Vector<Point>& polygon = *barrier->getCollisionPoly();
+        S64 near = 0;
+        for (S32 i = 0; i < polygon.size(); i++) {
+            Rect edge(polygon[i], polygon[(i + 1) % polygon.size()]);
+            edge.expand(Point(OutlineReach, OutlineReach));
+            near += edge.intersectsOrBorders(box);
+        }
+        return 2 * near;
+    };
 
     // What the added barriers cost among themselves, measured as a level of their own.
-    S64 bound = 0;
-    if (!findAddedExcess(added, bound).empty())
-        return MaxCost + 1;
+    PlayCost alone;
+    if (!findAddedExcess(added, alone).empty())
+        return beyond;
 
     // The barriers that the added ones can meet, and those that these can meet in turn: the robots' outlines of two
     // barriers meet only where these boxes do. A frame around the level brings in all.
@@ -192,11 +245,25 @@ S64 WallLimits::boundAddedCost(const FindNearby& nearby, const Vector<Barrier*>&
             }
     }
 
-    for (S32 i = 0; i < added.size() && bound <= MaxCost; i++) {
+    // Their widest row stands at most beside that of all the others, and in groups, beside the rows of those that
+    // they join. Each pair of edges that may cross another's adds a crossing to each step in which the robots'
+    // outlines are joined.
+    const S64 addedRow = alone.widestOfAll;
+    S64 reachedCorners = 0;
+    for (const Barrier* other : reached)
+        reachedCorners += corners(other);
+    PlayCost bound;
+    bound.rest = before.rest + alone.rest;
+    bound.crossings = before.crossings + alone.crossings;
+    bound.widestAtOnce = before.widestAtOnce + addedRow;
+    bound.widestInGroups = std::max(before.widestInGroups, addedRow + std::min(before.widestOfAll, reachedCorners));
+    bound.widestOfAll = before.widestOfAll + addedRow;
+
+    for (S32 i = 0; i < added.size() && bound.total() <= MaxCost; i++) {
         // Growing a solid wall that crosses itself for the robots takes as long as joining it, and a measure of all
         // the walls counts its crossings before it grows any.
         if (added[i]->isSolid() && countSelfCrossings(*added[i]->getCollisionPoly(), 0) > 0)
-            return MaxCost + 1;
+            return beyond;
 
         const Rect box = reach(added[i]);
         // A solid wall's outline may have more, where it crosses itself.
@@ -205,8 +272,12 @@ S64 WallLimits::boundAddedCost(const FindNearby& nearby, const Vector<Barrier*>&
         const S64 own = std::max<S64>(corners(added[i]), outline.size());
         for (const Barrier* other : reached) {
             const Rect otherBox = reach(other);
-            if (otherBox.min.y <= box.max.y && otherBox.max.y >= box.min.y)
-                bound += (box.intersectsOrBorders(otherBox) ? OverlapWeight : BesideWeight) * own * corners(other);
+            if (otherBox.min.y > box.max.y || otherBox.max.y < box.min.y)
+                continue;
+            const bool overlap = box.intersectsOrBorders(otherBox);
+            bound.rest += (overlap ? OverlapWeight : BesideWeight) * own * corners(other);
+            if (overlap)
+                bound.crossings += RobotSteps * own * edgesNear(other, box);
         }
     }
     return bound;

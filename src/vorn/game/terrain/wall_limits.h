@@ -3,6 +3,7 @@
 #include "vorn/core/base/point.h"
 #include "vorn/core/base/rect.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -43,11 +44,38 @@ struct WallLimits
     /// `robots`, the robots' outlines are measured as well, which are grown around every barrier and every item.
     static std::string findExcess(const Vector<Barrier*>& barriers, bool robots,
                                   const Vector<EngineeredItem*>& items = {});
-    /// The same, with the robots' outlines, for walls added in play, and where there is no excess, the cost: of the
-    /// walls or of the robots' outlines, whichever is more. It takes every two edges that may cross for a crossing
-    /// rather than find the crossings between walls, which takes longest: a script adding hundreds of walls beyond the
-    /// limits had each measured, while each client measures what it is sent for itself.
-    static std::string findAddedExcess(const Vector<Barrier*>& barriers, S64& cost);
+    /// At most what the walls of a level in play cost, kept from one wall added to the next. Where the edges of walls
+    /// cross, the cost counts each crossing at the most edges that reach across one height, so a wall that crosses
+    /// others adds to both, and one that crosses nothing but brings a wide row of edges multiplies all the crossings
+    /// already there: that part is kept as its two factors, each of which an added wall raises by no more than it
+    /// brings, and the rest apart.
+    struct PlayCost
+    {
+        /// All but that part, of the walls or of the robots' outlines, whichever is more.
+        S64 rest = 0;
+        /// The most pairs of edges that may cross in one join: of the walls, or of the robots' outlines, which may be
+        /// joined in two steps, each with its crossings.
+        S64 crossings = 0;
+        /// The most edges that reach across one height in one group, of the joins that go group by group. A wall
+        /// added beside them leaves those of the other groups as they are.
+        S64 widestInGroups = 0;
+        /// The same of the joins that go all at once, the last step of the robots' outlines among them, since what
+        /// it joins is made anew: a wall added anywhere may add its own to them.
+        S64 widestAtOnce = 0;
+        /// The most edges of all the walls, or of all the robots' outlines, that reach across one height, which no
+        /// group or join of them has more of.
+        S64 widestOfAll = 0;
+
+        S64 widest() const { return std::max(widestInGroups, widestAtOnce); }
+        S64 total() const { return rest + crossings * widest() / EdgesPassedPerCost; }
+    };
+
+    /// The same, with the robots' outlines, for walls added in play, and where there is no excess, at most what they
+    /// cost, and with `measured`, what they cost: of the walls or of the robots' outlines, whichever is more. It takes
+    /// every two edges that may cross for a crossing rather than find the crossings between walls, which takes
+    /// longest: a script adding hundreds of walls beyond the limits had each measured, while each client measures what
+    /// it is sent for itself.
+    static std::string findAddedExcess(const Vector<Barrier*>& barriers, PlayCost& cost, S64* measured = nullptr);
 
     /// The same for the outlines of walls alone, as the editor draws them.
     static std::string findExcess(const Vector<Vector<Point>>& outlines);
@@ -55,13 +83,13 @@ struct WallLimits
     /// The barriers whose extents meet the area.
     using FindNearby = std::function<Vector<Barrier*>(const Rect&)>;
 
-    /// At most what the added barriers could put on the cost of the walls or of the robots' outlines, beside those
-    /// already there, found without measuring them all again: a wall added in play checked that way in a time that
-    /// grew with the level, so that a script adding walls one by one took the server seconds. Only the barriers that
-    /// the added ones can meet, directly or through others, are weighed against them: those are the groups that are
-    /// joined with them, and a barrier of another group adds nothing to their cost. Where all are joined at once,
-    /// which is quick, the level costs at most `AtOnceAllowance` more than in groups, which the caller leaves room for.
-    static S64 boundAddedCost(const FindNearby& nearby, const Vector<Barrier*>& added);
+    /// At most what the walls cost with the added barriers beside those that cost `before`, found without measuring
+    /// them all again: a wall added in play checked that way in a time that grew with the level, so that a script
+    /// adding walls one by one took the server seconds. Only the barriers that the added ones can meet, directly or
+    /// through others, are weighed against them: those are the groups that are joined with them, and a barrier of
+    /// another group adds nothing to their cost but the edges of its widest row. Where all are joined at once, which is
+    /// quick, the level costs at most `AtOnceAllowance` more than in groups, which the caller leaves room for.
+    static PlayCost boundAddedCost(const FindNearby& nearby, const Vector<Barrier*>& added, const PlayCost& before);
     /// The most that joining all at once may cost beyond joining in groups, for the walls and the robots' outlines.
     static const S64 AtOnceAllowance;
 };

@@ -99,6 +99,36 @@ Vector<F32> comb(S32 teeth, F32 offset = 0)
     return coordinates;
 }
 
+Vector<F32> moved(Vector<F32> coordinates, Point by)
+{
+    for (S32 i = 0; i + 1 < coordinates.size(); i += 2) {
+        coordinates[i] += by.x;
+        coordinates[i + 1] += by.y;
+    }
+    return coordinates;
+}
+
+/// Turned a quarter round and mirrored: what ran down runs across.
+Vector<F32> turned(Vector<F32> coordinates)
+{
+    for (S32 i = 0; i + 1 < coordinates.size(); i += 2)
+        std::swap(coordinates[i], coordinates[i + 1]);
+    return coordinates;
+}
+
+/// Solid walls laid across one another in pairs, many edges of each crossing many of the other, each pair in a cell
+/// of its own in rows of 26.
+Vector<WallRec> crossedPairs(const Vector<F32>& first, const Vector<F32>& second, S32 pairs, F32 cell)
+{
+    Vector<WallRec> walls;
+    for (S32 i = 0; i < pairs; i++) {
+        const Point at(static_cast<F32>(i % 26) * cell, static_cast<F32>(i / 26) * cell);
+        walls.push_back(WallRec(1, true, moved(first, at)));
+        walls.push_back(WallRec(1, true, moved(second, at)));
+    }
+    return walls;
+}
+
 /// Thin walls across as many others, 40 units apart.
 Vector<WallRec> grid(S32 across)
 {
@@ -405,7 +435,7 @@ TEST_F(WallLimitsTest, AWallAddedInPlayIsWeighedAgainstWhatItCanMeetAndNoLess)
     const auto nearby = [&](const Rect& area) {
         return server().getGameObjDatabase()->query<Barrier>(BarrierTypeNumber, area);
     };
-    S64 before = 0;
+    WallLimits::PlayCost before;
     ASSERT_EQ(WallLimits::findAddedExcess(existing, before), "");
 
     const struct
@@ -426,14 +456,59 @@ TEST_F(WallLimitsTest, AWallAddedInPlayIsWeighedAgainstWhatItCanMeetAndNoLess)
         Vector<Barrier*> added;
         for (const std::unique_ptr<Barrier>& barrier : barriers)
             added.push_back(barrier.get());
-        const S64 bound = WallLimits::boundAddedCost(nearby, added);
-        EXPECT_LE(bound, mostBound);
+        const WallLimits::PlayCost bound = WallLimits::boundAddedCost(nearby, added, before);
+        EXPECT_LE(bound.total() - before.total(), mostBound);
 
         Vector<Barrier*> all = existing;
         all.append(added);
+        WallLimits::PlayCost measure;
         S64 after = 0;
-        EXPECT_EQ(WallLimits::findAddedExcess(all, after), "");
-        EXPECT_LE(after, before + bound + WallLimits::AtOnceAllowance);
+        EXPECT_EQ(WallLimits::findAddedExcess(all, measure, &after), "");
+        EXPECT_LE(after, bound.total() + WallLimits::AtOnceAllowance);
+    }
+}
+
+TEST_F(WallLimitsTest, AWallAddedInPlayThatBringsAWideRowOfEdgesIsWeighedWithTheCrossingsAlreadyThere)
+{
+    // Each crossing is weighed by the most edges that reach across one height, so a wall whose row of edges is wider
+    // than any multiplies the weight of every crossing, though it meets none of them: levels that loaded within the
+    // limits were taken far past them by one such wall, weighed alone.
+    const struct
+    {
+        std::string name;
+        Vector<WallRec> field;
+        WallRec wide;
+    } cases[] = {
+        {"saws laid across saws", crossedPairs(sawtooth(40, 100), sawtooth(40, 100, true), 520, 200),
+         WallRec(1, true, moved(sawtooth(1000, 3000, true), {-5000, -5000}))},
+        {"combs laid across combs", crossedPairs(comb(20), turned(comb(20)), 450, 1100),
+         WallRec(1, true, moved(comb(332), {-5000, -5000}))},
+    };
+    for (const auto& [name, field, wide] : cases) {
+        SCOPED_TRACE(name);
+        log().clear();
+        host(level("Crossings", toLines(field)));
+        ASSERT_EQ(currentLevel(), "Crossings") << log().text();
+        // Measured once; from then on each added wall is weighed by what it may add.
+        addLevelLine("BarrierMaker 10 -9000 -9000 -8900 -9000");
+        ASSERT_EQ(objects<Barrier>().size(), field.size() + 1) << log().text();
+
+        addLevelLine(toLines({wide}));
+
+        EXPECT_EQ(WallLimits::findExcess(objects<Barrier>(), true), "");
+        EXPECT_EQ(objects<Barrier>().size(), field.size() + 1);
+        EXPECT_TRUE(log().contains("Ignoring a wall: The")) << log().text();
+
+        // The rows of the pairs, side by side, are not joined together, so a small wall apart from them all is let in
+        // on its weight: measuring the level again for it took 130 ms.
+        WallLimits::PlayCost cost;
+        ASSERT_EQ(WallLimits::findAddedExcess(objects<Barrier>(), cost), "");
+        const WallRec::Barriers small = WallRec(10, false, {-9000, -8000, -8900, -8000}).makeBarriers();
+        const auto nearby = [&](const Rect& area) {
+            return server().getGameObjDatabase()->query<Barrier>(BarrierTypeNumber, area);
+        };
+        EXPECT_LE(WallLimits::boundAddedCost(nearby, {small[0].get()}, cost).total() + WallLimits::AtOnceAllowance,
+                  WallLimits::MaxCost);
     }
 }
 
