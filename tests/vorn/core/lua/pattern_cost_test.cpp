@@ -364,6 +364,7 @@ TEST_F(PatternCallTest, ABacktrackingPatternIsRefusedBeforeItHoldsTheServer)
         "string.gsub(string.rep('a', 120), 'a-a-a-b', '')",
         "for _ in string.gmatch(string.rep('a', 300), 'a-a-a-b') do end",
         "for _ in string.gfind('x' .. string.rep('a', 300), 'a-a-a-b') do end",
+        "for _ in (string.rep('ab\\n', 1000) .. string.rep('x', 20000)):gmatch('(.-)\\n') do end",
         "string.gsub(string.rep('(', 40000), '%b()', '')",
         "string.find(string.rep('a', 3000), '(a*)%1b')",
         "string.gsub(string.rep('a', 300), 'a-a-a-b', '', -2147483649)",
