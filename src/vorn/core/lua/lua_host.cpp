@@ -285,23 +285,25 @@ struct KeptIterationBound
 {
     std::string_view subject;
     std::string_view pattern;
-    bool isRead = false;
     PatternCost::IterationBound bound;
 };
 
+/// The upvalues of the library's iterator, which are also the first of the game's.
 constexpr S32 IteratedSubject = 1;
 constexpr S32 IteratedPattern = 2;
 constexpr S32 IterationPosition = 3;
+constexpr S32 KeptBound = 4;
+constexpr S32 LibraryIterator = 5;
 
-/// Walks each step of the library's iterator, from where its iteration stands, before the iterator takes it.
+/// Walks each step of the library's iterator, from where its iteration stands, before the iterator takes it; then runs
+/// the iterator's function in this frame, a call fewer for each step. This closure holds the iterator's text, pattern
+/// and position as its own first upvalues, which the function reads and moves on as it would its own.
 S32 iterateWithinCost(lua_State* L)
 {
-    lua_settop(L, 0);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_getupvalue(L, 1, IterationPosition);
-    const auto position = static_cast<std::size_t>(std::max<lua_Integer>(lua_tointeger(L, 2), 0));
-    auto& kept = *static_cast<KeptIterationBound*>(lua_touserdata(L, lua_upvalueindex(2)));
-    if (kept.isRead && position <= kept.subject.size()) {
+    const auto position =
+        static_cast<std::size_t>(std::max<lua_Integer>(lua_tointeger(L, lua_upvalueindex(IterationPosition)), 0));
+    auto& kept = *static_cast<KeptIterationBound*>(lua_touserdata(L, lua_upvalueindex(KeptBound)));
+    if (position <= kept.subject.size()) {
         const U64 budget = PatternCost::budgetFor(kept.subject.size());
         const U64 bound = PatternCost::iterationStepBound(kept.subject, kept.pattern, position, budget, kept.bound);
         if (!goesAtOnce(bound, budget)) {
@@ -316,14 +318,22 @@ S32 iterateWithinCost(lua_State* L)
             // The library's iterator would try again every start that the walk found no match at.
             if (step.matchStart) {
                 lua_pushinteger(L, static_cast<lua_Integer>(*step.matchStart));
-                lua_setupvalue(L, 1, IterationPosition);
+                lua_replace(L, lua_upvalueindex(IterationPosition));
             }
         }
     } else {
         LuaLimits::stopIfOutOfTime(L);
     }
+    lua_settop(L, 0);
+    return lua_tocfunction(L, lua_upvalueindex(LibraryIterator))(L);
+}
 
-    lua_settop(L, 1);
+/// An iterator whose upvalues are not a text, a pattern and a position is left unweighed, as any other function.
+S32 iterateUnweighed(lua_State* L)
+{
+    LuaLimits::stopIfOutOfTime(L);
+    lua_settop(L, 0);
+    lua_pushvalue(L, lua_upvalueindex(1));
     lua_call(L, 0, LUA_MULTRET);
     return lua_gettop(L);
 }
@@ -343,19 +353,39 @@ std::optional<std::string_view> upvalueText(lua_State* L, S32 upvalue)
     return text;
 }
 
+/// Whether the function on the top of the stack is a function of the library with a number as the upvalue of the
+/// position and no upvalue after it.
+bool holdsAPositionLast(lua_State* L)
+{
+    if (!lua_tocfunction(L, -1))
+        return false;
+    if (lua_getupvalue(L, -1, KeptBound)) {
+        lua_pop(L, 1);
+        return false;
+    }
+    if (!lua_getupvalue(L, -1, IterationPosition))
+        return false;
+    const bool isNumber = lua_type(L, -1) == LUA_TNUMBER;
+    lua_pop(L, 1);
+    return isNumber;
+}
+
 S32 iterateWithinCostFromTheStart(lua_State* L)
 {
     checkPatternDepth(L);
     callWrapped(L);
-    static_assert(std::is_trivially_destructible_v<KeptIterationBound>, "a userdata is freed without its destructor");
-    auto* kept = new (lua_newuserdata(L, sizeof(KeptIterationBound))) KeptIterationBound();
-    lua_insert(L, -2);
     const std::optional<std::string_view> subject = upvalueText(L, IteratedSubject);
     const std::optional<std::string_view> pattern = upvalueText(L, IteratedPattern);
-    if (subject && pattern)
-        *kept = {*subject, *pattern, true, {}};
-    lua_insert(L, -2);
-    lua_pushcclosure(L, iterateWithinCost, 2);
+    if (!subject || !pattern || !holdsAPositionLast(L)) {
+        lua_pushcclosure(L, iterateUnweighed, 1);
+        return 1;
+    }
+    for (S32 upvalue = IteratedSubject; upvalue <= IterationPosition; ++upvalue)
+        lua_getupvalue(L, -upvalue, upvalue);
+    static_assert(std::is_trivially_destructible_v<KeptIterationBound>, "a userdata is freed without its destructor");
+    new (lua_newuserdata(L, sizeof(KeptIterationBound))) KeptIterationBound{*subject, *pattern, {}};
+    lua_pushvalue(L, -5);
+    lua_pushcclosure(L, iterateWithinCost, LibraryIterator);
     return 1;
 }
 

@@ -787,9 +787,13 @@ ScanBound::ScanBound(std::string_view subject, std::string_view pattern)
         if (mayFail(items[i].kind))
             alwaysMatches = i + 1;
     }
-    const auto gateAfter = [&](std::size_t i) -> std::optional<std::size_t> {
+    const auto afterCaptures = [&](std::size_t i) {
         while (i < count && items[i].kind == Item::Kind::Capture)
             ++i;
+        return i;
+    };
+    const auto gateAfter = [&](std::size_t i) -> std::optional<std::size_t> {
+        i = afterCaptures(i);
         return i < count && isGate(items[i].kind) ? std::optional(i) : std::nullopt;
     };
 
@@ -881,12 +885,30 @@ ScanBound::ScanBound(std::string_view subject, std::string_view pattern)
         mPerFailingAttempt = stepsUpTo(0, *firstGate);
         mPassingStarts = runs.occurrences(classes[*firstGate]);
     }
+
+    // A pattern that opens with a lazy repetition of a class C, then a gate D after which nothing may fail, where every
+    // character is in C or in D, such as `(.-)\n`: an attempt from `s` tries the gate at `s`, `s + 1` and on, and
+    // takes each character that the gate does not with C, so it runs over the run of C without D from `s` and then
+    // stands at the end of the text or at a character that C does not take or the gate does. The latter is in D, so
+    // the gate takes it and the attempt matches. So an attempt fails only where that run reaches the end of the text;
+    // then so does the run from every later start, and every later attempt fails too. A scan that stops at its first
+    // match thus makes one attempt, or fails from each start of a run that reaches the end, which is no longer than
+    // the longest run of C without D: that many attempts and one more, each within the bound of one.
+    const std::size_t first = afterCaptures(0);
+    if (first < count && items[first].kind == Item::Kind::Lazy && repetitions[first].runBeforeGate &&
+        (classes[first] | classes[*repetitions[first].gate]).all())
+        mAttemptsToAMatch = plus(runs.longest(*repetitions[first].runBeforeGate), 1);
 }
 
 U64 ScanBound::ofAttempts(U64 attempts) const
 {
     const U64 passing = std::min(attempts, mPassingStarts);
     return plus(times(passing, mPerAttempt), times(attempts - passing, mPerFailingAttempt));
+}
+
+U64 ScanBound::ofAttemptsToTheFirstMatch(U64 attempts) const
+{
+    return ofAttempts(std::min(attempts, mAttemptsToAMatch));
 }
 
 U64 worstFindSteps(std::size_t length, std::string_view pattern, std::size_t init)
@@ -902,7 +924,7 @@ U64 worstSubstituteSteps(std::size_t length, std::string_view pattern, S64 maxRe
 U64 textFindSteps(std::string_view subject, std::string_view pattern, std::size_t init)
 {
     const auto [unanchored, anchored] = anchorOf(pattern);
-    return ScanBound(subject, unanchored).ofAttempts(attemptsOf(anchored, subject.size(), init));
+    return ScanBound(subject, unanchored).ofAttemptsToTheFirstMatch(attemptsOf(anchored, subject.size(), init));
 }
 
 U64 textSubstituteSteps(std::string_view subject, std::string_view pattern, S64 maxReplacements,
@@ -916,7 +938,7 @@ U64 textSubstituteSteps(std::string_view subject, std::string_view pattern, S64 
 
 U64 textIterationStepSteps(std::size_t length, const ScanBound& bound, std::size_t position)
 {
-    return bound.ofAttempts(attemptsOf(false, length, position));
+    return bound.ofAttemptsToTheFirstMatch(attemptsOf(false, length, position));
 }
 
 U64 worstIterationStepSteps(std::size_t length, std::string_view pattern, std::size_t position)

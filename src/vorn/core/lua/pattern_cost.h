@@ -205,11 +205,16 @@ public:
 
     /// The most that `attempts` match attempts, each from a different start, may take together.
     U64 ofAttempts(U64 attempts) const;
+    /// The same for a scan that stops at its first match, as a search and a step of an iteration do.
+    U64 ofAttemptsToTheFirstMatch(U64 attempts) const;
 
 private:
     static constexpr U64 None = ~U64(0);
 
     U64 mPerAttempt = None;
+    /// The most attempts that a scan which stops at its first match can make, for a pattern whose attempts fail only
+    /// where no later one can match (such as `(.-)\n`), else `None`.
+    U64 mAttemptsToAMatch = None;
     /// What an attempt costs whose first item does not take the character at its start, and how many starts of the
     /// text hold a character that it takes.
     U64 mPerFailingAttempt = None;

@@ -89,6 +89,18 @@ public:
         return text;
     }
 
+    /// A lazy repetition up to a character after which nothing may fail, as a split into lines or fields is written:
+    /// some whose attempts fail only at the end of the text, such as `(.-)a`, and some that fail within it.
+    std::string splitPattern()
+    {
+        constexpr const char* Repeated[] = {".", "[^a]", "%A", "[^%s]", "a", "%S"};
+        constexpr const char* Ends[] = {"a", "%a", "a+", "%s", "b", "[a ]"};
+        constexpr const char* Tails[] = {"", "()", "b*", "(%a-)", "b?"};
+        const bool captures = pick(2) == 0;
+        return std::string(captures ? "(" : "") + Repeated[pick(std::size(Repeated))] + "-" + (captures ? ")" : "") +
+               Ends[pick(std::size(Ends))] + Tails[pick(std::size(Tails))];
+    }
+
 private:
     std::size_t pick(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(mRandom); }
 
@@ -177,6 +189,7 @@ TEST(PatternCostTest, NoWalkTakesMoreStepsThanTheBoundThatSparesIt)
     S32 walked = 0;
     S32 walkedOverLongTexts = 0;
     S32 walkedByWhatTheTextHolds = 0;
+    S32 walkedToTheFirstMatch = 0;
     for (S32 round = 0; round < Rounds; ++round) {
         std::string subject = maker.subject();
         if (round % 3 == 1) {  // long runs of the same few letters
@@ -186,7 +199,7 @@ TEST(PatternCostTest, NoWalkTakesMoreStepsThanTheBoundThatSparesIt)
             while (subject.size() < LongText)
                 subject += maker.subject();
         }
-        const std::string pattern = maker.pattern();
+        const std::string pattern = round % 4 == 3 ? maker.splitPattern() : maker.pattern();
         const std::size_t start = subject.size() / (1 + round % 4);
         const S64 maxReplacements = round % 5 == 0 ? 2 : static_cast<S64>(subject.size() + 1);
         const U64 stepsPerReplacement = round % 4;
@@ -214,14 +227,18 @@ TEST(PatternCostTest, NoWalkTakesMoreStepsThanTheBoundThatSparesIt)
 
         expectWithin(PatternCost::textFindSteps(subject, pattern, start), find, walkedByWhatTheTextHolds);
         const PatternCost::ScanBound scan(subject, pattern);
-        expectWithin(PatternCost::textIterationStepSteps(subject.size(), scan, start), iterate,
-                     walkedByWhatTheTextHolds);
+        const U64 iterationStep = PatternCost::textIterationStepSteps(subject.size(), scan, start);
+        expectWithin(iterationStep, iterate, walkedByWhatTheTextHolds);
+        // A scan that stops at its first match may be bounded below its attempts from every start.
+        walkedToTheFirstMatch += iterationStep <= LongestWalk &&
+                                 iterationStep < scan.ofAttempts(subject.size() - std::min(start, subject.size()) + 1);
         expectWithin(PatternCost::textSubstituteSteps(subject, pattern, maxReplacements, stepsPerReplacement),
                      substitute, walkedByWhatTheTextHolds);
     }
     EXPECT_GT(walked, Rounds);
     EXPECT_GT(walkedByWhatTheTextHolds, Rounds);
     EXPECT_GT(walkedOverLongTexts, Rounds / 2);  // patterns that cannot backtrack are bounded over long texts too
+    EXPECT_GT(walkedToTheFirstMatch, Rounds / 20);
 }
 
 TEST(PatternCostTest, AKeptReadAnswersAsAFreshReadOfThePatternAsItIsNow)
@@ -272,6 +289,7 @@ TEST(PatternCostTest, PatternsThatBacktrackOverShortRunsOfALongTextAreBoundedWit
     }
     const std::string oneLine = std::string(table.size() - 1, 'x') + "\n";
     const std::string oneWord = std::string(table.size(), 'x');
+    const std::string unendedLastLine = table + std::string(table.size(), 'x');
     const U64 budget = PatternCost::budgetFor(table.size());
     struct Case
     {
@@ -280,9 +298,13 @@ TEST(PatternCostTest, PatternsThatBacktrackOverShortRunsOfALongTextAreBoundedWit
         bool bounded;
     };
     const Case cases[] = {
-        {"(.-)\n", table, true},           {"(%S+)%s+(%d+)%s+([%d%.]+)", table, true},      {"%s+$", table, true},
-        {"(.-)\n", oneLine, false},  // each start reads on to the one line end
-        {"(%S+)%s+(%d+)", oneWord, false}, {"%s+$", std::string(table.size(), ' '), false},
+        {"(.-)\n", table, true},
+        {"(%S+)%s+(%d+)%s+([%d%.]+)", table, true},
+        {"%s+$", table, true},
+        {"(.-)\n", oneLine, false},          // each start reads on to the one line end
+        {"(.-)\n", unendedLastLine, false},  // each start in the last line reads on to the end, and fails
+        {"(%S+)%s+(%d+)", oneWord, false},
+        {"%s+$", std::string(table.size(), ' '), false},
     };
     for (const Case& c : cases) {
         ASSERT_GT(PatternCost::worstIterationStepSteps(c.text.size(), c.pattern, 0), budget) << c.pattern;
@@ -292,6 +314,11 @@ TEST(PatternCostTest, PatternsThatBacktrackOverShortRunsOfALongTextAreBoundedWit
         EXPECT_EQ(PatternCost::textSubstituteSteps(c.text, c.pattern, c.text.size() + 1, 1) <= budget, c.bounded)
             << c.pattern;
     }
+    // A step of an iteration over lines reads on to the next line end only: a line's work, which the library may do
+    // without a look at the clock.
+    const PatternCost::ScanBound lines(table, "(.-)\n");
+    EXPECT_LT(PatternCost::textIterationStepSteps(table.size(), lines, 0), 10'000U);
+    EXPECT_LT(PatternCost::textFindSteps(table, "(.-)\n", table.size() / 2), 10'000U);
 }
 
 TEST(PatternCostTest, AReplacementCountsTheCapturesThatItNames)
@@ -337,6 +364,7 @@ TEST_F(PatternCallTest, ABacktrackingPatternIsRefusedBeforeItHoldsTheServer)
         "string.gsub(string.rep('a', 120), 'a-a-a-b', '')",
         "for _ in string.gmatch(string.rep('a', 300), 'a-a-a-b') do end",
         "for _ in string.gfind('x' .. string.rep('a', 300), 'a-a-a-b') do end",
+        "for _ in (string.rep('ab\\n', 1000) .. string.rep('x', 20000)):gmatch('(.-)\\n') do end",
         "string.gsub(string.rep('(', 40000), '%b()', '')",
         "string.find(string.rep('a', 3000), '(a*)%1b')",
         "string.gsub(string.rep('a', 300), 'a-a-a-b', '', -2147483649)",
