@@ -71,8 +71,9 @@ void ServerGame::changeLevelOnRequest()
 
     S32 index = request.index;
     const bool isRestart = !request.isRelative && index == REPLAY_LEVEL;
+    // A step back from the first level is the last one, and never one of the negative `LevelChoice`s.
     if (request.isRelative && getLevelCount() > 0)
-        index = S32((S64(getCurrentLevelIndex()) + index) % getLevelCount());
+        index = S32(((S64(getCurrentLevelIndex()) + index) % getLevelCount() + getLevelCount()) % getLevelCount());
     cycleLevel(getAbsoluteLevelIndex(index));
 
     GameType* gameType = getGameType();
