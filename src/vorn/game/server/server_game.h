@@ -5,6 +5,7 @@
 #include "vorn/game/rules/level_source.h"
 #include "vorn/game/server/level_choice.h"
 
+#include <chrono>
 #include <deque>
 #include <optional>
 
@@ -109,7 +110,9 @@ public:
     /// Switches at once, which deletes the `GameType` and every object: never call it from one of them.
     void cycleLevel(S32 levelChoice);
     /// A player's request for a level, which comes at the start of the next step and is then announced: a load within
-    /// a step would add its scripts' time to what that step's scripts had taken, and the players wait for both. The
+    /// a step would add its scripts' time to what that step's scripts had taken, and the players wait for both. After a
+    /// load, requests wait until the game has played for as long as it took, so that loads hold at most half of the
+    /// server's time however often players ask. The
     /// index is relative to the level that is current then when `isRelative`, else a level or a `LevelChoice`. A
     /// request that its player makes while an earlier one of theirs still waits takes its place.
     void requestLevelChange(const StringTableEntry& requester, S32 index, bool isRelative);
@@ -243,6 +246,7 @@ private:
     /// A change that is due comes first in the step, so that the scripts of its load have the step to themselves.
     void changeLevelIfDue();
     void changeLevelOnRequest();
+    void switchToLevel(S32 levelChoice);
     void switchLevelAfterGame();
     void switchLevelIfDeserted();
     void endLevel();
@@ -279,8 +283,10 @@ private:
         S32 index;
         bool isRelative;
     };
-    /// In the order of their asking; one a step comes, at most one for each player.
+    /// In the order of their asking; one a step comes, at most one for each player, and none before the game has
+    /// played for as long as the last load took.
     std::deque<LevelRequest> mLevelRequests;
+    std::chrono::steady_clock::time_point mLevelRequestsWaitUntil{};
 
     bool mShuttingDown = false;
     std::string mShutdownReason;

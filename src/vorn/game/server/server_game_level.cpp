@@ -50,7 +50,7 @@ void ServerGame::changeLevelIfDue()
 {
     // A request came in before any end of the game that followed it in the same step, and its level replaces the one
     // that the end would bring.
-    if (!mLevelRequests.empty())
+    if (!mLevelRequests.empty() && std::chrono::steady_clock::now() >= mLevelRequestsWaitUntil)
         changeLevelOnRequest();
     else if (std::exchange(mLevelSwitchDue, false))
         switchLevelAfterGame();
@@ -71,8 +71,9 @@ void ServerGame::changeLevelOnRequest()
 
     S32 index = request.index;
     const bool isRestart = !request.isRelative && index == REPLAY_LEVEL;
+    // A step back from the first level is the last one, and never one of the negative `LevelChoice`s.
     if (request.isRelative && getLevelCount() > 0)
-        index = S32((S64(getCurrentLevelIndex()) + index) % getLevelCount());
+        index = S32(((S64(getCurrentLevelIndex()) + index) % getLevelCount() + getLevelCount()) % getLevelCount());
     cycleLevel(getAbsoluteLevelIndex(index));
 
     GameType* gameType = getGameType();
@@ -103,6 +104,16 @@ void ServerGame::switchLevelIfDeserted()
 }
 
 void ServerGame::cycleLevel(S32 levelChoice)
+{
+    const auto started = std::chrono::steady_clock::now();
+    switchToLevel(levelChoice);
+    // Each load may hold the players for the limit of one call, and players who ask for a level in every step would
+    // keep the server in loads: a player's next level waits until the game has had as long again.
+    const auto ended = std::chrono::steady_clock::now();
+    mLevelRequestsWaitUntil = ended + (ended - started);
+}
+
+void ServerGame::switchToLevel(S32 levelChoice)
 {
     // The players wait for a level's load as for a tick, and its scripts together have the limit of one call.
     const ScriptTimeShares::Load loading(getScriptTimeShares());

@@ -244,6 +244,8 @@ TEST_F(RolesTest, LevelChangesAreAnnounced)
         {NEXT_LEVEL, false, 1, "Ann changed the level to Second."},
         {REPLAY_LEVEL, false, 1, "Ann restarted the current level."},
         {99, false, 1, "Ann changed the level to Second."},
+        // Two steps back from the second of two levels: itself, not the choice of the next level.
+        {-2, true, 1, "Ann changed the level to Second."},
         {S32Max, true, 0, "Ann changed the level to Arena."},
     };
     for (const auto& [index, isRelative, level, announcement] : cases) {

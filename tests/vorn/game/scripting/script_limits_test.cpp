@@ -15,6 +15,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace Vorn::Test {
 namespace {
@@ -481,6 +482,46 @@ TEST_F(ScriptLimitsTest, TheLevelsRobotsThatStartLateInABusyTickAreNotCutShort)
     EXPECT_LT(playForLongestTick(2000), 1500ms);
     EXPECT_EQ(robots().getBotCount(), 9) << log().text();
     EXPECT_EQ(robots().getWaitingBotCount(), 0);
+}
+
+TEST_F(ScriptLimitsTest, PlayersWhoAskForALevelInEveryStepHoldTheServerInLoadsForHalfOfItsTimeAtMost)
+{
+    // A level whose generator takes 600 ms, which a player asks to restart in every step: the game plays between two
+    // of its loads for as long as one took, and a request that waited still comes.
+    folder().write("levels/slow.levelgen", std::string(Busy) + "function main() busy(600) end");
+    hostLevels({"GameType 10 8\nLevelName Slow\nScript slow.levelgen\nTeam Blue 0 0 1\nSpawn 0 0 0\n"});
+    HeadlessClient& ann = join("Ann");
+    play(200);
+
+    using Clock = std::chrono::steady_clock;
+    // The steps that held a load, the time that they took, and the time of all, in real time.
+    const auto stepsOfLoads = [&](Clock::duration stretch, bool askInEveryStep) {
+        std::tuple<S32, Clock::duration, Clock::duration> loads{};
+        const Clock::time_point start = Clock::now();
+        while (Clock::now() - start < stretch) {
+            if (askInEveryStep)
+                ann.getConnectionToServer()->c2sRequestLevelChange(REPLAY_LEVEL, false);
+            const Clock::time_point stepStart = Clock::now();
+            tick();
+            if (const Clock::duration took = Clock::now() - stepStart; took > 300ms)
+                loads = {std::get<0>(loads) + 1, std::get<1>(loads) + took, {}};
+            // At a server's pace, which a request in every step would otherwise outrun.
+            std::this_thread::sleep_for(std::chrono::milliseconds(TickMs));
+        }
+        std::get<2>(loads) = Clock::now() - start;
+        return loads;
+    };
+
+    const auto [count, inLoads, all] = stepsOfLoads(4s, true);
+    EXPECT_GE(count, 2);
+    // Half of the time, and the load that the stretch ended in.
+    EXPECT_LT(inLoads, all / 2 + 700ms) << count << " loads held the server for "
+                                        << std::chrono::duration<double, std::milli>(inLoads).count() << " ms of "
+                                        << std::chrono::duration<double, std::milli>(all).count();
+
+    ann.getConnectionToServer()->c2sRequestLevelChange(REPLAY_LEVEL, false);
+    EXPECT_EQ(std::get<0>(stepsOfLoads(1500ms, false)), 1) << "the request that waited came";
+    EXPECT_TRUE(ann.wasTold("Ann restarted the current level.")) << ann.transcript();
 }
 
 TEST_F(ScriptLimitsTest, TheGamesOwnWorkThatAScriptAsksForStopsAtItsSliceOfABusyTick)
