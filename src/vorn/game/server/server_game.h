@@ -112,9 +112,9 @@ public:
     /// A player's request for a level, which comes at the start of the next step and is then announced: a load within
     /// a step would add its scripts' time to what that step's scripts had taken, and the players wait for both. After a
     /// load, requests wait until the game has played for as long as it took, so that loads hold at most half of the
-    /// server's time however often players ask. The
-    /// index is relative to the level that is current then when `isRelative`, else a level or a `LevelChoice`. A
-    /// request that its player makes while an earlier one of theirs still waits takes its place.
+    /// server's time however often players ask. The index is relative to the level that is current then when
+    /// `isRelative`, else a level or a `LevelChoice`. A request that its player makes while an earlier one of theirs
+    /// still waits takes its place.
     void requestLevelChange(const StringTableEntry& requester, S32 index, bool isRelative);
     /// A game has ended; the next level follows after `LevelSwitchTime`.
     void resetLevelSwitchTimer() { mLevelSwitchTimer.reset(); }
