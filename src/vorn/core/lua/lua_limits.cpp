@@ -67,6 +67,7 @@ lua_State* LuaLimits::newState()
 {
     // What was known of an interpreter that these limits had before is gone with it.
     mTableOfTexts = mNewTable = mJoinBuffer = nullptr;
+    mJoinBufferSize = 0;
     mTableOfTextsSize = 0;
     mLargeBlocks = {};
     mLargestPower = -1;
@@ -124,7 +125,7 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
         limits.countLargeBlock(block, oldSize, oldAccount, false, wasResized);
     if (newSize == 0) {
         if (block && block == limits.mJoinBuffer)
-            limits.mJoinBuffer = nullptr;
+            limits.setJoinBuffer(nullptr, 0);
         if (block)
             limits.forgetSharedTextsIn(block, oldSize);
         std::free(block);
@@ -173,7 +174,7 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
         ledger.give(oldAccount, oldBytes);
     limits.mMemoryInUse = limits.mMemoryInUse - oldBytes + newBytes;
     if (isJoinBuffer || (!block && newSize == limits.mJoinBufferMarker))
-        limits.mJoinBuffer = resized;
+        limits.setJoinBuffer(resized, newSize);
     limits.countLargeBlock(resized, newSize, newAccount, true, block != nullptr);
     if (mayBeTable) {
         limits.mNewTable = resized;
@@ -323,6 +324,13 @@ void LuaLimits::countLargeBlock(const void* block, std::size_t size, ScriptBudge
     paceRunning();
 }
 
+void LuaLimits::setJoinBuffer(void* buffer, std::size_t size)
+{
+    mJoinBuffer = buffer;
+    if (std::exchange(mJoinBufferSize, size) != size)
+        paceRunning();
+}
+
 bool LuaLimits::isResizedBlock(const void* block, std::size_t size) const
 {
     return size > LargeBytesPerCheck && mResizedBlocks.contains(block);
@@ -419,10 +427,13 @@ void LuaLimits::paceRunning() const
 ///   hear what the players get, a line of at most 255 bytes;
 /// - a text item's text is at most 255 bytes, the level's name is short, and a robot's name, which it chose itself,
 ///   is no longer than a robot's share;
-/// - a file that a script reads must fit in its share, which is checked before the read.
-/// So a script's hook is paced by the smaller of the largest block that scripts hold and the running script's share,
-/// or by the largest when shared holders may be reached, and by the longest shared text: a robot, whose share is
-/// small, is not slowed by the large text of a generator that keeps it to itself. The game's own calls into the
+/// - a file that a script reads must fit in its share, which is checked before the read;
+/// - the buffer for joining texts, which another script may have grown: a join that fits in it takes nothing, and
+///   gives the equal text that another holds, so a script may build, for nothing, a text as long as the buffer.
+/// So a script's hook is paced by the smaller of the largest block that scripts hold and the larger of the running
+/// script's share and the buffer for joining, or by the largest when shared holders may be reached, and by the longest
+/// shared text: a robot, whose share is small, is not slowed by the large text of a generator that keeps it to itself,
+/// once the collector has brought the buffer back to the size of what is joined. The game's own calls into the
 /// scripts may reach anything, and are paced by the largest block and the longest shared text.
 S32 LuaLimits::getInstructionsPerCheck() const
 {
@@ -431,7 +442,7 @@ S32 LuaLimits::getInstructionsPerCheck() const
     // The largest block is less than twice the power of two that counts it.
     std::size_t reach = mLargestPower < 0 ? 0 : std::size_t{2} << mLargestPower;
     if (mCurrent != ScriptBudget::HostAccount && !mMayReachSharedHolders)
-        reach = std::min(reach, mLedger->getShare(mCurrent));
+        reach = std::min(reach, std::max(mLedger->getShare(mCurrent), mJoinBufferSize));
     reach = std::max(reach, mLongestSharedText);
     if (reach <= LargeBytesPerCheck)
         return InstructionsPerCheck;

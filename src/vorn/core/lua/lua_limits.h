@@ -194,6 +194,8 @@ private:
     /// no text, and is only noted.
     void countLargeBlock(const void* block, std::size_t size, ScriptBudget::Account account, bool isHeld,
                          bool isResized);
+    /// Notes where the buffer for joining texts now lies, and how large it is, which paces the running script.
+    void setJoinBuffer(void* buffer, std::size_t size);
     /// Whether a block is a large one that `countLargeBlock` noted as made by resizing.
     bool isResizedBlock(const void* block, std::size_t size) const;
     /// A full collection, whose errors end it and nothing else.
@@ -239,6 +241,7 @@ private:
     /// The interpreter's one buffer for joining texts, which grows to the longest text joined: every script uses it,
     /// so it goes, whole, to the one that needs it larger, which needs all of it.
     void* mJoinBuffer = nullptr;
+    std::size_t mJoinBufferSize = 0;
     std::size_t mJoinBufferMarker = 0;
 
     /// How many large blocks the scripts hold of each power of two, and the thread that runs a script's instructions

@@ -68,6 +68,35 @@ protected:
         shares.setTickLimit(10s);
     }
 
+    /// For the cases of a robot that compares long texts: each call may take 50 ms, and no bound of a tick or of the
+    /// scripts' shares of time stops it first.
+    void limitEachCallTo50ms()
+    {
+        letTicksRunLong();
+        LuaScriptRunner::getTimeShares().setAllowance(10s);
+        LuaScriptRunner::getTimeShares().setJointAllowance(10s);
+        limits().setTimeLimit(50ms);
+    }
+
+    /// Runs a loop of the robot's that compares the texts `a` and `b`, which `texts` makes, some thirty times between
+    /// two of its jumps, until it is stopped; says how long it ran. The count of instructions to the hook's next look
+    /// starts afresh with the call, its worst case.
+    std::chrono::steady_clock::duration compareUntilStopped(Robot& reader, const std::string& texts)
+    {
+        constexpr S32 CountThatNoPaceHas = 1000;
+        std::string compare = texts + " while true do";
+        for (S32 i = 0; i < 30; ++i)
+            compare += " if a < b then end";
+        compare += " end";
+        lua_State* L = LuaScriptRunner::getL();
+        lua_sethook(L, lua_gethook(L), lua_gethookmask(L), CountThatNoPaceHas);
+        const auto start = std::chrono::steady_clock::now();
+        const std::string outcome = run(reader, compare);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_TRUE(outcome.find("Script ran too long and was stopped") != std::string::npos) << outcome;
+        return elapsed;
+    }
+
     /// Plays the game for so long, with someone to keep it going, and returns the longest that one tick took.
     std::chrono::steady_clock::duration playForLongestTick(U32 ms)
     {
@@ -1008,9 +1037,6 @@ TEST_F(ScriptLimitsTest, ARobotIsPacedByTheLongTextsThatAnotherScriptHandsIt)
     // zero bytes reads them a byte at a time, some 90 ms for 9 MiB in one instruction, so a robot's call paced by its
     // own share ran on for half a second past its limit. However it reaches them, it stops near the limit.
     host();
-    letTicksRunLong();
-    LuaScriptRunner::getTimeShares().setAllowance(10s);
-    LuaScriptRunner::getTimeShares().setJointAllowance(10s);
     const S32 slowness = ChecksAddresses ? 5 : 1;
     Robot& reader = addRobot("function item() return qb:findAllObjects({}, ObjType.TestItem)[1] end");
     LuaLevelGenerator& generator = addGenerator(R"(
@@ -1020,13 +1046,7 @@ TEST_F(ScriptLimitsTest, ARobotIsPacedByTheLongTextsThatAnotherScriptHandsIt)
         qb:addItem(item)
     )");
     // Set once the texts are built, which a busy machine may take longer for.
-    limits().setTimeLimit(50ms);
-    constexpr S32 CountThatNoPaceHas = 1000;
-    std::string compare = "local a, b = %s while true do";
-    for (S32 i = 0; i < 30; ++i)
-        compare += " if a < b then end";
-    compare += " end";
-
+    limitEachCallTo50ms();
     struct Handing
     {
         const char* how;
@@ -1040,16 +1060,44 @@ TEST_F(ScriptLimitsTest, ARobotIsPacedByTheLongTextsThatAnotherScriptHandsIt)
     };
     for (const Handing& handing : handings) {
         ASSERT_EQ(run(generator, handing.how), "") << handing.how;
-        // The count of instructions to the hook's next look starts afresh with the call, its worst case.
-        lua_State* L = LuaScriptRunner::getL();
-        lua_sethook(L, lua_gethook(L), lua_gethookmask(L), CountThatNoPaceHas);
-        const auto start = std::chrono::steady_clock::now();
-        const std::string outcome = run(reader, formatString(compare.c_str(), handing.reach));
-        const auto elapsed = std::chrono::steady_clock::now() - start;
-        EXPECT_TRUE(outcome.find("Script ran too long and was stopped") != std::string::npos)
-            << handing.how << " gave " << outcome;
-        EXPECT_LT(elapsed, 300ms * slowness) << handing.how;
+        EXPECT_LT(compareUntilStopped(reader, std::string("local a, b = ") + handing.reach), 300ms * slowness)
+            << handing.how;
     }
+}
+
+TEST_F(ScriptLimitsTest, ARobotIsPacedByTheLongTextsThatItJoinsInAnothersBuffer)
+{
+    // A generator keeps texts of zero bytes of every power of two up to 4 MiB, and another one of 8 MiB, for which it
+    // grew the buffer in which texts are joined to 8 MiB. A robot that doubles a text of one zero byte joins in that
+    // buffer without growing it, and each join gives a generator's equal text: it reaches a text four times its share
+    // for nothing, and its call paced by its share ran on for most of a second past its limit. Once the collector has
+    // brought the buffer back to what is joined, the robot keeps its own pace.
+    host();
+    const S32 slowness = ChecksAddresses ? 5 : 1;
+    Robot& reader = addRobot();
+    const auto robotsPace = [&] {
+        const LuaLimits::ChargeTo charge(LuaScriptRunner::getL(), reader.getBudget());
+        return limits().getInstructionsPerCheck();
+    };
+    addGenerator(R"(
+        ladder = {'\0'}
+        for i = 2, 23 do ladder[i] = ladder[i - 1] .. ladder[i - 1] end
+    )");
+    LuaLevelGenerator& generator = addGenerator(R"(
+        local half = '\0'
+        for i = 1, 22 do half = half .. half end
+        top = half .. half
+    )");
+    // The collector halves the buffer as it ends a round, so it is grown again just before the robot runs.
+    ASSERT_EQ(run(generator, "local half = top:sub(1, #top / 2) local again = half .. half"), "");
+    EXPECT_EQ(robotsPace(), 3);
+    limitEachCallTo50ms();
+
+    EXPECT_LT(compareUntilStopped(reader, "local a = '\\0' for i = 1, 23 do a = a .. a end local b = a"),
+              300ms * slowness);
+
+    ASSERT_EQ(run(generator, "collectgarbage()"), "");
+    EXPECT_EQ(robotsPace(), 12);
 }
 
 TEST_F(ScriptLimitsTest, WhatIsHandedOverPacesTheScriptsForAsLongAsTheyMayReachIt)
