@@ -463,23 +463,28 @@ TEST_F(PatternCallTest, AnIteratorUpToAGateIsRefusedWhereverItIsCalledFrom)
     const std::string setUp = "local tail = string.rep('x', 20000) "
                               "local it = ('a\\n' .. tail):gmatch('(.-)\\n') "
                               "local line = it() ";
-    const char* calls[] = {
-        "it()",
-        "coroutine.wrap(function() return it() end)()",
-        "pcall(it) it()",
-        "for _ in ('a\\nb\\n'):gmatch('[^\\n]*') do it() end",
-        "for _ in ('a\\0' .. tail):gmatch('[^%z]-%z') do end",
-        "string.find(tail .. tail, '(()%Z-)%z')",
-        "string.match(tail, '[^,%]]-[,%]]+', -15000)",
-        "for _ in ('\\255' .. tail):gmatch('[^\\128-\\255]-[\\128-\\255]()') do end",
+    // Each refusal walks the step to its budget first.
+    const struct
+    {
+        const char* call;
+        S32 refusals;
+    } cases[] = {
+        {"it()", 1},
+        {"coroutine.wrap(function() return it() end)()", 1},
+        {"pcall(it) it()", 2},  // an error leaves the iteration where it stood
+        {"for _ in ('a\\nb\\n'):gmatch('[^\\n]*') do it() end", 1},
+        {"for _ in ('a\\0' .. tail):gmatch('[^%z]-%z') do end", 1},
+        {"string.find(tail .. tail, '(()%Z-)%z')", 1},
+        {"string.match(tail, '[^,%]]-[,%]]+', -15000)", 1},
+        {"for _ in ('\\255' .. tail):gmatch('[^\\128-\\255]-[\\128-\\255]()') do end", 1},
     };
-    for (const char* call : calls) {
+    for (const auto& c : cases) {
         std::string outcome;
-        const std::string code = setUp + "assert(line == 'a') return pcall(function() " + call + " end)";
+        const std::string code = setUp + "assert(line == 'a') return pcall(function() " + c.call + " end)";
         const std::chrono::milliseconds elapsed = timeRun(code, outcome);
-        EXPECT_TRUE(outcome.starts_with("false ")) << call << ": " << outcome;
-        EXPECT_NE(outcome.find("pattern too complex for a text this long"), std::string::npos) << call;
-        EXPECT_LT(elapsed, 200ms * BuildSlowness) << call;
+        EXPECT_TRUE(outcome.starts_with("false ")) << c.call << ": " << outcome;
+        EXPECT_NE(outcome.find("pattern too complex for a text this long"), std::string::npos) << c.call;
+        EXPECT_LT(elapsed, 200ms * BuildSlowness * c.refusals) << c.call;
     }
     // The lines themselves are taken as the library takes them, from a coroutine and within another iteration.
     EXPECT_EQ(run("local it = ('a\\nbb\\nc\\0\\n'):gmatch('(.-)\\n') local t = {it()} "
