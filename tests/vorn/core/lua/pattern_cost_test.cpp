@@ -5,11 +5,13 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace Vorn::Test {
 namespace {
@@ -241,6 +243,74 @@ TEST(PatternCostTest, NoWalkTakesMoreStepsThanTheBoundThatSparesIt)
     EXPECT_GT(walkedToTheFirstMatch, Rounds / 20);
 }
 
+TEST(PatternCostTest, ASearchUpToAGateIsBoundedByItsAttemptsToTheFirstMatchForEveryFormOfItsClasses)
+{
+    // A lazy repetition up to a gate that takes every character the repetition does not is bounded by the attempts to
+    // its first match, which rests on the classes taking what the library's take, over every byte.
+    constexpr const char* Repeated[] = {".",      "[^\n]",     "%A",     "[^%s]",  "%S",      "[%w%W]", "[^%z]",
+                                        "%Z",     "[\1-\xff]", "[^,%]]", "[^%a_]", "[%a_%A]", "[^a-z]", "[^%%]",
+                                        "[a-%%]", "[]-a]",     "[^]]",   "%C",     "[%c%C]",  "a",      "[^\xff]"};
+    constexpr const char* Gates[] = {"\n", "%z",    "[\n,]", "%,",  "%]", "[%a_]", ".",    "a+",          "%d+", "%s",
+                                     "%p", "[^%w]", "%%",    "[]]", "-",  "%-",    "\xff", "[\x80-\xff]", "a"};
+    constexpr const char* Heads[] = {"", "(", "()", "(()", "((", "^", "^("};
+    constexpr const char* Tails[] = {"", "()", "b*", "(%a-)", "b?", "b", "$", "%1", "%f[%a]", "%bab", "a-b", "\n"};
+
+    PlainLibraries library;
+    std::vector<std::string> classes(std::begin(Repeated), std::end(Repeated));
+    classes.insert(classes.end(), std::begin(Gates), std::end(Gates));
+    for (const std::string& form : classes) {
+        const std::string single = form.back() == '+' ? form.substr(0, form.size() - 1) : form;
+        for (S32 c = 0; c < 256; ++c) {
+            const std::string subject(1, static_cast<char>(c));
+            std::string error;
+            PatternCost::Walk walk(subject, single, 100);
+            EXPECT_EQ(walk.matchAt(0), library.findEnd(subject, single, 0, error)) << "'" << single << "' on " << c;
+        }
+    }
+
+    constexpr S32 Rounds = 20000;
+    constexpr U64 LongestWalk = 4'000'000;
+    std::mt19937 random(97531);
+    const auto pick = [&](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    S32 bounded = 0;
+    S32 toTheFirstMatch = 0;
+    for (S32 round = 0; round < Rounds; ++round) {
+        const std::string head = Heads[pick(std::size(Heads))];
+        // Every third repetition takes any character, so that the gate always ends an attempt within the text.
+        std::string pattern = head + (round % 3 == 1 ? "." : Repeated[pick(std::size(Repeated))]) + "-";
+        pattern += std::string(static_cast<std::size_t>(std::ranges::count(head, '(')), ')') +
+                   Gates[pick(std::size(Gates))] + Tails[pick(std::size(Tails))];
+        // Texts of the gates' and the repetitions' characters, of zero and high bytes, some with a gate only near the
+        // end.
+        constexpr std::string_view Alphabet = std::string_view("aab,\n] _%-1\0\xff\x80Z]", 16);
+        std::string subject;
+        const std::size_t length = round % 3 == 0 ? 300 + pick(300) : pick(40);
+        for (std::size_t i = 0; i < length; ++i)
+            subject += round % 5 == 0 && i + 3 < length ? 'x' : Alphabet[pick(Alphabet.size())];
+        const std::size_t starts[] = {0, pick(subject.size() + 1), subject.size(), subject.size() + 2};
+        const std::size_t start = starts[round % 4];
+        const std::string where = "'" + pattern + "' on '" + subject + "' from " + std::to_string(start);
+
+        const PatternCost::ScanBound scan(subject, pattern);
+        const U64 find = PatternCost::textFindSteps(subject, pattern, start);
+        if (find <= LongestWalk) {
+            EXPECT_FALSE(PatternCost::walkFind(subject, pattern, start, find).isSpent()) << where << " past " << find;
+            ++bounded;
+        }
+        const U64 step = PatternCost::textIterationStepSteps(subject.size(), scan, start);
+        toTheFirstMatch += step < scan.ofAttempts(subject.size() - std::min(start, subject.size()) + 1);
+        if (step <= LongestWalk) {
+            EXPECT_FALSE(PatternCost::walkIterationStep(subject, pattern, start, step).isSpent())
+                << where << " past " << step;
+            ++bounded;
+        }
+    }
+    EXPECT_GT(bounded, Rounds);
+    EXPECT_GT(toTheFirstMatch, Rounds / 40);  // many of them below the attempts from every start
+}
+
 TEST(PatternCostTest, AKeptReadAnswersAsAFreshReadOfThePatternAsItIsNow)
 {
     // The interpreter makes a new text where a freed one was, and a loop asks for the same pattern over texts of
@@ -383,6 +453,45 @@ TEST_F(PatternCallTest, ABacktrackingPatternIsRefusedBeforeItHoldsTheServer)
         EXPECT_LT(elapsed, 200ms * BuildSlowness) << call;
     }
     EXPECT_EQ(run("return ('abc'):find('b')"), "2 2");  // the interpreter goes on as before
+}
+
+TEST_F(PatternCallTest, AnIteratorUpToAGateIsRefusedWhereverItIsCalledFrom)
+{
+    // Taking lines costs a step one attempt as long as every start before the end reaches a gate; a text whose last
+    // line runs on unended makes a step from each start of it, however the script holds and calls the iterator.
+    LuaScriptRunner::getLimits().setTimeLimit(LuaScriptRunner::getLimits().getTimeLimit() * BuildSlowness);
+    const std::string setUp = "local tail = string.rep('x', 20000) "
+                              "local it = ('a\\n' .. tail):gmatch('(.-)\\n') "
+                              "local line = it() ";
+    // Each refusal walks the step to its budget first.
+    const struct
+    {
+        const char* call;
+        S32 refusals;
+    } cases[] = {
+        {"it()", 1},
+        {"coroutine.wrap(function() return it() end)()", 1},
+        {"pcall(it) it()", 2},  // an error leaves the iteration where it stood
+        {"for _ in ('a\\nb\\n'):gmatch('[^\\n]*') do it() end", 1},
+        {"for _ in ('a\\0' .. tail):gmatch('[^%z]-%z') do end", 1},
+        {"string.find(tail .. tail, '(()%Z-)%z')", 1},
+        {"string.match(tail, '[^,%]]-[,%]]+', -15000)", 1},
+        {"for _ in ('\\255' .. tail):gmatch('[^\\128-\\255]-[\\128-\\255]()') do end", 1},
+    };
+    for (const auto& c : cases) {
+        std::string outcome;
+        const std::string code = setUp + "assert(line == 'a') return pcall(function() " + c.call + " end)";
+        const std::chrono::milliseconds elapsed = timeRun(code, outcome);
+        EXPECT_TRUE(outcome.starts_with("false ")) << c.call << ": " << outcome;
+        EXPECT_NE(outcome.find("pattern too complex for a text this long"), std::string::npos) << c.call;
+        EXPECT_LT(elapsed, 200ms * BuildSlowness * c.refusals) << c.call;
+    }
+    // The lines themselves are taken as the library takes them, from a coroutine and within another iteration.
+    EXPECT_EQ(run("local it = ('a\\nbb\\nc\\0\\n'):gmatch('(.-)\\n') local t = {it()} "
+                  "for w in ('x y'):gmatch('%a') do t[#t + 1] = w .. coroutine.wrap(function() return it() "
+                  "end)():gsub('%z', '0') end "
+                  "t[#t + 1] = tostring((it())) return table.concat(t, ',')"),
+              "a,xbb,yc0,nil");
 }
 
 TEST_F(PatternCallTest, TheWalkOverALongTextEndsAtTheDeadline)
