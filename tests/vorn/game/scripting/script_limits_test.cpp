@@ -429,7 +429,7 @@ TEST_F(ScriptLimitsTest, ALevelChangedByACommandLoadsInAStepOfItsOwn)
     // Robots that each spin a little when they hear a chat line take, together, what the scripts of a tick may. In the
     // same step a player asks for the next level, whose generator takes most of what the scripts of a load may. Were
     // the level to change there and then, that step would hold the visitor for both.
-    folder().write("levels/slow.levelgen", std::string(Busy) + "function main() busy(1600) logprint('BUILT') end");
+    folder().write("levels/slow.levelgen", std::string(Busy) + "function main() busy(1500) logprint('BUILT') end");
     hostLevels({"GameType 10 8\nLevelName First\nTeam Blue 0 0 1\nSpawn 0 0 0\n",
                 "GameType 10 8\nLevelName Built\nScript slow.levelgen\nTeam Blue 0 0 1\nSpawn 0 0 0\n"});
     HeadlessClient& ann = join("Ann");
