@@ -555,9 +555,10 @@ TEST_F(ScriptLimitsTest, PlayersWhoAskForALevelInEveryStepHoldTheServerInLoadsFo
 
 TEST_F(ScriptLimitsTest, TheGamesOwnWorkThatAScriptAsksForStopsAtItsSliceOfABusyTick)
 {
-    // The first script takes nearly all that a tick allows its scripts before their calls are cut to a slice; the
-    // second then asks the clipping library for one long piece of work after another, where the count hook cannot
-    // look at the clock. It is stopped at the first piece that would begin past its slice, and not at its own limit.
+    // The first script takes nearly all that a tick allows its scripts before their calls are cut to a slice, less
+    // what the standard robot takes in a build that checks addresses; the second then asks the clipping library for one
+    // long piece of work after another, where the count hook cannot look at the clock. It is stopped at the first piece
+    // that would begin past its slice, and not at its own limit.
     constexpr const char* Clipping = R"(
         local function star(n, radius, dx)
             local points = {}
@@ -577,9 +578,9 @@ TEST_F(ScriptLimitsTest, TheGamesOwnWorkThatAScriptAsksForStopsAtItsSliceOfABusy
         const char* first;
         const char* second;
     } cases[] = {
-        {false, "local ticks = 0 function onTick() ticks = ticks + 1 if ticks == 5 then busy(195) end end",
+        {false, "local ticks = 0 function onTick() ticks = ticks + 1 if ticks == 5 then busy(180) end end",
          "local ticks = 0 function onTick() ticks = ticks + 1 if ticks == 5 then clipForEver() end end"},
-        {true, "function main() Timer:scheduleOnce(function() busy(195) end, 150) end",
+        {true, "function main() Timer:scheduleOnce(function() busy(180) end, 150) end",
          "function main() Timer:scheduleOnce(clipForEver, 150) end"},
     };
     for (const auto& row : cases) {
