@@ -5,6 +5,7 @@
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/lua/lua_name.h"
 #include "vorn/core/lua/lua_proxy.h"
 #include "vorn/core/lua/pattern_cost.h"
 #include "vorn/core/lua/plain_search.h"
@@ -598,7 +599,7 @@ void installRequire(lua_State* L, S32 index, S32 libraries, const std::string& f
 {
     const S32 environment = LuaBase::absoluteIndex(L, index);
     libraries = LuaBase::absoluteIndex(L, libraries);
-    lua_pushliteral(L, "require");
+    RequireName.push(L);
     lua_pushvalue(L, environment);
     lua_newtable(L);
     lua_pushvalue(L, libraries);

@@ -6,6 +6,7 @@
 namespace Vorn {
 
 const LuaName IndexName("__index");
+const LuaName RequireName("require");
 
 void LuaName::push(lua_State* L) const
 {

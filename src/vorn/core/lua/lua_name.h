@@ -35,5 +35,7 @@ private:
 
 /// The metamethod through which the host finds what scripts and classes look up.
 extern const LuaName IndexName;
+/// The function through which a script loads its modules.
+extern const LuaName RequireName;
 
 }  // namespace Vorn

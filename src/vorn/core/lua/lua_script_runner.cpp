@@ -23,6 +23,8 @@ using LuaHost::StackGuard;
 
 const LuaName StackTracerName("_stackTracer");
 const LuaName MainName("main");
+const LuaName GlobalsGlobal("_G");
+const LuaName ArgumentsGlobal("arg");
 
 /// Where the registry finds the runner of an environment, for the callers that know only the environment, such as the
 /// timer. A runner takes its entry out when it lets go of its environment.
@@ -106,7 +108,7 @@ bool LuaScriptRunner::prepareEnvironment()
     mEnvironmentInterpreter = getInterpreterNumber();
 
     pushEnvironment();
-    setSelf("_G");
+    setSelf(GlobalsGlobal);
     return true;
 }
 
@@ -154,15 +156,34 @@ void LuaScriptRunner::setEnvironment() const
     lua_setfenv(getL(), -2);
 }
 
+namespace {
+
+/// With a value, and below it its name, the environment and the value again, sets the name and pops all four.
+void setNamedValue(lua_State* L)
+{
+    ScriptEnvironment::markSet(L, -3, -2);
+    lua_rawset(L, -3);
+    lua_pop(L, 2);
+}
+
+}  // namespace
+
 void LuaScriptRunner::setSelf(const char* name) const
 {
     lua_State* L = getL();
     pushEnvironment();
-    ScriptEnvironment::markSet(L, -1, name);
     lua_pushstring(L, name);
     lua_pushvalue(L, -3);
-    lua_rawset(L, -3);
-    lua_pop(L, 2);
+    setNamedValue(L);
+}
+
+void LuaScriptRunner::setSelf(const LuaName& name) const
+{
+    lua_State* L = getL();
+    pushEnvironment();
+    name.push(L);
+    lua_pushvalue(L, -3);
+    setNamedValue(L);
 }
 
 void LuaScriptRunner::setLuaArgs(const Vector<std::string>& args) const
@@ -173,7 +194,7 @@ void LuaScriptRunner::setLuaArgs(const Vector<std::string>& args) const
         LuaBase::returnString(L, i == 0 ? mScriptName : args[i - 1]);
         lua_rawseti(L, -2, i);
     }
-    setSelf("arg");
+    setSelf(ArgumentsGlobal);
 }
 
 bool LuaScriptRunner::pushFunction(const LuaName& function) const

@@ -114,6 +114,7 @@ protected:
 
     /// Pops a value, such as an object pushed by `bindPush`, into a global of the script.
     void setSelf(const char* name) const;
+    void setSelf(const LuaName& name) const;
 
     bool runHelperInEnvironment(const char* key, ScriptContext context);
 

@@ -16,6 +16,10 @@
 namespace Vorn {
 namespace {
 
+// A script's environment is made whenever a script starts, a robot added in play among them.
+const LuaName NewIndexName("__newindex");
+const LuaName LoadedLibrariesKey("_LOADED");
+
 using LuaHost::StackGuard;
 
 void pushOwnCopy(lua_State* L, S32 index, S32 copies);
@@ -145,7 +149,7 @@ void pushWholeCopy(lua_State* L, S32 index, S32 copies)
     const S32 scratch = lua_gettop(L);
     lua_createtable(L, 0, 1);
     lua_pushvalue(L, copies);
-    lua_setfield(L, -2, "__index");
+    IndexName.setIn(L, -2);
     lua_setmetatable(L, scratch);
 
     lua_pushcfunction(L, copyIntoScratch);
@@ -342,9 +346,10 @@ void pushEnvironmentTable(lua_State* L, S32 copies)
     lua_newtable(L);
     lua_pushvalue(L, LUA_GLOBALSINDEX);
     const S32 state = lua_gettop(L) - StateUpvalueCount + 1;
-    const std::pair<const char*, lua_CFunction> metamethods[] = {{"__index", reachGlobal}, {"__newindex", setGlobal}};
+    const std::pair<const LuaName*, lua_CFunction> metamethods[] = {{&IndexName, reachGlobal},
+                                                                    {&NewIndexName, setGlobal}};
     for (const auto& [name, metamethod] : metamethods) {
-        lua_pushstring(L, name);
+        name->push(L);
         for (S32 i = 0; i < StateUpvalueCount; ++i)
             lua_pushvalue(L, state + i);
         lua_pushcclosure(L, metamethod, StateUpvalueCount);
@@ -369,9 +374,9 @@ void pushLibraries(lua_State* L, S32 copies)
 {
     lua_newtable(L);
     lua_createtable(L, 0, 1);
-    lua_pushliteral(L, "__index");
+    IndexName.push(L);
     lua_pushvalue(L, copies);
-    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    LoadedLibrariesKey.getFrom(L, LUA_REGISTRYINDEX);
     lua_pushcclosure(L, reachLibrary, 2);
     lua_rawset(L, -3);
     lua_setmetatable(L, -2);
@@ -388,18 +393,20 @@ void ScriptEnvironment::push(lua_State* L, const std::string& modulesFolder)
     const S32 environment = copies + 1;
     pushLibraries(L, copies);
     LuaHost::installRequire(L, environment, -1, modulesFolder);
-    markSet(L, environment, "require");
+    RequireName.push(L);
+    markSet(L, environment, -1);
     lua_settop(L, environment);
     lua_remove(L, copies);
 }
 
-void ScriptEnvironment::markSet(lua_State* L, S32 index, const char* name)
+void ScriptEnvironment::markSet(lua_State* L, S32 index, S32 name)
 {
+    name = LuaBase::absoluteIndex(L, name);
     if (!pushReacher(L, index))
         return;
 
     lua_getupvalue(L, -1, SetNamesUpvalue);
-    lua_pushstring(L, name);
+    lua_pushvalue(L, name);
     lua_pushboolean(L, true);
     lua_rawset(L, -3);
     lua_pop(L, 2);

@@ -18,8 +18,9 @@ public:
     /// modules in the folder.
     static void push(lua_State* L, const std::string& modulesFolder);
 
-    /// Marks a name of the environment at `index` as set, so that it no longer stands for the global table's value.
-    static void markSet(lua_State* L, S32 index, const char* name);
+    /// Marks the name at `name`, a string, of the environment at `index` as set, so that it no longer stands for the
+    /// global table's value.
+    static void markSet(lua_State* L, S32 index, S32 name);
 
     /// For an environment that is being emptied: it copies nothing more from the global table, and so stops standing
     /// for the global table's values of the names that it does not hold.

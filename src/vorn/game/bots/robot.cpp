@@ -26,6 +26,7 @@ namespace {
 constexpr U32 ScriptRemovalDelayMs = 100;
 constexpr S32 FlightPlanLayer = 1;
 const LuaName GetNameFunction("getName");
+const LuaName RobotGlobal("bot");
 
 constexpr std::array BuiltInNames{
     "Addison", "Alexis", "Amelia",  "Audrey",    "Chloe",  "Claire", "Elizabeth", "Ella",
@@ -319,7 +320,7 @@ bool Robot::prepareEnvironment()
         return false;
 
     bindPush<QbObject>(getL(), this);
-    setSelf("bot");
+    setSelf(RobotGlobal);
     return runHelperInEnvironment(RobotHelperKey, ScriptContext::Robot);
 }
 

@@ -27,13 +27,19 @@ void GameScriptRunner::unsubscribeFromAllEvents()
         EventManager::get()->unsubscribeImmediate(this, static_cast<EventType>(event));
 }
 
+namespace {
+
+const LuaName GameGlobal("qb");
+
+}  // namespace
+
 bool GameScriptRunner::prepareEnvironment()
 {
     if (!LuaScriptRunner::prepareEnvironment())
         return false;
 
     bindPush<GameScriptRunner>(getL(), this);
-    setSelf("qb");
+    setSelf(GameGlobal);
     return true;
 }
 

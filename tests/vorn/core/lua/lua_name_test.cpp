@@ -117,5 +117,30 @@ TEST_F(LuaNameTest, TheGamesWorkCostsTheSameWhereverAScriptsTextsCrowdTheInterpr
     EXPECT_FALSE(log.contains("Error")) << log.text();
 }
 
+// A script that starts in play, such as a robot that a player adds, names the globals and metamethods of its
+// environment: a list of 50,000 texts, a tenth of what a generator's share holds, costs each search of it some 0.05 ms,
+// which made a start take three to seven times as long.
+TEST_F(LuaNameTest, AScriptStartsInTheSameTimeWhereverAScriptsTextsCrowdTheInterpreter)
+{
+    constexpr S32 CrowdSize = 50000;
+    lua_State* L = LuaScriptRunner::getL();
+    const auto startScripts = [] {
+        for (S32 i = 0; i < 60; ++i) {
+            PlainScript started("started.lua", {"1"});
+            ASSERT_TRUE(started.prepareEnvironment());
+            EXPECT_EQ(started.run("return type(math.floor), type(string.len), type(table.insert)"),
+                      "function function function");
+        }
+    };
+    for (const char* name : {"__index", "__newindex", "_G", "require", "_LOADED"}) {
+        const double alone = fastestSeconds(startScripts);
+        holdTextsAimedAt(L, name, CrowdSize);
+        const double crowded = fastestSeconds(startScripts);
+        dropHeldTexts(L);
+        EXPECT_LT(crowded, 2 * alone + 0.001) << name << ": " << crowded << " s, alone " << alone << " s";
+    }
+    EXPECT_FALSE(log.contains("Error")) << log.text();
+}
+
 }  // namespace
 }  // namespace Vorn::Test

@@ -6,6 +6,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -330,6 +331,44 @@ TEST(PatternCostTest, AKeptReadAnswersAsAFreshReadOfThePatternAsItIsNow)
                 << text << " " << length;
         }
     }
+}
+
+TEST(PatternCostTest, KeptReadsOfRandomPatternsAtReusedAddressesAnswerAsFreshReads)
+{
+    // A few blocks are written over again and again, as the interpreter reuses freed texts: the same address and length
+    // with other bytes, patterns of the longest kept length and just past it, zero bytes, anchors, and more patterns in
+    // turn than there are kept reads.
+    constexpr S32 Rounds = 20000;
+    constexpr char Alphabet[] = "aab%().*+-?[]^$%1b\0";
+    std::mt19937 random(7);
+    std::vector<std::string> blocks(20, std::string(80, ' '));
+    S32 withZero = 0;
+    for (S32 round = 0; round < Rounds; ++round) {
+        std::string& block = blocks[random() % blocks.size()];
+        const std::size_t length = std::array<std::size_t, 6>{3, 8, 63, 64, 65, random() % 66}[random() % 6];
+        for (std::size_t i = 0; i < length; ++i)
+            block[i] = Alphabet[random() % (sizeof(Alphabet) - 1)];
+        const std::string_view pattern(block.data(), length);
+        withZero += pattern.find('\0') != std::string_view::npos;
+
+        const PatternCost::ReadPattern& kept = PatternCost::readPattern(pattern);
+        const std::string copy(pattern);
+        const PatternCost::ReadPattern fresh(copy);
+        ASSERT_EQ(kept.searchesPlainly(), fresh.searchesPlainly()) << copy;
+        ASSERT_EQ(kept.getRecursions(), fresh.getRecursions()) << copy;
+        ASSERT_EQ(kept.replacementSteps("<%1%2>"), fresh.replacementSteps("<%1%2>")) << copy;
+        for (S32 question = 0; question < 3; ++question) {
+            const std::size_t textLength = std::array<std::size_t, 4>{0, 40, 5000, random() % 100000}[random() % 4];
+            const std::size_t init = random() % (textLength + 2);
+            ASSERT_EQ(kept.worstFindSteps(textLength, init), fresh.worstFindSteps(textLength, init))
+                << copy << " " << textLength << " " << init;
+            const S64 replacements = static_cast<S64>(random() % 4) - 1;
+            ASSERT_EQ(kept.worstSubstituteSteps(textLength, replacements, 3),
+                      fresh.worstSubstituteSteps(textLength, replacements, 3))
+                << copy << " " << textLength;
+        }
+    }
+    EXPECT_GT(withZero, Rounds / 4);
 }
 
 TEST(PatternCostTest, FairPatternsOverLongTextsAreBoundedWithoutAWalk)
