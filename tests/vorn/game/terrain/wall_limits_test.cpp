@@ -411,8 +411,9 @@ TEST_F(WallLimitsTest, WallsAddedInPlayBeyondTheLimitsAreEachLeftOutInAMoment)
     for (S32 i = 0; i < 300; i++)
         addLevelLine(zigzag);
 
-    // Measuring where edges may meet runs some 80 times slower in a build that checks addresses than when optimised.
-    constexpr S32 MeasuringSlowness = BuildSlowness > 1 ? 100 : 1;
+    // Measuring where edges may meet runs some 80 times slower in a build that checks addresses than when optimised,
+    // and there this test took 81 to 108 s among the others of a full run.
+    constexpr S32 MeasuringSlowness = BuildSlowness > 1 ? 200 : 1;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1) * MeasuringSlowness);
     EXPECT_EQ(objects<Barrier>().size(), 460);
     EXPECT_TRUE(log().contains("Ignoring a wall: The")) << log().text();
