@@ -450,8 +450,8 @@ TEST_F(ScriptLimitsTest, ALevelChangedByACommandLoadsInAStepOfItsOwn)
     }
 
     ASSERT_EQ(gameType().getLevelName(), "Built");
-    // What the load does besides its scripts takes longer in a checked build.
-    EXPECT_LT(longest, LuaLimits::DefaultTimeLimit + 200ms * BuildSlowness)
+    // What the load does besides its scripts takes longer in a build that checks addresses.
+    EXPECT_LT(longest, LuaLimits::DefaultTimeLimit + (ChecksAddresses ? 1000ms : 200ms))
         << "a step of " << std::chrono::duration<double, std::milli>(longest).count() << " ms";
     EXPECT_TRUE(log().contains("BUILT")) << log().text();
     EXPECT_TRUE(ann.wasTold("Ann changed the level to Built.")) << ann.transcript();
