@@ -20,7 +20,7 @@ S64 restOf(const UnionWork& work)
 
 S64 costOf(const UnionWork& work)
 {
-    return restOf(work) + work.crossingsFound * work.widest / WallLimits::EdgesPassedPerCost;
+    return restOf(work) + WallLimits::costOfHoles(work.crossingsFound, work.widest);
 }
 
 /// What the measures of a level found: the most that any of them costs, and what a wall added in play is weighed

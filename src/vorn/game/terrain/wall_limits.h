@@ -37,6 +37,8 @@ struct WallLimits
     /// costs of 5 and 18 million counted without this.
     static constexpr S64 EdgesPassedPerCost = 60;
     static constexpr S64 MaxCost = 20'000'000;
+    /// What looking for the outlines around holes costs: each crossing looks through at most the widest row of edges.
+    static constexpr S64 costOfHoles(S64 crossings, S64 widest) { return crossings * widest / EdgesPassedPerCost; }
     /// Filling a solid wall takes a time that grows faster than its corners.
     static constexpr S32 MaxSolidCorners = 1000;
 
@@ -67,7 +69,7 @@ struct WallLimits
         S64 widestOfAll = 0;
 
         S64 widest() const { return std::max(widestInGroups, widestAtOnce); }
-        S64 total() const { return rest + crossings * widest() / EdgesPassedPerCost; }
+        S64 total() const { return rest + costOfHoles(crossings, widest()); }
     };
 
     /// The same, with the robots' outlines, for walls added in play, and where there is no excess, at most what they
