@@ -21,6 +21,9 @@ constexpr S32 LeftActionsX = 15;
 constexpr S32 LeftKeysX = 260;
 constexpr S32 RightActionsX = 415;
 constexpr S32 RightKeysX = 660;
+/// Each half of a page is laid out by itself, so the right half's table stands this far below its titles, a little
+/// less than the left half's, which stands below the rule.
+constexpr S32 BesideRuleHeight = 5;
 constexpr S32 SpecialKeysTitleY = 486;
 constexpr S32 SpecialKeysY = 531;
 constexpr F32 WallNotesX = 50;
@@ -135,7 +138,7 @@ EditorInstructionsUserInterface::makeCommandPage(std::span<const HelpTableRow> l
     SymbolStringSet leftKeys(LineGap);
     SymbolStringSet rightActions(LineGap);
     SymbolStringSet rightKeys(LineGap);
-    packColumnTitles(leftActions, leftKeys, rightActions, rightKeys);
+    packColumnTitles(leftActions, leftKeys, rightActions, rightKeys, BesideRuleHeight);
     pack(leftActions, leftKeys, left);
     pack(rightActions, rightKeys, right);
 

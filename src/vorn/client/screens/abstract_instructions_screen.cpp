@@ -42,7 +42,8 @@ void AbstractInstructionsUserInterface::pack(SymbolStringSet& actions, SymbolStr
 }
 
 void AbstractInstructionsUserInterface::packColumnTitles(SymbolStringSet& leftActions, SymbolStringSet& leftKeys,
-                                                         SymbolStringSet& rightActions, SymbolStringSet& rightKeys)
+                                                         SymbolStringSet& rightActions, SymbolStringSet& rightKeys,
+                                                         S32 besideRuleHeight)
 {
     constexpr S32 RuleOffset = -14;
     constexpr S32 RuleHeight = 8;
@@ -54,7 +55,7 @@ void AbstractInstructionsUserInterface::packColumnTitles(SymbolStringSet& leftAc
 
     leftActions.add(SymbolString(getSymbolHorizLine(RuleEnd - Margin, RuleOffset, RuleHeight, &Colors::Gray70)));
     for (SymbolStringSet* column : {&leftKeys, &rightActions, &rightKeys})
-        column->add(SymbolString(getSymbolBlank(0, 0)));
+        column->add(SymbolString(getSymbolBlank(0, besideRuleHeight)));
 }
 
 S32 AbstractInstructionsUserInterface::getKeyColumnOffset()

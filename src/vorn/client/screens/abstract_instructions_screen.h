@@ -43,9 +43,11 @@ protected:
     /// Appends one line to each column for every row, with the keys that are bound now.
     void pack(UI::SymbolStringSet& actions, UI::SymbolStringSet& keys, std::span<const HelpTableRow> rows) const;
     /// Appends the titles "Action" and "Control", and the rule below them, to the columns of two tables that stand
-    /// side by side.
+    /// side by side. The rule is drawn in the left table's first column; the other columns get a blank of the given
+    /// height in its row, which sets how far a table laid out apart from the left one stands below its titles.
     static void packColumnTitles(UI::SymbolStringSet& leftActions, UI::SymbolStringSet& leftKeys,
-                                 UI::SymbolStringSet& rightActions, UI::SymbolStringSet& rightKeys);
+                                 UI::SymbolStringSet& rightActions, UI::SymbolStringSet& rightKeys,
+                                 S32 besideRuleHeight);
     /// How far the middle of a key column lies from the left edge of its title.
     static S32 getKeyColumnOffset();
     UI::SymbolString parseLine(const std::string& text, S32 size, const Color& textColor,

@@ -15,6 +15,8 @@ constexpr S32 LeftActionX = 15;
 constexpr S32 LeftKeyX = 260;
 constexpr S32 RightActionX = 415;
 constexpr S32 RightKeyX = 660;
+/// The four columns are one layout, so the rule sets the height of its row.
+constexpr S32 BesideRuleHeight = 0;
 
 const HelpTableRow KeyboardSteering[] = {
     {"Move ship", "[[ShipUp]]"},
@@ -79,7 +81,7 @@ void InstructionsUserInterface::initControlsPage()
     SymbolStringSet rightActions(LineGap);
     SymbolStringSet rightKeys(LineGap);
 
-    packColumnTitles(leftActions, leftKeys, rightActions, rightKeys);
+    packColumnTitles(leftActions, leftKeys, rightActions, rightKeys, BesideRuleHeight);
     if (getGame()->getInputMode() == InputMode::Keyboard)
         pack(leftActions, leftKeys, KeyboardSteering);
     else
