@@ -39,7 +39,7 @@ Recording::Recording(std::string bytes) : mBytes(std::move(bytes)), mHeader(read
     while (offset + RecordHeaderSize <= mBytes.size()) {
         const auto [size, elapsedTime] = readHeader<RecordHeader>(mBytes, offset);
         offset += RecordHeaderSize;
-        if (size == 0 || size > RecordHeader::MaxPayloadSize || offset + size > mBytes.size())
+        if (size == 0 || offset + size > mBytes.size())
             break;
 
         mRecords.push_back({getTotalTime() + elapsedTime, offset, size});

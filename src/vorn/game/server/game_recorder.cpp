@@ -111,9 +111,8 @@ void GameRecorderServer::idle(U32 timeDelta)
     if (!GhostConnection::isDataToTransmit() && mTimeSinceLastRecord < QuietRecordIntervalMs)
         return;
 
-    constexpr size_t HeaderSize = std::tuple_size_v<RecordHeader::Bytes>;
-    std::array<U8, HeaderSize + RecordHeader::MaxPayloadSize> record{};
-    BitStream payload(record.data() + HeaderSize, RecordHeader::MaxPayloadSize);
+    RecordBuffer record;
+    BitStream payload(record.getPayload().data(), U32(record.getPayload().size()));
     writeRecordedPacket(&payload);
     payload.zeroToByteBoundary();
 
@@ -121,8 +120,8 @@ void GameRecorderServer::idle(U32 timeDelta)
     const RecordHeader header{payload.getBytePosition(), std::min(mTimeSinceLastRecord, RecordHeader::MaxElapsedTime)};
     mTimeSinceLastRecord -= header.elapsedTime;
 
-    std::ranges::copy(header.pack(), record.begin());
-    write(record.data(), HeaderSize + header.payloadSize);
+    const std::span<const U8> bytes = record.frame(header);
+    write(bytes.data(), bytes.size());
 }
 
 void GameRecorderServer::write(const U8* bytes, size_t count)

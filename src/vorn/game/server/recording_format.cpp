@@ -2,6 +2,8 @@
 
 #include "vorn/core/catalog/version.h"
 
+#include <algorithm>
+
 namespace Vorn {
 namespace {
 
@@ -9,7 +11,7 @@ constexpr U32 EventClassCountMask = 0x0FFF;
 constexpr U32 FullShipUpdatesFlag = 0x1000;
 
 // The middle byte of a record's header holds the high bits of both its numbers.
-constexpr U32 SizeHighBits = 6;
+constexpr U32 SizeHighBits = RecordHeader::PayloadSizeBits - 8;
 constexpr U32 SizeHighMask = (1 << SizeHighBits) - 1;
 
 }  // namespace
@@ -45,6 +47,12 @@ RecordHeader RecordHeader::unpack(const Bytes& bytes)
 {
     const U32 highBits = bytes[1];
     return {bytes[0] | (highBits & SizeHighMask) << 8, bytes[2] | (highBits >> SizeHighBits) << 8};
+}
+
+std::span<const U8> RecordBuffer::frame(const RecordHeader& header)
+{
+    std::ranges::copy(header.pack(), mBytes.begin());
+    return std::span(mBytes).first(HeaderSize + header.payloadSize);
 }
 
 }  // namespace Vorn

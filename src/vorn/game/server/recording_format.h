@@ -5,6 +5,7 @@
 #include "vorn/core/base/types.h"
 
 #include <array>
+#include <span>
 #include <string>
 
 namespace Vorn {
@@ -29,8 +30,9 @@ struct RecordHeader
 {
     using Bytes = std::array<U8, 3>;
 
-    /// One more, like 0, reads as the end of the recording.
-    static constexpr U32 MaxPayloadSize = 16382;
+    static constexpr U32 PayloadSizeBits = 14;
+    /// The most that the header's size holds. A size of 0 reads as the end of the recording.
+    static constexpr U32 MaxPayloadSize = (1 << PayloadSizeBits) - 1;
     static constexpr U32 MaxElapsedTime = 1023;
 
     Bytes pack() const;
@@ -38,6 +40,20 @@ struct RecordHeader
 
     U32 payloadSize = 0;
     U32 elapsedTime = 0;  ///< Since the record before.
+};
+
+/// Room for one record of any size, its header right in front of its payload, so that one write stores both.
+class RecordBuffer
+{
+public:
+    static constexpr size_t HeaderSize = std::tuple_size_v<RecordHeader::Bytes>;
+
+    std::span<U8> getPayload() { return std::span(mBytes).subspan(HeaderSize); }
+    /// Puts the header in front of the payload's first `header.payloadSize` bytes. Returns the whole record.
+    std::span<const U8> frame(const RecordHeader& header);
+
+private:
+    std::array<U8, HeaderSize + RecordHeader::MaxPayloadSize> mBytes{};
 };
 
 }  // namespace Vorn

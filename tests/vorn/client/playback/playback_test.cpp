@@ -8,6 +8,7 @@
 #include "vorn/client/screens/main_menu_screen.h"
 #include "vorn/client/screens/playback_select_screen.h"
 #include "vorn/core/base/file_utils.h"
+#include "vorn/core/catalog/version.h"
 #include "vorn/game/rules/game_manager.h"
 #include "vorn/game/server/game_recorder.h"
 
@@ -96,6 +97,34 @@ TEST(FindRecordings, ListsTheUnnumberedAndThenTheNewest)
         folder.write(name, "");
     EXPECT_EQ(findRecordings(folder.path()),
               (Vector<std::string>{"custom.qb019", "12_alpha.qb019", "12_Level.qb019", "3_arena.qb019"}));
+}
+
+TEST(RecordingFile, ReadsBackTheLargestRecordThatItsHeaderHolds)
+{
+    RecordBuffer buffer;
+    ASSERT_EQ(buffer.getPayload().size(), 16383u);
+    const auto frame = [&buffer](U32 size, U32 elapsedTime) {
+        for (U32 i = 0; i < size; ++i)
+            buffer.getPayload()[i] = U8(i * 7 + 1);
+        const std::span<const U8> record = buffer.frame({size, elapsedTime});
+        return std::string(record.begin(), record.end());
+    };
+    const std::string largest = frame(16383, 300);
+    EXPECT_EQ(largest.size(), 16386u);
+    EXPECT_EQ(largest.substr(0, 4), "\xFF\x7F\x2C\x01");
+    EXPECT_EQ(U8(largest.back()), U8(16382 * 7 + 1));
+
+    const RecordingHeader::Bytes header = RecordingHeader{GameProtocolVersion, 0, 0, true}.pack();
+    const ScratchFolder folder;
+    const std::string path = folder.write("1.qb019", std::string(header.begin(), header.end()) + largest + frame(2, 5));
+
+    Recording recording = Recording::load(path).value();
+    ASSERT_EQ(recording.getRecords().size(), 2);
+    const auto [time, offset, size] = recording.getRecords()[0];
+    EXPECT_EQ(std::tuple(time, offset, size), std::tuple(300u, 7u, 16383u));
+    EXPECT_EQ(recording.getPayload(recording.getRecords()[0]).back(), U8(16382 * 7 + 1));
+    EXPECT_EQ(recording.getRecords()[1].time, 305u);
+    EXPECT_EQ(recording.getRecords()[1].size, 2u);
 }
 
 TEST_F(PlaybackTest, ShowsWhatTheServerHadAlsoAfterSeeking)
