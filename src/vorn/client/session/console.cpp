@@ -152,7 +152,12 @@ bool Console::onKeyDown(InputCode code)
     const bool numLockOn = SDL_GetModState() & KMOD_NUM;
     const bool used = withWindow([&](TextConsole& window) { return window.onKey(code, shiftHeld, numLockOn); });
 
-    if (const std::optional<std::string> line = withWindow(&TextConsole::takeEnteredLine); line && isOk())
+    const auto takeEnteredLine = [](TextConsole& window) -> std::optional<std::string> {
+        if (const std::optional<std::string_view> line = window.takeEnteredLine())
+            return std::string(*line);
+        return std::nullopt;
+    };
+    if (const std::optional<std::string> line = withWindow(takeEnteredLine); line && isOk())
         runLine(*line);
     return used;
 }

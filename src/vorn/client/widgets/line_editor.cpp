@@ -25,7 +25,7 @@ LineEditor::LineEditor(U32 maxLength, std::string value, U32 visibleChars)
 
 void LineEditor::setString(const std::string& text)
 {
-    mText = text.substr(0, mMaxLength);
+    mText.assign(text, 0, mMaxLength);
     mCursor = length();
 }
 
@@ -94,7 +94,9 @@ void LineEditor::deleteWordBeforeCursor()
 
 bool LineEditor::handleKey(InputCode code)
 {
-    const bool ctrl = InputCodeManager::checkModifier(InputCode::Ctrl);
+    // Only these two keys depend on Ctrl, and the question is left out for the others, so that they allocate nothing.
+    const bool ctrl =
+        (code == InputCode::U || code == InputCode::W) && InputCodeManager::checkModifier(InputCode::Ctrl);
 
     if (code == InputCode::U && ctrl) {
         setString(mText.substr(mCursor));

@@ -36,6 +36,8 @@ public:
 
     /// Cuts the text to the maximum length, and puts the cursor at its end.
     void setString(const std::string& text);
+    /// Makes room for the longest text at once, so that no later edit allocates.
+    void reserveFullLength() { mText.reserve(mMaxLength); }
     void clear();
     /// Shows asterisks in place of the text.
     void setMasked(bool masked) { mMasked = masked; }

@@ -1,5 +1,7 @@
 #include "vorn/client/widgets/scroll_back.h"
 
+#include <algorithm>
+
 namespace Vorn::UI {
 namespace {
 
@@ -7,7 +9,12 @@ constexpr S32 TabWidth = 8;
 
 }  // namespace
 
-ScrollBack::ScrollBack(S32 columns, S32 rows) : mTextColumns(columns), mTextRows(rows), mTopRow(wrap(1 - rows)) {}
+ScrollBack::ScrollBack(S32 columns, S32 rows) : mTextColumns(columns), mTextRows(rows), mTopRow(wrap(1 - rows))
+{
+    // A row holds one character less than the grid has columns.
+    for (std::string& line : mLines)
+        line.reserve(std::max(columns, 0));
+}
 
 void ScrollBack::resize(S32 columns, S32 rows)
 {

@@ -64,6 +64,11 @@ private:
 TextConsole::TextConsole(S32 width, S32 height)
     : mWidth(width), mHeight(height), mScrollBack(countColumns(width), countRows(height))
 {
+    mInputLine.reserveFullLength();
+    mEnteredLine.reserve(MaxInputLength);
+    for (std::string& line : mHistory)
+        line.reserve(MaxInputLength);
+
     output("Console initialized\n");
     output(formatString("Console display lines: %i\n", mScrollBack.getRows()));
     output(formatString("Console display columns: %i\n", mScrollBack.getColumns()));
@@ -143,28 +148,40 @@ bool TextConsole::onChar(char character)
 
 const std::string& TextConsole::getShownLine() const
 {
-    return mHistoryBrowse ? mHistory[*mHistoryBrowse] : mInputLine.getString();
+    return mHistoryBrowse ? getHistoryLine(*mHistoryBrowse) : mInputLine.getString();
 }
 
 void TextConsole::enterLine()
 {
     adoptBrowsedLine();
-    const std::string& line = mEnteredLine.emplace(mInputLine.getString());
+    mEnteredLine = mInputLine.getString();
+    mLineEntered = true;
     mInputLine.clear();
-    output(line + '\n');
+    output(mEnteredLine);
+    output("\n");
 
-    if (line.find_first_not_of(" \t") != std::string::npos)
-        mHistory.push_back(line);
-    if (mHistory.size() > MaxHistory)
-        mHistory.erase(0);
+    if (mEnteredLine.find_first_not_of(" \t") != std::string::npos)
+        addToHistory(mEnteredLine);
+}
+
+void TextConsole::addToHistory(const std::string& line)
+{
+    mHistory[mHistoryHead] = line;
+    mHistoryHead = (mHistoryHead + 1) % MaxHistory;
+    mHistoryCount = std::min(mHistoryCount + 1, MaxHistory);
+}
+
+const std::string& TextConsole::getHistoryLine(S32 index) const
+{
+    return mHistory[(mHistoryHead - mHistoryCount + index + MaxHistory) % MaxHistory];
 }
 
 void TextConsole::browseHistory(S32 direction)
 {
     // The input line comes after the newest entry.
-    const S32 next = std::max(0, mHistoryBrowse.value_or(mHistory.size()) + direction);
-    mHistoryBrowse = mHistory.isValidIndex(next) ? std::optional(next) : std::nullopt;
-    if (next <= mHistory.size())
+    const S32 next = std::max(0, mHistoryBrowse.value_or(mHistoryCount) + direction);
+    mHistoryBrowse = next < mHistoryCount ? std::optional(next) : std::nullopt;
+    if (next <= mHistoryCount)
         mInputLine.handleKey(InputCode::End);
 }
 

@@ -1,5 +1,7 @@
 #include "vorn/client/widgets/text_console.h"
 
+#include "vorn/core/base/heap_tally.h"
+
 #include <gtest/gtest.h>
 
 namespace Vorn::UI {
@@ -69,6 +71,47 @@ TEST_F(TextConsoleTest, BrowsesTheHistoryAndComesBackToTheTypedLine)
     type("b\n");
     EXPECT_EQ(console.takeEnteredLine(), "becon");
     EXPECT_FALSE(console.takeEnteredLine());
+}
+
+TEST_F(TextConsoleTest, KeysAllocateNothingAlsoOnceTheHistoryIsFull)
+{
+    // More lines than the history keeps, of every length that the input line takes, with a blank one among them.
+    Vector<std::string> lines;
+    for (S32 i = 0; i < TextConsole::MaxHistory + 45; ++i) {
+        std::string& line = lines.emplace_back(std::to_string(i));
+        line.resize(std::max<size_t>(line.size(), i % (TextConsole::MaxInputLength + 1)), 'x');
+    }
+    lines[100] = "   ";
+    std::string oldest;
+    oldest.reserve(TextConsole::MaxInputLength);
+
+    std::size_t blocksMade = 0;
+    {
+        const HeapTally tally;
+        for (const std::string& line : lines) {
+            type(line);
+            press(Enter);
+            console.takeEnteredLine();
+        }
+        for (S32 i = 0; i <= TextConsole::MaxHistory; ++i)
+            press(Up);
+        oldest = console.getShownLine();
+
+        for (const InputCode key : {Down, Down, End, Left, Backspace, Home, Delete, End, PageUp, PageDown})
+            press(key);
+        console.onKey(Up, true, false);
+        type(" and more");
+        press(Enter);
+        blocksMade = tally.getBlocksMade();
+    }
+    EXPECT_EQ(blocksMade, 0u);
+
+    // The 44 oldest lines have made room for the newest.
+    EXPECT_EQ(oldest, lines[44]);
+    std::string edited = lines[46];
+    edited.erase(edited.size() - 2, 1);
+    edited.erase(0, 1);
+    EXPECT_EQ(console.takeEnteredLine(), edited + " and more");
 }
 
 TEST_F(TextConsoleTest, RecalledFullLineTakesNoMore)
