@@ -1,11 +1,75 @@
 # Shared by the scripts of this folder. PRESET chooses the CMake preset: default, dev, asan or tsan.
 # A script that needs more than scripts/packages.txt lists it in `extra_packages` first.
+#
+# A script's opening comment is its usage: `-h`, `--help` and `-help` print it and do nothing else, and an argument
+# that the script does not take is refused with the reason and the usage, with exit code 2. Paths that the caller
+# gives are read from where the script was started, in `invoked_from`: the scripts work from the repository's root.
 
 set -euo pipefail
+script=$(realpath "${BASH_SOURCE[1]:-$0}")
+invoked_from=$PWD
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 preset=${PRESET:-default}
 build_dir=build/$preset
+
+usage() {
+    sed -n '2,${/^#/!q; s/^# \{0,1\}//p}' "$script"
+}
+
+# Ends the script with its usage when any argument asks for it.
+take_help() {
+    local argument
+    for argument in "$@"; do
+        if is_help "$argument"; then
+            usage
+            exit 0
+        fi
+    done
+}
+
+# -help too, in the form that the game and CTest take.
+is_help() {
+    [[ $1 == -h || $1 == --help || $1 == -help ]]
+}
+
+refuse() {
+    {
+        echo "${script##*/}: $1"
+        echo
+        usage
+    } >&2
+    exit 2
+}
+
+# For the scripts that take no options: any argument that looks like one is refused.
+refuse_options() {
+    local argument
+    for argument in "$@"; do
+        [[ $argument != -* ]] || refuse "unknown option $argument"
+    done
+}
+
+# The scripts' own getopts loops end here on an option that they do not take.
+refuse_getopts() {
+    local option=$1 value=$2
+    [ "$option" != : ] || refuse "option -$value needs a value"
+    [ "$value" != - ] || refuse "there are no long options: each is a dash and one letter"
+    refuse "unknown option -$value"
+}
+
+# Sets `executables` to the absolute paths of the executables given, which the scripts that compare builds take.
+take_executables() {
+    local executable
+    refuse_options "$@"
+    [ $# -ge 1 ] || refuse "no executable given"
+    executables=()
+    for executable in "$@"; do
+        executable=$(cd "$invoked_from" && realpath -m -- "$executable")
+        [[ -f $executable && -x $executable ]] || refuse "$executable is not an executable"
+        executables+=("$executable")
+    done
+}
 
 install_packages() {
     local packages package missing=() as_root=()

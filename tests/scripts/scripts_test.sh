@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# The commands of scripts/, run in a copy of that folder beside stand-ins for the tools that they call and the programs
+# that they build, which write down how they were called:
+#
+#     tests/scripts/scripts_test.sh <source folder> <test>
+#
+# A test ends with exit code 0 when it passes, 77 when it cannot be run here, and 1 with what went wrong otherwise.
+set -euo pipefail
+source_dir=$(realpath "$1")
+test_name=$2
+
+scratch=$(mktemp -d)
+trap '[ -n "${KEEP:-}" ] || rm -rf "$scratch"' EXIT
+repo=$scratch/repo
+calls=$scratch/calls
+real_ctest=$(command -v ctest)
+failures=0
+
+fail() {
+    echo "FAILED: $*"
+    failures=$((failures + 1))
+}
+
+# A program that writes its name and arguments down, then runs the given lines.
+stand_in() {
+    local path=$1 name=${1##*/}
+    mkdir -p "$(dirname "$path")"
+    printf '#!/usr/bin/env bash\necho "%s $*" >>"%s"\n%s\n' "$name" "$calls" "${2:-}" >"$path"
+    chmod +x "$path"
+}
+
+make_repository() {
+    local name
+    mkdir -p "$repo"/{fuzz,src,tests,bench,tools}
+    cp -r "$source_dir/scripts" "$repo/"
+    for name in "$source_dir"/fuzz/fuzz_*.cpp; do touch "$repo/fuzz/${name##*/}"; done
+    touch "$repo/src/one.cpp"
+
+    for name in cmake ninja clang-format apt-get sudo Xvfb xdotool; do stand_in "$scratch/bin/$name"; done
+    # Its help tells the options that it takes.
+    stand_in "$scratch/bin/ctest"
+    sed -i "2i [ \"\$*\" != --help ] || exec $real_ctest --help" "$scratch/bin/ctest"
+    # Every package is there.
+    printf '#!/bin/sh\necho installed\n' >"$scratch/bin/dpkg-query"
+    chmod +x "$scratch/bin/dpkg-query"
+
+    mkdir -p "$repo/build/default" "$repo/build/fuzz"
+    touch "$repo/build/default/build.ninja" "$repo/build/fuzz/build.ninja"
+    echo "QB_INSTALL_DIR:PATH=$scratch/installation" >"$repo/build/default/CMakeCache.txt"
+    stand_in "$scratch/installation/quarkblitz"
+    stand_in "$repo/build/default/bench/bench_core"
+    stand_in "$repo/build/default/bench/long_run"
+    for name in "$repo"/fuzz/fuzz_*.cpp; do
+        name=${name##*/}
+        stand_in "$repo/build/fuzz/fuzz/${name%.cpp}" \
+            '[ -n "${QB_SEED_FOLDER:-}" ] || printf "#2 INITED\nstat::number_of_executed_units: 5\n"'
+    done
+}
+
+# Runs the command line from the scratch folder and keeps its exit code, output and errors.
+run() {
+    : >"$calls"
+    set +e
+    (cd "$scratch" && eval "env -u CI PATH=\"$scratch/bin:\$PATH\" $1" >"$scratch/out" 2>"$scratch/err")
+    code=$?
+    set -e
+}
+
+# The calls in their order, or in any with "unordered".
+expect() {
+    local command=$1 expected_code=$2 expected_calls=$3 order=${4:-}
+    run "$command"
+    [ "$code" = "$expected_code" ] ||
+        fail "$command: exit code $code, not $expected_code; it said $(cat "$scratch/err")"
+    [ -z "$order" ] || {
+        sort -o "$calls" "$calls"
+        expected_calls=$(sort <<<"$expected_calls")
+    }
+    [ "$(cat "$calls")" = "$expected_calls" ] ||
+        fail "$command: called"$'\n'"$(cat "$calls")"$'\n'"instead of"$'\n'"$expected_calls"
+}
+
+# Asked how it is used, a command says so and does nothing else; given what it does not take, it says what and how it
+# is used, with exit code 2, and does nothing either.
+EveryCommandSaysHowItIsUsedAndRefusesWhatItDoesNotTake() {
+    local name word command
+    for name in build bench test fuzz format soak play server_load start_time mix_levels; do
+        for word in -h --help -help; do
+            # The game's own -help, which the game answers.
+            [ "$name $word" != "play -help" ] || continue
+            command="repo/scripts/$name $word"
+            expect "$command" 0 ""
+            grep -q "scripts/$name" "$scratch/out" || fail "$command: no usage in $(cat "$scratch/out")"
+            [ ! -s "$scratch/err" ] || fail "$command: said $(cat "$scratch/err")"
+        done
+    done
+
+    local refused=(
+        "build --no-such-option" "build -v quarkblitz"
+        "bench --no-such-option" "bench -benchmark_filter=Ghost" "bench --benchmark_filter=Ghost tests"
+        "test --no-such-option" "test -R Name --rerun-failures"
+        "fuzz --no-such-option" "fuzz -60" "fuzz 0" "fuzz 60s" "fuzz 60 level no_such_reader"
+        "format --no-such-option" "format --check src"
+        "soak --no-such-option" "soak 0" "soak 10 20" "soak ten"
+        "server_load --no-such-option" "server_load -x ./exe" "server_load -r" "server_load"
+        "server_load ./no_such_executable"
+        "start_time --no-such-option" "start_time -n" "start_time"
+        "mix_levels --no-such-option" "mix_levels -t 5"
+    )
+    for command in "${refused[@]}"; do
+        name=${command%% *}
+        expect "repo/scripts/$command" 2 ""
+        grep -q "scripts/$name" "$scratch/err" || fail "$command: no usage in $(cat "$scratch/err")"
+        [ ! -s "$scratch/out" ] || fail "$command: printed $(cat "$scratch/out")"
+    done
+}
+
+# What README.md and docs/ show still builds and starts what it did.
+DocumentedUsesStillDoTheirWork() {
+    local n
+    n=$(nproc)
+    expect "repo/scripts/build" 0 "ninja -C build/default quarkblitz"
+    expect "repo/scripts/build benchmarks soak" 0 "ninja -C build/default benchmarks soak"
+    expect "repo/scripts/test -R Name -j3" 0 "ninja -C build/default
+ctest --test-dir build/default --parallel $n --output-on-failure --no-tests=error -R Name -j3"
+    expect "PRESET=asan repo/scripts/test" 0 "cmake --preset asan -DQB_WERROR=OFF
+ninja -C build/asan
+ctest --test-dir build/asan --parallel $n --output-on-failure --no-tests=error"
+    expect "repo/scripts/play -dedicated -hostname 'My server'" 0 "ninja -C build/default quarkblitz
+quarkblitz -dedicated -hostname My server"
+    expect "repo/scripts/play -help" 0 "ninja -C build/default quarkblitz
+quarkblitz -help"
+    expect "repo/scripts/format --check" 0 "clang-format --dry-run --Werror src/one.cpp"
+    expect "repo/scripts/format" 0 "clang-format -i src/one.cpp"
+    expect "repo/scripts/bench --benchmark_filter=Ghost" 0 "ninja -C build/default benchmarks
+bench_core --benchmark_filter=Ghost"
+    expect "repo/scripts/soak 5" 0 "ninja -C build/default soak
+long_run 5"
+    expect "repo/scripts/soak" 0 "ninja -C build/default soak
+long_run "
+    expect "repo/scripts/bench --servers --help" 0 ""
+    grep -q "scripts/server_load" "$scratch/out" || fail "bench --servers --help: $(cat "$scratch/out")"
+
+    expect "repo/scripts/fuzz 60 level ini" 0 "ninja -C build/fuzz fuzz_level fuzz_ini
+fuzz_level 
+fuzz_level corpus -max_total_time=60 -timeout=25 -detect_leaks=0 -close_fd_mask=1 -print_final_stats=1
+fuzz_ini 
+fuzz_ini corpus -max_total_time=60 -timeout=25 -detect_leaks=0 -close_fd_mask=1 -print_final_stats=1" unordered
+    grep -qx "level: 5 runs, clean" "$scratch/out" || fail "fuzz 60 level ini: $(cat "$scratch/out")"
+}
+
+make_repository
+"$test_name"
+[ $failures -eq 0 ] || exit 1
+echo "Passed"
