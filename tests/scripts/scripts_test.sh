@@ -149,6 +149,42 @@ fuzz_ini corpus -max_total_time=60 -timeout=25 -detect_leaks=0 -close_fd_mask=1 
     grep -qx "level: 5 runs, clean" "$scratch/out" || fail "fuzz 60 level ini: $(cat "$scratch/out")"
 }
 
+# A real fuzzer whose corpus takes far longer to replay than the run's seconds is stopped at them; one whose corpus
+# is soon replayed fuzzes until its own time ends.
+FuzzingKeepsToItsSeconds() {
+    local compiler fuzzer=$repo/build/fuzz/fuzz/fuzz_slow corpus=$repo/build/fuzz/runs/slow/corpus start elapsed i
+    for compiler in clang++-19 clang++ ''; do
+        [ -n "$compiler" ] || {
+            echo "Skipped: no clang here that links libFuzzer"
+            exit 77
+        }
+        printf '%s\n' '#include <cstdlib>' '#include <cstring>' '#include <unistd.h>' \
+            'extern "C" int LLVMFuzzerInitialize(int*, char***) { if (getenv("QB_SEED_FOLDER")) _Exit(0); return 0; }' \
+            'extern "C" int LLVMFuzzerTestOneInput(const char* data, size_t size)' \
+            '{ if (size >= 4 && !memcmp(data, "slow", 4)) usleep(200000); return 0; }' >"$scratch/slow.cpp"
+        ! "$compiler" -fsanitize=fuzzer -o "$fuzzer" "$scratch/slow.cpp" 2>/dev/null || break
+    done
+    touch "$repo/fuzz/fuzz_slow.cpp"
+
+    mkdir -p "$corpus"
+    for i in $(seq 60); do echo "slow input $i" >"$corpus/$i"; done
+    start=$(date +%s%N)
+    expect "repo/scripts/fuzz 2 slow" 0 "ninja -C build/fuzz fuzz_slow"
+    elapsed=$((($(date +%s%N) - start) / 1000000))
+    # The corpus alone takes 12 s.
+    [ "$elapsed" -lt 8000 ] || fail "the run of 2 s took $elapsed ms"
+    grep -q "slow: [0-9]* runs, clean, but its time ended before it had replayed its corpus of 60 inputs" \
+        "$scratch/out" || fail "it said $(cat "$scratch/out")"
+
+    rm "$corpus"/*
+    echo "slow" >"$corpus/1"
+    start=$(date +%s%N)
+    expect "repo/scripts/fuzz 2 slow" 0 "ninja -C build/fuzz fuzz_slow"
+    elapsed=$((($(date +%s%N) - start) / 1000000))
+    [ "$elapsed" -ge 2000 ] && [ "$elapsed" -lt 8000 ] || fail "the run of 2 s took $elapsed ms"
+    grep -qE "^slow: [0-9]{3,} runs, clean$" "$scratch/out" || fail "it said $(cat "$scratch/out")"
+}
+
 make_repository
 "$test_name"
 [ $failures -eq 0 ] || exit 1
