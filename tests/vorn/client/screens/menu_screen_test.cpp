@@ -10,6 +10,8 @@ namespace {
 using enum InputCode;
 
 constexpr S32 RowsThatFit = 10;
+/// Where the help of the selected row begins, on the canvas of 600 units
+constexpr F32 HelpTop = 515;
 
 /// Rows called "Row 0" and so on, with the digits as shortcuts.
 class NumberedMenu : public MenuUserInterface
@@ -145,6 +147,17 @@ TEST_F(MenuScreenTest, LongListScrollsAndAHeldKeyStopsAtItsEnd)
 
     moveMouse({400, 560});
     EXPECT_GT(list.getTopRow(), 1);
+}
+
+TEST_F(MenuScreenTest, TheDownArrowEndsAboveTheSelectedRowsHelp)
+{
+    openMenu(RowsThatFit);
+    const Picture allRows = render();
+    openMenu(RowsThatFit + 1);
+    const Rect arrow = allRows.changedBounds(screenshot("menu_down_arrow"));
+
+    EXPECT_GT(arrow.getHeight(), 10);
+    EXPECT_LT(arrow.max.y, HelpTop);
 }
 
 TEST_F(MenuScreenTest, RowsAreCountedForTheCanvasOnWhichTheMenuIsShown)
