@@ -17,20 +17,15 @@ usage() {
     sed -n '2,${/^#/!q; s/^# \{0,1\}//p}' "$script"
 }
 
-# Ends the script with its usage when any argument asks for it.
+# Ends the script with its usage when any argument asks for it; -help too, in the form that the game and CTest take.
 take_help() {
     local argument
     for argument in "$@"; do
-        if is_help "$argument"; then
+        if [[ $argument == -h || $argument == --help || $argument == -help ]]; then
             usage
             exit 0
         fi
     done
-}
-
-# -help too, in the form that the game and CTest take.
-is_help() {
-    [[ $1 == -h || $1 == --help || $1 == -help ]]
 }
 
 refuse() {

@@ -57,11 +57,12 @@ make_repository() {
     done
 }
 
-# Runs the command line from the scratch folder and keeps its exit code, output and errors.
+# Runs the command line from the scratch folder, outside CI and with no preset chosen, and keeps its exit code, output
+# and errors.
 run() {
     : >"$calls"
     set +e
-    (cd "$scratch" && eval "env -u CI PATH=\"$scratch/bin:\$PATH\" $1" >"$scratch/out" 2>"$scratch/err")
+    (cd "$scratch" && eval "env -u CI -u PRESET PATH=\"$scratch/bin:\$PATH\" $1" >"$scratch/out" 2>"$scratch/err")
     code=$?
     set -e
 }
@@ -83,8 +84,10 @@ expect() {
 # Asked how it is used, a command says so and does nothing else; given what it does not take, it says what and how it
 # is used, with exit code 2, and does nothing either.
 EveryCommandSaysHowItIsUsedAndRefusesWhatItDoesNotTake() {
-    local name word command
-    for name in build bench test fuzz format soak play server_load start_time mix_levels; do
+    local path name word command
+    for path in "$repo"/scripts/*; do
+        [ -x "$path" ] || continue
+        name=${path##*/}
         for word in -h --help -help; do
             # The game's own -help, which the game answers.
             [ "$name $word" != "play -help" ] || continue
@@ -153,15 +156,16 @@ fuzz_ini corpus -max_total_time=60 -timeout=25 -detect_leaks=0 -close_fd_mask=1 
 # is soon replayed fuzzes until its own time ends.
 FuzzingKeepsToItsSeconds() {
     local compiler fuzzer=$repo/build/fuzz/fuzz/fuzz_slow corpus=$repo/build/fuzz/runs/slow/corpus start elapsed i
+    # Inputs that begin with "slow" take it 0.2 s.
+    printf '%s\n' '#include <cstdlib>' '#include <cstring>' '#include <unistd.h>' \
+        'extern "C" int LLVMFuzzerInitialize(int*, char***) { if (getenv("QB_SEED_FOLDER")) _Exit(0); return 0; }' \
+        'extern "C" int LLVMFuzzerTestOneInput(const char* data, size_t size)' \
+        '{ if (size >= 4 && !memcmp(data, "slow", 4)) usleep(200000); return 0; }' >"$scratch/slow.cpp"
     for compiler in clang++-19 clang++ ''; do
         [ -n "$compiler" ] || {
             echo "Skipped: no clang here that links libFuzzer"
             exit 77
         }
-        printf '%s\n' '#include <cstdlib>' '#include <cstring>' '#include <unistd.h>' \
-            'extern "C" int LLVMFuzzerInitialize(int*, char***) { if (getenv("QB_SEED_FOLDER")) _Exit(0); return 0; }' \
-            'extern "C" int LLVMFuzzerTestOneInput(const char* data, size_t size)' \
-            '{ if (size >= 4 && !memcmp(data, "slow", 4)) usleep(200000); return 0; }' >"$scratch/slow.cpp"
         ! "$compiler" -fsanitize=fuzzer -o "$fuzzer" "$scratch/slow.cpp" 2>/dev/null || break
     done
     touch "$repo/fuzz/fuzz_slow.cpp"
