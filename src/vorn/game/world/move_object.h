@@ -72,8 +72,8 @@ public:
 
     bool collide(QbObject* other) override;
     bool getCollisionCircle(U32 stateIndex, Point& centre, F32& radius) const override;
-    /// Chooses what the object can run into.
-    virtual TestFunc getCollisionTestFunc() const { return isAnyObjectType; }
+    /// Chooses what the object can run into, or what can notice it: each candidate costs a test of its outline.
+    virtual TestFunc getCollisionTestFunc() const { return isShipContactType; }
 
     /// Moves one state through `moveTime`, resolving what it hits. Returns how far it ended from where it began.
     F32 advance(F32 moveTime, U32 stateIndex, bool isBeingDisplaced = false, Displacers displacers = {});

@@ -2,9 +2,15 @@
 #include "support/game/game_fixture.h"
 #include "support/qor/hex.h"
 #include "vorn/core/base/math_utils.h"
+#include "vorn/game/items/test_item.h"
+#include "vorn/game/modes/soccer_ball_item.h"
 #include "vorn/game/terrain/goal_zone.h"
+#include "vorn/game/terrain/loadout_zone.h"
+#include "vorn/game/terrain/slip_zone.h"
 #include "vorn/game/terrain/speed_zone.h"
 #include "vorn/game/world/zone.h"
+
+#include <map>
 
 namespace Vorn::Test {
 namespace {
@@ -223,6 +229,58 @@ TEST_F(ZonesTest, ClientRefusesAZoneWithoutItsOutline)
     }
 
     EXPECT_FALSE(ann.isConnectedToServer());
+}
+
+/// A zone that keeps count of the movers whose sweeps meet it: each of those has tested the zone's outline.
+template <typename Base>
+class CountedZone : public Base
+{
+public:
+    bool collide(QbObject* other) override
+    {
+        ++mMetBy[other->getObjectTypeNumber()];
+        return Base::collide(other);
+    }
+    S32 metBy(U8 typeNumber) const { return mMetBy.contains(typeNumber) ? mMetBy.at(typeNumber) : 0; }
+
+private:
+    std::map<U8, S32> mMetBy;
+};
+
+TEST_F(ZonesTest, MoversSweepOnlyAgainstTheZonesThatNoticeThem)
+{
+    HeadlessClient& ann = joinArenaWith("TestItem 250 300\nSoccerBallItem 250 -300\n");
+    const Vector<Point> field{{100, -400}, {400, -400}, {400, 400}, {100, 400}};
+    const auto add = [&](auto* zone) {
+        zone->setGeom(field);
+        zone->addToGame(&server(), server().getGameObjDatabase());
+        return zone;
+    };
+    const auto* plain = add(new CountedZone<Zone>);
+    const auto* slip = add(new CountedZone<SlipZone>);
+    const auto* goal = add(new CountedZone<GoalZone>);
+    const auto* loadout = add(new CountedZone<LoadoutZone>);
+
+    object<TestItem>().setActualVel({0, -300});
+    object<SoccerBallItem>().setActualVel({0, 300});
+    flyTo(ann, {250, 0});
+
+    const struct
+    {
+        U8 mover;
+        bool meetsGoal, meetsLoadout;
+    } cases[] = {
+        {ShipTypeNumber, true, true},
+        {TestItemTypeNumber, false, false},
+        {SoccerBallItemTypeNumber, true, false},  // it scores in a goal
+    };
+    for (const auto& [mover, meetsGoal, meetsLoadout] : cases) {
+        SCOPED_TRACE(static_cast<int>(mover));
+        EXPECT_EQ(plain->metBy(mover), 0);
+        EXPECT_EQ(slip->metBy(mover), 0);
+        EXPECT_EQ(goal->metBy(mover) > 0, meetsGoal);
+        EXPECT_EQ(loadout->metBy(mover) > 0, meetsLoadout);
+    }
 }
 
 TEST_F(ZonesTest, LoadoutZoneServesItsTeamOrEverybodyWhenNeutral)
