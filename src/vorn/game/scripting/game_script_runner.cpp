@@ -13,6 +13,7 @@
 #include "vorn/game/terrain/wall_item.h"
 #include "vorn/game/terrain/wall_rec.h"
 #include "vorn/game/world/object_binding.h"
+#include "vorn/game/world/zone.h"
 
 namespace Vorn {
 
@@ -112,6 +113,14 @@ std::string findWallRefusal(Game& game, const QbObject& object)
     return {};
 }
 
+/// Why a zone would take the game's zones past their corners; empty for any other object.
+std::string findZoneRefusal(const Game& game, const GridDatabase& database, const QbObject& object)
+{
+    if (!game.isServer() || !isZoneType(object.getObjectTypeNumber()))
+        return {};
+    return Zone::findCornerExcess(database, static_cast<const Zone&>(object).getOutline()->size());
+}
+
 /// Ends the call with an error that the script can catch, and leaves the game as it was.
 [[noreturn]] void refuseToAdd(lua_State* L, const std::string& reason)
 {
@@ -139,6 +148,8 @@ S32 addItem(GameScriptRunner& script, lua_State* L)
     if (isCounted)
         LuaObject::refuseUnlessRoomInPlay(L, "addItem", game.findPlayRefusal(object->getObjectTypeNumber()));
     if (const std::string refusal = findWallRefusal(game, *object); !refusal.empty())
+        refuseToAdd(L, refusal);
+    if (const std::string refusal = findZoneRefusal(game, *database, *object); !refusal.empty())
         refuseToAdd(L, refusal);
     LuaLimits::reserve(L, 1);
     bindHold<QbObject>(*object);

@@ -283,6 +283,71 @@ TEST_F(ZonesTest, MoversSweepOnlyAgainstTheZonesThatNoticeThem)
     }
 }
 
+/// Squares of four corners along a row, each line starting with that word.
+std::string squares(const std::string& keyword, S32 count)
+{
+    std::string lines;
+    for (S32 i = 0; i < count; ++i)
+        lines += keyword + " " + std::to_string(i) + " 0 " + std::to_string(i + 1) + " 0 " + std::to_string(i + 1) +
+                 " 1 " + std::to_string(i) + " 1\n";
+    return lines;
+}
+
+TEST_F(ZonesTest, ALevelWhoseZonesHaveTooManyCornersIsRefused)
+{
+    const S32 fill = static_cast<S32>(Zone::MaxCornersInGame / 4) - 1;
+    const struct
+    {
+        std::string last;
+        bool plays;
+    } cases[] = {
+        {"Zone 0 0 1 0 1 1 0 1", true},
+        {"GoalZone 0 0 0 1 0 1 1 0 1 0 2", false},  // every kind counts, and one corner is too many
+        {"SlipZone 0.5 0 0 1 0 1 1 0 1 0 2", false},
+    };
+    for (const auto& [last, plays] : cases) {
+        SCOPED_TRACE(last);
+        log().clear();
+        hostLevels({std::string(OpenArena) + "LevelName Zones\n" + squares("Zone", fill) + last + "\n",
+                    std::string(OpenArena) + "LevelName Fair\n"});
+
+        EXPECT_EQ(gameType().getLevelName(), plays ? "Zones" : "Fair");
+        EXPECT_EQ(log().contains("Cannot load levelfile \"level0.level\": The zones would have more than 20000 corners "
+                                 "in all"),
+                  !plays)
+            << log().text();
+    }
+}
+
+TEST_F(ZonesTest, AScriptsZonesStopAtTheCornersThatTheGameMayHold)
+{
+    folder().write("levels/grow.levelgen", R"(
+        local function circle(n)
+            local pts = {}
+            for j = 0, n - 1 do pts[#pts + 1] = point.new(500 * math.cos(j), 500 * math.sin(j)) end
+            return pts
+        end
+        function main()
+            local added = 0
+            while pcall(function() qb:addItem(Zone.new(circle(1000))) end) do added = added + 1 end
+            logprint("added " .. added)
+            local _, e = pcall(function() qb:addItem(GoalZone.new(circle(997), 1)) end)
+            logprint(e)
+            local zone = Zone.new(circle(4))
+            qb:addItem(zone)
+            logprint(tostring(pcall(function() zone:setGeom(circle(1000)) end)))
+            logprint(tostring(pcall(function() zone:setGeom(circle(996)) end)))
+        end
+    )");
+    joinArenaWith("Script grow.levelgen\nZone 0 0 1 0 1 1 0 1\n");
+
+    const std::string text = log().text();
+    EXPECT_TRUE(log().contains("added 19\n")) << text;
+    EXPECT_TRUE(log().contains("addItem: The zones would have more than 20000 corners in all")) << text;
+    EXPECT_TRUE(log().contains("false\ntrue\n")) << text;
+    EXPECT_EQ(Zone::countCorners(*server().getGameObjDatabase()), Zone::MaxCornersInGame);
+}
+
 TEST_F(ZonesTest, LoadoutZoneServesItsTeamOrEverybodyWhenNeutral)
 {
     for (const auto& [team, serves] : {std::pair{"0", true}, {"-1", true}, {"1", false}, {"-2", false}}) {
