@@ -10,6 +10,7 @@
 #include "vorn/game/scripting/object_search.h"
 #include "vorn/game/server/server_game.h"
 #include "vorn/game/terrain/poly_wall.h"
+#include "vorn/game/terrain/speed_zone.h"
 #include "vorn/game/terrain/wall_item.h"
 #include "vorn/game/terrain/wall_rec.h"
 #include "vorn/game/world/object_binding.h"
@@ -113,12 +114,17 @@ std::string findWallRefusal(Game& game, const QbObject& object)
     return {};
 }
 
-/// Why a zone would take the game's zones past their corners; empty for any other object.
+/// Why a zone or speed zone would take the game past what they may cost every ship; empty for any other object.
 std::string findZoneRefusal(const Game& game, const GridDatabase& database, const QbObject& object)
 {
-    if (!game.isServer() || !isZoneType(object.getObjectTypeNumber()))
+    const U8 type = object.getObjectTypeNumber();
+    if (!game.isServer())
         return {};
-    return Zone::findCornerExcess(database, static_cast<const Zone&>(object).getOutline()->size());
+    if (type == SpeedZoneTypeNumber)
+        return SpeedZone::findExcess(database, 1);
+    if (isZoneType(type))
+        return Zone::findCornerExcess(database, static_cast<const Zone&>(object).getOutline()->size());
+    return {};
 }
 
 /// Ends the call with an error that the script can catch, and leaves the game as it was.

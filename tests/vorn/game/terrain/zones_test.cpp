@@ -60,6 +60,41 @@ TEST_F(ZonesTest, SpeedZonePushesOnceAndIsHeard)
     EXPECT_TRUE(ann.heard(SFXGoFastOutside));
 }
 
+/// A speed zone that counts the ships that it lets through.
+class CountedSpeedZone : public SpeedZone
+{
+public:
+    bool collided(QbObject* other, U32 stateIndex) override
+    {
+        ++passes;
+        return SpeedZone::collided(other, stateIndex);
+    }
+    S32 passes = 0;
+};
+
+TEST_F(ZonesTest, AShipPassesThroughAPileOfSpeedZonesInAFewSweeps)
+{
+    HeadlessClient& ann = joinArenaWith("");
+    Vector<CountedSpeedZone*> pile;
+    for (S32 i = 0; i < 100; ++i) {
+        pile.push_back(new CountedSpeedZone);
+        pile.back()->setGeom({{500, 0}, {600, 0}});
+        pile.back()->preparePoints();
+        pile.back()->addToGame(&server(), server().getGameObjDatabase());
+    }
+    place(ann, {480, 0});
+    ship(ann).setActualVel({100, 0});
+
+    ship(ann).advance(0.01f, ActualState);
+
+    S32 passes = 0;
+    for (const CountedSpeedZone* zone : pile)
+        passes += zone->passes;
+    EXPECT_GT(ship(ann).getActualVel().x, 1000);  // the first still pushes it, and it goes on
+    EXPECT_GT(ship(ann).getActualPos().x, 490);
+    EXPECT_LE(passes, 8);
+}
+
 TEST_F(ZonesTest, SnappingCentresTheShipUnlessAWallIsInTheWay)
 {
     HeadlessClient& ann = joinArenaWith("SpeedZone 500 0 600 0 1000 SnapEnabled\nBarrierMaker 2 400 -12 700 -12\n");
@@ -293,28 +328,41 @@ std::string squares(const std::string& keyword, S32 count)
     return lines;
 }
 
-TEST_F(ZonesTest, ALevelWhoseZonesHaveTooManyCornersIsRefused)
+/// Speed zones on one spot, each line starting with that word.
+std::string arrows(S32 count)
 {
-    const S32 fill = static_cast<S32>(Zone::MaxCornersInGame / 4) - 1;
+    std::string lines;
+    for (S32 i = 0; i < count; ++i)
+        lines += "SpeedZone 0 0 100 0\n";
+    return lines;
+}
+
+TEST_F(ZonesTest, ALevelBeyondWhatItsZonesMayCostIsRefused)
+{
+    const std::string zones = squares("Zone", static_cast<S32>(Zone::MaxCornersInGame / 4) - 1);
+    const std::string tooManyCorners = "The zones would have more than 20000 corners in all";
+    const std::string tooManyArrows = "The level would have more than 1000 speed zones";
     const struct
     {
-        std::string last;
-        bool plays;
+        std::string objects;
+        std::string refusal;
     } cases[] = {
-        {"Zone 0 0 1 0 1 1 0 1", true},
-        {"GoalZone 0 0 0 1 0 1 1 0 1 0 2", false},  // every kind counts, and one corner is too many
-        {"SlipZone 0.5 0 0 1 0 1 1 0 1 0 2", false},
+        {zones + "Zone 0 0 1 0 1 1 0 1\n", ""},
+        {zones + "GoalZone 0 0 0 1 0 1 1 0 1 0 2\n", tooManyCorners},  // every kind counts, and one corner more
+        {zones + "SlipZone 0.5 0 0 1 0 1 1 0 1 0 2\n", tooManyCorners},
+        {arrows(SpeedZone::MaxInGame), ""},
+        {arrows(SpeedZone::MaxInGame + 1), tooManyArrows},
     };
-    for (const auto& [last, plays] : cases) {
-        SCOPED_TRACE(last);
+    for (const auto& [objects, refusal] : cases) {
+        SCOPED_TRACE(refusal + " " + std::to_string(objects.size()));
         log().clear();
-        hostLevels({std::string(OpenArena) + "LevelName Zones\n" + squares("Zone", fill) + last + "\n",
-                    std::string(OpenArena) + "LevelName Fair\n"});
+        hostLevels(
+            {std::string(OpenArena) + "LevelName Crowded\n" + objects, std::string(OpenArena) + "LevelName Fair\n"});
 
-        EXPECT_EQ(gameType().getLevelName(), plays ? "Zones" : "Fair");
-        EXPECT_EQ(log().contains("Cannot load levelfile \"level0.level\": The zones would have more than 20000 corners "
-                                 "in all"),
-                  !plays)
+        EXPECT_EQ(gameType().getLevelName(), refusal.empty() ? "Crowded" : "Fair");
+        EXPECT_EQ(
+            log().contains("Cannot load levelfile \"level0.level\": " + (refusal.empty() ? tooManyCorners : refusal)),
+            !refusal.empty())
             << log().text();
     }
 }
@@ -337,6 +385,12 @@ TEST_F(ZonesTest, AScriptsZonesStopAtTheCornersThatTheGameMayHold)
             qb:addItem(zone)
             logprint(tostring(pcall(function() zone:setGeom(circle(1000)) end)))
             logprint(tostring(pcall(function() zone:setGeom(circle(996)) end)))
+            local arrows = 0
+            while pcall(function() qb:addItem(SpeedZone.new(point.new(0, 0), point.new(1, 0))) end) do
+                arrows = arrows + 1
+            end
+            logprint("arrows " .. arrows)
+            logprint(select(2, pcall(function() qb:addItem(SpeedZone.new(point.new(0, 0), point.new(1, 0))) end)))
         end
     )");
     joinArenaWith("Script grow.levelgen\nZone 0 0 1 0 1 1 0 1\n");
@@ -345,6 +399,8 @@ TEST_F(ZonesTest, AScriptsZonesStopAtTheCornersThatTheGameMayHold)
     EXPECT_TRUE(log().contains("added 19\n")) << text;
     EXPECT_TRUE(log().contains("addItem: The zones would have more than 20000 corners in all")) << text;
     EXPECT_TRUE(log().contains("false\ntrue\n")) << text;
+    EXPECT_TRUE(log().contains("addItem: The level would have more than 1000 speed zones")) << text;
+    EXPECT_TRUE(log().contains("arrows 1000\n")) << text;
     EXPECT_EQ(Zone::countCorners(*server().getGameObjDatabase()), Zone::MaxCornersInGame);
 }
 
