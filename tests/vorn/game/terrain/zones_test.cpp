@@ -376,15 +376,15 @@ TEST_F(ZonesTest, AScriptsZonesStopAtTheCornersThatTheGameMayHold)
             return pts
         end
         function main()
-            local added = 0
-            while pcall(function() qb:addItem(Zone.new(circle(1000))) end) do added = added + 1 end
+            local added, big = 0, circle(100)
+            while pcall(function() qb:addItem(Zone.new(big)) end) do added = added + 1 end
             logprint("added " .. added)
-            local _, e = pcall(function() qb:addItem(GoalZone.new(circle(997), 1)) end)
+            local _, e = pcall(function() qb:addItem(GoalZone.new(circle(97), 1)) end)
             logprint(e)
             local zone = Zone.new(circle(4))
             qb:addItem(zone)
-            logprint(tostring(pcall(function() zone:setGeom(circle(1000)) end)))
-            logprint(tostring(pcall(function() zone:setGeom(circle(996)) end)))
+            logprint(tostring(pcall(function() zone:setGeom(big) end)))
+            logprint(tostring(pcall(function() zone:setGeom(circle(96)) end)))
             local arrows = 0
             while pcall(function() qb:addItem(SpeedZone.new(point.new(0, 0), point.new(1, 0))) end) do
                 arrows = arrows + 1
@@ -393,14 +393,14 @@ TEST_F(ZonesTest, AScriptsZonesStopAtTheCornersThatTheGameMayHold)
             logprint(select(2, pcall(function() qb:addItem(SpeedZone.new(point.new(0, 0), point.new(1, 0))) end)))
         end
     )");
-    joinArenaWith("Script grow.levelgen\nZone 0 0 1 0 1 1 0 1\n");
+    joinArenaWith("Script grow.levelgen\nZone 0 0 1 0 1 1 0 1\n" + arrows(SpeedZone::MaxInGame - 1));
 
     const std::string text = log().text();
-    EXPECT_TRUE(log().contains("added 19\n")) << text;
+    EXPECT_TRUE(log().contains("added 199\n")) << text;
     EXPECT_TRUE(log().contains("addItem: The zones would have more than 20000 corners in all")) << text;
     EXPECT_TRUE(log().contains("false\ntrue\n")) << text;
     EXPECT_TRUE(log().contains("addItem: The level would have more than 1000 speed zones")) << text;
-    EXPECT_TRUE(log().contains("arrows 1000\n")) << text;
+    EXPECT_TRUE(log().contains("arrows 1\n")) << text;
     EXPECT_EQ(Zone::countCorners(*server().getGameObjDatabase()), Zone::MaxCornersInGame);
 }
 
