@@ -195,6 +195,16 @@ bool isMountableItemType(U8 type)
     return isOneOf<ResourceItemTypeNumber, FlagTypeNumber>(type);
 }
 
+bool isShipContactType(U8 type)
+{
+    return !isOneOf<SlipZoneTypeNumber, ZoneTypeNumber>(type);
+}
+
+bool isItemContactType(U8 type)
+{
+    return !isZoneType(type) && type != SpeedZoneTypeNumber;
+}
+
 bool isAnyObjectType(U8)
 {
     return true;

@@ -108,6 +108,11 @@ bool isZoneType(U8 type);
 bool isSeekerTargetType(U8 type);
 /// What a ship can carry.
 bool isMountableItemType(U8 type);
+/// What a ship may touch as it moves: all but the zones that notice no mover, which would cost each of its sweeps
+/// a test of their outlines for nothing.
+bool isShipContactType(U8 type);
+/// What a loose item or a shot may touch as it moves: nor do the zones and speed zones, which notice only ships.
+bool isItemContactType(U8 type);
 bool isAnyObjectType(U8 type);
 
 }  // namespace Vorn

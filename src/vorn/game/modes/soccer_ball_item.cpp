@@ -87,6 +87,11 @@ bool SoccerBallItem::collide(QbObject* other)
     return true;
 }
 
+TestFunc SoccerBallItem::getCollisionTestFunc() const
+{
+    return [](U8 type) { return isItemContactType(type) || type == GoalZoneTypeNumber; };
+}
+
 void SoccerBallItem::enterGoal(const GoalZone& goal)
 {
     mSendHomeTimer.reset();

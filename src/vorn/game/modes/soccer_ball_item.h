@@ -23,6 +23,8 @@ public:
     void idle(IdleCallPath path) override;
 
     bool collide(QbObject* other) override;
+    /// The ball scores as it meets a goal zone.
+    TestFunc getCollisionTestFunc() const override;
     void damageObject(DamageInfo* info) override;
     /// Server only. With no flag spawn point left, the ball goes where it last started.
     void sendHome();

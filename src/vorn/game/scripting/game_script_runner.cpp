@@ -10,9 +10,11 @@
 #include "vorn/game/scripting/object_search.h"
 #include "vorn/game/server/server_game.h"
 #include "vorn/game/terrain/poly_wall.h"
+#include "vorn/game/terrain/speed_zone.h"
 #include "vorn/game/terrain/wall_item.h"
 #include "vorn/game/terrain/wall_rec.h"
 #include "vorn/game/world/object_binding.h"
+#include "vorn/game/world/zone.h"
 
 namespace Vorn {
 
@@ -112,6 +114,19 @@ std::string findWallRefusal(Game& game, const QbObject& object)
     return {};
 }
 
+/// Why a zone or speed zone would take the game past what they may cost every ship; empty for any other object.
+std::string findZoneRefusal(const Game& game, const GridDatabase& database, const QbObject& object)
+{
+    const U8 type = object.getObjectTypeNumber();
+    if (!game.isServer())
+        return {};
+    if (type == SpeedZoneTypeNumber)
+        return SpeedZone::findExcess(database, 1);
+    if (isZoneType(type))
+        return Zone::findCornerExcess(database, static_cast<const Zone&>(object).getOutline()->size());
+    return {};
+}
+
 /// Ends the call with an error that the script can catch, and leaves the game as it was.
 [[noreturn]] void refuseToAdd(lua_State* L, const std::string& reason)
 {
@@ -139,6 +154,8 @@ S32 addItem(GameScriptRunner& script, lua_State* L)
     if (isCounted)
         LuaObject::refuseUnlessRoomInPlay(L, "addItem", game.findPlayRefusal(object->getObjectTypeNumber()));
     if (const std::string refusal = findWallRefusal(game, *object); !refusal.empty())
+        refuseToAdd(L, refusal);
+    if (const std::string refusal = findZoneRefusal(game, *database, *object); !refusal.empty())
         refuseToAdd(L, refusal);
     LuaLimits::reserve(L, 1);
     bindHold<QbObject>(*object);

@@ -14,7 +14,9 @@
 #include "vorn/game/server/game_recorder.h"
 #include "vorn/game/server/server_game.h"
 #include "vorn/game/terrain/poly_wall.h"
+#include "vorn/game/terrain/speed_zone.h"
 #include "vorn/game/terrain/wall_item.h"
+#include "vorn/game/world/zone.h"
 
 namespace Vorn {
 namespace {
@@ -203,10 +205,14 @@ bool ServerGame::loadLevel()
         Qor::logMessage(Qor::LogError, "Error: Cannot load %s", descriptor.c_str());
         return false;
     }
-    if (const std::string excess = findLevelObjectExcess(); !excess.empty()) {
-        Qor::logMessage(Qor::LogError, "Error: Cannot load %s: %s", descriptor.c_str(), excess.c_str());
-        cleanUp();
-        return false;
+    const GridDatabase& objects = *getGameObjDatabase();
+    for (const std::string& excess :
+         {findLevelObjectExcess(), Zone::findCornerExcess(objects, 0), SpeedZone::findExcess(objects, 0)}) {
+        if (!excess.empty()) {
+            Qor::logMessage(Qor::LogError, "Error: Cannot load %s: %s", descriptor.c_str(), excess.c_str());
+            cleanUp();
+            return false;
+        }
     }
 
     if (!getGameType()) {

@@ -1,9 +1,11 @@
 #include "vorn/game/terrain/speed_zone.h"
 
 #include "qor/stream/bit_stream.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/game/protocol/game_connection.h"
 #include "vorn/game/rules/game_client.h"
 #include "vorn/game/rules/game_type.h"
+#include "vorn/game/world/grid_database.h"
 #include "vorn/game/world/level_words.h"
 #include "vorn/game/world/move_object.h"
 #include "vorn/media/art/zone_art.h"
@@ -45,6 +47,13 @@ SpeedZone::SpeedZone()
 SpeedZone* SpeedZone::clone() const
 {
     return new SpeedZone(*this);
+}
+
+std::string SpeedZone::findExcess(const GridDatabase& database, S32 added)
+{
+    if (database.countOfType(SpeedZoneTypeNumber) + added <= MaxInGame)
+        return {};
+    return formatString("The level would have more than %d speed zones", MaxInGame);
 }
 
 void SpeedZone::setSpeed(U16 speed)

@@ -4,6 +4,7 @@
 
 namespace Vorn {
 
+class GridDatabase;
 class MoveObject;
 
 /// An arrow that flings the ships that touch it along itself. A client predicts the same push for its own ship.
@@ -17,9 +18,16 @@ public:
     static constexpr U16 MinSpeed = 500;
     static constexpr U16 MaxSpeed = 5000;
     static constexpr U16 DefaultSpeed = 2000;
+    /// Every ship sweeps against the arrows in its way, and passes through those that push it, each pass a sweep
+    /// more; a server's game holds this many at most, whoever makes them. A level beyond is refused, and a script's
+    /// arrow beyond is not added.
+    static constexpr S32 MaxInGame = 1000;
 
     SpeedZone();
     SpeedZone* clone() const override;
+
+    /// Empty when `added` more fit into the game of that database; else why not.
+    static std::string findExcess(const GridDatabase& database, S32 added);
 
     /// Replaces `points` by the two chevrons, six points each, and `outline` by the polygon around both.
     static void generatePoints(const Point& start, const Point& towards, Vector<Point>& points, Vector<Point>& outline);

@@ -18,6 +18,8 @@ public:
     void idle(IdleCallPath path) override;
 
     bool collide(QbObject* other) override;
+    /// The zones take no note of an item, and never stop one.
+    TestFunc getCollisionTestFunc() const override { return isItemContactType; }
     void setCollideable(bool collideable) { mCollideable = collideable; }
 
     void setActualPos(const Point& pos) override;

@@ -72,13 +72,15 @@ public:
 
     bool collide(QbObject* other) override;
     bool getCollisionCircle(U32 stateIndex, Point& centre, F32& radius) const override;
-    /// Chooses what the object can run into.
-    virtual TestFunc getCollisionTestFunc() const { return isAnyObjectType; }
+    /// Chooses what the object can run into, or what can notice it: each candidate costs a test of its outline.
+    virtual TestFunc getCollisionTestFunc() const { return isShipContactType; }
 
     /// Moves one state through `moveTime`, resolving what it hits. Returns how far it ended from where it began.
     F32 advance(F32 moveTime, U32 stateIndex, bool isBeingDisplaced = false, Displacers displacers = {});
     /// The first object met within `collisionTime`, which becomes the time until then. Null when the way is free.
-    QbObject* findEarliestCollision(U32 stateIndex, F32& collisionTime, Point& collisionPoint);
+    /// With `obstaclesOnly`, only walls and the other fixed obstacles count.
+    QbObject* findEarliestCollision(U32 stateIndex, F32& collisionTime, Point& collisionPoint,
+                                    bool obstaclesOnly = false);
     void bounceOffObstacle(U32 stateIndex, const Point& collisionPoint);
     void resolveMoverCollision(U32 stateIndex, MoveObject* other);
     /// How long `other` needs to get out of the way of this object standing at `targetPos`; -1 if it never does.

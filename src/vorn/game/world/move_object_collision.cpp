@@ -16,6 +16,10 @@ constexpr F32 RestingSpeed = 0.00001f;
 constexpr F32 WedgedTimeShare = 0.98f;  // this much of the tick left after every pass means no headway
 constexpr F32 ExtraPushTime = 0.002f;
 constexpr F32 MaxClearingTime = 100000;
+// What a mover passes through, as a speed zone, costs it no pass, up to this many in a tick: each costs a search of
+// all that lies in its way, and a pile of them would cost a search of the pile for each. Beyond, the mover goes on
+// against the fixed obstacles alone.
+constexpr S32 MaxPassThroughs = 8;
 
 constexpr F32 ObstacleElasticity = 1.7f;  // 1 stops the motion into the obstacle, and the rest returns it
 constexpr F32 MoverRestitution = 0.9f;
@@ -76,6 +80,7 @@ F32 MoveObject::advance(F32 moveTime, U32 stateIndex, bool isBeingDisplaced, Dis
     Vector<SafePtr<QbObject>> passedThrough;
 
     S32 passes = 0;
+    S32 passThroughs = 0;
     while (moveTime > MinMoveTime && passes < MaxPasses) {
         ++passes;
         if (!isBeingDisplaced && getVel(stateIndex).len() < RestingSpeed)
@@ -83,7 +88,8 @@ F32 MoveObject::advance(F32 moveTime, U32 stateIndex, bool isBeingDisplaced, Dis
 
         F32 collisionTime = moveTime;
         Point collisionPoint;
-        QbObject* hit = findEarliestCollision(stateIndex, collisionTime, collisionPoint);
+        QbObject* hit =
+            findEarliestCollision(stateIndex, collisionTime, collisionPoint, passThroughs == MaxPassThroughs);
         setPos(stateIndex, getPos(stateIndex) + getVel(stateIndex) * (hit ? collisionTime : moveTime));
         if (!hit)
             break;
@@ -91,6 +97,7 @@ F32 MoveObject::advance(F32 moveTime, U32 stateIndex, bool isBeingDisplaced, Dis
         if (collided(hit, stateIndex) || hit->collided(this, stateIndex)) {
             passedThrough.push_back(hit);
             hit->disableCollision();
+            ++passThroughs;
             --passes;
         } else if (hit->isMoveObject()) {
             if (!meetMover(static_cast<MoveObject*>(hit), moveTime, stateIndex, isBeingDisplaced, displacers))
@@ -137,7 +144,8 @@ bool MoveObject::meetMover(MoveObject* other, F32 moveTime, U32 stateIndex, bool
     return true;
 }
 
-QbObject* MoveObject::findEarliestCollision(U32 stateIndex, F32& collisionTime, Point& collisionPoint)
+QbObject* MoveObject::findEarliestCollision(U32 stateIndex, F32& collisionTime, Point& collisionPoint,
+                                            bool obstaclesOnly)
 {
     Sweep sweep{stateIndex, getVel(stateIndex) * collisionTime, collisionTime, collisionPoint};
     Rect area(getPos(stateIndex), getPos(stateIndex) + sweep.delta);
@@ -152,7 +160,7 @@ QbObject* MoveObject::findEarliestCollision(U32 stateIndex, F32& collisionTime, 
     // A touch can set off explosions and scripts, which may take other candidates away.
     BorrowedList<SafePtr<QbObject>> candidates;
     for (DatabaseObject* object : *found)
-        if (object != this)
+        if (object != this && (!obstaclesOnly || isCollideableType(object->getObjectTypeNumber())))
             candidates->push_back(static_cast<QbObject*>(object));
 
     SafePtr<QbObject> earliest;

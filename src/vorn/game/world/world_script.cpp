@@ -1,6 +1,7 @@
 // What scripts can do with the base classes between `QbObject` and the things that levels hold.
 
 #include "vorn/core/lua/lua_binding.h"
+#include "vorn/game/rules/game.h"
 #include "vorn/game/ship/ship.h"
 #include "vorn/game/world/mountable_item.h"
 #include "vorn/game/world/object_binding.h"
@@ -63,6 +64,26 @@ std::unique_ptr<MountableItem> createMountableItem(lua_State*)
 {
     return std::make_unique<MountableItem>(Point(), false, 1, 1);
 }
+
+}  // namespace
+
+void Zone::setGeomFromLua(lua_State* L, S32 index)
+{
+    const GridDatabase* database = getDatabase();
+    if (database && getGame() && getGame()->isServer()) {
+        const S64 growth = static_cast<S64>(getFinitePoints(L, index).size()) - getOutline()->size();
+        if (const std::string excess = findCornerExcess(*database, growth); !excess.empty()) {
+            // An error that the script can catch, and the zone stays as it was.
+            luaL_where(L, 1);
+            lua_pushfstring(L, "setGeom: %s", excess.c_str());
+            lua_concat(L, 2);
+            lua_error(L);
+        }
+    }
+    PolygonObject::setGeomFromLua(L, index);
+}
+
+namespace {
 
 const BoundClass<Zone, QbObject> zoneClass("Zone", {createWithShape<Zone>, {{}, {PTS3}}},
                                            {{"containsPoint", containsPoint, {{PT}}}});

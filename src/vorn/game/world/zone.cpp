@@ -3,6 +3,7 @@
 #include "qor/stream/bit_stream.h"
 #include "vorn/core/geometry/intersections.h"
 #include "vorn/game/rules/game.h"
+#include "vorn/game/world/grid_database.h"
 #include "vorn/game/world/level_words.h"
 #include "vorn/media/art/zone_art.h"
 
@@ -23,6 +24,23 @@ Zone::Zone()
 Zone* Zone::clone() const
 {
     return new Zone(*this);
+}
+
+S64 Zone::countCorners(const GridDatabase& database)
+{
+    GridDatabase::ObjectList zones;
+    database.findObjects(isZoneType, zones);
+    S64 corners = 0;
+    for (const DatabaseObject* zone : zones)
+        corners += static_cast<const Zone*>(zone)->getOutline()->size();
+    return corners;
+}
+
+std::string Zone::findCornerExcess(const GridDatabase& database, S64 added)
+{
+    if (added < 0 || countCorners(database) + added <= MaxCornersInGame)
+        return {};
+    return formatString("The zones would have more than %lld corners in all", static_cast<long long>(MaxCornersInGame));
 }
 
 bool Zone::containsPoint(const Point& point) const

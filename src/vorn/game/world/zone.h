@@ -4,6 +4,8 @@
 
 namespace Vorn {
 
+class GridDatabase;
+
 /// An area that movers notice but never bounce off. A plain zone is invisible and exists for scripts, on the
 /// server only.
 class Zone : public PolygonObject
@@ -11,10 +13,22 @@ class Zone : public PolygonObject
 public:
     QOR_DECLARE_CLASS(Zone);
 
+    /// Every ship looks in every tick for the zones that it is in, and sweeps against those that notice it, so a
+    /// ship's tick pays for the corners of all the zones piled where it flies. A server's zones of every kind may
+    /// have this many in all, whoever makes them: a level beyond is refused, and a script's zone beyond is not added.
+    static constexpr S64 MaxCornersInGame = 20'000;
+
     Zone();
     Zone* clone() const override;
 
+    /// The corners of the zones of every kind in that database.
+    static S64 countCorners(const GridDatabase& database);
+    /// Empty when zones of `added` more corners fit into the game of that database; else why not.
+    static std::string findCornerExcess(const GridDatabase& database, S64 added);
+
     bool containsPoint(const Point& point) const;
+    /// A zone in play is not given more corners than the game's zones may have.
+    void setGeomFromLua(lua_State* L, S32 index) override;
     const Vector<Point>* getCollisionPoly() const override { return getOutline(); }
 
     bool hasTeam() const override { return false; }

@@ -2,9 +2,15 @@
 #include "support/game/game_fixture.h"
 #include "support/qor/hex.h"
 #include "vorn/core/base/math_utils.h"
+#include "vorn/game/items/test_item.h"
+#include "vorn/game/modes/soccer_ball_item.h"
 #include "vorn/game/terrain/goal_zone.h"
+#include "vorn/game/terrain/loadout_zone.h"
+#include "vorn/game/terrain/slip_zone.h"
 #include "vorn/game/terrain/speed_zone.h"
 #include "vorn/game/world/zone.h"
+
+#include <map>
 
 namespace Vorn::Test {
 namespace {
@@ -52,6 +58,41 @@ TEST_F(ZonesTest, SpeedZonePushesOnceAndIsHeard)
     settle();
     EXPECT_TRUE(ann.heard(SFXGoFastInside));
     EXPECT_TRUE(ann.heard(SFXGoFastOutside));
+}
+
+/// A speed zone that counts the ships that it lets through.
+class CountedSpeedZone : public SpeedZone
+{
+public:
+    bool collided(QbObject* other, U32 stateIndex) override
+    {
+        ++passes;
+        return SpeedZone::collided(other, stateIndex);
+    }
+    S32 passes = 0;
+};
+
+TEST_F(ZonesTest, AShipPassesThroughAPileOfSpeedZonesInAFewSweeps)
+{
+    HeadlessClient& ann = joinArenaWith("");
+    Vector<CountedSpeedZone*> pile;
+    for (S32 i = 0; i < 100; ++i) {
+        pile.push_back(new CountedSpeedZone);
+        pile.back()->setGeom({{500, 0}, {600, 0}});
+        pile.back()->preparePoints();
+        pile.back()->addToGame(&server(), server().getGameObjDatabase());
+    }
+    place(ann, {480, 0});
+    ship(ann).setActualVel({100, 0});
+
+    ship(ann).advance(0.01f, ActualState);
+
+    S32 passes = 0;
+    for (const CountedSpeedZone* zone : pile)
+        passes += zone->passes;
+    EXPECT_GT(ship(ann).getActualVel().x, 1000);  // the first still pushes it, and it goes on
+    EXPECT_GT(ship(ann).getActualPos().x, 490);
+    EXPECT_LE(passes, 8);
 }
 
 TEST_F(ZonesTest, SnappingCentresTheShipUnlessAWallIsInTheWay)
@@ -223,6 +264,144 @@ TEST_F(ZonesTest, ClientRefusesAZoneWithoutItsOutline)
     }
 
     EXPECT_FALSE(ann.isConnectedToServer());
+}
+
+/// A zone that keeps count of the movers whose sweeps meet it: each of those has tested the zone's outline.
+template <typename Base>
+class CountedZone : public Base
+{
+public:
+    bool collide(QbObject* other) override
+    {
+        ++mMetBy[other->getObjectTypeNumber()];
+        return Base::collide(other);
+    }
+    S32 metBy(U8 typeNumber) const { return mMetBy.contains(typeNumber) ? mMetBy.at(typeNumber) : 0; }
+
+private:
+    std::map<U8, S32> mMetBy;
+};
+
+TEST_F(ZonesTest, MoversSweepOnlyAgainstTheZonesThatNoticeThem)
+{
+    HeadlessClient& ann = joinArenaWith("TestItem 250 300\nSoccerBallItem 250 -300\n");
+    const Vector<Point> field{{100, -400}, {400, -400}, {400, 400}, {100, 400}};
+    const auto add = [&](auto* zone) {
+        zone->setGeom(field);
+        zone->addToGame(&server(), server().getGameObjDatabase());
+        return zone;
+    };
+    const auto* plain = add(new CountedZone<Zone>);
+    const auto* slip = add(new CountedZone<SlipZone>);
+    const auto* goal = add(new CountedZone<GoalZone>);
+    const auto* loadout = add(new CountedZone<LoadoutZone>);
+
+    object<TestItem>().setActualVel({0, -300});
+    object<SoccerBallItem>().setActualVel({0, 300});
+    flyTo(ann, {250, 0});
+
+    const struct
+    {
+        U8 mover;
+        bool meetsGoal, meetsLoadout;
+    } cases[] = {
+        {ShipTypeNumber, true, true},
+        {TestItemTypeNumber, false, false},
+        {SoccerBallItemTypeNumber, true, false},  // it scores in a goal
+    };
+    for (const auto& [mover, meetsGoal, meetsLoadout] : cases) {
+        SCOPED_TRACE(static_cast<int>(mover));
+        EXPECT_EQ(plain->metBy(mover), 0);
+        EXPECT_EQ(slip->metBy(mover), 0);
+        EXPECT_EQ(goal->metBy(mover) > 0, meetsGoal);
+        EXPECT_EQ(loadout->metBy(mover) > 0, meetsLoadout);
+    }
+}
+
+/// Squares of four corners along a row, each line starting with that word.
+std::string squares(const std::string& keyword, S32 count)
+{
+    std::string lines;
+    for (S32 i = 0; i < count; ++i)
+        lines += keyword + " " + std::to_string(i) + " 0 " + std::to_string(i + 1) + " 0 " + std::to_string(i + 1) +
+                 " 1 " + std::to_string(i) + " 1\n";
+    return lines;
+}
+
+/// Speed zones on one spot, each line starting with that word.
+std::string arrows(S32 count)
+{
+    std::string lines;
+    for (S32 i = 0; i < count; ++i)
+        lines += "SpeedZone 0 0 100 0\n";
+    return lines;
+}
+
+TEST_F(ZonesTest, ALevelBeyondWhatItsZonesMayCostIsRefused)
+{
+    const std::string zones = squares("Zone", static_cast<S32>(Zone::MaxCornersInGame / 4) - 1);
+    const std::string tooManyCorners = "The zones would have more than 20000 corners in all";
+    const std::string tooManyArrows = "The level would have more than 1000 speed zones";
+    const struct
+    {
+        std::string objects;
+        std::string refusal;
+    } cases[] = {
+        {zones + "Zone 0 0 1 0 1 1 0 1\n", ""},
+        {zones + "GoalZone 0 0 0 1 0 1 1 0 1 0 2\n", tooManyCorners},  // every kind counts, and one corner more
+        {zones + "SlipZone 0.5 0 0 1 0 1 1 0 1 0 2\n", tooManyCorners},
+        {arrows(SpeedZone::MaxInGame), ""},
+        {arrows(SpeedZone::MaxInGame + 1), tooManyArrows},
+    };
+    for (const auto& [objects, refusal] : cases) {
+        SCOPED_TRACE(refusal + " " + std::to_string(objects.size()));
+        log().clear();
+        hostLevels(
+            {std::string(OpenArena) + "LevelName Crowded\n" + objects, std::string(OpenArena) + "LevelName Fair\n"});
+
+        EXPECT_EQ(gameType().getLevelName(), refusal.empty() ? "Crowded" : "Fair");
+        EXPECT_EQ(
+            log().contains("Cannot load levelfile \"level0.level\": " + (refusal.empty() ? tooManyCorners : refusal)),
+            !refusal.empty())
+            << log().text();
+    }
+}
+
+TEST_F(ZonesTest, AScriptsZonesStopAtTheCornersThatTheGameMayHold)
+{
+    folder().write("levels/grow.levelgen", R"(
+        local function circle(n)
+            local pts = {}
+            for j = 0, n - 1 do pts[#pts + 1] = point.new(500 * math.cos(j), 500 * math.sin(j)) end
+            return pts
+        end
+        function main()
+            local added, big = 0, circle(100)
+            while pcall(function() qb:addItem(Zone.new(big)) end) do added = added + 1 end
+            logprint("added " .. added)
+            local _, e = pcall(function() qb:addItem(GoalZone.new(circle(97), 1)) end)
+            logprint(e)
+            local zone = Zone.new(circle(4))
+            qb:addItem(zone)
+            logprint(tostring(pcall(function() zone:setGeom(big) end)))
+            logprint(tostring(pcall(function() zone:setGeom(circle(96)) end)))
+            local arrows = 0
+            while pcall(function() qb:addItem(SpeedZone.new(point.new(0, 0), point.new(1, 0))) end) do
+                arrows = arrows + 1
+            end
+            logprint("arrows " .. arrows)
+            logprint(select(2, pcall(function() qb:addItem(SpeedZone.new(point.new(0, 0), point.new(1, 0))) end)))
+        end
+    )");
+    joinArenaWith("Script grow.levelgen\nZone 0 0 1 0 1 1 0 1\n" + arrows(SpeedZone::MaxInGame - 1));
+
+    const std::string text = log().text();
+    EXPECT_TRUE(log().contains("added 199\n")) << text;
+    EXPECT_TRUE(log().contains("addItem: The zones would have more than 20000 corners in all")) << text;
+    EXPECT_TRUE(log().contains("false\ntrue\n")) << text;
+    EXPECT_TRUE(log().contains("addItem: The level would have more than 1000 speed zones")) << text;
+    EXPECT_TRUE(log().contains("arrows 1\n")) << text;
+    EXPECT_EQ(Zone::countCorners(*server().getGameObjDatabase()), Zone::MaxCornersInGame);
 }
 
 TEST_F(ZonesTest, LoadoutZoneServesItsTeamOrEverybodyWhenNeutral)
