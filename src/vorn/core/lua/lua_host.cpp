@@ -310,7 +310,7 @@ S32 iterateWithinCost(lua_State* L)
         if (!goesAtOnce(bound, budget)) {
             TimeLeft time = lookAtTheClock(L);
             const PatternCost::IterationStep step =
-                PatternCost::weighIterationStep(kept.subject, kept.pattern, position, budget, bound, time);
+                PatternCost::weighIterationStep(kept.subject, kept.pattern, position, budget, bound, time, kept.bound);
             if (step.verdict != PatternCost::Verdict::Fits) {
                 stopIfTooLong(L, step.verdict);
                 return luaL_error(L, "%s", TooComplexText);
