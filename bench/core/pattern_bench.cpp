@@ -1,6 +1,7 @@
 #include "support/core/installation.h"
 #include "support/core/script_test.h"
 #include "vorn/core/lua/lua_script_runner.h"
+#include "vorn/core/lua/script_time_shares.h"
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
@@ -75,6 +76,7 @@ public:
             LuaScriptRunner::startLua();
             keepPatternFunctions();
             weighPatternCalls(interpreter == Interpreter::Game);
+            keepToTheTickAlone();
             mScript.emplace();
             mScript->prepareEnvironment();
             mScript->run(chunk);
@@ -93,10 +95,17 @@ public:
         }
     }
 
+    /// A call of the game's runs in a tick of a server, where it has the time that the scripts of one tick may take
+    /// before their calls are cut to a slice, and the slice: the pattern calls are weighed against that time, as in a
+    /// server, and not against the longer limit of one call.
     std::string call(const char* function = "run")
     {
-        if (mScript)
+        if (mScript) {
+            ScriptTimeShares& shares = LuaScriptRunner::getTimeShares();
+            const ScriptTimeShares::Tick tick(&shares);
+            const ScriptTimeShares::Call timing(shares, &*mScript);
             return mScript->run(std::string(function) + "()");
+        }
         lua_State* L = mPlain.get();
         lua_getglobal(L, function);
         return lua_pcall(L, 0, 0, 0) == 0 ? "" : lua_tostring(L, -1);
@@ -117,6 +126,17 @@ public:
     }
 
 private:
+    /// The benchmark runs its script all the time, which in a server would soon take it past its share of the server's
+    /// time: only the tick bounds its calls here.
+    static void keepToTheTickAlone()
+    {
+        constexpr auto Unbounded = std::chrono::hours(1000);
+        ScriptTimeShares& shares = LuaScriptRunner::getTimeShares();
+        shares.setAllowance(Unbounded);
+        shares.setJointAllowance(Unbounded);
+        shares.setLargeDebt(Unbounded);
+    }
+
     void keepPatternFunctions()
     {
         lua_State* L = LuaScriptRunner::getL();
