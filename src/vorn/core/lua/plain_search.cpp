@@ -1,5 +1,7 @@
 #include "vorn/core/lua/plain_search.h"
 
+#include "vorn/core/base/types.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -9,13 +11,14 @@ namespace {
 /// The interpreter's search jumps from one place of the needle's first byte to the next and compares the needle there.
 /// On a fair text those places are few and fail within a few bytes, and nothing is faster; on a text where they are
 /// many and fail late it compares the needle at nearly every place. So the search goes the same way while what it
-/// compares stays within what it has passed over, in bytes: each place costs as much as reading a few bytes, and the
-/// bytes that it compares. Where a place would cost more than the search has in hand, the rest of the text goes to the
-/// C library's search for a text in a text, which reads each byte of the text a bounded number of times: a needle
-/// of 512 KB of a's and a b in 1 MB of a's takes it a few milliseconds, and 16 MB of a's with a short needle that is
-/// nearly all a's some 0.1 s. It is a few times slower than jumping where the first byte is rare.
+/// compares stays within twice the bytes that it has passed over: each place costs as much as reading a few bytes, and
+/// the needle, which the comparison may read whole. Where a place would cost more than the search has in hand, the rest
+/// of the text goes to the C library's search for a text in a text, which reads each byte of the text a bounded number
+/// of times: a needle of 512 KB of a's and a b in 1 MB of a's takes it a few milliseconds, and 16 MB of a's with a
+/// short needle that is nearly all a's some 0.1 s. Where the needle's first byte is rare it is many times slower
+/// than the jumps, and so it is not used first.
 constexpr std::size_t PlaceCost = 16;
-constexpr std::size_t ComparedOneByOne = 16;
+constexpr std::size_t CostOfAPassedByte = 2;
 constexpr std::size_t CostInHandAtTheStart = 4096;
 
 enum class Place
@@ -28,22 +31,24 @@ enum class Place
 /// Compares the needle at a place that holds its first byte, paying from `inHand`, unless that cannot pay for it.
 Place compareAt(const char* at, std::string_view needle, std::size_t& inHand)
 {
-    if (inHand < PlaceCost)
+    const std::size_t cost = PlaceCost + needle.size();
+    if (inHand < cost)
         return Place::TooDear;
-    inHand -= PlaceCost;
-    // Most places of a fair text fail within a few bytes, which a call of the C library would take longer to start on.
-    const std::size_t few = std::min(needle.size(), ComparedOneByOne);
-    for (std::size_t i = 1; i < few; ++i) {
-        if (at[i] != needle[i])
+    inHand -= cost;
+    // Most places of a fair text fail within a word's bytes, which a call of the C library would take longer to start
+    // on: a needle of a word or more is compared a word at a time first.
+    std::size_t compared = 1;
+    if (needle.size() >= sizeof(U64)) {
+        U64 here = 0;
+        U64 sought = 0;
+        std::memcpy(&here, at, sizeof here);
+        std::memcpy(&sought, needle.data(), sizeof sought);
+        if (here != sought)
             return Place::Fails;
+        compared = sizeof(U64);
     }
-    const std::size_t rest = needle.size() - few;
-    if (rest == 0)
-        return Place::Matches;
-    if (rest > inHand)
-        return Place::TooDear;
-    inHand -= rest;
-    return std::memcmp(at + few, needle.data() + few, rest) == 0 ? Place::Matches : Place::Fails;
+    return std::memcmp(at + compared, needle.data() + compared, needle.size() - compared) == 0 ? Place::Matches
+                                                                                               : Place::Fails;
 }
 
 std::size_t searchInBoundedTime(std::string_view text, std::string_view needle, std::size_t from)
@@ -71,7 +76,7 @@ std::size_t findPlainText(std::string_view text, std::string_view needle, std::s
             static_cast<const char*>(std::memchr(at, needle[0], static_cast<std::size_t>(lastPlace - at) + 1));
         if (!place)
             return std::string_view::npos;
-        inHand += static_cast<std::size_t>(place - at) + 1;
+        inHand += CostOfAPassedByte * (static_cast<std::size_t>(place - at) + 1);
         const auto offset = static_cast<std::size_t>(place - text.data());
         switch (compareAt(place, needle, inHand)) {
         case Place::Matches:
