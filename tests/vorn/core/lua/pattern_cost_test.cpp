@@ -659,6 +659,29 @@ TEST_F(PatternCallTest, ReplacementsThatUnpackLongRangesEndAtTheDeadline)
     }
 }
 
+TEST_F(PatternCallTest, ShortIterationsTakeTheLibrarysTime)
+{
+    // Iterations over the words of a line, the game's and the library's taken in turn, so that a busy machine slows
+    // both alike: each step weighed on its way cost the iterations some 1.7 times the library's time.
+    if (ChecksAddresses)
+        GTEST_SKIP() << "the game's code checks addresses, and the library's does not";
+    const std::string work = "local line = string.format('%-16s %5d %6.2f %s', 'Player1234', 638, 411.33, "
+                             "'12:34:56') local n = 0 "
+                             "for i = 1, 20000 do for w in line:gmatch('%S+') do n = n + #w end end return n";
+    PlainLibraries library;
+    std::vector<double> ratios;
+    for (S32 round = 0; round < 7; ++round) {
+        const auto start = LuaLimits::Clock::now();
+        EXPECT_EQ(run(work), "540000");
+        const auto between = LuaLimits::Clock::now();
+        library.run(work);
+        const auto end = LuaLimits::Clock::now();
+        ratios.push_back(std::chrono::duration<double>(between - start) / (end - between));
+    }
+    std::ranges::nth_element(ratios, ratios.begin() + 3);
+    EXPECT_LT(ratios[3], 1.35);
+}
+
 TEST_F(PatternCallTest, FairWorkOnLongTextsGivesTheLibrarysResults)
 {
     const char* chunks[] = {
