@@ -41,6 +41,13 @@ constexpr TextWork Works[] = {
     {"20,000 short finds",
      "local n = 0 for i = 1, 20000 do if line:find('%d+%.%d+', 1 + i % 8) then n = n + 1 end end"},
     {"20,000 finds and trims", "local n = 0 for i = 1, 20000 do n = n + #line:sub(1, 16):gsub('%s+$', '') end"},
+    {"500 plain finds, late",
+     "local n = 0 for i = 1, 500 do if text:find('Player1999', 1, true) then n = n + 1 end end"},
+    {"20,000 plain finds, rare first byte",
+     "local n = 0 for i = 1, 20000 do if text:find('Zorro', 1, true) then n = n + 1 end end"},
+    {"1,000 finds of a whole line",
+     "local n = 0 for i = 1, 1000 do if text:find(line, 1, true) then n = n + 1 end end"},
+    {"4,000 short gmatch calls", "local n = 0 for i = 1, 4000 do for w in line:gmatch('%S+') do n = n + #w end end"},
 };
 
 /// The loops of the last works, which call a pattern function many times, with a call that costs next to nothing in
@@ -48,6 +55,11 @@ constexpr TextWork Works[] = {
 constexpr TextWork Loops[] = {
     {"loop of 20,000 short finds", "local n = 0 for i = 1, 20000 do if line:len(1 + i % 8) then n = n + 1 end end"},
     {"loop of 20,000 finds and trims", "local n = 0 for i = 1, 20000 do n = n + line:sub(1, 16):len() end"},
+    {"loop of 500 plain finds", "local n = 0 for i = 1, 500 do if line:len() then n = n + 1 end end"},
+    {"loop of 20,000 plain finds", "local n = 0 for i = 1, 20000 do if line:len() then n = n + 1 end end"},
+    {"loop of 1,000 finds of a whole line", "local n = 0 for i = 1, 1000 do if line:len() then n = n + 1 end end"},
+    // Each short iteration takes four words and ends at the fifth call.
+    {"loop of 4,000 short gmatch calls", "local n = 0 for i = 1, 20000 do if line:len() then n = n + 1 end end"},
 };
 
 /// Where a work runs: in a plain interpreter, which shows the library alone; in the game's with the library's own
