@@ -1200,6 +1200,10 @@ std::optional<std::size_t> findMatchAhead(std::string_view subject, std::string_
         else
             most = middle - 1;
     }
+    // Where few starts fit, their attempts are long: the look would cost as much as the walks that it spares.
+    constexpr std::size_t FewestStartsAhead = 64;
+    if (starts < FewestStartsAhead)
+        return std::nullopt;
     const std::size_t from = position + starts;
     const Walk walk = walkIterationStep(subject, pattern, from, reach, deadline);
     if (!walk.getLastMatchStart())
