@@ -204,10 +204,10 @@ S32 searchWithinCost(lua_State* L, const SearchArguments& arguments, const Patte
     return callWrapped(L);
 }
 
-/// The game's plain search reads a byte of its text in 20 ns at its slowest, over a needle that nearly matches
-/// everywhere, and some 0.01 ns on a fair text: this many bytes are a step of library work, and a loop of short finds
-/// looks at the clock once their work would pass what may go unlooked, rather than at each find.
-constexpr std::size_t SearchedBytesInOneStep = 2;
+/// The game's plain search reads a byte of its text in up to 20 ns at its slowest, over a needle that nearly matches
+/// everywhere, and some 0.01 ns on a fair text: a byte is a step of library work, and a loop of short finds looks at
+/// the clock once their work would pass what may go unlooked, rather than at each find.
+constexpr std::size_t SearchedBytesInOneStep = 1;
 
 /// The library compares the needle at every place of a plain search, which costs the product of the lengths inside
 /// one call; the game's own search gives the same answer in time that grows with their sum.

@@ -14,9 +14,9 @@ namespace {
 /// compares stays within twice the bytes that it has passed over: each place costs as much as reading a few bytes, and
 /// the needle, which the comparison may read whole. Where a place would cost more than the search has in hand, the rest
 /// of the text goes to the C library's search for a text in a text, which reads each byte of the text a bounded number
-/// of times: a needle of 512 KB of a's and a b in 1 MB of a's takes it a few milliseconds, and 16 MB of a's with a
-/// short needle that is nearly all a's some 0.1 s. Where the needle's first byte is rare it is many times slower
-/// than the jumps, and so it is not used first.
+/// of times: a needle of 1 MB of a's and a b in 2 MB of a's takes it some 25 ms, and it reads a byte in 6 to 20 ns at
+/// its slowest, over needles that nearly match everywhere. Where the needle's first byte is rare it is many times
+/// slower than the jumps, and so it is not used first.
 constexpr std::size_t PlaceCost = 16;
 constexpr std::size_t CostOfAPassedByte = 2;
 constexpr std::size_t CostInHandAtTheStart = 4096;
