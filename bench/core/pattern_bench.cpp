@@ -1,6 +1,7 @@
 #include "support/core/installation.h"
 #include "support/core/script_test.h"
 #include "vorn/core/lua/lua_script_runner.h"
+#include "vorn/core/lua/script_time_shares.h"
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
@@ -40,6 +41,13 @@ constexpr TextWork Works[] = {
     {"20,000 short finds",
      "local n = 0 for i = 1, 20000 do if line:find('%d+%.%d+', 1 + i % 8) then n = n + 1 end end"},
     {"20,000 finds and trims", "local n = 0 for i = 1, 20000 do n = n + #line:sub(1, 16):gsub('%s+$', '') end"},
+    {"500 plain finds, late",
+     "local n = 0 for i = 1, 500 do if text:find('Player1999', 1, true) then n = n + 1 end end"},
+    {"20,000 plain finds, rare first byte",
+     "local n = 0 for i = 1, 20000 do if text:find('Zorro', 1, true) then n = n + 1 end end"},
+    {"1,000 finds of a whole line",
+     "local n = 0 for i = 1, 1000 do if text:find(line, 1, true) then n = n + 1 end end"},
+    {"4,000 short gmatch calls", "local n = 0 for i = 1, 4000 do for w in line:gmatch('%S+') do n = n + #w end end"},
 };
 
 /// The loops of the last works, which call a pattern function many times, with a call that costs next to nothing in
@@ -47,6 +55,11 @@ constexpr TextWork Works[] = {
 constexpr TextWork Loops[] = {
     {"loop of 20,000 short finds", "local n = 0 for i = 1, 20000 do if line:len(1 + i % 8) then n = n + 1 end end"},
     {"loop of 20,000 finds and trims", "local n = 0 for i = 1, 20000 do n = n + line:sub(1, 16):len() end"},
+    {"loop of 500 plain finds", "local n = 0 for i = 1, 500 do if line:len() then n = n + 1 end end"},
+    {"loop of 20,000 plain finds", "local n = 0 for i = 1, 20000 do if line:len() then n = n + 1 end end"},
+    {"loop of 1,000 finds of a whole line", "local n = 0 for i = 1, 1000 do if line:len() then n = n + 1 end end"},
+    // Each short iteration takes four words and ends at the fifth call.
+    {"loop of 4,000 short gmatch calls", "local n = 0 for i = 1, 20000 do if line:len() then n = n + 1 end end"},
 };
 
 /// Where a work runs: in a plain interpreter, which shows the library alone; in the game's with the library's own
@@ -75,6 +88,7 @@ public:
             LuaScriptRunner::startLua();
             keepPatternFunctions();
             weighPatternCalls(interpreter == Interpreter::Game);
+            keepToTheTickAlone();
             mScript.emplace();
             mScript->prepareEnvironment();
             mScript->run(chunk);
@@ -93,10 +107,17 @@ public:
         }
     }
 
+    /// A call of the game's runs in a tick of a server, where it has the time that the scripts of one tick may take
+    /// before their calls are cut to a slice, and the slice: the pattern calls are weighed against that time, as in a
+    /// server, and not against the longer limit of one call.
     std::string call(const char* function = "run")
     {
-        if (mScript)
+        if (mScript) {
+            ScriptTimeShares& shares = LuaScriptRunner::getTimeShares();
+            const ScriptTimeShares::Tick tick(&shares);
+            const ScriptTimeShares::Call timing(shares, &*mScript);
             return mScript->run(std::string(function) + "()");
+        }
         lua_State* L = mPlain.get();
         lua_getglobal(L, function);
         return lua_pcall(L, 0, 0, 0) == 0 ? "" : lua_tostring(L, -1);
@@ -117,6 +138,17 @@ public:
     }
 
 private:
+    /// The benchmark runs its script all the time, which in a server would soon take it past its share of the server's
+    /// time: only the tick bounds its calls here.
+    static void keepToTheTickAlone()
+    {
+        constexpr auto Unbounded = std::chrono::hours(1000);
+        ScriptTimeShares& shares = LuaScriptRunner::getTimeShares();
+        shares.setAllowance(Unbounded);
+        shares.setJointAllowance(Unbounded);
+        shares.setLargeDebt(Unbounded);
+    }
+
     void keepPatternFunctions()
     {
         lua_State* L = LuaScriptRunner::getL();

@@ -204,11 +204,16 @@ S32 searchWithinCost(lua_State* L, const SearchArguments& arguments, const Patte
     return callWrapped(L);
 }
 
+/// The game's plain search reads a byte of its text in up to 20 ns at its slowest, over a needle that nearly matches
+/// everywhere, and some 0.01 ns on a fair text: a byte is a step of library work, and a loop of short finds looks at
+/// the clock once their work would pass what may go unlooked, rather than at each find.
+constexpr std::size_t SearchedBytesInOneStep = 1;
+
 /// The library compares the needle at every place of a plain search, which costs the product of the lengths inside
 /// one call; the game's own search gives the same answer in time that grows with their sum.
 S32 findPlainly(lua_State* L, const SearchArguments& arguments)
 {
-    LuaLimits::stopIfOutOfTime(L);
+    countWorkOrLookAtTheClock(L, 1 + arguments.subject.size() / SearchedBytesInOneStep);
     const std::string_view needle = arguments.pattern;
     const std::size_t found =
         findPlainText(arguments.subject, needle, searchStart(arguments.init, arguments.subject.size()));
@@ -310,7 +315,7 @@ S32 iterateWithinCost(lua_State* L)
         if (!goesAtOnce(bound, budget)) {
             TimeLeft time = lookAtTheClock(L);
             const PatternCost::IterationStep step =
-                PatternCost::weighIterationStep(kept.subject, kept.pattern, position, budget, bound, time);
+                PatternCost::weighIterationStep(kept.subject, kept.pattern, position, budget, bound, time, kept.bound);
             if (step.verdict != PatternCost::Verdict::Fits) {
                 stopIfTooLong(L, step.verdict);
                 return luaL_error(L, "%s", TooComplexText);
@@ -371,9 +376,33 @@ bool holdsAPositionLast(lua_State* L)
     return isNumber;
 }
 
+/// An iteration whose pattern bounds all its steps together to this many steps goes to the library's own iterator,
+/// with its work counted once, as it starts. Each step of an iteration tries starts that no other step tries, and
+/// the matches take each byte once at most, so the bound of a scan over every start holds for all the steps
+/// together; once they are done, a call of the iterator tries nothing. A script may keep such iterators and call them
+/// after the clock was looked at, but between two looks it calls no more than a few hundred of them: the count hook
+/// looks every hundred instructions, and the library functions that call a function for each item every 1,024
+/// calls, so that their work stays within what may go unlooked. A short iteration is thus a call of the library
+/// alone; a wrapper for each of its steps had cost it as much again.
+constexpr U64 LibraryIterationSteps = 1024;
+
+/// Whether the library's iterator may go as it is, its work counted once: its pattern bounds all its steps together to
+/// a few. An anchor is no anchor for an iteration, where the read of the pattern takes it for one.
+bool iteratesAtOnce(lua_State* L, const PatternCost::ReadPattern& read)
+{
+    const std::optional<std::string_view> subject = textArgument(L, 1);
+    const std::optional<std::string_view> pattern = textArgument(L, 2);
+    if (!subject || !pattern || pattern->starts_with('^'))
+        return false;
+    const U64 steps = read.worstSubstituteSteps(subject->size(), 0, 0);
+    return steps <= LibraryIterationSteps && goesWithoutTheClock(steps);
+}
+
 S32 iterateWithinCostFromTheStart(lua_State* L)
 {
-    checkPatternDepth(L);
+    const PatternCost::ReadPattern& read = checkPatternDepth(L);
+    if (iteratesAtOnce(L, read))
+        return callWrapped(L);
     callWrapped(L);
     const std::optional<std::string_view> subject = upvalueText(L, IteratedSubject);
     const std::optional<std::string_view> pattern = upvalueText(L, IteratedPattern);

@@ -1175,14 +1175,54 @@ U64 iterationStepBound(std::string_view subject, std::string_view pattern, std::
         return *kept.firstWorst;
     if (!kept.scan)
         kept.scan.emplace(subject, pattern);
-    return std::min(*kept.firstWorst, textIterationStepSteps(subject.size(), *kept.scan, position));
+    const U64 bound = std::min(*kept.firstWorst, textIterationStepSteps(subject.size(), *kept.scan, position));
+    if (kept.matchAhead && *kept.matchAhead >= position)
+        return std::min(bound, kept.scan->ofAttempts(*kept.matchAhead - position + 1));
+    return bound;
 }
 
+namespace {
+
+/// A start where the pattern matches, found by a walk that begins as far ahead of `position` as half the work that may
+/// go without the clock reaches, and spends no more than that; nothing where it finds none. The steps before it then
+/// go without a walk, and the look costs a few starts of walking for every such stretch of the text.
+std::optional<std::size_t> findMatchAhead(std::string_view subject, std::string_view pattern, std::size_t position,
+                                          IterationBound& kept, const Deadline& deadline)
+{
+    if (!kept.scan || position < kept.lookAheadFrom || position >= subject.size())
+        return std::nullopt;
+    const U64 reach = LibraryPace::stepsWithoutTheClock() / 2;
+    std::size_t starts = 0;
+    for (std::size_t most = subject.size() - position; starts < most;) {
+        const std::size_t middle = starts + (most - starts + 1) / 2;
+        if (kept.scan->ofAttempts(middle) <= reach)
+            starts = middle;
+        else
+            most = middle - 1;
+    }
+    // Where few starts fit, their attempts are long: the look would cost as much as the walks that it spares.
+    constexpr std::size_t FewestStartsAhead = 64;
+    if (starts < FewestStartsAhead)
+        return std::nullopt;
+    const std::size_t from = position + starts;
+    const Walk walk = walkIterationStep(subject, pattern, from, reach, deadline);
+    if (!walk.getLastMatchStart())
+        kept.lookAheadFrom = from;
+    return walk.getLastMatchStart();
+}
+
+}  // namespace
+
 IterationStep weighIterationStep(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
-                                 U64 bound, TimeLeft& time)
+                                 U64 bound, TimeLeft& time, IterationBound& kept)
 {
     if (sparesTheWalk(bound, budget, time))
         return {Verdict::Fits, std::nullopt};
+    if (const std::optional<std::size_t> ahead = findMatchAhead(subject, pattern, position, kept, time.getDeadline())) {
+        kept.matchAhead = ahead;
+        if (sparesTheWalk(std::min(bound, kept.scan->ofAttempts(*ahead - position + 1)), budget, time))
+            return {Verdict::Fits, std::nullopt};
+    }
     const Walk walk = walkIterationStep(subject, pattern, position, budget, time.getDeadline());
     return {verdictOf(walk), walk.canGoOn() ? walk.getLastMatchStart() : std::nullopt};
 }

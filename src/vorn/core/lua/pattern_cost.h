@@ -255,24 +255,32 @@ Verdict weighSubstitution(std::string_view subject, std::string_view pattern, S6
                           TimeLeft& time, U64 stepsPerReplacement = 0);
 
 /// What an iteration keeps between its steps to bound them: the bounds of its first step that needed them hold for
-/// every later step, which has fewer starts to try over less of the text.
+/// every later step, which has fewer starts to try over less of the text. A step stops at its first match, so a start
+/// ahead where the pattern is known to match bounds every step from before it by the starts up to there; the steps
+/// from before `lookAheadFrom` look for none, since a look from there found none.
 struct IterationBound
 {
     std::optional<U64> firstWorst;
     std::optional<ScanBound> scan;
+    std::optional<std::size_t> matchAhead;
+    std::size_t lookAheadFrom = 0;
 };
 /// A bound of the steps of one step of an iteration that stands at `position`, from what the iteration keeps: the bound
 /// from the text is made only where the pattern's own leaves the step to a walk.
 U64 iterationStepBound(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
                        IterationBound& kept);
 /// One step of an iteration, of that bound: whether it fits, and where its match begins when the walk found it, so
-/// that the library need not try again the starts before it.
+/// that the library need not try again the starts before it. Where the bound does not fit the time left, a walk first
+/// looks for a match a little ahead, within the work that may go without the clock, which then bounds this step and
+/// the next ones: over a long text the bound of a step is that of every start to the text's end, which a call in a
+/// server's tick has no time for, while a fair step ends within a few starts. Only where that look finds no match is
+/// the step walked itself.
 struct IterationStep
 {
     Verdict verdict;
     std::optional<std::size_t> matchStart;
 };
 IterationStep weighIterationStep(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
-                                 U64 bound, TimeLeft& time);
+                                 U64 bound, TimeLeft& time, IterationBound& kept);
 
 }  // namespace Vorn::PatternCost

@@ -1,94 +1,60 @@
 #include "vorn/core/lua/plain_search.h"
 
+#include "vorn/core/base/types.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace Vorn {
 namespace {
 
-using Index = std::ptrdiff_t;
+/// The interpreter's search jumps from one place of the needle's first byte to the next and compares the needle there.
+/// On a fair text those places are few and fail within a few bytes, and nothing is faster; on a text where they are
+/// many and fail late it compares the needle at nearly every place. So the search goes the same way while what it
+/// compares stays within twice the bytes that it has passed over: each place costs as much as reading a few bytes, and
+/// the needle, which the comparison may read whole. Where a place would cost more than the search has in hand, the rest
+/// of the text goes to the C library's search for a text in a text, which reads each byte of the text a bounded number
+/// of times: a needle of 1 MB of a's and a b in 2 MB of a's takes it some 25 ms, and it reads a byte in 6 to 20 ns at
+/// its slowest, over needles that nearly match everywhere. Where the needle's first byte is rare it is many times
+/// slower than the jumps, and so it is not used first.
+constexpr std::size_t PlaceCost = 16;
+constexpr std::size_t CostOfAPassedByte = 2;
+constexpr std::size_t CostInHandAtTheStart = 4096;
 
-/// A needle split in two at a place where every repetition of the left part that the right part would imply is
-/// already ruled out by the right part: matching the right part from left to right and then the left part from right
-/// to left lets the search skip ahead after every mismatch without ever reading a byte of the text twice more than a
-/// constant number of times.
-struct Split
+enum class Place
 {
-    Index left = -1;  ///< the last index of the left part, -1 when it is empty
-    Index period = 1;
+    Matches,
+    Fails,
+    TooDear,
 };
 
-/// The longest suffix of the needle that is greatest in the order, or in its reverse, with its period.
-Split greatestSuffix(std::string_view needle, bool reverseOrder)
+/// Compares the needle at a place that holds its first byte, paying from `inHand`, unless that cannot pay for it.
+Place compareAt(const char* at, std::string_view needle, std::size_t& inHand)
 {
-    const auto m = static_cast<Index>(needle.size());
-    const auto byte = [&](Index i) { return static_cast<unsigned char>(needle[static_cast<std::size_t>(i)]); };
-    Index start = -1;
-    Index candidate = 0;
-    Index offset = 1;
-    Index period = 1;
-    while (candidate + offset < m) {
-        const unsigned char a = byte(candidate + offset);
-        const unsigned char b = byte(start + offset);
-        if (reverseOrder ? a > b : a < b) {
-            candidate += offset;
-            offset = 1;
-            period = candidate - start;
-        } else if (a == b) {
-            if (offset != period) {
-                ++offset;
-            } else {
-                candidate += period;
-                offset = 1;
-            }
-        } else {
-            start = candidate;
-            candidate = start + 1;
-            offset = period = 1;
-        }
+    const std::size_t cost = PlaceCost + needle.size();
+    if (inHand < cost)
+        return Place::TooDear;
+    inHand -= cost;
+    // Most places of a fair text fail within a word's bytes, which a call of the C library would take longer to start
+    // on: a needle of a word or more is compared a word at a time first.
+    std::size_t compared = 1;
+    if (needle.size() >= sizeof(U64)) {
+        U64 here = 0;
+        U64 sought = 0;
+        std::memcpy(&here, at, sizeof here);
+        std::memcpy(&sought, needle.data(), sizeof sought);
+        if (here != sought)
+            return Place::Fails;
+        compared = sizeof(U64);
     }
-    return {start, period};
+    return std::memcmp(at + compared, needle.data() + compared, needle.size() - compared) == 0 ? Place::Matches
+                                                                                               : Place::Fails;
 }
 
-Split criticalSplit(std::string_view needle)
+std::size_t searchInBoundedTime(std::string_view text, std::string_view needle, std::size_t from)
 {
-    const Split forward = greatestSuffix(needle, false);
-    const Split backward = greatestSuffix(needle, true);
-    return forward.left > backward.left ? forward : backward;
-}
-
-/// A needle of two bytes or more. `periodic` needles repeat their left part within their period, and remember what
-/// of the previous window is already known to match.
-std::size_t searchSplit(std::string_view text, std::string_view needle)
-{
-    const auto n = static_cast<Index>(text.size());
-    const auto m = static_cast<Index>(needle.size());
-    const auto at = [](std::string_view s, Index i) { return s[static_cast<std::size_t>(i)]; };
-    const Split split = criticalSplit(needle);
-    const Index left = split.left;
-    const bool periodic =
-        std::memcmp(needle.data(), needle.data() + split.period, static_cast<std::size_t>(left + 1)) == 0;
-    const Index shiftOnMatch = periodic ? split.period : std::max(left + 1, m - left - 1) + 1;
-
-    Index known = -1;  // the needle's bytes up to here match in this window, as the last window showed
-    for (Index window = 0; window <= n - m;) {
-        Index i = std::max(left, known) + 1;
-        while (i < m && at(needle, i) == at(text, window + i))
-            ++i;
-        if (i < m) {
-            window += i - left;
-            known = -1;
-            continue;
-        }
-        i = left;
-        while (i > known && at(needle, i) == at(text, window + i))
-            --i;
-        if (i <= known)
-            return static_cast<std::size_t>(window);
-        window += shiftOnMatch;
-        known = periodic ? m - split.period - 1 : -1;
-    }
-    return std::string_view::npos;
+    const void* found = memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
 }
 
 }  // namespace
@@ -99,17 +65,29 @@ std::size_t findPlainText(std::string_view text, std::string_view needle, std::s
         return std::string_view::npos;
     if (needle.empty())
         return from;
-
-    const std::string_view rest = text.substr(from);
-    if (needle.size() > rest.size())
+    if (needle.size() > text.size() - from)
         return std::string_view::npos;
-    if (needle.size() == 1) {
-        const void* found = std::memchr(rest.data(), needle[0], rest.size());
-        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
-    }
 
-    const std::size_t found = searchSplit(rest, needle);
-    return found == std::string_view::npos ? found : from + found;
+    const char* const lastPlace = text.data() + (text.size() - needle.size());
+    const char* at = text.data() + from;
+    std::size_t inHand = CostInHandAtTheStart;
+    while (at <= lastPlace) {
+        const auto* place =
+            static_cast<const char*>(std::memchr(at, needle[0], static_cast<std::size_t>(lastPlace - at) + 1));
+        if (!place)
+            return std::string_view::npos;
+        inHand += CostOfAPassedByte * (static_cast<std::size_t>(place - at) + 1);
+        const auto offset = static_cast<std::size_t>(place - text.data());
+        switch (compareAt(place, needle, inHand)) {
+        case Place::Matches:
+            return offset;
+        case Place::TooDear:
+            return searchInBoundedTime(text, needle, offset);
+        case Place::Fails:
+            at = place + 1;
+        }
+    }
+    return std::string_view::npos;
 }
 
 }  // namespace Vorn

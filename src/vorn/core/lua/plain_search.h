@@ -1,8 +1,9 @@
 #pragma once
 
-// A search for a text as it stands, without pattern items, in time that grows with the length of the text and of the
-// text sought together, never with their product, and in no memory beyond a few numbers. Scripts search megabytes for
-// needles of megabytes, and a search that compares the needle at each place would hold the server for minutes.
+// A search for a text as it stands, without pattern items, at the speed of the interpreter's own on fair texts and in
+// time that grows with the length of the text and of the text sought together, never with their product, on every
+// text. Scripts search megabytes for needles of megabytes, and a search that compares the needle at each place would
+// hold the server for minutes.
 
 #include <cstddef>
 #include <string_view>

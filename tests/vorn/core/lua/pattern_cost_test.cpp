@@ -193,6 +193,7 @@ TEST(PatternCostTest, NoWalkTakesMoreStepsThanTheBoundThatSparesIt)
     S32 walkedOverLongTexts = 0;
     S32 walkedByWhatTheTextHolds = 0;
     S32 walkedToTheFirstMatch = 0;
+    S32 walkedToAMatchAhead = 0;
     for (S32 round = 0; round < Rounds; ++round) {
         std::string subject = maker.subject();
         if (round % 3 == 1) {  // long runs of the same few letters
@@ -237,11 +238,17 @@ TEST(PatternCostTest, NoWalkTakesMoreStepsThanTheBoundThatSparesIt)
                                  iterationStep < scan.ofAttempts(subject.size() - std::min(start, subject.size()) + 1);
         expectWithin(PatternCost::textSubstituteSteps(subject, pattern, maxReplacements, stepsPerReplacement),
                      substitute, walkedByWhatTheTextHolds);
+        // A step tries no start past one ahead where the pattern matches.
+        const PatternCost::Walk ahead =
+            PatternCost::walkIterationStep(subject, pattern, start + round % 7, LongestWalk);
+        if (const std::optional<std::size_t> match = ahead.getLastMatchStart())
+            expectWithin(scan.ofAttempts(*match - start + 1), iterate, walkedToAMatchAhead);
     }
     EXPECT_GT(walked, Rounds);
     EXPECT_GT(walkedByWhatTheTextHolds, Rounds);
     EXPECT_GT(walkedOverLongTexts, Rounds / 2);  // patterns that cannot backtrack are bounded over long texts too
     EXPECT_GT(walkedToTheFirstMatch, Rounds / 20);
+    EXPECT_GT(walkedToAMatchAhead, Rounds / 4);
 }
 
 TEST(PatternCostTest, ASearchUpToAGateIsBoundedByItsAttemptsToTheFirstMatchForEveryFormOfItsClasses)
@@ -430,6 +437,42 @@ TEST(PatternCostTest, PatternsThatBacktrackOverShortRunsOfALongTextAreBoundedWit
     EXPECT_LT(PatternCost::textFindSteps(table, "(.-)\n", table.size() / 2), 10'000U);
 }
 
+TEST(PatternCostTest, AnIterationOverALongFairTextIsWalkedAtFewStepsWithTheTimeOfACallInATick)
+{
+    // A call in a server's tick has some 200 ms, less than the library's time for every start to the end of a score
+    // table of 84 KB at the pace that the bounds reckon with, while each step ends within a line.
+    std::string table;
+    for (S32 i = 1; i <= 2000; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%-16s %5d %6.2f 12:34:56\n", ("Player" + std::to_string(i)).c_str(),
+                      i * 7 % 1000, i / 3.0);
+        table += line;
+    }
+    for (const char* pattern : {"(%S+)%s+(%d+)%s+([%d%.]+)", "(%a+)(%d+)"}) {
+        const U64 budget = PatternCost::budgetFor(table.size());
+        PatternCost::IterationBound kept;
+        S32 steps = 0;
+        S32 walked = 0;
+        for (std::size_t position = 0; position <= table.size(); ++steps) {
+            const U64 bound = PatternCost::iterationStepBound(table, pattern, position, budget, kept);
+            TimeLeft time(Deadline(LuaLimits::Clock::now() + 200ms));
+            const PatternCost::IterationStep step =
+                PatternCost::weighIterationStep(table, pattern, position, budget, bound, time, kept);
+            ASSERT_EQ(step.verdict, PatternCost::Verdict::Fits) << pattern << " at " << position;
+            walked += step.matchStart.has_value();
+            // The library's iterator goes on from the end of the match, or past an empty one.
+            PatternCost::Walk walk = PatternCost::walkIterationStep(table, pattern, position, budget);
+            const std::optional<std::size_t> start = walk.getLastMatchStart();
+            if (!start)
+                break;
+            const std::size_t end = *PatternCost::Walk(table, pattern, budget).matchAt(*start);
+            position = end > *start ? end : end + 1;
+        }
+        EXPECT_GE(steps, 2000) << pattern;
+        EXPECT_LT(walked, 10) << pattern;
+    }
+}
+
 TEST(PatternCostTest, AReplacementCountsTheCapturesThatItNames)
 {
     // A position makes a number's text each time; a parenthesis in a set, an escape or a balance opens no capture.
@@ -614,6 +657,29 @@ TEST_F(PatternCallTest, ReplacementsThatUnpackLongRangesEndAtTheDeadline)
         EXPECT_EQ(outcome, "exception: test:1: Script ran too long and was stopped") << code;
         EXPECT_LT(elapsed, 300ms * BuildSlowness) << code;
     }
+}
+
+TEST_F(PatternCallTest, ShortIterationsTakeTheLibrarysTime)
+{
+    // Iterations over the words of a line, the game's and the library's taken in turn, so that a busy machine slows
+    // both alike: each step weighed on its way cost the iterations some 1.7 times the library's time.
+    if (ChecksAddresses)
+        GTEST_SKIP() << "the game's code checks addresses, and the library's does not";
+    const std::string work = "local line = string.format('%-16s %5d %6.2f %s', 'Player1234', 638, 411.33, "
+                             "'12:34:56') local n = 0 "
+                             "for i = 1, 20000 do for w in line:gmatch('%S+') do n = n + #w end end return n";
+    PlainLibraries library;
+    std::vector<double> ratios;
+    for (S32 round = 0; round < 7; ++round) {
+        const auto start = LuaLimits::Clock::now();
+        EXPECT_EQ(run(work), "540000");
+        const auto between = LuaLimits::Clock::now();
+        library.run(work);
+        const auto end = LuaLimits::Clock::now();
+        ratios.push_back(std::chrono::duration<double>(between - start) / (end - between));
+    }
+    std::ranges::nth_element(ratios, ratios.begin() + 3);
+    EXPECT_LT(ratios[3], 1.35);
 }
 
 TEST_F(PatternCallTest, FairWorkOnLongTextsGivesTheLibrarysResults)

@@ -45,6 +45,18 @@ TEST(PlainSearchTest, FindsTheFirstPlaceThatAComparisonAtEveryPlaceFinds)
         EXPECT_EQ(findPlainText(text, needle, from), std::string_view(text).find(needle, from))
             << "'" << needle << "' in '" << text << "' from " << from;
     }
+    // Long texts of two letters with long needles cut from them, where the places that hold the needle's first byte
+    // are many and fail late, so that the search goes on in another way partway.
+    for (S32 round = 0; round < 200; ++round) {
+        const std::string text = word(20000 + random() % 20000, 1 + round % 2);
+        const std::size_t length = 100 + random() % 2000;
+        std::string needle = text.substr(random() % (text.size() - length), length);
+        if (round % 3 == 0)
+            needle.back() = 'c';
+        const std::size_t from = random() % text.size();
+        EXPECT_EQ(findPlainText(text, needle, from), std::string_view(text).find(needle, from))
+            << needle.size() << " bytes in " << text.size() << " from " << from;
+    }
 }
 
 /// An expression that tells all that a search gives: how many results, and each.
@@ -118,11 +130,28 @@ TEST_F(PlainFindTest, APlainFindTakesTimeThatGrowsWithTheTextsAndNotWithTheirPro
              {"return string.find(with, needle)", "524289 786433"},
              {"return broken:find(needle:sub(1, -2), 1, true)", "nil"},
              {"return (broken .. needle):find(needle, -2 * m - 1)", "524289 786433"},
+             // A short needle that holds its first byte nearly everywhere, in 4 MB
+             {"return string.find(('a'):rep(2^22), ('a'):rep(3000) .. 'b', 1, true)", "nil"},
          }) {
         const auto start = LuaLimits::Clock::now();
         EXPECT_EQ(run(code), expected) << code;
         EXPECT_LT(LuaLimits::Clock::now() - start, 300ms * slowness) << code;
     }
+}
+
+TEST_F(PlainFindTest, FairFindsInALongTextTakeTheLibrarysTime)
+{
+    // A score table of 84 KB: a needle whose first byte it never holds is a jump to its end, some microseconds; a
+    // search a byte or a few at a time took 0.1 ms, and these finds two seconds.
+    limits().setTimeLimit(250ms * (ChecksAddresses ? 5 : 1));
+    run("local lines = {} for i = 1, 2000 do lines[i] = string.format('%-16s %5d %6.2f %s', 'Player' .. i, i * 7 % "
+        "1000, i / 3, '12:34:56') end text = table.concat(lines, '\\n') line = lines[1234]");
+    for (const auto& [code, expected] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"local n = 0 for i = 1, 20000 do n = n + (text:find('Zorro', 1, true) or 1) end return n", "20000"},
+             {"local n = 0 for i = 1, 20000 do n = n + (text:find('Zorro') or 1) end return n", "20000"},
+             {"local n = 0 for i = 1, 1000 do n = n + text:find(line, 1, true) end return n", "48088000"},
+         })
+        EXPECT_EQ(run(code), expected) << code;
 }
 
 }  // namespace
