@@ -7,6 +7,7 @@
 #include "support/qor/hex.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/game/items/resource_item.h"
+#include "vorn/game/scripting/level_generator.h"
 
 namespace Vorn::Test {
 namespace {
@@ -54,6 +55,7 @@ TEST_F(TeleporterTest, LinesWithOneEntranceMakeOneTeleporterOnServerAndClient)
     object<Teleporter>().delDest(0);
     settle();
     EXPECT_EQ(ann.objects<Teleporter>()[0]->getDestList(), (Vector<Point>{{-900, 0}}));
+    EXPECT_EQ(teleporter.getExtent(), Rect(Entrance, Teleporter::Radius)) << "searched for on the way to its exit";
 
     object<Teleporter>().onPointsChanged();
     EXPECT_EQ(teleporter.getDestList(), (Vector<Point>{{-900, 0}})) << "the deleted destination came back";
@@ -370,6 +372,83 @@ TEST_F(TeleporterTest, ChainsOnAndTakesAWaitingShipWhenItIsReadyAgain)
     EXPECT_EQ(ship(ann).getActualPos(), Entrance);
     step(2 * TickMs);
     EXPECT_EQ(ship(ann).getActualPos(), Point(-3000, 0));
+}
+
+TEST_F(TeleporterTest, ALongChainStopsAfterItsMostTeleporters)
+{
+    // Each leads to the entrance of the next. The chain called itself for each, so a long row overflowed the stack.
+    constexpr S32 Row = 3 * Teleporter::MaxChainTeleports;
+    std::string lines;
+    for (S32 i = 0; i < Row; ++i)
+        lines += formatString("Teleporter %d 3000 %d 3000\n", i * 200, (i + 1) * 200);
+    host(OpenArena + lines);
+    HeadlessClient& ann = join("Ann");
+
+    place(ann, {0, 3000});
+    object<Teleporter>().doTeleport();
+
+    EXPECT_EQ(ship(ann).getActualPos(), Point((Teleporter::MaxChainTeleports + 1) * 200, 3000));
+    EXPECT_EQ(std::ranges::count_if(objects<Teleporter>(), [](const Teleporter* one) { return !one->isReady(); }),
+              Teleporter::MaxChainTeleports + 1);
+}
+
+TEST_F(TeleporterTest, TeleportsBeyondTheSearchesOfATickWaitForTheNext)
+{
+    Teleporter& teleporter = hostWith("Teleporter -3000 -3000 -2000 -2000\n");
+    HeadlessClient& ann = join("Ann");
+    place(ann, Entrance);
+
+    // Each looks for ships at its entrance, and finds none.
+    Teleporter& empty = object<Teleporter>(1);
+    for (S32 i = 0; i < Teleporter::MaxSearchesPerTick; ++i)
+        empty.doTeleport();
+    teleporter.doTeleport();
+    EXPECT_EQ(ship(ann).getActualPos(), Entrance);
+
+    tick();
+    EXPECT_EQ(ship(ann).getActualPos(), Exit);
+}
+
+TEST_F(TeleporterTest, NoMoreThanACrowdStandTogetherWhoeverPutsThem)
+{
+    // Teleporters that crowd one another make every search among them find them all, and a chain look at them all.
+    const auto crowd = [](S32 count, S32 x) {
+        std::string lines;
+        for (S32 i = 0; i < count; ++i)
+            lines += formatString("Teleporter %d %d 2000 1000\n", x + i * 4, i % 2 * 70);
+        return lines;
+    };
+    const std::string fair = std::string(OpenArena) + "LevelName Fair\n";
+    const std::string refusal = "More than 16 teleporters would have their entrances within 75 units of";
+    for (const S32 count : {Teleporter::MaxCrowd, Teleporter::MaxCrowd + 1}) {
+        log().clear();
+        hostLevels({std::string(OpenArena) + "LevelName Crowd\n" + crowd(count, 500), fair});
+        const bool plays = count == Teleporter::MaxCrowd;
+        EXPECT_EQ(gameType().getLevelName(), plays ? "Crowd" : "Fair") << count;
+        EXPECT_EQ(log().contains("Cannot load levelfile \"level0.level\": " + refusal), !plays) << log().text();
+    }
+
+    // The crowd of 16 plays. A script may add none to it, nor move one into it; a builder may not build one there.
+    hostLevels({std::string(OpenArena) + crowd(Teleporter::MaxCrowd, 500) + "Teleporter 3000 0 0 0\n"});
+    folder().write("levels/test.levelgen", "p = point.new function main() end");
+    LuaLevelGenerator script(&server(), folder().path("levels/test.levelgen"));
+    ASSERT_TRUE(script.runScript(false));
+    const auto refuses = [&](const std::string& code) {
+        log().clear();
+        return !script.runString(code) && log().contains(refusal);
+    };
+    EXPECT_TRUE(refuses("qb:addItem(Teleporter.new(p(530, 30), p(0, 0)))"));
+    EXPECT_TRUE(script.runString("qb:addItem(Teleporter.new(p(600, 30), p(0, 0)))")) << log().text();
+    const auto far = "qb:findAllObjectsInArea(p(2900, -100), p(3100, 100), ObjType.Teleporter)[1]";
+    EXPECT_TRUE(refuses(std::string("t = ") + far + " t:setGeom(p(520, 0))"));
+    EXPECT_TRUE(refuses(std::string("t = ") + far + " t:setPos(p(520, 0))"));
+    EXPECT_EQ(objects<Teleporter>().size(), Teleporter::MaxCrowd + 2);
+    EXPECT_EQ(objects<Teleporter>().back()->getPos(), Point(600, 30));
+
+    const Ship& builder = ship(join("Ann"));
+    const GridDatabase* database = server().getGameObjDatabase();
+    EXPECT_FALSE(Teleporter::checkDeploymentPosition({520, 0}, database, &builder));
+    EXPECT_TRUE(Teleporter::checkDeploymentPosition({520, 1500}, database, &builder));
 }
 
 TEST_F(TeleporterTest, SwirlCollapsesAndGrowsBackJustInTime)
