@@ -305,23 +305,115 @@ TEST_F(TeleporterTest, ClientHearsOfChangesMadeWhileItsGhostWasOnItsWay)
     EXPECT_EQ(ann.objects<Teleporter>()[0]->getDestList(), teleporter.getDestList());
 }
 
-TEST_F(TeleporterTest, ALaterUpdateOfABigOneIsFollowedByItsWholeList)
+TEST_F(TeleporterTest, ClientsFollowChangesThatLaterUpdatesCarryOverALossyLink)
 {
-    // A receiver may take the list of every update, and a later one holds only the first destinations.
-    std::string lines;
-    for (S32 i = 1; i < 100; ++i)
-        lines += formatString("Teleporter 500 0 %d %d\n", i, -i);
-    Teleporter& teleporter = hostWith(lines);
+    // A client that takes a later update's list, and then the calls that were on their way or kept when it was packed.
+    Teleporter& teleporter = hostWith();
     HeadlessClient& ann = join("Ann");
-    const Teleporter& ghost = *ann.objects<Teleporter>()[0];
-    ASSERT_TRUE(stepUntil([&] { return ghost.getDestList() == teleporter.getDestList(); }));
-    settle();
+    setLink(ann, 0.3f, 40);
+    const auto ghostList = [&] { return ann.objects<Teleporter>()[0]->getDestList(); };
 
-    const S64 posted = connection(ann).getOrderedEventsPosted();
-    teleporter.setEngineeredFromScript(false);
-    settle();
-    EXPECT_EQ(connection(ann).getOrderedEventsPosted() - posted, teleporter.getDestCount() + 1);
-    EXPECT_EQ(ghost.getDestList(), teleporter.getDestList());
+    for (S32 round = 0; round < 20; ++round) {
+        while (teleporter.getDestCount() > 4)
+            teleporter.delDest(0);
+        for (S32 i = 0; i < 4; ++i) {
+            teleporter.addDest({F32(round), F32(i)});
+            teleporter.setEngineeredFromScript(false);
+            step(TickMs);
+        }
+        step(100);
+    }
+    EXPECT_TRUE(stepUntil([&] { return ghostList() == teleporter.getDestList(); })) << ghostList().size();
+}
+
+TEST_F(TeleporterTest, ClientEndsWithTheListOfAServerThatSendsItWholeInEveryUpdate)
+{
+    // Such a server sends its calls only to a client that has its ghost, so a change while the ghost was on its way
+    // reaches the client in the next update alone; and lost calls come again after the updates that followed them.
+    hostWith();
+    Teleporter& ghost = *join("Ann").objects<Teleporter>()[0];
+    const auto update = [&](const Vector<Point>& list) {
+        BitStream stream;
+        stream.writeInt(0b100, 3);
+        Entrance.write(&stream);
+        stream.writeInt(list.size(), 16);
+        for (const Point& destination : list)
+            destination.write(&stream);
+        stream.writeInt(0, 2);
+        BitStream received(stream.getBuffer(), stream.getBytePosition());
+        ghost.unpackUpdate(nullptr, &received);
+    };
+    const auto calls = [&](const Vector<Point>& list) {
+        ghost.s2cClearDestinations_remote();
+        for (const Point& destination : list)
+            ghost.s2cAddDestination_remote(destination);
+    };
+    const auto delDest = [&](Vector<Point> list, S32 index) {
+        list.erase(index);
+        calls(list);
+    };
+    Vector<Point> forty;
+    for (S32 i = 0; i < 40; ++i)
+        forty.push_back({F32(i), 1});
+    const Vector<Point> three{{1, 0}, {2, 0}, {3, 0}};
+    const Vector<Point> two{{1, 0}, {3, 0}};
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> arrive;
+        Vector<Point> list;
+    } cases[] = {
+        {"setGeom while the ghost was on its way", [&] { update(three); }, three},
+        {"setGeom whose calls came after its update", [&] { update(three), calls(three); }, three},
+        {"setGeom and delDest", [&] { calls(three), update(three), delDest(three, 1); }, two},
+        {"delDest after setGeom, whose update came after both", [&] { calls(three), update(two), delDest(three, 1); },
+         two},
+        {"a list longer than this game's server puts in an update", [&] { update(forty); }, forty},
+        {"and then a removal", [&] { update(forty), update(forty), delDest(forty, 39); },
+         Vector<Point>(forty.begin(), forty.end() - 1)},
+    };
+    for (const auto& [what, arrive, list] : cases) {
+        calls({Exit});
+        arrive();
+        EXPECT_EQ(ghost.getDestList(), list) << what;
+    }
+}
+
+TEST_F(TeleporterTest, ALaterUpdateThatACallsReceiverCouldMisreadIsFollowedByTheWholeList)
+{
+    // A receiver may take the list of every update: a later one holds only the first destinations, and a call that was
+    // on its way when it was packed would then be taken twice.
+    const struct
+    {
+        const char* what;
+        S32 destinations;
+        bool withChange;
+        S32 calls;
+    } cases[] = {
+        {"a big one", 100, false, 101},
+        {"a small one with a change on its way", 2, true, 1 + 4},
+        {"a small one with none", 2, false, 0},
+    };
+    for (const auto& [what, destinations, withChange, calls] : cases) {
+        SCOPED_TRACE(what);
+        std::string lines;
+        for (S32 i = 1; i < destinations; ++i)
+            lines += formatString("Teleporter 500 0 %d %d\n", i, -i);
+        Teleporter& teleporter = hostWith(lines);
+        HeadlessClient& ann = join("Ann");
+        const Teleporter& ghost = *ann.objects<Teleporter>()[0];
+        ASSERT_TRUE(stepUntil([&] { return ghost.getDestList() == teleporter.getDestList(); }));
+        settle();
+
+        const S64 posted = connection(ann).getOrderedEventsPosted();
+        if (withChange)
+            teleporter.addDest({-5, -5});
+        teleporter.setEngineeredFromScript(false);
+        settle();
+        EXPECT_EQ(connection(ann).getOrderedEventsPosted() - posted, calls);
+        EXPECT_EQ(ghost.getDestList(), teleporter.getDestList());
+    }
 }
 
 TEST_F(TeleporterTest, AGhostConfirmedAfterAChangeInTheSameTickHasItOnce)
