@@ -156,6 +156,14 @@ public:
     std::string findPlayRefusal(U8 typeNumber) const { return mPlayBounds.findRefusal(*mGameObjDatabase, typeNumber); }
     /// The objects of the game that this process hosts.
     static GridDatabase* getServerGameObjectDatabase();
+    /// What the objects of one kind have done in the tick of that time, for those that bound it in a tick.
+    struct TickWork
+    {
+        U32 time = 0;
+        S32 done = 0;
+    };
+    /// The searches that the teleports of the current tick have made.
+    TickWork& getTeleportSearches() { return mTeleportSearches; }
 
     const Rect& getWorldExtents() const { return mWorldExtents; }
     void computeWorldObjectExtents();
@@ -211,8 +219,11 @@ public:
     void parseLevelLine(const std::string& line, GridDatabase* database, const std::string& fileName);
     /// Forgets what the last level said about its own format, and the objects that its lines made.
     void resetLevelInfo();
-    /// Empty when the level's lines made no more objects than `MaxLevelObjects`; else why the level is refused.
+    /// Empty when the level's lines made no more objects than `MaxLevelObjects` and none of them was refused; else why
+    /// the level is refused.
     std::string findLevelObjectExcess() const;
+    /// Refuses the level being read once it has been read, for the first reason given.
+    void refuseLevel(const std::string& reason);
     /// The header of the current level: all but its objects.
     std::string toLevelCode() const;
 
@@ -304,6 +315,8 @@ private:
     bool mLevelFormatGiven = false;
     S32 mLevelLineObjects = 0;
     bool mLevelObjectsExceeded = false;
+    std::string mLevelRefusal;
+    TickWork mTeleportSearches;
     U32 mLevelDatabaseId = 0;
 
     SafePtr<MasterServerConnection> mConnectionToMaster;

@@ -108,13 +108,22 @@ void Game::resetLevelInfo()
     mLevelFormatGiven = false;
     mLevelLineObjects = 0;
     mLevelObjectsExceeded = false;
+    mLevelRefusal.clear();
 }
 
 std::string Game::findLevelObjectExcess() const
 {
+    if (!mLevelRefusal.empty())
+        return mLevelRefusal;
     if (!mLevelObjectsExceeded)
         return {};
     return formatString("The level has more than %d objects besides its walls", MaxLevelObjects);
+}
+
+void Game::refuseLevel(const std::string& reason)
+{
+    if (mLevelRefusal.empty())
+        mLevelRefusal = reason;
 }
 
 bool Game::loadLevelFromFile(const std::string& path, GridDatabase* database)

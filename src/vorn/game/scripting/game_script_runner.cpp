@@ -11,6 +11,7 @@
 #include "vorn/game/server/server_game.h"
 #include "vorn/game/terrain/poly_wall.h"
 #include "vorn/game/terrain/speed_zone.h"
+#include "vorn/game/terrain/teleporter.h"
 #include "vorn/game/terrain/wall_item.h"
 #include "vorn/game/terrain/wall_rec.h"
 #include "vorn/game/world/object_binding.h"
@@ -157,6 +158,9 @@ S32 addItem(GameScriptRunner& script, lua_State* L)
         refuseToAdd(L, refusal);
     if (const std::string refusal = findZoneRefusal(game, *database, *object); !refusal.empty())
         refuseToAdd(L, refusal);
+    if (object->getObjectTypeNumber() == TeleporterTypeNumber && game.isServer())
+        if (const std::string crowding = Teleporter::findCrowding(*database, object->getPos()); !crowding.empty())
+            refuseToAdd(L, crowding);
     LuaLimits::reserve(L, 1);
     bindHold<QbObject>(*object);
     std::ptrdiff_t growth = 0;

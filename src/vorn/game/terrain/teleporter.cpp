@@ -3,6 +3,8 @@
 #include "qor/base/log.h"
 #include "qor/crypto/random.h"
 #include "vorn/core/base/math_utils.h"
+#include "vorn/core/base/string_utils.h"
+#include "vorn/core/lua/lua_exception.h"
 #include "vorn/game/items/engineer_deployer.h"
 #include "vorn/game/protocol/game_connection.h"
 #include "vorn/game/rules/client_info.h"
@@ -31,6 +33,53 @@ constexpr S32 CoordinateCount = 4;
 U32 parseDelay(std::string_view seconds)
 {
     return std::max(saturatingCast<U32>(stringToDouble(seconds) * 1000), MinDelayMs);
+}
+
+/// Takes that many of the searches that the teleports of a tick may make, if they are left. A tick is told by the
+/// game's clock, which moves on once a tick.
+bool takeSearches(Game& game, S32 searches)
+{
+    Game::TickWork& made = game.getTeleportSearches();
+    if (made.time != game.getCurrentTime())
+        made = {game.getCurrentTime(), 0};
+    if (made.done + searches > Teleporter::MaxSearchesPerTick)
+        return false;
+    made.done += searches;
+    return true;
+}
+
+/// One teleporter of a chain that carried ships to a destination: the teleporters found near it, in the order found,
+/// the next of them to try, and the ships that may stand at their entrances.
+struct ChainStep
+{
+    Vector<SafePtr<Teleporter>> near;
+    S32 next = 0;
+    Vector<SafePtr<Ship>> ships;
+};
+
+/// The ships that may stand at the entrances of the step's teleporters. A search of its own, so that each teleporter
+/// that finds none of them at its entrance costs no search.
+void findShipsAtEntrances(const QbObject& searcher, ChainStep& step)
+{
+    step.ships.clear();
+    std::optional<Rect> area;
+    for (const SafePtr<Teleporter>& teleporter : step.near) {
+        const Rect trigger(teleporter ? teleporter->getPos() : Point(), Teleporter::TriggerRadius);
+        if (teleporter && area)
+            area->unionRect(trigger);
+        else if (teleporter)
+            area = trigger;
+    }
+    if (area)
+        step.ships = watchAll(searcher.query<Ship>(isShipType, *area));
+}
+
+bool isShipAt(const Vector<SafePtr<Ship>>& ships, const Point& entrance)
+{
+    return std::ranges::any_of(ships, [&entrance](const SafePtr<Ship>& ship) {
+        return ship && !ship->isDeleted() &&
+               ship->getRenderPos().distSquared(entrance) < Teleporter::TriggerRadius * Teleporter::TriggerRadius;
+    });
 }
 
 Teleporter* findTeleporterAt(const GridDatabase& database, const Point& entrance)
@@ -140,6 +189,9 @@ bool Teleporter::getCollisionCircle(U32, Point& centre, F32& radius) const
 
 Rect Teleporter::calcExtents() const
 {
+    // A server's searches find a teleporter only where it teleports, however far its first destination lies.
+    if (isOnServer())
+        return Rect(getPos(), Radius);
     Rect extent(getVert(0), getVert(1));
     extent.expand({Radius, Radius});
     return extent;
@@ -160,7 +212,8 @@ void Teleporter::idle(IdleCallPath path)
         mExplosionTimer.update(mCurrentMove.time);
 
     // A ship that has been waiting on the entrance makes no new collision.
-    if (mCooldownTimer.update(mCurrentMove.time) && path == IdleCallPath::ServerMainLoop)
+    const bool isNowReady = mCooldownTimer.update(mCurrentMove.time);
+    if (path == IdleCallPath::ServerMainLoop && (isNowReady || (mTeleportWaiting && isReady())))
         doTeleport();
 
     if (path == IdleCallPath::ServerMainLoop && mFlows.hasWork())
@@ -177,14 +230,28 @@ bool Teleporter::collide(QbObject* other)
     if (other->getPos().distSquared(getPos()) > TriggerRadius * TriggerRadius)
         return false;
 
-    doTeleport();
+    return doTeleport();
+}
+
+bool Teleporter::doTeleport()
+{
+    if (!isOnServer() || !isInDatabase() || mHasExploded || !hasAnyDests())
+        return true;
+    if (!takeSearches(*getGame(), 1)) {
+        mTeleportWaiting = true;
+        return false;
+    }
+
+    if (const std::optional<Point> destination = teleportShips())
+        chainOnFrom(*destination);
     return true;
 }
 
-void Teleporter::doTeleport()
+std::optional<Point> Teleporter::teleportShips()
 {
+    mTeleportWaiting = false;
     if (!isOnServer() || !isInDatabase() || mHasExploded || !hasAnyDests())
-        return;
+        return std::nullopt;
 
     const Point entrance = getPos();
     const auto isWithin = [&entrance](const Ship* ship, F32 radius) {
@@ -193,7 +260,7 @@ void Teleporter::doTeleport()
 
     const Vector<Ship*> ships = query<Ship>(isShipType, Rect(entrance, TriggerRadius));
     if (std::ranges::none_of(ships, [&](const Ship* ship) { return isWithin(ship, TriggerRadius); }))
-        return;
+        return std::nullopt;
 
     setMaskBits(TeleportMask);
     mCooldownTimer.resetTo(mDelay);
@@ -204,8 +271,50 @@ void Teleporter::doTeleport()
     for (Ship* ship : watchAll(ships))
         if (ship && !ship->isDeleted() && isWithin(ship, CarryRadius))
             carry(*ship, destination);
+    return destination;
+}
 
-    triggerReadyTeleporters(*this, Rect(destination, ChainRadius));
+/// The ready teleporters near a destination take the arrivals on, in the order in which they are found, each one's own
+/// arrivals going on before the next is tried, as if each called the next: but from a list of steps rather than the
+/// stack, since a level may lay out thousands in a row. A chain goes through at most `MaxChainTeleports`, and its
+/// searches count among those of the tick; where either runs out, the ships stay where the chain has brought them.
+void Teleporter::chainOnFrom(const Point& destination)
+{
+    Game& game = *getGame();
+    Vector<ChainStep> steps;
+    const auto beginStep = [&](const Point& at) {
+        if (!takeSearches(game, 2))
+            return false;
+        ChainStep& step = steps.emplace_back();
+        step.near = watchAll(query<Teleporter>(TeleporterTypeNumber, Rect(at, ChainRadius)));
+        findShipsAtEntrances(*this, step);
+        return true;
+    };
+
+    S32 teleports = 0;
+    if (!beginStep(destination))
+        return;
+    while (!steps.empty()) {
+        ChainStep& step = steps.back();
+        if (step.next == step.near.size()) {
+            steps.pop_back();
+            // The teleports that this step set off may have brought ships to the entrances that are still to be tried.
+            if (!steps.empty() && !takeSearches(game, 1))
+                return;
+            if (!steps.empty())
+                findShipsAtEntrances(*this, steps.back());
+            continue;
+        }
+
+        Teleporter* next = step.near[step.next++].get();
+        if (!next || !next->isReady() || !isShipAt(step.ships, next->getPos()))
+            continue;
+        if (teleports == MaxChainTeleports || !takeSearches(game, 1))
+            return;
+        ++teleports;
+        if (const std::optional<Point> onTo = next->teleportShips(); onTo && !beginStep(*onTo))
+            return;
+    }
 }
 
 void Teleporter::carry(Ship& ship, const Point& destination)
@@ -230,10 +339,34 @@ void Teleporter::triggerReadyTeleporters(const QbObject& searcher, const Rect& a
             teleporter->doTeleport();
 }
 
+std::string Teleporter::findCrowding(const GridDatabase& database, const Point& entrance, const Teleporter* moving)
+{
+    const Rect near(entrance, Radius);
+    S32 crowd = 0;
+    for (const Teleporter* teleporter : database.query<Teleporter>(TeleporterTypeNumber, near)) {
+        const Point& other = teleporter->getPos();
+        const bool isNear = std::abs(other.x - entrance.x) < Radius && std::abs(other.y - entrance.y) < Radius;
+        if (teleporter != moving && isNear && ++crowd >= MaxCrowd)
+            return formatString("More than %d teleporters would have their entrances within %d units of (%s)", MaxCrowd,
+                                S32(Radius), entrance.toString().c_str());
+    }
+    return {};
+}
+
+void Teleporter::refuseCrowding(const Point& entrance) const
+{
+    if (!isOnServer() || !isInDatabase())
+        return;
+    if (const std::string crowding = findCrowding(*getGame()->getGameObjDatabase(), entrance, this); !crowding.empty())
+        throw LuaException(crowding);
+}
+
 // Engineered teleporters
 
 bool Teleporter::checkDeploymentPosition(const Point& pos, const GridDatabase* database, const Ship* ship)
 {
+    if (!findCrowding(*database, pos).empty())
+        return false;
     return std::ranges::none_of(database->query(isCollideableType, Rect(pos, Radius)), [&](const QbObject* obstacle) {
         return obstacle->getTeam() != ship->getTeam() && obstacle->circleIntersectsObject(pos, Radius);
     });
@@ -303,6 +436,13 @@ bool Teleporter::processArguments(S32 argc, const char** argv, Game* game)
             Qor::logMessage(Qor::LogLevelError,
                             "A teleporter may have at most %d destinations; the line to %s and later ones are left out",
                             MaxDests, destination.toString().c_str());
+        delete this;
+        return true;
+    }
+
+    // Left out at once, so that a level of thousands side by side costs no more to refuse than to read.
+    if (const std::string crowding = findCrowding(*game->getGameObjDatabase(), getPos()); !crowding.empty()) {
+        game->refuseLevel(crowding);
         delete this;
         return true;
     }

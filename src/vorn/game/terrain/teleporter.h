@@ -5,6 +5,9 @@
 #include "vorn/game/terrain/teleporter_flows.h"
 #include "vorn/game/world/simple_line.h"
 
+#include <optional>
+#include <string>
+
 namespace Vorn {
 
 class Ship;
@@ -49,10 +52,24 @@ public:
     /// The rest after each use, in milliseconds.
     U32 getDelay() const { return mDelay; }
     bool isReady() const { return mCooldownTimer.getCurrent() == 0; }
-    /// Teleports whoever is at the entrance. Does nothing outside a server's game.
-    void doTeleport();
+    /// Teleports whoever is at the entrance, and carries them on through the ready teleporters at their destination, as
+    /// a chain. Does nothing outside a server's game. False when the teleports of this tick have made all the searches
+    /// that a tick allows them: then it tries again in its next tick.
+    bool doTeleport();
     /// Lets the teleporters around an object that was put there, and did not fly there, take it.
     static void checkTeleportersNear(QbObject* object);
+
+    /// A chain carries ships on through at most this many teleporters after the first.
+    static constexpr S32 MaxChainTeleports = 32;
+    /// All the teleports of one tick together, chains included, search the ships at an entrance or the teleporters at
+    /// a destination at most this many times.
+    static constexpr S32 MaxSearchesPerTick = 1024;
+    /// At most this many teleporters may have their entrances within `Radius` of any entrance on both axes, so that
+    /// what looks for teleporters or meets them in its way meets few, however a level is laid out.
+    static constexpr S32 MaxCrowd = 16;
+    /// Empty when a teleporter may have its entrance there, with those of the database (but `moving`); else why not.
+    static std::string findCrowding(const GridDatabase& database, const Point& entrance,
+                                    const Teleporter* moving = nullptr);
 
     void onAddedToGame(Game* game) override;
     void idle(IdleCallPath path) override;
@@ -92,6 +109,7 @@ public:
     std::string toLevelCode() const override;
     /// The entrance, and optionally the destinations.
     void setGeomFromLua(lua_State* L, S32 index) override;
+    void setPosFromLua(lua_State* L, S32 index) override;
     void setEngineeredFromScript(bool engineered);
 
     // Replication
@@ -132,7 +150,12 @@ private:
 
     bool isOnServer() const;
     S32 getRandomDest() const;
+    /// Teleports whoever is at the entrance, without the chain; the destination, when it did.
+    std::optional<Point> teleportShips();
+    void chainOnFrom(const Point& destination);
     void carry(Ship& ship, const Point& destination);
+    /// Throws a script error when the entrance may not move there.
+    void refuseCrowding(const Point& entrance) const;
     void tellBuilderOfLoss();
 
     void packSettings(BitStream* stream) const;
@@ -159,6 +182,8 @@ private:
     Timer mCooldownTimer;
     Timer mExplosionTimer;
     S32 mLastDestIndex = 0;
+    /// Server only. A teleport that the searches of a tick left for the next.
+    bool mTeleportWaiting = false;
     /// Server only. Whether the destinations have changed since a first update carried them, which then no longer
     /// tells a new client all of them.
     bool mWasPacked = false;

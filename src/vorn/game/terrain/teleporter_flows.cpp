@@ -115,6 +115,13 @@ void TeleporterFlows::sendTo(Flow& flow, S32 listCalls, const MakeList& makeList
     mIsAnyBehind = mIsAnyBehind || flow.isBehind;
 }
 
+bool TeleporterFlows::hasCallsFor(const GhostConnection& connection)
+{
+    Flow* flow = find(connection);
+    return flow && flow->connection &&
+           (flow->isBehind || mIsBurstTooLong || mPending.size() > flow->pendingHeld || flow->countWaiting() > 0);
+}
+
 S32 TeleporterFlows::getWaitingCalls(const GhostConnection& connection)
 {
     Flow* flow = find(connection);

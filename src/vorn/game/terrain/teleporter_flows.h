@@ -49,6 +49,8 @@ public:
     /// sent.
     void send(const Qor::NetObject& teleporter, S32 listCalls, const MakeList& makeList);
 
+    /// Whether calls are on their way to that client, or kept to be sent it.
+    bool hasCallsFor(const GhostConnection& connection);
     /// The calls on their way to that client; 0 for a client that is not followed.
     S32 getWaitingCalls(const GhostConnection& connection);
 

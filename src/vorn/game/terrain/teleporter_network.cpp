@@ -74,9 +74,11 @@ void Teleporter::unpackSettings(BitStream* stream)
     }
 }
 
-/// An update carries the first destinations, and a receiver takes the list that it carries. Only a first update's
-/// count on this game's clients: later changes come in the calls, and an update that was sent before them could
-/// arrive after them. A receiver that takes every update's list is sent the rest of a long one again.
+/// An update carries the first destinations, and a receiver takes the list that it carries. This game's server sends
+/// the rest, and every change, in the calls; a server may also send its whole list in every update, and its calls
+/// only to clients that have their ghosts. A client that takes a later update's list would then go on with the calls
+/// that were on their way or kept when it was packed, which it holds already: so that client is sent its whole list
+/// again after it, as it is after an update that left some out.
 void Teleporter::packPlaces(GhostConnection* connection, BitStream* stream)
 {
     getPos().write(stream);
@@ -88,25 +90,31 @@ void Teleporter::packPlaces(GhostConnection* connection, BitStream* stream)
 
     if (isInitialUpdate())
         mWasPacked = true;
-    else if (connection && count < getDestCount())
+    else if (connection && (count < getDestCount() || mFlows.hasCallsFor(*connection)))
         mFlows.resend(*connection);
 }
 
+/// A later update's list is the server's list as it was packed, and the calls bring what follows. Only a list of as
+/// many as this game's server sends may be the start of a longer one, whose rest then stays until the calls come.
 void Teleporter::unpackPlaces(BitStream* stream)
 {
     const Point entrance = readExactPoint(stream);
     setVert(entrance, 0);
     setVert(entrance, 1);
 
-    const bool isFirst = isInitialUpdate();
-    if (isFirst)
-        mDestinations.clear();
     const S32 count = static_cast<S32>(stream->readInt(DestCountBits));
+    Vector<Point> list;
     for (S32 i = 0; i < count && stream->isValid(); ++i) {
         const Point destination = readExactPoint(stream);
-        if (isFirst && getDestCount() < MaxDests)
-            mDestinations.push_back(destination);
+        if (list.size() < MaxDests)
+            list.push_back(destination);
     }
+
+    const bool mayBeTheStart = !isInitialUpdate() && count == MaxDestsInUpdate && getDestCount() > count;
+    if (mayBeTheStart)
+        std::ranges::copy(list, mDestinations.begin());
+    else if (stream->isValid())
+        mDestinations = std::move(list);
 
     computeExtent();
     mOutline = makePointsOnCircle(entrance, Radius, OutlineCorners, FloatHalfPi);

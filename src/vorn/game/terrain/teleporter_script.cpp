@@ -92,6 +92,8 @@ void Teleporter::setGeomFromLua(lua_State* L, S32 index)
     if (points.empty())
         return;
 
+    if (points[0] != getPos())
+        refuseCrowding(points[0]);
     setVert(points[0], 0);
     if (points.size() == 1) {
         setVert(points[0], 1);
@@ -105,6 +107,13 @@ void Teleporter::setGeomFromLua(lua_State* L, S32 index)
     setMaskBits(GeomMask);
     if (isReady())
         doTeleport();
+}
+
+void Teleporter::setPosFromLua(lua_State* L, S32 index)
+{
+    const Point entrance = getFinitePoint(L, index);
+    refuseCrowding(entrance);
+    setPos(entrance);
 }
 
 void Teleporter::setEngineeredFromScript(bool engineered)

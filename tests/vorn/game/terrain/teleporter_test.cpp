@@ -7,6 +7,7 @@
 #include "support/qor/hex.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/game/items/resource_item.h"
+#include "vorn/game/scripting/level_generator.h"
 
 namespace Vorn::Test {
 namespace {
@@ -54,6 +55,7 @@ TEST_F(TeleporterTest, LinesWithOneEntranceMakeOneTeleporterOnServerAndClient)
     object<Teleporter>().delDest(0);
     settle();
     EXPECT_EQ(ann.objects<Teleporter>()[0]->getDestList(), (Vector<Point>{{-900, 0}}));
+    EXPECT_EQ(teleporter.getExtent(), Rect(Entrance, Teleporter::Radius)) << "searched for on the way to its exit";
 
     object<Teleporter>().onPointsChanged();
     EXPECT_EQ(teleporter.getDestList(), (Vector<Point>{{-900, 0}})) << "the deleted destination came back";
@@ -303,23 +305,115 @@ TEST_F(TeleporterTest, ClientHearsOfChangesMadeWhileItsGhostWasOnItsWay)
     EXPECT_EQ(ann.objects<Teleporter>()[0]->getDestList(), teleporter.getDestList());
 }
 
-TEST_F(TeleporterTest, ALaterUpdateOfABigOneIsFollowedByItsWholeList)
+TEST_F(TeleporterTest, ClientsFollowChangesThatLaterUpdatesCarryOverALossyLink)
 {
-    // A receiver may take the list of every update, and a later one holds only the first destinations.
-    std::string lines;
-    for (S32 i = 1; i < 100; ++i)
-        lines += formatString("Teleporter 500 0 %d %d\n", i, -i);
-    Teleporter& teleporter = hostWith(lines);
+    // A client that takes a later update's list, and then the calls that were on their way or kept when it was packed.
+    Teleporter& teleporter = hostWith();
     HeadlessClient& ann = join("Ann");
-    const Teleporter& ghost = *ann.objects<Teleporter>()[0];
-    ASSERT_TRUE(stepUntil([&] { return ghost.getDestList() == teleporter.getDestList(); }));
-    settle();
+    setLink(ann, 0.3f, 40);
+    const auto ghostList = [&] { return ann.objects<Teleporter>()[0]->getDestList(); };
 
-    const S64 posted = connection(ann).getOrderedEventsPosted();
-    teleporter.setEngineeredFromScript(false);
-    settle();
-    EXPECT_EQ(connection(ann).getOrderedEventsPosted() - posted, teleporter.getDestCount() + 1);
-    EXPECT_EQ(ghost.getDestList(), teleporter.getDestList());
+    for (S32 round = 0; round < 20; ++round) {
+        while (teleporter.getDestCount() > 4)
+            teleporter.delDest(0);
+        for (S32 i = 0; i < 4; ++i) {
+            teleporter.addDest({F32(round), F32(i)});
+            teleporter.setEngineeredFromScript(false);
+            step(TickMs);
+        }
+        step(100);
+    }
+    EXPECT_TRUE(stepUntil([&] { return ghostList() == teleporter.getDestList(); })) << ghostList().size();
+}
+
+TEST_F(TeleporterTest, ClientEndsWithTheListOfAServerThatSendsItWholeInEveryUpdate)
+{
+    // Such a server sends its calls only to a client that has its ghost, so a change while the ghost was on its way
+    // reaches the client in the next update alone; and lost calls come again after the updates that followed them.
+    hostWith();
+    Teleporter& ghost = *join("Ann").objects<Teleporter>()[0];
+    const auto update = [&](const Vector<Point>& list) {
+        BitStream stream;
+        stream.writeInt(0b100, 3);
+        Entrance.write(&stream);
+        stream.writeInt(list.size(), 16);
+        for (const Point& destination : list)
+            destination.write(&stream);
+        stream.writeInt(0, 2);
+        BitStream received(stream.getBuffer(), stream.getBytePosition());
+        ghost.unpackUpdate(nullptr, &received);
+    };
+    const auto calls = [&](const Vector<Point>& list) {
+        ghost.s2cClearDestinations_remote();
+        for (const Point& destination : list)
+            ghost.s2cAddDestination_remote(destination);
+    };
+    const auto delDest = [&](Vector<Point> list, S32 index) {
+        list.erase(index);
+        calls(list);
+    };
+    Vector<Point> forty;
+    for (S32 i = 0; i < 40; ++i)
+        forty.push_back({F32(i), 1});
+    const Vector<Point> three{{1, 0}, {2, 0}, {3, 0}};
+    const Vector<Point> two{{1, 0}, {3, 0}};
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> arrive;
+        Vector<Point> list;
+    } cases[] = {
+        {"setGeom while the ghost was on its way", [&] { update(three); }, three},
+        {"setGeom whose calls came after its update", [&] { update(three), calls(three); }, three},
+        {"setGeom and delDest", [&] { calls(three), update(three), delDest(three, 1); }, two},
+        {"delDest after setGeom, whose update came after both", [&] { calls(three), update(two), delDest(three, 1); },
+         two},
+        {"a list longer than this game's server puts in an update", [&] { update(forty); }, forty},
+        {"and then a removal", [&] { update(forty), update(forty), delDest(forty, 39); },
+         Vector<Point>(forty.begin(), forty.end() - 1)},
+    };
+    for (const auto& [what, arrive, list] : cases) {
+        calls({Exit});
+        arrive();
+        EXPECT_EQ(ghost.getDestList(), list) << what;
+    }
+}
+
+TEST_F(TeleporterTest, ALaterUpdateThatACallsReceiverCouldMisreadIsFollowedByTheWholeList)
+{
+    // A receiver may take the list of every update: a later one holds only the first destinations, and a call that was
+    // on its way when it was packed would then be taken twice.
+    const struct
+    {
+        const char* what;
+        S32 destinations;
+        bool withChange;
+        S32 calls;
+    } cases[] = {
+        {"a big one", 100, false, 101},
+        {"a small one with a change on its way", 2, true, 1 + 4},
+        {"a small one with none", 2, false, 0},
+    };
+    for (const auto& [what, destinations, withChange, calls] : cases) {
+        SCOPED_TRACE(what);
+        std::string lines;
+        for (S32 i = 1; i < destinations; ++i)
+            lines += formatString("Teleporter 500 0 %d %d\n", i, -i);
+        Teleporter& teleporter = hostWith(lines);
+        HeadlessClient& ann = join("Ann");
+        const Teleporter& ghost = *ann.objects<Teleporter>()[0];
+        ASSERT_TRUE(stepUntil([&] { return ghost.getDestList() == teleporter.getDestList(); }));
+        settle();
+
+        const S64 posted = connection(ann).getOrderedEventsPosted();
+        if (withChange)
+            teleporter.addDest({-5, -5});
+        teleporter.setEngineeredFromScript(false);
+        settle();
+        EXPECT_EQ(connection(ann).getOrderedEventsPosted() - posted, calls);
+        EXPECT_EQ(ghost.getDestList(), teleporter.getDestList());
+    }
 }
 
 TEST_F(TeleporterTest, AGhostConfirmedAfterAChangeInTheSameTickHasItOnce)
@@ -370,6 +464,83 @@ TEST_F(TeleporterTest, ChainsOnAndTakesAWaitingShipWhenItIsReadyAgain)
     EXPECT_EQ(ship(ann).getActualPos(), Entrance);
     step(2 * TickMs);
     EXPECT_EQ(ship(ann).getActualPos(), Point(-3000, 0));
+}
+
+TEST_F(TeleporterTest, ALongChainStopsAfterItsMostTeleporters)
+{
+    // Each leads to the entrance of the next. The chain called itself for each, so a long row overflowed the stack.
+    constexpr S32 Row = 3 * Teleporter::MaxChainTeleports;
+    std::string lines;
+    for (S32 i = 0; i < Row; ++i)
+        lines += formatString("Teleporter %d 3000 %d 3000\n", i * 200, (i + 1) * 200);
+    host(OpenArena + lines);
+    HeadlessClient& ann = join("Ann");
+
+    place(ann, {0, 3000});
+    object<Teleporter>().doTeleport();
+
+    EXPECT_EQ(ship(ann).getActualPos(), Point((Teleporter::MaxChainTeleports + 1) * 200, 3000));
+    EXPECT_EQ(std::ranges::count_if(objects<Teleporter>(), [](const Teleporter* one) { return !one->isReady(); }),
+              Teleporter::MaxChainTeleports + 1);
+}
+
+TEST_F(TeleporterTest, TeleportsBeyondTheSearchesOfATickWaitForTheNext)
+{
+    Teleporter& teleporter = hostWith("Teleporter -3000 -3000 -2000 -2000\n");
+    HeadlessClient& ann = join("Ann");
+    place(ann, Entrance);
+
+    // Each looks for ships at its entrance, and finds none.
+    Teleporter& empty = object<Teleporter>(1);
+    for (S32 i = 0; i < Teleporter::MaxSearchesPerTick; ++i)
+        empty.doTeleport();
+    teleporter.doTeleport();
+    EXPECT_EQ(ship(ann).getActualPos(), Entrance);
+
+    tick();
+    EXPECT_EQ(ship(ann).getActualPos(), Exit);
+}
+
+TEST_F(TeleporterTest, NoMoreThanACrowdStandTogetherWhoeverPutsThem)
+{
+    // Teleporters that crowd one another make every search among them find them all, and a chain look at them all.
+    const auto crowd = [](S32 count, S32 x) {
+        std::string lines;
+        for (S32 i = 0; i < count; ++i)
+            lines += formatString("Teleporter %d %d 2000 1000\n", x + i * 4, i % 2 * 70);
+        return lines;
+    };
+    const std::string fair = std::string(OpenArena) + "LevelName Fair\n";
+    const std::string refusal = "More than 16 teleporters would have their entrances within 75 units of";
+    for (const S32 count : {Teleporter::MaxCrowd, Teleporter::MaxCrowd + 1}) {
+        log().clear();
+        hostLevels({std::string(OpenArena) + "LevelName Crowd\n" + crowd(count, 500), fair});
+        const bool plays = count == Teleporter::MaxCrowd;
+        EXPECT_EQ(gameType().getLevelName(), plays ? "Crowd" : "Fair") << count;
+        EXPECT_EQ(log().contains("Cannot load levelfile \"level0.level\": " + refusal), !plays) << log().text();
+    }
+
+    // The crowd of 16 plays. A script may add none to it, nor move one into it; a builder may not build one there.
+    hostLevels({std::string(OpenArena) + crowd(Teleporter::MaxCrowd, 500) + "Teleporter 3000 0 0 0\n"});
+    folder().write("levels/test.levelgen", "p = point.new function main() end");
+    LuaLevelGenerator script(&server(), folder().path("levels/test.levelgen"));
+    ASSERT_TRUE(script.runScript(false));
+    const auto refuses = [&](const std::string& code) {
+        log().clear();
+        return !script.runString(code) && log().contains(refusal);
+    };
+    EXPECT_TRUE(refuses("qb:addItem(Teleporter.new(p(530, 30), p(0, 0)))"));
+    EXPECT_TRUE(script.runString("qb:addItem(Teleporter.new(p(600, 30), p(0, 0)))")) << log().text();
+    const auto far = "qb:findAllObjectsInArea(p(2900, -100), p(3100, 100), ObjType.Teleporter)[1]";
+    EXPECT_TRUE(refuses(std::string("t = ") + far + " t:setGeom(p(520, 0))"));
+    EXPECT_TRUE(refuses(std::string("t = ") + far + " t:setPos(p(520, 0))"));
+    EXPECT_EQ(objects<Teleporter>().size(), Teleporter::MaxCrowd + 2);
+    EXPECT_EQ(objects<Teleporter>().back()->getPos(), Point(600, 30));
+
+    const Ship& builder = ship(join("Ann"));
+    const GridDatabase* database = server().getGameObjDatabase();
+    EXPECT_FALSE(Teleporter::checkDeploymentPosition({520, 0}, database, &builder));
+    EXPECT_TRUE(Teleporter::checkDeploymentPosition({520, 1500}, database, &builder));
 }
 
 TEST_F(TeleporterTest, SwirlCollapsesAndGrowsBackJustInTime)
