@@ -8,7 +8,9 @@
 // Every 5 seconds he tells the longest that he waited between two packets from the server, which is about the longest
 // step that the server took meanwhile. With VISITOR_NEXT_LEVEL set to a number of seconds, he says three chat lines
 // and asks for the next level at that interval, which he may where the server has no level change password and he
-// plays alone.
+// plays alone. With VISITOR_SHUTDOWN_AFTER set to a number of seconds and VISITOR_PASSWORD to the owner's password,
+// he logs in as the owner that long after joining and asks the server to shut down in 10 seconds, as `/shutdown`
+// does, and says when he asks.
 
 #include "qor/crypto/random.h"
 #include "support/game/game_fixture.h"
@@ -63,6 +65,12 @@ int visit(const Qor::Address& address, const std::string& name)
     const char* nextLevelSeconds = std::getenv("VISITOR_NEXT_LEVEL");
     const auto nextLevelInterval = std::chrono::seconds(nextLevelSeconds ? std::atoi(nextLevelSeconds) : 0);
     Clock::time_point nextLevelAt = Clock::now() + nextLevelInterval;
+    const char* shutdownSeconds = std::getenv("VISITOR_SHUTDOWN_AFTER");
+    const char* password = std::getenv("VISITOR_PASSWORD");
+    bool shutdownWanted = shutdownSeconds && password;
+    const Clock::time_point shutdownAt =
+        Clock::now() + std::chrono::seconds(shutdownWanted ? std::atoi(shutdownSeconds) : 0);
+    bool loggingIn = false;
     Clock::time_point lastPacket = Clock::now();
     Clock::time_point gapsSince = lastPacket;
     Clock::duration worstGap{};
@@ -95,6 +103,17 @@ int visit(const Qor::Address& address, const std::string& name)
             std::fflush(stdout);
             worstGap = {};
             gapsSince = ticked;
+        }
+        if (shutdownWanted && ticked >= shutdownAt && !loggingIn) {
+            player.submitServerPermissionsPassword(password);
+            loggingIn = true;
+        }
+        if (loggingIn && player.getLocalClientInfo()->isOwner()) {
+            std::printf("%s asks for the shutdown\n", name.c_str());
+            std::fflush(stdout);
+            connection->c2sRequestShutdown(10, "");
+            shutdownWanted = false;
+            loggingIn = false;
         }
         if (nextLevelInterval.count() > 0 && ticked >= nextLevelAt && player.getGameType()) {
             for (const char* line : {"Ready?", "Steady?", "Go!"})
