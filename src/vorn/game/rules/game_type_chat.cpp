@@ -1,5 +1,6 @@
 // GameType: the server's messages to the players, and what the players say to each other.
 
+#include "qor/base/text_cut.h"
 #include "qor/rpc/rpc_implement.h"
 #include "qor/stream/bit_stream.h"
 #include "vorn/core/base/string_utils.h"
@@ -20,7 +21,7 @@ constexpr S32 AnnouncementVersion = 1;
 /// What the game keeps of a line: all that its clients are sent.
 std::string keptOfLine(const std::string& text)
 {
-    return text.substr(0, Qor::BitStream::MaxStringLength);
+    return std::string(Qor::cutAtCharacter(text, Qor::BitStream::MaxStringLength));
 }
 
 std::string describeListener(const GameConnection& connection)
