@@ -93,6 +93,11 @@ TEST_F(EventManagerTest, ALongChatLineIsCutWhereACharacterEnds)
         ASSERT_EQ(bob.chat.size(), 1u);
         EXPECT_EQ(bob.chat[0].text, heard);
     }
+
+    // A robot's line reaches the other scripts as it reaches the players.
+    Robot& robot = addRobot("function getName() return 'Rex' end");
+    EXPECT_EQ(run(robot, "bot:globalMsg(('r'):rep(254) .. '\\195\\169')"), "");
+    EXPECT_EQ(ask(listener, "lines[#lines]"), std::string(254, 'r'));
 }
 
 TEST_F(EventManagerTest, NexusEventsArrive)
