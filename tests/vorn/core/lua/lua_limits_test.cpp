@@ -174,6 +174,27 @@ TEST_F(LuaLimitsTest, ALongCallIntoTheGameIsStoppedNearTheLimit)
               "exception: Geom takes at most 1000 points in one call");
 }
 
+TEST_F(LuaLimitsTest, ACollectionOfMuchLooksAtTheClockAsItGoes)
+{
+    // A whole collection walks all that every script holds, whichever asks for it.
+    script.getBudget().setShare(LuaLimits::DefaultMemoryLimit);
+    run("held = {} for i = 1, 2e6 do held[i] = {} end");
+    std::string outcome;
+    const std::chrono::milliseconds whole = timeRun("collectgarbage() collectgarbage('step', 1e6)", outcome);
+    EXPECT_EQ(outcome, "");
+
+    limits().setTimeLimit(whole / 8);
+    for (const char* code : {"collectgarbage()", "collectgarbage('step', 1e6)"}) {
+        const std::chrono::milliseconds elapsed = timeRun(code, outcome);
+        EXPECT_EQ(outcome, "exception: test:1: Script ran too long and was stopped") << code;
+        EXPECT_LT(elapsed, whole / 2) << code;
+    }
+
+    // In steps, it frees all that was garbage when it was asked for.
+    limits().setTimeLimit(LuaLimits::DefaultTimeLimit);
+    EXPECT_EQ(run("held = nil collectgarbage() return collectgarbage('count') < 8192"), "true");
+}
+
 TEST_F(LuaLimitsTest, ADateOfALongFormatReadsAsTheLibraryWouldHaveIt)
 {
     // A long format goes to the library in pieces, which must not split a conversion, drop the universal time of `!`,
