@@ -113,12 +113,12 @@ void EndingWatch::watch()
 void EndingWatch::endHard()
 {
     mEndedHard = true;
-    Qor::logMessage(Qor::LogError, "The server was asked to end and did not within %lld ms; it ends now, cut short",
-                    static_cast<long long>(mEnding.grace.count()));
 
-    // What keeps the files whole may itself wait on the held thread, so it has only so long.
+    // The log, and what keeps the files whole, may themselves wait on the held thread, so they have only so long.
     const auto saving = std::make_shared<Saving>();
-    std::thread([saving, save = mEnding.save] {
+    std::thread([saving, save = mEnding.save, grace = mEnding.grace] {
+        Qor::logMessage(Qor::LogError, "The server was asked to end and did not within %lld ms; it ends now, cut short",
+                        static_cast<long long>(grace.count()));
         if (save)
             save();
         const std::lock_guard lock(saving->lock);
