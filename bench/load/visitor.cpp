@@ -10,7 +10,8 @@
 // and asks for the next level at that interval, which he may where the server has no level change password and he
 // plays alone. With VISITOR_SHUTDOWN_AFTER set to a number of seconds and VISITOR_PASSWORD to the owner's password,
 // he logs in as the owner that long after joining and asks the server to shut down in 10 seconds, as `/shutdown`
-// does, and says when he asks.
+// does, and says when he asks. With VISITOR_CHAT_FILE naming a file of lines in hexadecimal (a "#" starts a comment),
+// he says its lines as chat, one a second.
 
 #include "qor/crypto/random.h"
 #include "support/game/game_fixture.h"
@@ -22,6 +23,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <fstream>
 #include <thread>
 
 namespace Vorn::Test {
@@ -40,6 +43,21 @@ volatile std::sig_atomic_t stopRequested = 0;
 void requestStop(int)
 {
     stopRequested = 1;
+}
+
+std::deque<std::string> readHexLines(const char* path)
+{
+    std::deque<std::string> lines;
+    std::ifstream file(path ? path : "");
+    for (std::string hex; std::getline(file, hex);) {
+        if (hex.empty() || hex.starts_with('#'))
+            continue;
+        std::string line;
+        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+            line += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 int visit(const Qor::Address& address, const std::string& name)
@@ -71,6 +89,8 @@ int visit(const Qor::Address& address, const std::string& name)
     const Clock::time_point shutdownAt =
         Clock::now() + std::chrono::seconds(shutdownWanted ? std::atoi(shutdownSeconds) : 0);
     bool loggingIn = false;
+    std::deque<std::string> lines = readHexLines(std::getenv("VISITOR_CHAT_FILE"));
+    Clock::time_point nextLineAt = Clock::now();
     Clock::time_point lastPacket = Clock::now();
     Clock::time_point gapsSince = lastPacket;
     Clock::duration worstGap{};
@@ -114,6 +134,11 @@ int visit(const Qor::Address& address, const std::string& name)
             connection->c2sRequestShutdown(10, "");
             shutdownWanted = false;
             loggingIn = false;
+        }
+        if (!lines.empty() && ticked >= nextLineAt && player.getGameType()) {
+            player.getGameType()->c2sSendChat(true, lines.front());
+            lines.pop_front();
+            nextLineAt = ticked + std::chrono::seconds(1);
         }
         if (nextLevelInterval.count() > 0 && ticked >= nextLevelAt && player.getGameType()) {
             for (const char* line : {"Ready?", "Steady?", "Go!"})
