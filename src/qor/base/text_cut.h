@@ -23,4 +23,18 @@ constexpr std::string_view cutAtCharacter(std::string_view text, std::size_t max
     return text.substr(0, isContinuation(text[length]) ? maxBytes : length);
 }
 
+/// `text` without a character of several bytes that it ends in part of, as a text that another program cut at a byte
+/// count may end. A last byte that starts no character of UTF-8 stays.
+constexpr std::string_view dropCutCharacter(std::string_view text)
+{
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        const auto byte = static_cast<U8>(text[text.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const std::size_t length = byte >= 0xF0 && byte <= 0xF4 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 1;
+        return length > back && byte < 0xF5 ? text.substr(0, text.size() - back) : text;
+    }
+    return text;
+}
+
 }  // namespace Qor

@@ -1,3 +1,4 @@
+#include "qor/base/text_cut.h"
 #include "qor/stream/bit_stream.h"
 #include "qor/stream/huffman.h"
 
@@ -103,6 +104,24 @@ TEST(StringCoding, ALongTextIsCutWhereACharacterEnds)
         EXPECT_EQ(stream.readString(), read) << sent.substr(253);
         EXPECT_EQ(stream.readString(), "ab");
     }
+}
+
+TEST(StringCoding, APartOfACharacterAtTheEndIsDropped)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"ab\xE2\x82", "ab"},
+        {"ab\xE2", "ab"},
+        {"ab\xF0\x9F\x98", "ab"},
+        {"ab\xC3", "ab"},
+        {"ab\xE2\x82\xAC", "ab\xE2\x82\xAC"},
+        {"ab\xC3\xA9", "ab\xC3\xA9"},
+        {"ab", "ab"},
+        {"", ""},
+        {"\x80\x80\x80\x80", "\x80\x80\x80\x80"},
+        {"ab\xFF", "ab\xFF"},
+    };
+    for (const auto& [text, kept] : cases)
+        EXPECT_EQ(dropCutCharacter(text), kept) << text;
 }
 
 TEST(StringCoding, PrefixAndBodyOfMoreThan255CharactersAreRefused)

@@ -84,11 +84,14 @@ TEST_F(EventManagerTest, ALongChatLineIsCutWhereACharacterEnds)
         {std::string(124, 'a') + repeated("\xE2\x82\xAC", 50), std::string(124, 'a') + repeated("\xE2\x82\xAC", 43)},
         {std::string(126, 'b') + repeated("\xC3\xA9", 70), std::string(126, 'b') + repeated("\xC3\xA9", 64)},
         {std::string(252, 'c') + repeated("\xF0\x9F\x98\x80", 3), std::string(252, 'c')},
+        // A client that cuts a line at the byte sends it ending in part of a character.
+        {std::string(253, 'd') + "\xE2\x82", std::string(253, 'd')},
+        {std::string(254, 'e') + "\xC3", std::string(254, 'e')},
     };
     for (const auto& [said, heard] : saidAndHeard) {
         bob.forget();
         ann.getGameType()->c2sSendChat(true, said);
-        settle();
+        step(3000);  // the flood guard lets a few lines through at once
         EXPECT_EQ(ask(listener, "lines[#lines]"), heard);
         ASSERT_EQ(bob.chat.size(), 1u);
         EXPECT_EQ(bob.chat[0].text, heard);
