@@ -8,7 +8,10 @@
 // Every 5 seconds he tells the longest that he waited between two packets from the server, which is about the longest
 // step that the server took meanwhile. With VISITOR_NEXT_LEVEL set to a number of seconds, he says three chat lines
 // and asks for the next level at that interval, which he may where the server has no level change password and he
-// plays alone.
+// plays alone. With VISITOR_SHUTDOWN_AFTER set to a number of seconds and VISITOR_PASSWORD to the owner's password,
+// he logs in as the owner that long after joining and asks the server to shut down in 10 seconds, as `/shutdown`
+// does, and says when he asks. With VISITOR_CHAT_FILE naming a file of lines in hexadecimal (a "#" starts a comment),
+// he says its lines as chat, one a second.
 
 #include "qor/crypto/random.h"
 #include "support/game/game_fixture.h"
@@ -20,6 +23,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <fstream>
 #include <thread>
 
 namespace Vorn::Test {
@@ -38,6 +43,21 @@ volatile std::sig_atomic_t stopRequested = 0;
 void requestStop(int)
 {
     stopRequested = 1;
+}
+
+std::deque<std::string> readHexLines(const char* path)
+{
+    std::deque<std::string> lines;
+    std::ifstream file(path ? path : "");
+    for (std::string hex; std::getline(file, hex);) {
+        if (hex.empty() || hex.starts_with('#'))
+            continue;
+        std::string line;
+        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+            line += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 int visit(const Qor::Address& address, const std::string& name)
@@ -63,6 +83,14 @@ int visit(const Qor::Address& address, const std::string& name)
     const char* nextLevelSeconds = std::getenv("VISITOR_NEXT_LEVEL");
     const auto nextLevelInterval = std::chrono::seconds(nextLevelSeconds ? std::atoi(nextLevelSeconds) : 0);
     Clock::time_point nextLevelAt = Clock::now() + nextLevelInterval;
+    const char* shutdownSeconds = std::getenv("VISITOR_SHUTDOWN_AFTER");
+    const char* password = std::getenv("VISITOR_PASSWORD");
+    bool shutdownWanted = shutdownSeconds && password;
+    const Clock::time_point shutdownAt =
+        Clock::now() + std::chrono::seconds(shutdownWanted ? std::atoi(shutdownSeconds) : 0);
+    bool loggingIn = false;
+    std::deque<std::string> lines = readHexLines(std::getenv("VISITOR_CHAT_FILE"));
+    Clock::time_point nextLineAt = Clock::now();
     Clock::time_point lastPacket = Clock::now();
     Clock::time_point gapsSince = lastPacket;
     Clock::duration worstGap{};
@@ -95,6 +123,22 @@ int visit(const Qor::Address& address, const std::string& name)
             std::fflush(stdout);
             worstGap = {};
             gapsSince = ticked;
+        }
+        if (shutdownWanted && ticked >= shutdownAt && !loggingIn) {
+            player.submitServerPermissionsPassword(password);
+            loggingIn = true;
+        }
+        if (loggingIn && player.getLocalClientInfo()->isOwner()) {
+            std::printf("%s asks for the shutdown\n", name.c_str());
+            std::fflush(stdout);
+            connection->c2sRequestShutdown(10, "");
+            shutdownWanted = false;
+            loggingIn = false;
+        }
+        if (!lines.empty() && ticked >= nextLineAt && player.getGameType()) {
+            player.getGameType()->c2sSendChat(true, lines.front());
+            lines.pop_front();
+            nextLineAt = ticked + std::chrono::seconds(1);
         }
         if (nextLevelInterval.count() > 0 && ticked >= nextLevelAt && player.getGameType()) {
             for (const char* line : {"Ready?", "Steady?", "Go!"})

@@ -8,6 +8,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace Vorn::Test {
 namespace {
@@ -26,10 +30,12 @@ protected:
         folder().makeFolder("tool/robots");
     }
 
-    GameProcess& launch(Vector<std::string> args = {})
+    /// The arguments come last, since `-levels` takes all that follow it.
+    GameProcess& launch(const Vector<std::string>& args = {})
     {
-        args.append({"-dedicated", "-adminpassword", "boss", "-hostaddr", address.toString()});
-        return process.emplace(folder().path("server"), args);
+        Vector<std::string> words = {"-dedicated", "-adminpassword", "boss", "-hostaddr", address.toString()};
+        words.append(args);
+        return process.emplace(folder().path("server"), words);
     }
 
     void startServer(const Vector<std::string>& args = {})
@@ -58,7 +64,38 @@ protected:
         return exitCode;
     }
 
+    /// A level that reads as a level once, and then holds whoever opens it for as long as the test lasts, as a load of
+    /// a level or a tick that runs on would hold the server. The server reads every level once as it starts.
+    void offerLevelThatHoldsItsSecondReading(const std::string& name)
+    {
+        const std::string path = folder().path("server/levels/" + name);
+        ASSERT_TRUE(fileExists(path) || mkfifo(path.c_str(), 0600) == 0);
+        if (firstReading.joinable())
+            firstReading.join();
+        firstReading = std::thread([path] {
+            const std::string text = "LevelFormat 2\nGameType 10 8\nLevelName Held\nTeam Blue 0 0 1\nSpawn 0 0 0\n";
+            const int handle = open(path.c_str(), O_WRONLY);
+            [[maybe_unused]] const ssize_t written = write(handle, text.data(), text.size());
+            close(handle);
+        });
+    }
+
+    /// The seconds from now until the server has exited, and its exit code.
+    std::pair<F64, std::optional<int>> timeToExit()
+    {
+        const auto asked = std::chrono::steady_clock::now();
+        const std::optional<int> exitCode = process->waitForExit();
+        return {std::chrono::duration<F64>(std::chrono::steady_clock::now() - asked).count(), exitCode};
+    }
+
+    void TearDown() override
+    {
+        if (firstReading.joinable())
+            firstReading.join();
+    }
+
     const Qor::Address address = getOwnLoopbackAddress();
+    std::thread firstReading;
     std::optional<GameProcess> process;
     std::string toolOutput;
 };
@@ -98,8 +135,9 @@ TEST_F(DedicatedServerTest, RestsWhileNobodyPlaysYetAnswersAndStopsAtOnce)
     const U64 before = process->getCpuTimeNs();
     Qor::sleepMilliseconds(IdleNs / 1'000'000);
     EXPECT_LT(process->getCpuTimeNs() - before, IdleNs / 100);
-    // Nobody has come to be announced, so no sound device has been opened, nor its mixing thread started.
-    EXPECT_EQ(process->getThreadCount(), 1);
+    // Nobody has come to be announced, so no sound device has been opened, nor its mixing thread started: besides the
+    // main thread there is only the one that sleeps until the server is told to end.
+    EXPECT_EQ(process->getThreadCount(), 2);
 
     HeadlessClient& ann = addClient("Ann");
     ann.getNetInterface()->sendPing(address, ann.getLocalClientInfo()->getId());
@@ -112,6 +150,47 @@ TEST_F(DedicatedServerTest, RestsWhileNobodyPlaysYetAnswersAndStopsAtOnce)
     EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::milliseconds(150));
 }
 
+// However long its tick or its load holds it, the server ends within seconds of being told to: in order when the tick
+// comes back in time, else cut short, with what its files hold written out.
+std::size_t countOf(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(DedicatedServerTest, EndsWithinSecondsOfBeingToldToWhateverHoldsIt)
+{
+    constexpr F64 MostSeconds = 4.5;  // the grace of the held tick, and the saving of what can be saved
+
+    for (const bool bySignal : {true, false}) {
+        SCOPED_TRACE(bySignal ? "a signal" : "a count-down");
+        offerLevelThatHoldsItsSecondReading("held.level");
+        startServer({"-ownerpassword", "owner", "-levels", "arena.level", "held.level"});
+        HeadlessClient& owner = addClient(bySignal ? "Ann" : "Cid");
+        HeadlessClient& other = addClient(bySignal ? "Bob" : "Dan");
+        ASSERT_TRUE(connect(owner, address) && connect(other, address));
+        logIn(owner, "owner");
+        if (!bySignal)
+            owner.getConnectionToServer()->c2sRequestShutdown(1, "");
+
+        // The server's log is appended to, run after run.
+        const auto loadsOfHeld = [&] { return countOf(folder().read("server/quarkblitz_server.log"), "Loading Held"); };
+        const std::size_t loadsBefore = loadsOfHeld();
+        owner.getConnectionToServer()->c2sRequestLevelChange(1, false);
+        ASSERT_TRUE(stepUntil([&] { return loadsOfHeld() > loadsBefore; }));
+        if (bySignal)
+            process->sendSignal(SIGTERM);
+        const auto [seconds, exitCode] = timeToExit();
+
+        EXPECT_EQ(exitCode, 1);
+        EXPECT_LT(seconds, MostSeconds);
+        EXPECT_TRUE(process->hasPrinted("The server was asked to end and did not within 2000 ms")) << process->output();
+        EXPECT_NE(folder().read("server/quarkblitz.log").find("it ends now, cut short"), std::string::npos);
+    }
+}
+
 TEST_F(DedicatedServerTest, WithItsAlertsSilentAVisitorOpensNoSoundDevice)
 {
     folder().write("server/quarkblitz.ini", "[Host]\nAlertsVolume=0\n");
@@ -122,7 +201,7 @@ TEST_F(DedicatedServerTest, WithItsAlertsSilentAVisitorOpensNoSoundDevice)
     leave(ann);
     settle();
 
-    EXPECT_EQ(process->getThreadCount(), 1);
+    EXPECT_EQ(process->getThreadCount(), 2);
 }
 
 TEST_F(DedicatedServerTest, WakesOnlyForItsTicksWhileSomebodyPlays)

@@ -2,7 +2,9 @@
 
 #include "qor/base/assert.h"
 #include "qor/base/data_chunker.h"
+#include "qor/base/text_cut.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <ctime>
@@ -21,12 +23,15 @@ constinit LogConsumer* gFirstConsumer = nullptr;
 /// Guards the chain and the consumers. Recursive, because a consumer may itself log.
 constinit std::recursive_mutex gLogLock;
 
+/// A message longer than the buffer is cut where a character ends, which the byte after the cut tells.
 std::string formatMessage(const char* format, va_list arguments)
 {
-    std::array<char, MessageBufferSize> buffer;
-    if (std::vsnprintf(buffer.data(), buffer.size(), format, arguments) < 0)
+    std::array<char, MessageBufferSize + 1> buffer;
+    const int length = std::vsnprintf(buffer.data(), buffer.size(), format, arguments);
+    if (length < 0)
         return {};
-    return buffer.data();
+    const std::string_view written(buffer.data(), std::min<std::size_t>(std::size_t(length), MessageBufferSize));
+    return std::string(cutAtCharacter(written, MessageBufferSize - 1));
 }
 
 bool isAnyoneListening(U32 types)

@@ -2,6 +2,7 @@
 
 #include "qor/stream/bit_stream.h"
 
+#include "qor/base/text_cut.h"
 #include "qor/stream/connection_string_table.h"
 #include "qor/stream/huffman.h"
 
@@ -22,14 +23,16 @@ void BitStream::writeString(const char* text, U8 maxLength)
     if (!text)
         text = "";
 
-    const U32 length = U32(strnlen(text, maxLength));
+    // Past its room, a text is cut where a character ends.
+    const std::string_view whole(text, strnlen(text, maxLength + std::size_t{1}));
+    const U32 length = U32(cutAtCharacter(whole, maxLength).size());
     const U32 commonLength = U32(std::mismatch(text, text + length, mStringBuffer.begin()).first - text);
     *std::copy_n(text, length, mStringBuffer.begin()) = '\0';
 
     const U32 prefixLength = commonLength >= MinSharedPrefix ? commonLength : 0;
     if (writeFlag(prefixLength > 0))
         writeInt(prefixLength, PrefixLengthBits);
-    HuffmanStringProcessor::writeHuffBuffer(this, text + prefixLength, maxLength - prefixLength);
+    HuffmanStringProcessor::writeHuffBuffer(this, text + prefixLength, length - prefixLength);
 }
 
 std::string BitStream::readString()

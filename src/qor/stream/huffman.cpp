@@ -1,6 +1,7 @@
 #include "qor/stream/huffman.h"
 
 #include "qor/base/log.h"
+#include "qor/base/text_cut.h"
 
 #include <algorithm>
 #include <numeric>
@@ -125,7 +126,7 @@ void writeHuffBuffer(BitStream* stream, const char* text, U32 maxLength)
     std::string_view string = text ? text : "";
     if (string.size() > BitStream::MaxStringLength)
         logMessage(LogError, "String \"%s\" TOO long for writeString", text);
-    string = string.substr(0, std::min(maxLength, BitStream::MaxStringLength));
+    string = cutAtCharacter(string, std::min(maxLength, BitStream::MaxStringLength));
 
     const bool isCoded = isShorterCoded(string);
     stream->writeFlag(isCoded);

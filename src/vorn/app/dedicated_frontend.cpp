@@ -1,5 +1,6 @@
 #include "vorn/app/dedicated_frontend.h"
 
+#include "master/stats_logging.h"
 #include "qor/base/platform.h"
 #include "qor/base/wake_flag.h"
 #include "vorn/game/protocol/game_net_interface.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 namespace Vorn {
 namespace {
@@ -27,6 +30,15 @@ Qor::WakeFlag stopRequested;
 void requestStop(int)
 {
     stopRequested.raise();
+    if (EndingWatch* watch = EndingWatch::get())
+        watch->requestNow();
+}
+
+/// Keeps what a hard ending would otherwise lose: the statistics being written, and what the files hold unwritten.
+void saveWhatCanBeSaved()
+{
+    Master::InsertStatsToDatabaseThread::waitForUnfinishedWrites();
+    std::fflush(nullptr);
 }
 
 /// Nobody is connected but, perhaps, the master server.
@@ -48,6 +60,8 @@ U32 laterOf(U32 a, U32 b)
 
 bool DedicatedFrontend::start()
 {
+    mEndingWatch = std::make_unique<EndingWatch>(EndingWatch::Ending{saveWhatCanBeSaved, std::_Exit});
+    EndingWatch::install(mEndingWatch.get());
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
 

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "vorn/app/frontend.h"
+#include "vorn/core/base/ending_watch.h"
 #include "vorn/core/config/game_settings.h"
+
+#include <memory>
 
 namespace Vorn {
 
-/// Hosts the configured levels without touching the window system. SIGINT and SIGTERM ask it to end.
+/// Hosts the configured levels without touching the window system. SIGINT and SIGTERM ask it to end, and it ends
+/// within a few seconds of being asked, or of the end of a count-down to its shutdown, however long its tick.
 class DedicatedFrontend : public Frontend
 {
 public:
@@ -18,6 +22,7 @@ public:
 
 private:
     GameSettingsPtr mSettings;
+    std::unique_ptr<EndingWatch> mEndingWatch;
 };
 
 }  // namespace Vorn

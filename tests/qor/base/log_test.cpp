@@ -42,8 +42,10 @@ TEST(Log, BackslashContinuesTheLineAndLongTextIsCut)
     logMessage(LogWarning, "done");
     logMessage(LogWarning, "%s", "");
     logMessage(LogWarning, "%s", std::string(20000, 'x').c_str());
+    // A character of several bytes that the cut would split goes whole.
+    logMessage(LogWarning, "%s", (std::string(8189, 'y') + "\xE2\x82\xAC").c_str());
 
-    EXPECT_EQ(log.text(), "Loading... done\n\n" + std::string(8191, 'x') + "\n");
+    EXPECT_EQ(log.text(), "Loading... done\n\n" + std::string(8191, 'x') + "\n" + std::string(8189, 'y') + "\n");
 }
 
 TEST(Log, FileConsumerDiscardsLinesUntilOpenAndThenFlushesEach)

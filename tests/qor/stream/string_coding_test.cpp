@@ -1,3 +1,4 @@
+#include "qor/base/text_cut.h"
 #include "qor/stream/bit_stream.h"
 #include "qor/stream/huffman.h"
 
@@ -78,6 +79,49 @@ TEST(StringCoding, LongTextsAreCut)
     EXPECT_EQ(stream.readString(), "abcd");
     EXPECT_EQ(stream.readString(), "abcdef");
     EXPECT_EQ(stream.readString(), std::string(255, 'x'));
+}
+
+// Whoever reads a text that was cut for its room reads whole characters of UTF-8; bytes that are not UTF-8 are cut as
+// they come.
+TEST(StringCoding, ALongTextIsCutWhereACharacterEnds)
+{
+    const std::string a253(253, 'a');
+    const std::pair<std::string, std::string> sentAndRead[] = {
+        {a253 + "\xC3\xA9\xC3\xA9", a253 + "\xC3\xA9"},
+        {a253 + "b\xC3\xA9", a253 + "b"},
+        {a253 + "\xE2\x82\xAC", a253},
+        {a253 + "b\xE2\x82\xAC", a253 + "b"},
+        {a253 + "\xF0\x9F\x98\x80", a253},
+        {a253 + "bc\xF0\x9F\x98\x80", a253 + "bc"},
+        {a253 + "b\xE9\xE9", a253 + "b\xE9"},
+        {std::string(300, '\x80'), std::string(255, '\x80')},
+    };
+    for (const auto& [sent, read] : sentAndRead) {
+        PacketStream stream;
+        stream.writeString(sent);
+        stream.writeString("ab\xE2\x82\xAC", 4);
+        stream.reset();
+        EXPECT_EQ(stream.readString(), read) << sent.substr(253);
+        EXPECT_EQ(stream.readString(), "ab");
+    }
+}
+
+TEST(StringCoding, APartOfACharacterAtTheEndIsDropped)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"ab\xE2\x82", "ab"},
+        {"ab\xE2", "ab"},
+        {"ab\xF0\x9F\x98", "ab"},
+        {"ab\xC3", "ab"},
+        {"ab\xE2\x82\xAC", "ab\xE2\x82\xAC"},
+        {"ab\xC3\xA9", "ab\xC3\xA9"},
+        {"ab", "ab"},
+        {"", ""},
+        {"\x80\x80\x80\x80", "\x80\x80\x80\x80"},
+        {"ab\xFF", "ab\xFF"},
+    };
+    for (const auto& [text, kept] : cases)
+        EXPECT_EQ(dropCutCharacter(text), kept) << text;
 }
 
 TEST(StringCoding, PrefixAndBodyOfMoreThan255CharactersAreRefused)

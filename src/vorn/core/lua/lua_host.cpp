@@ -11,6 +11,7 @@
 #include "vorn/core/lua/plain_search.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 #include <optional>
 #include <type_traits>
@@ -435,17 +436,49 @@ S32 unpackCountableRangesOnly(lua_State* L)
     return callWrapped(L);
 }
 
-/// The collector's settings hold for every script, so none may stop it or change its pace. A full collection takes
-/// long, so none starts past the deadline.
+/// The collector's work between two looks at the clock, in the kilobytes of the interpreter's step. Below
+/// `StepsFromKB` of what the interpreter holds, a whole collection takes a few milliseconds and goes in one.
+constexpr S32 CollectionStepKB = 256;
+constexpr S32 StepsFromKB = 8 << 10;
+
+/// Runs the collector in steps, looking at the clock between them, until `cycles` of its cycles have ended or it has
+/// done `kilobytes` of work, and says whether a cycle ended.
+bool collectInSteps(lua_State* L, S32 cycles, U64 kilobytes)
+{
+    bool hasEnded = false;
+    for (U64 done = 0; cycles > 0 && done < kilobytes; done += CollectionStepKB) {
+        LuaLimits::stopIfOutOfTime(L);
+        const auto step = static_cast<S32>(std::min<U64>(kilobytes - done, CollectionStepKB));
+        if (lua_gc(L, LUA_GCSTEP, step) == 1) {
+            hasEnded = true;
+            --cycles;
+        }
+    }
+    return hasEnded;
+}
+
+/// The collector's settings hold for every script, so none may stop it or change its pace. A whole collection walks
+/// all that the scripts hold, whoever holds it, so over much it goes in steps that look at the clock: "collect" ends
+/// the cycle under way and then runs a whole one, which frees all that was garbage when it was asked for, and a long
+/// "step" is as many short ones.
 S32 collectWithoutRetuning(lua_State* L)
 {
     constexpr std::string_view SharedOptions[] = {"stop", "setpause", "setstepmul"};
 
     LuaLimits::stopIfOutOfTime(L);
-    const char* option = luaL_optstring(L, 1, "collect");
-    if (std::ranges::find(SharedOptions, std::string_view(option)) != std::end(SharedOptions))
-        return luaL_argerror(L, 1,
-                             lua_pushfstring(L, "option '%s' would change the collector for every script", option));
+    const std::string_view option = luaL_optstring(L, 1, "collect");
+    if (std::ranges::find(SharedOptions, option) != std::end(SharedOptions))
+        return luaL_argerror(
+            L, 1, lua_pushfstring(L, "option '%s' would change the collector for every script", option.data()));
+    if (option == "collect" && lua_gc(L, LUA_GCCOUNT, 0) >= StepsFromKB) {
+        collectInSteps(L, 2, std::numeric_limits<U64>::max());
+        lua_pushinteger(L, 0);
+        return 1;
+    }
+    if (option == "step" && luaL_optinteger(L, 2, 0) > CollectionStepKB) {
+        lua_pushboolean(L, collectInSteps(L, 1, static_cast<U64>(luaL_optinteger(L, 2, 0))));
+        return 1;
+    }
     return callWrapped(L);
 }
 

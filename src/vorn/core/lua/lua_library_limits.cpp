@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace Vorn::LuaHost {
@@ -36,6 +38,11 @@ constexpr std::size_t BytesPerComparison = 64;
 /// longer than the large blocks that pace the count hook has them look at the clock first.
 constexpr std::size_t TextBytesInOneStep = 8;
 constexpr std::size_t LongestTextWithoutTheClock = std::size_t{256} << 10;
+/// `os.date` asks the C library for each conversion of its format, up to half a microsecond each where this was
+/// measured (`%c`), some ten steps of library work. It goes to the library a piece of its format at a time, and looks
+/// at the clock between the pieces, each a millisecond at most.
+constexpr U64 StepsOfAConversion = 16;
+constexpr std::size_t DateFormatPiece = 4096;
 
 std::size_t saturatingAdd(std::size_t a, std::size_t b)
 {
@@ -166,6 +173,60 @@ S32 format(lua_State* L)
     return callWrapped(L);
 }
 
+/// The end of the piece of a date's format that starts at `start`: whole conversions, of a `%` and the letter after it.
+std::size_t endOfDatePiece(std::string_view format, std::size_t start)
+{
+    std::size_t end = start;
+    while (end < format.size() && end - start < DateFormatPiece)
+        end += format[end] == '%' && end + 1 < format.size() ? 2 : 1;
+    return end;
+}
+
+/// The work of a piece of a date's format, in steps of library work.
+U64 dateSteps(std::string_view piece)
+{
+    return piece.size() + StepsOfAConversion * static_cast<U64>(std::ranges::count(piece, '%'));
+}
+
+/// The library's `os.date` converts its format a conversion at a time and looks at the clock nowhere: a format of
+/// 4 MB held a call for a second. A long format goes to it in pieces, each with the same time, and the results are
+/// joined; a table (`*t`) and a short format go to it whole.
+S32 date(lua_State* L)
+{
+    LuaLimits::stopIfOutOfTime(L);
+    std::size_t length = 0;
+    const char* text = luaL_optlstring(L, 1, "%c", &length);
+    // The library reads the format up to its first zero byte.
+    std::string_view format(text, std::find(text, text + length, '\0') - text);
+    const bool isUniversal = format.starts_with('!');
+    if (isUniversal)
+        format.remove_prefix(1);
+    if (format.starts_with("*t") || format.size() <= DateFormatPiece) {
+        LuaHost::countWorkOrLookAtTheClock(L, dateSteps(format));
+        return callWrapped(L);
+    }
+
+    const lua_Number time =
+        lua_isnoneornil(L, 2) ? static_cast<lua_Number>(std::time(nullptr)) : luaL_checknumber(L, 2);
+    luaL_Buffer result;
+    luaL_buffinit(L, &result);
+    for (std::size_t start = 0; start < format.size();) {
+        const std::size_t end = endOfDatePiece(format, start);
+        const std::string_view piece = format.substr(start, end - start);
+        LuaHost::countWorkOrLookAtTheClock(L, dateSteps(piece));
+
+        lua_pushvalue(L, lua_upvalueindex(1));
+        const std::string pieceFormat = (isUniversal ? "!" : "") + std::string(piece);
+        lua_pushlstring(L, pieceFormat.data(), pieceFormat.size());
+        lua_pushnumber(L, time);
+        lua_call(L, 2, 1);
+        luaL_addvalue(&result);
+        start = end;
+    }
+    luaL_pushresult(&result);
+    return 1;
+}
+
 /// Counts work that the interpreter's own loops do without a step of the script, and looks at the clock once enough
 /// is done.
 void countWork(lua_State* L, std::size_t amount)
@@ -243,7 +304,7 @@ void limitLongLibraryCalls(lua_State* L)
         wrapFunction(L, LUA_TABLIBNAME, name, checkTimeFirst);
     // The collector's wrapper, made with the other guards, looks at the clock itself.
     wrapFunction(L, "_G", "tonumber", checkTimeFirst);
-    wrapFunction(L, LUA_OSLIBNAME, "date", checkTimeFirst);
+    wrapFunction(L, LUA_OSLIBNAME, "date", date);
 }
 
 }  // namespace Vorn::LuaHost

@@ -1,4 +1,5 @@
 #include "vorn/game/protocol/message_template.h"
+#include "qor/base/text_cut.h"
 
 #include "vorn/core/base/string_utils.h"
 
@@ -29,7 +30,7 @@ std::string fillMessageTemplate(std::string_view format, const MessageArguments&
             format.remove_prefix(1);
         }
     }
-    return message.substr(0, MaxMessageLength);
+    return std::string(Qor::cutAtCharacter(message, MaxMessageLength));
 }
 
 }  // namespace Vorn

@@ -1,6 +1,7 @@
 #include "vorn/game/rules/game_client.h"
 
 #include "qor/base/log.h"
+#include "qor/base/text_cut.h"
 #include "vorn/core/base/random_range.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/config/game_settings.h"
@@ -331,7 +332,7 @@ void GameClient::onArrangedConnectionRejected(const std::string&)
 
 void GameClient::showFormattedMessage(const Color& color, size_t maxLength, const char* format, va_list args)
 {
-    showMessage(color, formatStringV(format, args).substr(0, maxLength));
+    showMessage(color, std::string(Qor::cutAtCharacter(formatStringV(format, args), maxLength)));
 }
 
 void GameClient::displayMessage(const Color& color, const char* format, ...)

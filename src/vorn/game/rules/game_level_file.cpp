@@ -1,5 +1,6 @@
 // The level format: one item a line, a header first and then the objects.
 
+#include "qor/base/text_cut.h"
 #include "vorn/game/rules/game.h"
 
 #include "qor/base/log.h"
@@ -248,11 +249,12 @@ bool Game::processLevelParam(S32 argc, const char** argv)
     } else if (std::string_view(argv[0]) == "Script") {
         mGameType->setScript(values());
     } else if (is("LevelName")) {
-        mGameType->setLevelName(trim(concatenateWords(values())).substr(0, MaxLevelNameLength));
+        mGameType->setLevelName(std::string(Qor::cutAtCharacter(trim(concatenateWords(values())), MaxLevelNameLength)));
     } else if (is("LevelDescription")) {
-        mGameType->setLevelDescription(concatenateWords(values()).substr(0, MaxLevelTextLength));
+        mGameType->setLevelDescription(
+            std::string(Qor::cutAtCharacter(concatenateWords(values()), MaxLevelTextLength)));
     } else if (is("LevelCredits")) {
-        mGameType->setLevelCredits(concatenateWords(values()).substr(0, MaxLevelTextLength));
+        mGameType->setLevelCredits(std::string(Qor::cutAtCharacter(concatenateWords(values()), MaxLevelTextLength)));
     } else if (is("MinPlayers")) {
         if (argc > 1)
             mGameType->setMinRecPlayers(stringToInt(argv[1]));

@@ -1,5 +1,6 @@
 // GameType: the server's messages to the players, and what the players say to each other.
 
+#include "qor/base/text_cut.h"
 #include "qor/rpc/rpc_implement.h"
 #include "qor/stream/bit_stream.h"
 #include "vorn/core/base/string_utils.h"
@@ -17,10 +18,12 @@ namespace {
 /// The announcement calls are younger than the rest.
 constexpr S32 AnnouncementVersion = 1;
 
-/// What the game keeps of a line: all that its clients are sent.
+/// What the game keeps of a line: all that its clients are sent. A line that fills the room may come from a client that
+/// cut it at the byte, and so end in part of a character, which goes.
 std::string keptOfLine(const std::string& text)
 {
-    return text.substr(0, Qor::BitStream::MaxStringLength);
+    const std::string_view kept = Qor::cutAtCharacter(text, Qor::BitStream::MaxStringLength);
+    return std::string(kept.size() == Qor::BitStream::MaxStringLength ? Qor::dropCutCharacter(kept) : kept);
 }
 
 std::string describeListener(const GameConnection& connection)
@@ -94,14 +97,14 @@ GameType::LineRefusal GameType::sendChat(const StringTableEntry& senderName, Cli
         return !global && listener && listener->getTeamIndex() != team;
     });
 
-    const RefPtr<Qor::NetEvent> line = s2cDisplayChatMessage_construct(global, senderName, keptOfLine(message));
+    const std::string kept = keptOfLine(message);
+    const RefPtr<Qor::NetEvent> line = s2cDisplayChatMessage_construct(global, senderName, kept);
     if (LineRefusal refusal = postLine(listeners, line, scriptId))
         return refusal;
 
-    if (sender && !sender->isRobot()) {
-        EventManager::get()->fireEvent(nullptr, EventType::MsgReceived, message.c_str(), sender->getPlayerInfo(),
-                                       global);
-    }
+    // The scripts hear the line as the players get it.
+    if (sender && !sender->isRobot())
+        EventManager::get()->fireEvent(nullptr, EventType::MsgReceived, kept.c_str(), sender->getPlayerInfo(), global);
     return {};
 }
 

@@ -1,4 +1,5 @@
 #include "vorn/game/rules/level_source.h"
+#include "qor/base/text_cut.h"
 
 #include "qor/base/log.h"
 #include "vorn/core/base/file_utils.h"
@@ -52,7 +53,7 @@ std::optional<HeaderKey> readHeaderLine(const Vector<std::string>& words, LevelI
         return {};
 
     if (words[0] == "LevelName") {
-        levelInfo.levelName = concatenateWords(words, 1).substr(0, MaxListedNameLength);
+        levelInfo.levelName = std::string(Qor::cutAtCharacter(concatenateWords(words, 1), MaxListedNameLength));
         return NameKey;
     }
     if (words[0] == "MinPlayers") {
@@ -84,7 +85,7 @@ std::string findLevelOrComplain(const std::string& folder, const std::string& na
 void LevelInfo::ensureLevelInfoHasValidName()
 {
     if (levelName.isEmpty())
-        levelName = filename.substr(0, MaxListedNameLength);
+        levelName = std::string(Qor::cutAtCharacter(filename, MaxListedNameLength));
 }
 
 LevelSourcePtr LevelSource::chooseLevelSource(const GameSettings& settings, const std::string& folder)

@@ -1,6 +1,7 @@
 #include "vorn/game/scripting/event_manager.h"
 
 #include "qor/base/log.h"
+#include "qor/base/text_cut.h"
 #include "qor/stream/bit_stream.h"
 #include "vorn/core/lua/lua_binding.h"
 #include "vorn/core/lua/lua_host.h"
@@ -254,8 +255,7 @@ void EventManager::fireEvent(GameScriptRunner* caller, EventType event, const ch
 {
     // The listeners hear the line as the players get it: a script's longer line would hand the others a text longer
     // than they could build, which the pace of their count hooks does not allow for.
-    std::string text(message);
-    text.resize(std::min<std::size_t>(text.size(), Qor::BitStream::MaxStringLength));
+    std::string text(Qor::cutAtCharacter(message, Qor::BitStream::MaxStringLength));
     deliver(event, caller, [=, text = std::move(text), sender = SafePtr<LuaPlayerInfo>(sender)](lua_State* L) {
         returnString(L, text);
         bindPush(L, sender.get());

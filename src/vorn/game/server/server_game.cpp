@@ -3,6 +3,8 @@
 #include "vorn/game/server/server_game.h"
 
 #include "qor/base/log.h"
+#include "qor/base/platform.h"
+#include "vorn/core/base/ending_watch.h"
 #include "vorn/core/config/ban_list.h"
 #include "vorn/core/config/game_settings.h"
 #include "vorn/core/lua/script_time_shares.h"
@@ -286,6 +288,8 @@ void ServerGame::setShuttingDown(bool shuttingDown, U16 seconds, GameConnection*
     mShuttingDown = shuttingDown;
     if (!shuttingDown) {
         Qor::logMessage(Qor::ServerFilter, "Server shutdown canceled.");
+        if (EndingWatch* watch = EndingWatch::get(); watch && mDedicated)
+            watch->cancelExpectedEnd();
         return;
     }
 
@@ -300,13 +304,24 @@ void ServerGame::setShuttingDown(bool shuttingDown, U16 seconds, GameConnection*
                         name.c_str(), reason.c_str());
 
     // A timer that starts at 0 never runs out.
-    mShutdownTimer.resetTo(isAlone || seconds == 0 ? 1 : seconds * 1000u);
+    startShutdownCountdown(isAlone || seconds == 0 ? 1 : seconds * 1000u);
+}
+
+void ServerGame::startShutdownCountdown(U32 ms)
+{
+    mShutdownTimer.resetTo(ms);
+    mShutdownDueAt = Qor::getRealMilliseconds() + ms;
+    if (EndingWatch* watch = EndingWatch::get(); watch && mDedicated)
+        watch->expectEndIn(std::chrono::milliseconds(ms));
 }
 
 bool ServerGame::isReadyToShutDown(U32 timeDelta, std::string& reason)
 {
     reason = mShutdownReason;
-    return mShuttingDown && (mShutdownTimer.update(timeDelta) || isOnlyHumanConnection(mShutdownRequester));
+    if (!mShuttingDown)
+        return false;
+    const bool isDue = mShutdownTimer.update(timeDelta) || S32(Qor::getRealMilliseconds() - mShutdownDueAt) >= 0;
+    return isDue || isOnlyHumanConnection(mShutdownRequester);
 }
 
 bool ServerGame::isOnlyHumanConnection(const GameConnection* connection) const

@@ -202,6 +202,9 @@ protected:
                               S32 id) override;
 
 private:
+    /// A dedicated server also has the process end within a few seconds of the count-down's end, however long the tick
+    /// that it falls in.
+    void startShutdownCountdown(U32 ms);
     static constexpr U32 MasterUpdateTime = 20000;
     static constexpr U32 BotTickTime = 33;
 
@@ -290,7 +293,9 @@ private:
 
     bool mShuttingDown = false;
     std::string mShutdownReason;
+    /// Counts the ticks' time, which a long tick cuts short, so the count-down also ends at its time on the real clock.
     Timer mShutdownTimer;
+    U32 mShutdownDueAt = 0;
     SafePtr<GameConnection> mShutdownRequester;
 
     SafePtr<GameConnection> mSuspendRequester;

@@ -254,7 +254,7 @@ void ServerGame::giveUpHosting()
 {
     Qor::logMessage(Qor::LogError, "All the levels I was asked to load are corrupt.  Exiting!");
     mShuttingDown = true;
-    mShutdownTimer.resetTo(1);
+    startShutdownCountdown(1);
     mShutdownReason =
         "All the levels I was asked to load are corrupt or missing; Sorry dude -- hosting mode shutting down.";
 

@@ -147,6 +147,8 @@ TEST_F(LuaLimitsTest, ALongCallIntoTheGameIsStoppedNearTheLimit)
         -- Strings that differ only at their ends, whose every comparison reads them whole.
         alike = {long .. 'b', long .. 'c'}
         for i = 3, 4000 do alike[i] = alike[i % 2 + 1] end
+        -- The library asks the C library for each conversion, half a microsecond for this one.
+        dates = ('%c'):rep(3e6)
     )");
     limits().setTimeLimit(50ms);
 
@@ -157,6 +159,7 @@ TEST_F(LuaLimitsTest, ALongCallIntoTheGameIsStoppedNearTheLimit)
              "while true do long:upper() end",
              "table.sort(alike)",
              "table.foreachi(numbers, math.randomseed)",
+             "os.date(dates)",
          }) {
         std::string outcome;
         const std::chrono::milliseconds elapsed = timeRun(code, outcome);
@@ -169,6 +172,47 @@ TEST_F(LuaLimitsTest, ALongCallIntoTheGameIsStoppedNearTheLimit)
               "exception: Geom takes at most 1000 points in one call");
     EXPECT_EQ(run("return Geom.clipPolygons(1, {half}, {scattered(501)})"),
               "exception: Geom takes at most 1000 points in one call");
+}
+
+TEST_F(LuaLimitsTest, ACollectionOfMuchLooksAtTheClockAsItGoes)
+{
+    // A whole collection walks all that every script holds, whichever asks for it.
+    script.getBudget().setShare(LuaLimits::DefaultMemoryLimit);
+    run("held = {} for i = 1, 2e6 do held[i] = {} end");
+    std::string outcome;
+    const std::chrono::milliseconds whole = timeRun("collectgarbage() collectgarbage('step', 1e6)", outcome);
+    EXPECT_EQ(outcome, "");
+
+    limits().setTimeLimit(whole / 8);
+    for (const char* code : {"collectgarbage()", "collectgarbage('step', 1e6)"}) {
+        const std::chrono::milliseconds elapsed = timeRun(code, outcome);
+        EXPECT_EQ(outcome, "exception: test:1: Script ran too long and was stopped") << code;
+        EXPECT_LT(elapsed, whole / 2) << code;
+    }
+
+    // In steps, it frees all that was garbage when it was asked for.
+    limits().setTimeLimit(LuaLimits::DefaultTimeLimit);
+    EXPECT_EQ(run("held = nil collectgarbage() return collectgarbage('count') < 8192"), "true");
+}
+
+TEST_F(LuaLimitsTest, ADateOfALongFormatReadsAsTheLibraryWouldHaveIt)
+{
+    // A long format goes to the library in pieces, which must not split a conversion, drop the universal time of `!`,
+    // or read past a zero byte as the library does not.
+    const struct
+    {
+        const char *format, *expected;
+    } cases[] = {
+        {"os.date(('%Y'):rep(5000) .. '%', 0)", "('1970'):rep(5000) .. '%'"},
+        {"os.date('!' .. ('x%H'):rep(3000), 3600)", "('x01'):rep(3000)"},
+        {"os.date('!' .. ('a'):rep(4095) .. '%M' .. ('%H'):rep(3000), 3600)",
+         "('a'):rep(4095) .. '00' .. ('01'):rep(3000)"},
+        {"os.date('!' .. ('%H'):rep(3000) .. '\\0%H', 3600)", "('01'):rep(3000)"},
+        {"os.date('!*t', 0).year", "1970"},
+    };
+    for (const auto& [format, expected] : cases)
+        EXPECT_EQ(run(std::string("return ") + format + " == " + expected), "true") << format;
+    EXPECT_EQ(run("return #os.date(('%c'):rep(3000)) == 3000 * #os.date('%c')"), "true");
 }
 
 TEST_F(LuaLimitsTest, NoLibraryCallStartsPastTheDeadline)

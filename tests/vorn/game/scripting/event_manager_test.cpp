@@ -65,6 +65,44 @@ TEST_F(EventManagerTest, PlayersEventsArriveWithTheirArguments)
                             });
 }
 
+// A line is kept to the 255 bytes that its clients are sent, and the cut never splits a character of several bytes.
+TEST_F(EventManagerTest, ALongChatLineIsCutWhereACharacterEnds)
+{
+    host(TwoTeamArena);
+    LuaLevelGenerator& listener = addGenerator(
+        "lines = {} function onMsgReceived(text) lines[#lines + 1] = text end qb:subscribe(Event.MsgReceived)");
+    HeadlessClient& ann = join("Ann", 0);
+    HeadlessClient& bob = join("Bob", 0);
+
+    const auto repeated = [](const std::string& text, S32 count) {
+        std::string result;
+        for (S32 i = 0; i < count; ++i)
+            result += text;
+        return result;
+    };
+    const std::pair<std::string, std::string> saidAndHeard[] = {
+        {std::string(124, 'a') + repeated("\xE2\x82\xAC", 50), std::string(124, 'a') + repeated("\xE2\x82\xAC", 43)},
+        {std::string(126, 'b') + repeated("\xC3\xA9", 70), std::string(126, 'b') + repeated("\xC3\xA9", 64)},
+        {std::string(252, 'c') + repeated("\xF0\x9F\x98\x80", 3), std::string(252, 'c')},
+        // A client that cuts a line at the byte sends it ending in part of a character.
+        {std::string(253, 'd') + "\xE2\x82", std::string(253, 'd')},
+        {std::string(254, 'e') + "\xC3", std::string(254, 'e')},
+    };
+    for (const auto& [said, heard] : saidAndHeard) {
+        bob.forget();
+        ann.getGameType()->c2sSendChat(true, said);
+        step(3000);  // the flood guard lets a few lines through at once
+        EXPECT_EQ(ask(listener, "lines[#lines]"), heard);
+        ASSERT_EQ(bob.chat.size(), 1u);
+        EXPECT_EQ(bob.chat[0].text, heard);
+    }
+
+    // A robot's line reaches the other scripts as it reaches the players.
+    Robot& robot = addRobot("function getName() return 'Rex' end");
+    EXPECT_EQ(run(robot, "bot:globalMsg(('r'):rep(254) .. '\\195\\169')"), "");
+    EXPECT_EQ(ask(listener, "lines[#lines]"), std::string(254, 'r'));
+}
+
 TEST_F(EventManagerTest, NexusEventsArrive)
 {
     host("NexusGameType 10 0.05 2 100\nTeam Blue 0 0 1\nSpawn 0 0 0\nNexusZone 300 0 400 0 400 100");

@@ -189,14 +189,32 @@ TEST_F(ServerGameTest, AShutdownCountsDownAndWarnsThoseWhoJoinMeanwhile)
     EXPECT_TRUE(log().contains("Server shutdown in 30 seconds, requested by Ann, for reason [Dinner]."));
     EXPECT_EQ(timeUntilShutdown(10'000), 10'000u);
 
+    const U32 joinStart = Qor::getRealMilliseconds();
     HeadlessClient& late = join("Cid");
+    const U32 joinTime = Qor::getRealMilliseconds() - joinStart;
     ASSERT_TRUE(late.shutdownNotice);
     EXPECT_EQ(late.shutdownNotice->seconds, 20);
     EXPECT_EQ(late.shutdownNotice->requester, "Ann");
     EXPECT_EQ(late.shutdownNotice->reason, "Sorry -- server shutting down");
 
-    EXPECT_NEAR(timeUntilShutdown(60'000), 20'000, TickMs);
+    // The count-down runs on the real clock, which the join moved on.
+    EXPECT_NEAR(timeUntilShutdown(60'000), 20'000 - joinTime, TickMs);
     EXPECT_EQ(GameManager::getServerGame(), nullptr);
+}
+
+// The main loop counts a tick of more than a few seconds as a short one, which would put the end off for as long as the
+// ticks stay long.
+TEST_F(ServerGameTest, AShutdownComesAtTheEndOfItsCountDownThoughALongTickIsCountedShort)
+{
+    host();
+    HeadlessClient& ann = join("Ann");
+    join("Bob");
+    server().setShuttingDown(true, 30, &connection(ann), "");
+    tick(20'000);
+    EXPECT_EQ(handleServerShutdown(TickMs), ServerEnd::NotYet);
+
+    tick(15'000);
+    EXPECT_EQ(handleServerShutdown(TickMs), ServerEnd::Requested);
 }
 
 TEST_F(ServerGameTest, AShutdownWithoutDelayOrWithoutWitnessesHappensAtOnceUnlessCanceled)
