@@ -7,7 +7,7 @@
 #include "support/core/script_test.h"
 #include "vorn/core/base/file_utils.h"
 #include "vorn/core/base/string_utils.h"
-#include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/script_limits/lua_limits.h"
 #include "vorn/editor/editor_instructions_screen.h"
 #include "vorn/editor/quick_menu.h"
 #include "vorn/game/world/qb_object.h"

@@ -6,7 +6,7 @@
 #include "vorn/client/widgets/text_entry_menu_item.h"
 #include "vorn/client/widgets/toggle_menu_item.h"
 #include "vorn/core/lua/lua_binding.h"
-#include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/script_limits/lua_limits.h"
 
 namespace Vorn {
 namespace {

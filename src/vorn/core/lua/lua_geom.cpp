@@ -10,8 +10,8 @@
 #include "vorn/core/geometry/triangulation.h"
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_host.h"
-#include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_name.h"
+#include "vorn/core/script_limits/lua_limits.h"
 
 namespace Vorn {
 namespace {

@@ -9,9 +9,9 @@
 #include "vorn/core/catalog/version.h"
 #include "vorn/core/config/folder_manager.h"
 #include "vorn/core/lua/lua_base.h"
-#include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_name.h"
-#include "vorn/core/lua/script_files_room.h"
+#include "vorn/core/script_limits/lua_limits.h"
+#include "vorn/core/script_limits/script_files_room.h"
 
 #include <algorithm>
 #include <filesystem>

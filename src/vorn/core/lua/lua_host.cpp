@@ -4,11 +4,11 @@
 #include "vorn/core/base/heap_tally.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_base.h"
-#include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_name.h"
 #include "vorn/core/lua/lua_proxy.h"
-#include "vorn/core/lua/pattern_cost.h"
-#include "vorn/core/lua/plain_search.h"
+#include "vorn/core/script_limits/lua_limits.h"
+#include "vorn/core/script_limits/pattern_cost.h"
+#include "vorn/core/script_limits/plain_search.h"
 
 #include <algorithm>
 #include <limits>

@@ -10,8 +10,8 @@
 
 #include "vorn/core/base/deadline.h"
 #include "vorn/core/base/types.h"
-#include "vorn/core/lua/library_pace.h"
-#include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/script_limits/library_pace.h"
+#include "vorn/core/script_limits/lua_limits.h"
 
 #include <lua.hpp>
 

@@ -4,13 +4,13 @@
 
 #include "qor/base/log.h"
 #include "vorn/core/base/file_utils.h"
-#include "vorn/core/lua/library_pace.h"
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_class.h"
 #include "vorn/core/lua/lua_host.h"
-#include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_proxy.h"
-#include "vorn/core/lua/script_time_shares.h"
+#include "vorn/core/script_limits/library_pace.h"
+#include "vorn/core/script_limits/lua_limits.h"
+#include "vorn/core/script_limits/script_time_shares.h"
 
 #include <memory>
 #include <optional>

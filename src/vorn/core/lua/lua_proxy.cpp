@@ -1,10 +1,10 @@
 #include "vorn/core/lua/lua_proxy.h"
 
 #include "vorn/core/lua/lua_host.h"
-#include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_name.h"
 #include "vorn/core/lua/lua_script_runner.h"
-#include "vorn/core/lua/script_object_counts.h"
+#include "vorn/core/script_limits/lua_limits.h"
+#include "vorn/core/script_limits/script_object_counts.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "vorn/core/lua/lua_class.h"
-#include "vorn/core/lua/script_budget.h"
+#include "vorn/core/script_limits/script_budget.h"
 
 #include <lua.hpp>
 

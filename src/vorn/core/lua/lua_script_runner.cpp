@@ -7,10 +7,10 @@
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_host.h"
-#include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_proxy.h"
 #include "vorn/core/lua/script_environment.h"
-#include "vorn/core/lua/script_time_shares.h"
+#include "vorn/core/script_limits/lua_limits.h"
+#include "vorn/core/script_limits/script_time_shares.h"
 
 #include <chrono>
 #include <cstdarg>

@@ -2,9 +2,9 @@
 
 #include "vorn/core/base/types.h"
 #include "vorn/core/lua/lua_name.h"
-#include "vorn/core/lua/script_budget.h"
 #include "vorn/core/lua/script_context.h"
-#include "vorn/core/lua/script_time_shares.h"
+#include "vorn/core/script_limits/script_budget.h"
+#include "vorn/core/script_limits/script_time_shares.h"
 
 #include <optional>
 #include <string>

@@ -7,10 +7,10 @@
 #include "qor/base/log.h"
 #include "vorn/core/lua/lua_exception.h"
 #include "vorn/core/lua/lua_host.h"
-#include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_name.h"
 #include "vorn/core/lua/lua_proxy.h"
-#include "vorn/core/lua/script_time_shares.h"
+#include "vorn/core/script_limits/lua_limits.h"
+#include "vorn/core/script_limits/script_time_shares.h"
 
 #include <limits>
 #include <optional>

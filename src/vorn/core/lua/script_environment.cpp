@@ -5,10 +5,10 @@
 
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_host.h"
-#include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_name.h"
 #include "vorn/core/lua/lua_point.h"
 #include "vorn/core/lua/lua_script_runner.h"
+#include "vorn/core/script_limits/lua_limits.h"
 
 #include <limits>
 #include <utility>

@@ -9,7 +9,7 @@
 #include "vorn/core/config/game_settings.h"
 #include "vorn/core/lua/lua_binding.h"
 #include "vorn/core/lua/lua_host.h"
-#include "vorn/core/lua/script_time_shares.h"
+#include "vorn/core/script_limits/script_time_shares.h"
 #include "vorn/game/rules/client_info.h"
 #include "vorn/game/rules/game_type.h"
 #include "vorn/game/scripting/event_manager.h"

@@ -2,7 +2,7 @@
 
 #include "vorn/core/config/game_settings.h"
 #include "vorn/core/lua/lua_script_runner.h"
-#include "vorn/core/lua/script_time_shares.h"
+#include "vorn/core/script_limits/script_time_shares.h"
 #include "vorn/game/bots/robot.h"
 #include "vorn/game/server/server_game.h"
 

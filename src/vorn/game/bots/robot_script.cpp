@@ -2,7 +2,7 @@
 
 #include "vorn/game/bots/robot.h"
 
-#include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/script_limits/lua_limits.h"
 #include "vorn/game/rules/client_info.h"
 #include "vorn/game/rules/game.h"
 #include "vorn/game/rules/game_type.h"

@@ -2,7 +2,7 @@
 
 #include "qor/base/log.h"
 #include "vorn/core/base/heap_tally.h"
-#include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/script_limits/lua_limits.h"
 #include "vorn/game/rules/game.h"
 #include "vorn/game/rules/game_type.h"
 #include "vorn/game/scripting/event_manager.h"

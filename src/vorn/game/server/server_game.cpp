@@ -7,7 +7,7 @@
 #include "vorn/core/base/ending_watch.h"
 #include "vorn/core/config/ban_list.h"
 #include "vorn/core/config/game_settings.h"
-#include "vorn/core/lua/script_time_shares.h"
+#include "vorn/core/script_limits/script_time_shares.h"
 #include "vorn/game/bots/robot_manager.h"
 #include "vorn/game/protocol/data_connection.h"
 #include "vorn/game/protocol/game_net_interface.h"

@@ -4,7 +4,7 @@
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/config/game_settings.h"
 #include "vorn/core/lua/lua_globals.h"
-#include "vorn/core/lua/script_time_shares.h"
+#include "vorn/core/script_limits/script_time_shares.h"
 #include "vorn/game/bots/bot_nav_mesh_zone.h"
 #include "vorn/game/bots/robot_manager.h"
 #include "vorn/game/rules/game_type.h"

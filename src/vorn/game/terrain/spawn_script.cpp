@@ -1,7 +1,7 @@
 // What scripts can do with spawn points.
 
 #include "vorn/core/base/heap_tally.h"
-#include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/script_limits/lua_limits.h"
 #include "vorn/game/rules/game.h"
 #include "vorn/game/terrain/spawn.h"
 #include "vorn/game/world/object_binding.h"

@@ -1,6 +1,6 @@
 #include "support/core/script_test.h"
 #include "vorn/core/base/string_utils.h"
-#include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/script_limits/lua_limits.h"
 
 namespace Vorn::Test {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "support/core/script_test.h"
 #include "vorn/core/config/folder_manager.h"
-#include "vorn/core/lua/lua_limits.h"
-#include "vorn/core/lua/script_budget.h"
-#include "vorn/core/lua/script_files_room.h"
+#include "vorn/core/script_limits/lua_limits.h"
+#include "vorn/core/script_limits/script_budget.h"
+#include "vorn/core/script_limits/script_files_room.h"
 
 #include <chrono>
 #include <filesystem>

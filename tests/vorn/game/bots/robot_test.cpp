@@ -1,7 +1,7 @@
 #include "support/core/shapes.h"
 #include "support/game/scripted_game_test.h"
 #include "vorn/core/base/string_utils.h"
-#include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/script_limits/lua_limits.h"
 #include "vorn/game/bots/bot_nav_mesh_zone.h"
 #include "vorn/game/rules/game_type.h"
 

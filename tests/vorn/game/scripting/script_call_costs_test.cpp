@@ -3,8 +3,8 @@
 
 #include "support/core/build_speed.h"
 #include "support/game/scripted_game_test.h"
-#include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_script_runner.h"
+#include "vorn/core/script_limits/lua_limits.h"
 
 #include <set>
 #include <sstream>

@@ -5,10 +5,10 @@
 #include "support/core/script_test.h"
 #include "support/game/scripted_game_test.h"
 #include "vorn/core/base/string_utils.h"
-#include "vorn/core/lua/lua_limits.h"
 #include "vorn/core/lua/lua_proxy.h"
-#include "vorn/core/lua/script_object_counts.h"
-#include "vorn/core/lua/script_time_shares.h"
+#include "vorn/core/script_limits/lua_limits.h"
+#include "vorn/core/script_limits/script_object_counts.h"
+#include "vorn/core/script_limits/script_time_shares.h"
 #include "vorn/game/items/test_item.h"
 #include "vorn/game/scripting/level_generator.h"
 

@@ -3,7 +3,7 @@
 
 #include "support/game/scripted_game_test.h"
 #include "vorn/core/base/string_utils.h"
-#include "vorn/core/lua/script_object_counts.h"
+#include "vorn/core/script_limits/script_object_counts.h"
 #include "vorn/game/items/asteroid.h"
 #include "vorn/game/modes/nexus_flag_item.h"
 #include "vorn/game/terrain/barrier.h"

@@ -1,7 +1,7 @@
 #include "support/game/game_fixture.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_globals.h"
-#include "vorn/core/lua/script_files_room.h"
+#include "vorn/core/script_limits/script_files_room.h"
 #include "vorn/game/items/test_item.h"
 #include "vorn/game/rules/game_manager.h"
 #include "vorn/game/rules/level_source.h"

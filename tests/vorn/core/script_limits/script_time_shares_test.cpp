@@ -1,4 +1,4 @@
-#include "vorn/core/lua/script_time_shares.h"
+#include "vorn/core/script_limits/script_time_shares.h"
 
 #include <gtest/gtest.h>
 

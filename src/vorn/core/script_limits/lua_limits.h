@@ -11,7 +11,7 @@
 
 #include "vorn/core/base/deadline.h"
 #include "vorn/core/base/types.h"
-#include "vorn/core/lua/script_budget.h"
+#include "vorn/core/script_limits/script_budget.h"
 
 #include <algorithm>
 #include <array>

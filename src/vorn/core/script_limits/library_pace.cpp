@@ -1,6 +1,6 @@
-#include "vorn/core/lua/library_pace.h"
+#include "vorn/core/script_limits/library_pace.h"
 
-#include "vorn/core/lua/pattern_cost.h"
+#include "vorn/core/script_limits/pattern_cost.h"
 
 #include <lua.hpp>
 

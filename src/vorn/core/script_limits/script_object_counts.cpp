@@ -1,4 +1,4 @@
-#include "vorn/core/lua/script_object_counts.h"
+#include "vorn/core/script_limits/script_object_counts.h"
 
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_script_runner.h"

@@ -1,4 +1,4 @@
-#include "vorn/core/lua/script_files_room.h"
+#include "vorn/core/script_limits/script_files_room.h"
 
 #include "vorn/core/base/file_utils.h"
 #include "vorn/core/base/string_utils.h"

@@ -1,8 +1,8 @@
-#include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/script_limits/lua_limits.h"
 
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_host.h"
-#include "vorn/core/lua/script_time_shares.h"
+#include "vorn/core/script_limits/script_time_shares.h"
 
 #include <lua.hpp>
 

@@ -1,4 +1,4 @@
-#include "vorn/core/lua/plain_search.h"
+#include "vorn/core/script_limits/plain_search.h"
 
 #include "vorn/core/base/types.h"
 

@@ -1,9 +1,9 @@
 #include "support/core/build_speed.h"
 #include "support/core/script_test.h"
-#include "vorn/core/lua/library_pace.h"
 #include "vorn/core/lua/lua_host.h"
-#include "vorn/core/lua/lua_limits.h"
-#include "vorn/core/lua/pattern_cost.h"
+#include "vorn/core/script_limits/library_pace.h"
+#include "vorn/core/script_limits/lua_limits.h"
+#include "vorn/core/script_limits/pattern_cost.h"
 
 #include <chrono>
 #include <string>

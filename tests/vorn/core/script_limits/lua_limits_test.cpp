@@ -1,7 +1,7 @@
 #include "support/core/build_speed.h"
 #include "support/core/script_test.h"
 #include "vorn/core/base/string_utils.h"
-#include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/script_limits/lua_limits.h"
 
 #include <lua.hpp>
 

@@ -1,4 +1,4 @@
-#include "vorn/core/lua/script_budget.h"
+#include "vorn/core/script_limits/script_budget.h"
 
 #include <gtest/gtest.h>
 

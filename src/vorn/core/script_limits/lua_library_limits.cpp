@@ -8,7 +8,7 @@
 // table, look at the clock again as they go.
 
 #include "vorn/core/lua/lua_host.h"
-#include "vorn/core/lua/lua_limits.h"
+#include "vorn/core/script_limits/lua_limits.h"
 
 #include <algorithm>
 #include <cstring>
