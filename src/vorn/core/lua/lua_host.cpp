@@ -545,25 +545,6 @@ S32 requireModule(lua_State* L)
 
 }  // namespace
 
-S32 Detail::callWrapped(lua_State* L)
-{
-    return lua_tocfunction(L, lua_upvalueindex(1))(L);
-}
-
-void Detail::wrapFunction(lua_State* L, const char* library, const char* name, lua_CFunction wrapper)
-{
-    lua_getglobal(L, library);
-    lua_getfield(L, -1, name);
-    lua_pushcclosure(L, wrapper, 1);
-    lua_setfield(L, -2, name);
-    lua_pop(L, 1);
-}
-
-S32 Detail::raisePendingException(lua_State* L)
-{
-    return luaL_error(L, "%s", gPendingException->c_str());
-}
-
 bool Detail::stopAfterNestedCallOverran(lua_State* L)
 {
     gNestedCallOverran = false;
@@ -599,13 +580,6 @@ S32 protectedCall(lua_State* L, S32 argCount, S32 resultCount, S32 errorHandler)
         lua_pushstring(L, MemoryErrorText);
     }
     return status;
-}
-
-S32 stopScript(lua_State* L, const std::string& reason)
-{
-    if (!gPendingException)
-        gPendingException = reason;
-    return raisePendingException(L);
 }
 
 void guardStandardLibraries(lua_State* L)

@@ -10,6 +10,7 @@
 #include "vorn/core/lua/lua_proxy.h"
 #include "vorn/core/script_limits/library_pace.h"
 #include "vorn/core/script_limits/lua_limits.h"
+#include "vorn/core/script_limits/script_object_counts.h"
 #include "vorn/core/script_limits/script_time_shares.h"
 
 #include <memory>
@@ -170,6 +171,7 @@ bool LuaScriptRunner::startLua()
         gLimits->watchTimeShares(gTimeShares.get());
         gState = gLimits->newState();
         ++gInterpreterNumber;
+        ScriptObjectCounts::startAnew();
         if (!gState)
             throw LuaException("Could not instantiate the Lua interpreter.");
         configure(gState);

@@ -1,16 +1,8 @@
 #pragma once
 
-namespace Vorn {
+#include "vorn/core/script_limits/script_type.h"
 
-/// The kind of a script runner.
-enum class ScriptType
-{
-    Levelgen = 0,
-    Robot = 1,
-    EditorPlugin = 2,
-    Console = 3,
-    NotSet = 5
-};
+namespace Vorn {
 
 /// The kind of script that was entered last. Only an editor plugin may change walls that are already in a game.
 enum class ScriptContext

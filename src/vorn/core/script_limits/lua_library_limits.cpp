@@ -7,7 +7,7 @@
 // then bounded by what the script may hold. Those that call a function for each item, or compare the items of a
 // table, look at the clock again as they go.
 
-#include "vorn/core/lua/lua_host.h"
+#include "vorn/core/script_limits/library_work.h"
 #include "vorn/core/script_limits/lua_limits.h"
 
 #include <algorithm>
@@ -18,11 +18,8 @@
 #include <string>
 #include <string_view>
 
-namespace Vorn::LuaHost {
+namespace Vorn::LibraryWork {
 namespace {
-
-using Detail::callWrapped;
-using Detail::wrapFunction;
 
 /// The longest text that the interpreter makes of a number, and of one item of `string.format`.
 constexpr std::size_t MaxNumberText = LUAI_MAXNUMBER2STR;
@@ -307,4 +304,4 @@ void limitLongLibraryCalls(lua_State* L)
     wrapFunction(L, LUA_OSLIBNAME, "date", date);
 }
 
-}  // namespace Vorn::LuaHost
+}  // namespace Vorn::LibraryWork

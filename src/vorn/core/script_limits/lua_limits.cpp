@@ -1,7 +1,8 @@
 #include "vorn/core/script_limits/lua_limits.h"
 
 #include "vorn/core/base/string_utils.h"
-#include "vorn/core/lua/lua_host.h"
+#include "vorn/core/script_limits/library_work.h"
+#include "vorn/core/script_limits/script_stop.h"
 #include "vorn/core/script_limits/script_time_shares.h"
 
 #include <lua.hpp>
@@ -472,16 +473,16 @@ void LuaLimits::checkTime(lua_State* L, lua_Debug*)
     // It goes on raising for as long as the call lasts, so that no error handler of the script can run on; but once a
     // script is being stopped, only the shipped error handler still runs, and it must finish its report. The clock is
     // read once for both limits.
-    if (!LuaHost::isStopping()) {
+    if (!ScriptStop::isStopping()) {
         const Clock::time_point now = Clock::now();
-        LuaHost::lookedAtTheClock();
+        LibraryWork::lookedAtTheClock();
         if (limits->mCallDepth > 0 && now > limits->mCallStart + limits->mTimeLimit)
             stopForTime(L);
         if (limits->mTimeShares && limits->mTimeShares->hasOverrun(now))
-            LuaHost::stopScript(L, describeRunningLine(L) + ScriptTimeShares::OverrunText);
+            ScriptStop::stopScript(L, describeRunningLine(L) + ScriptTimeShares::OverrunText);
     }
     if (limits->takeOverdrawn())
-        LuaHost::stopScript(L, describeRunningLine(L) + LuaHost::MemoryErrorText);
+        ScriptStop::stopScript(L, describeRunningLine(L) + ScriptStop::MemoryErrorText);
     limits->collectIfMerited(L);
     limits->paceHook(L);
 }
@@ -514,7 +515,7 @@ std::string LuaLimits::timeErrorText(lua_State* L)
 
 void LuaLimits::stopForTime(lua_State* L)
 {
-    LuaHost::stopScript(L, timeErrorText(L));
+    ScriptStop::stopScript(L, timeErrorText(L));
     std::abort();  // stopScript raises a Lua error and never returns
 }
 
@@ -522,7 +523,7 @@ void LuaLimits::stopIfOutOfTime(lua_State* L)
 {
     // Once a script is being stopped, only the shipped error handler still runs, and it must finish its report: raised
     // in there, the stop would call the handler again and again, until the interpreter gave up on the handler.
-    if (deadlineOf(L).hasPassed() && !LuaHost::isStopping())
+    if (deadlineOf(L).hasPassed() && !ScriptStop::isStopping())
         stopForTime(L);
 }
 

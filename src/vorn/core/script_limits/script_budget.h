@@ -23,7 +23,7 @@
 // plus the game's own start-up of the interpreter (about 1 MiB) and two bytes for each block, the tag of its script.
 
 #include "vorn/core/base/types.h"
-#include "vorn/core/lua/script_context.h"
+#include "vorn/core/script_limits/script_type.h"
 
 #include <algorithm>
 #include <chrono>

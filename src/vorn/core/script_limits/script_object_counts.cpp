@@ -1,19 +1,18 @@
 #include "vorn/core/script_limits/script_object_counts.h"
 
 #include "vorn/core/base/string_utils.h"
-#include "vorn/core/lua/lua_script_runner.h"
 
 namespace Vorn {
 
 ScriptObjectCounts& ScriptObjectCounts::get()
 {
-    // The objects of an interpreter that has closed went with it, and are counted no more.
     static ScriptObjectCounts counts;
-    if (const U32 interpreter = LuaScriptRunner::getInterpreterNumber(); counts.mInterpreter != interpreter) {
-        counts = ScriptObjectCounts();
-        counts.mInterpreter = interpreter;
-    }
     return counts;
+}
+
+void ScriptObjectCounts::startAnew()
+{
+    get() = ScriptObjectCounts();
 }
 
 std::string ScriptObjectCounts::findRefusal(ScriptBudget::Account account) const

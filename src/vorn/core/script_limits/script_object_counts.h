@@ -25,6 +25,8 @@ public:
 
     /// Those of the running interpreter.
     static ScriptObjectCounts& get();
+    /// A new interpreter counts from none: the objects of one that has closed went with it. Its start calls this.
+    static void startAnew();
 
     /// Empty when the script of that account may have one more object in play; else why not.
     std::string findRefusal(ScriptBudget::Account account) const;
@@ -46,7 +48,6 @@ private:
     U32 mTotal = 0;
     U32 mScriptLimit = ScriptLimit;
     U32 mAllScriptsLimit = AllScriptsLimit;
-    U32 mInterpreter = 0;
 };
 
 }  // namespace Vorn
