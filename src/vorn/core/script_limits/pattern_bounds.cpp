@@ -1,0 +1,678 @@
+#include "vorn/core/script_limits/pattern_bounds.h"
+
+#include "vorn/core/script_limits/pattern_items.h"
+
+#include <algorithm>
+#include <bit>
+#include <bitset>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <tuple>
+
+namespace Vorn::PatternCost {
+
+using namespace Detail;
+
+namespace {
+
+/// How the walk treats one item of a pattern, and what one try of it costs.
+struct Item
+{
+    enum class Kind
+    {
+        Single,         // one character, or none
+        Capture,        // an opening or a closing of a capture: it never fails
+        Test,           // a frontier or the end: it reads nothing, but may fail
+        Optional,       // `?`
+        Greedy,         // `*`
+        OneOrMore,      // `+`, a greedy repetition that must take one
+        Lazy,           // `-`
+        Balance,        // `%b`, which reads on to its closing character
+        BackReference,  // `%1`, which compares the text of a capture
+    };
+    Kind kind;
+    U64 steps = 1;
+    /// Where the character class that a single item or a repetition takes is written, and where it ends; where the
+    /// parenthesis of a capture is.
+    std::size_t classAt = 0;
+    std::size_t classEnd = 0;
+
+    bool repeats() const
+    {
+        return kind == Kind::Optional || kind == Kind::Greedy || kind == Kind::OneOrMore || kind == Kind::Lazy;
+    }
+};
+
+/// Gives `visit` the items of a pattern in the walk's order. False where the pattern is malformed: the walk then stops
+/// at the error.
+template <typename Visit>
+bool visitItems(std::string_view pattern, Visit&& visit)
+{
+    using enum Item::Kind;
+    const auto at = [&](std::size_t i) { return i < pattern.size() ? pattern[i] : '\0'; };
+    for (std::size_t p = 0; p < pattern.size();) {
+        const char c = pattern[p];
+        if (c == '(' || c == ')') {
+            visit(Item{Capture, 1, p});
+            p += c == '(' && at(p + 1) == ')' ? 2 : 1;
+        } else if (c == '$' && p + 1 == pattern.size()) {
+            visit(Item{Test});
+            ++p;
+        } else if (c == Escape && at(p + 1) == 'b') {
+            if (p + 4 > pattern.size())
+                return false;
+            visit(Item{Balance});
+            p += 4;
+        } else if (c == Escape && at(p + 1) == 'f') {
+            p += 2;
+            const std::optional<std::size_t> end = at(p) == '[' ? itemEndIn(pattern, p) : std::nullopt;
+            if (!end)
+                return false;
+            visit(Item{Test, 1 + 2 * setStepsIn(pattern, p, *end)});
+            p = *end;
+        } else if (c == Escape && std::isdigit(static_cast<unsigned char>(at(p + 1)))) {
+            visit(Item{BackReference});
+            p += 2;
+        } else {
+            const std::optional<std::size_t> end = itemEndIn(pattern, p);
+            if (!end)
+                return false;
+            const U64 steps = 1 + setStepsIn(pattern, p, *end);
+            switch (at(*end)) {
+            case '?':
+                visit(Item{Optional, steps, p, *end});
+                break;
+            case '*':
+                visit(Item{Greedy, steps, p, *end});
+                break;
+            case '+':
+                visit(Item{OneOrMore, steps, p, *end});
+                break;
+            case '-':
+                visit(Item{Lazy, steps, p, *end});
+                break;
+            default:
+                visit(Item{Single, steps, p, *end});
+                p = *end;
+                continue;
+            }
+            p = *end + 1;
+        }
+    }
+    return true;
+}
+
+/// What a scan of `attempts` starts may take at most, of which the matches take at most `taken` bytes together: no more
+/// than the worst of each attempt, and where no attempt backtracks, no more than one try of each item at each start and
+/// a try of the costliest repetition for each byte taken.
+U64 worstScanOf(U64 attempts, U64 taken, U64 perAttempt, bool backtracks, U64 oneTry, U64 perByte)
+{
+    const U64 worst = times(attempts, perAttempt);
+    if (backtracks)
+        return worst;
+    return std::min(worst, plus(times(attempts, oneTry), times(perByte, taken)));
+}
+
+/// Sums up, one item at a time, what the walk of a scan may take at most.
+class WorstCase
+{
+public:
+    explicit WorstCase(U64 length) : mTries(plus(length, 1)), mLength(length) {}
+
+    void add(const Item& item)
+    {
+        addToAttempt(item);
+        if (item.repeats() && !mRepeated) {
+            mRepeated = true;
+        } else if (mRepeated ? !takesNothingOrAny(item) : !takesAFixedPart(item)) {
+            mBacktracks = true;
+        }
+        mOneTry = plus(mOneTry, item.steps);
+        if (item.repeats())
+            mPerByte = std::max(mPerByte, item.steps);
+    }
+
+    /// `attempts` starts, of which the matches take at most `taken` bytes together.
+    U64 ofScan(U64 attempts, U64 taken) const
+    {
+        return worstScanOf(attempts, taken, perAttempt(), mBacktracks, mOneTry, mPerByte);
+    }
+
+    /// The most that one attempt may take. Of what is summed up, only this depends on the length of the text.
+    U64 perAttempt() const { return plus(mAttemptFactor, mAttemptSteps); }  // the end costs one step
+    bool backtracks() const { return mBacktracks; }
+    U64 oneTry() const { return mOneTry; }
+    U64 perByte() const { return mPerByte; }
+
+private:
+    /// The most that one attempt can take, however it backtracks: each repetition may try the rest of the pattern
+    /// once for every byte that it can take. The walk of an item is a step count of the form `factor * rest + steps`,
+    /// for what the rest of the pattern takes, so the items' walks compose as such forms do.
+    void addToAttempt(const Item& item)
+    {
+        using enum Item::Kind;
+        U64 factor = 1;
+        U64 steps = item.steps;
+        switch (item.kind) {
+        case Single:
+        case Capture:
+        case Test:
+            break;
+        case Optional:
+            factor = 2;
+            break;
+        case Greedy:
+        case OneOrMore:
+            factor = mTries;
+            steps = times(mTries, item.steps);
+            break;
+        case Lazy:
+            factor = mTries;
+            steps = plus(item.steps, times(mTries, item.steps));
+            break;
+        case Balance:
+            steps = plus(1, mLength);
+            break;
+        case BackReference:
+            steps = plus(1, mLength / 16);
+            break;
+        }
+        mAttemptSteps = plus(times(mAttemptFactor, steps), mAttemptSteps);
+        mAttemptFactor = times(mAttemptFactor, factor);
+    }
+
+    // No attempt backtracks where items that each take a fixed part of the text come first, and only repetitions
+    // that may all take nothing follow the first repetition: an attempt then fails within the fixed part, or matches
+    // after reading only what it takes.
+    static bool takesAFixedPart(const Item& item)
+    {
+        return item.kind == Item::Kind::Single || item.kind == Item::Kind::Capture || item.kind == Item::Kind::Test;
+    }
+
+    static bool takesNothingOrAny(const Item& item)
+    {
+        using enum Item::Kind;
+        return item.kind == Capture || item.kind == Optional || item.kind == Greedy || item.kind == Lazy;
+    }
+
+    U64 mTries;
+    U64 mLength;
+    U64 mAttemptFactor = 1;
+    U64 mAttemptSteps = 0;
+    bool mRepeated = false;
+    bool mBacktracks = false;
+    U64 mOneTry = 1;
+    U64 mPerByte = 0;
+};
+
+/// The most that a scan may take: `attempts` starts, over `length` bytes from the first, of which the matches take
+/// at most `taken` bytes together.
+U64 worstScanOf(std::string_view pattern, U64 attempts, U64 length, U64 taken)
+{
+    WorstCase worst(length);
+    if (!visitItems(upToFirstZero(pattern), [&](const Item& item) { worst.add(item); }))
+        return Unbounded;
+    return worst.ofScan(attempts, taken);
+}
+
+U64 attemptsOf(bool anchored, std::size_t length, std::size_t start)
+{
+    return anchored ? 1 : length - std::min(start, length) + 1;
+}
+
+/// What making the replacements costs beside their matches: no more than one for each attempt.
+U64 stepsOfReplacements(U64 attempts, S64 maxReplacements, U64 stepsPerReplacement)
+{
+    return times(std::min<U64>(std::max<S64>(maxReplacements, 0), attempts), stepsPerReplacement);
+}
+
+}  // namespace
+
+namespace {
+
+using CharSet = std::bitset<256>;
+
+/// The patterns that a scan bound is made for: a fair script's are far shorter.
+constexpr std::size_t MaxBoundItems = 32;
+constexpr std::size_t MaxRunsMeasured = 16;
+
+/// Whether an item may fail, so that the rest of a pattern from it may fail too. The others match whenever what follows
+/// them does: a capture, and a repetition that may take nothing.
+bool mayFail(Item::Kind kind)
+{
+    using enum Item::Kind;
+    return kind != Capture && kind != Optional && kind != Greedy && kind != Lazy;
+}
+
+/// An item that must take the character where it is tried, or fail with that one test.
+bool isGate(Item::Kind kind)
+{
+    return kind == Item::Kind::Single || kind == Item::Kind::OneOrMore;
+}
+
+CharSet classOf(std::string_view pattern, const Item& item)
+{
+    CharSet set;
+    for (std::size_t c = 0; c < set.size(); ++c)
+        set[c] = itemTakes(pattern, item.classAt, item.classEnd, static_cast<unsigned char>(c));
+    return set;
+}
+
+/// The longest run in a text of the characters of each of a few sets, and how often each character occurs: one pass.
+class TextRuns
+{
+public:
+    /// The index of the set's run, or nothing once there are too many.
+    std::optional<std::size_t> add(const CharSet& set)
+    {
+        if (mCount == MaxRunsMeasured)
+            return std::nullopt;
+        for (std::size_t c = 0; c < set.size(); ++c)
+            mMasks[c] |= set[c] ? U32(1) << mCount : 0;
+        return mCount++;
+    }
+
+    /// Counts how often each character occurs only where asked to, since most patterns need only the runs.
+    void measure(std::string_view text, bool countsOccurrences)
+    {
+        if (countsOccurrences)
+            measureRuns<true>(text);
+        else
+            measureRuns<false>(text);
+    }
+
+    U64 longest(std::size_t index) const { return mLongest[index]; }
+
+    U64 occurrences(const CharSet& set) const
+    {
+        U64 count = 0;
+        for (std::size_t c = 0; c < set.size(); ++c)
+            count += set[c] ? mOccurrences[c] : 0;
+        return count;
+    }
+
+private:
+    template <bool CountsOccurrences>
+    void measureRuns(std::string_view text)
+    {
+        // A run ends where the sets that hold the character change; most characters change none.
+        std::size_t runStart[MaxRunsMeasured] = {};
+        U32 previous = 0;
+        // Only the runs whose bits changed are visited, one bit at a time.
+        const auto close = [&](U32 ended, std::size_t at) {
+            for (; ended != 0; ended &= ended - 1) {
+                const auto i = static_cast<std::size_t>(std::countr_zero(ended));
+                mLongest[i] = std::max<U64>(mLongest[i], at - runStart[i]);
+            }
+        };
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            const auto c = static_cast<unsigned char>(text[at]);
+            if constexpr (CountsOccurrences)
+                ++mOccurrences[c];
+            const U32 mask = mMasks[c];
+            if (mask == previous)
+                continue;
+            close(previous & ~mask, at);
+            for (U32 started = mask & ~previous; started != 0; started &= started - 1)
+                runStart[std::countr_zero(started)] = at;
+            previous = mask;
+        }
+        close(previous, text.size());
+    }
+
+    U32 mMasks[256] = {};
+    std::size_t mCount = 0;
+    U64 mLongest[MaxRunsMeasured] = {};
+    U64 mOccurrences[256] = {};
+};
+
+/// How the tries of the rest of a pattern after a repetition are bounded.
+struct Repetition
+{
+    std::size_t run = 0;  // the run of the repetition's characters
+    std::optional<std::size_t>
+        gate;  // the first item after it that must take a character, if it comes before any other
+    std::optional<std::size_t> runBeforeGate;  // the run of its characters that the gate does not take
+};
+
+}  // namespace
+
+// Why the bound holds. The walk of an attempt from an item takes the item's own steps and tries the rest of the pattern
+// at some positions: a repetition of a class C that stands at `s` tries it at most once at each position from `s` to
+// the end of the run of C from there (the greedy ones from the longest, the lazy ones from the shortest), and no run
+// of C is longer than the longest in the text. A try costs at most the bound of the rest. Where the rest, after
+// captures that never fail, starts with a gate, an item that must take a character of a class D:
+// - a try at a position whose character D does not take ends at the gate, for the steps up to and with the gate;
+// - within a run of C, where C and D have no character in common, only the try at the end of the run can pass it;
+// - where nothing after the gate may fail, the first try that passes it matches, and the repetition tries no more; a
+//   lazy one then stops at the first character that D takes, after a run of C without D.
+// An attempt whose first item is a gate that does not take the character at its start costs the steps up to it, and
+// no more attempts pass it than the text holds characters that it takes.
+ScanBound::ScanBound(std::string_view subject, std::string_view pattern)
+{
+    pattern = upToFirstZero(pattern);
+    Item items[MaxBoundItems];
+    std::size_t count = 0;
+    bool tooLong = false;
+    const bool wellFormed = visitItems(pattern, [&](const Item& item) {
+        if (count == MaxBoundItems)
+            tooLong = true;
+        else
+            items[count++] = item;
+    });
+    if (!wellFormed || tooLong)
+        return;
+
+    // Items from `alwaysMatches` on never fail.
+    std::size_t alwaysMatches = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (mayFail(items[i].kind))
+            alwaysMatches = i + 1;
+    }
+    const auto afterCaptures = [&](std::size_t i) {
+        while (i < count && items[i].kind == Item::Kind::Capture)
+            ++i;
+        return i;
+    };
+    const auto gateAfter = [&](std::size_t i) -> std::optional<std::size_t> {
+        i = afterCaptures(i);
+        return i < count && isGate(items[i].kind) ? std::optional(i) : std::nullopt;
+    };
+
+    TextRuns runs;
+    CharSet classes[MaxBoundItems];
+    Repetition repetitions[MaxBoundItems];
+    for (std::size_t i = 0; i < count; ++i) {
+        if (items[i].repeats() || isGate(items[i].kind))
+            classes[i] = classOf(pattern, items[i]);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!items[i].repeats() || items[i].kind == Item::Kind::Optional)
+            continue;
+        Repetition& repetition = repetitions[i];
+        const std::optional<std::size_t> run = runs.add(classes[i]);
+        if (!run)
+            return;
+        repetition.run = *run;
+        repetition.gate = gateAfter(i + 1);
+        if (items[i].kind == Item::Kind::Lazy && repetition.gate && *repetition.gate + 1 >= alwaysMatches) {
+            repetition.runBeforeGate = runs.add(classes[i] & ~classes[*repetition.gate]);
+            if (!repetition.runBeforeGate)
+                return;
+        }
+    }
+    const std::optional<std::size_t> firstGate = gateAfter(0);
+    runs.measure(subject, firstGate.has_value());
+
+    const auto stepsUpTo = [&](std::size_t from, std::size_t gate) {
+        U64 steps = 0;
+        for (std::size_t i = from; i <= gate; ++i)
+            steps = plus(steps, items[i].steps);
+        return steps;
+    };
+    U64 rest = 1;  // the end of the pattern
+    for (std::size_t i = count; i-- > 0;) {
+        using enum Item::Kind;
+        const Item& item = items[i];
+        const U64 after = rest;
+        switch (item.kind) {
+        case Single:
+        case Capture:
+        case Test:
+            rest = plus(item.steps, after);
+            continue;
+        case Balance:
+            rest = plus(plus(1, subject.size()), after);
+            continue;
+        case BackReference:
+            rest = plus(plus(1, subject.size() / 16), after);
+            continue;
+        case Optional:
+            rest = plus(item.steps, times(2, after));
+            continue;
+        case Greedy:
+        case OneOrMore:
+        case Lazy:
+            break;
+        }
+        const Repetition& repetition = repetitions[i];
+        const bool isLazy = item.kind == Lazy;
+        const U64 run = runs.longest(repetition.run);
+        if (i + 1 >= alwaysMatches) {  // the first try of the rest matches
+            rest = plus(isLazy ? item.steps : times(plus(run, 1), item.steps), after);
+            continue;
+        }
+        U64 tries = plus(run, 1);
+        U64 own = times(plus(run, isLazy ? 2 : 1), item.steps);
+        U64 passing = tries;
+        U64 failing = 0;
+        if (repetition.gate) {
+            const std::size_t gate = *repetition.gate;
+            failing = stepsUpTo(i + 1, gate);
+            const bool gateEndsIt = gate + 1 >= alwaysMatches;
+            if (repetition.runBeforeGate) {
+                const U64 runBeforeGate = runs.longest(*repetition.runBeforeGate);
+                tries = plus(runBeforeGate, 1);
+                own = times(plus(runBeforeGate, 2), item.steps);
+                passing = 1;
+            } else if (gateEndsIt || (classes[i] & classes[gate]).none()) {
+                passing = 1;
+            }
+        }
+        rest = plus(plus(own, times(tries - passing, failing)), times(passing, after));
+    }
+    mPerAttempt = rest;
+
+    if (firstGate) {
+        mPerFailingAttempt = stepsUpTo(0, *firstGate);
+        mPassingStarts = runs.occurrences(classes[*firstGate]);
+    }
+
+    // A pattern that opens with a lazy repetition of a class C, then a gate D after which nothing may fail, where every
+    // character is in C or in D, such as `(.-)\n`: an attempt from `s` tries the gate at `s`, `s + 1` and on, and
+    // takes each character that the gate does not with C, so it runs over the run of C without D from `s` and then
+    // stands at the end of the text or at a character that C does not take or the gate does. The latter is in D, so
+    // the gate takes it and the attempt matches. So an attempt fails only where that run reaches the end of the text;
+    // then so does the run from every later start, and every later attempt fails too. A scan that stops at its first
+    // match thus makes one attempt, or fails from each start of a run that reaches the end, which is no longer than
+    // the longest run of C without D: that many attempts and one more, each within the bound of one.
+    const std::size_t first = afterCaptures(0);
+    if (first < count && items[first].kind == Item::Kind::Lazy && repetitions[first].runBeforeGate &&
+        (classes[first] | classes[*repetitions[first].gate]).all())
+        mAttemptsToAMatch = plus(runs.longest(*repetitions[first].runBeforeGate), 1);
+}
+
+U64 ScanBound::ofAttempts(U64 attempts) const
+{
+    const U64 passing = std::min(attempts, mPassingStarts);
+    return plus(times(passing, mPerAttempt), times(attempts - passing, mPerFailingAttempt));
+}
+
+U64 ScanBound::ofAttemptsToTheFirstMatch(U64 attempts) const
+{
+    return ofAttempts(std::min(attempts, mAttemptsToAMatch));
+}
+
+U64 worstFindSteps(std::size_t length, std::string_view pattern, std::size_t init)
+{
+    return ReadPattern(pattern).worstFindSteps(length, init);
+}
+
+U64 worstSubstituteSteps(std::size_t length, std::string_view pattern, S64 maxReplacements, U64 stepsPerReplacement)
+{
+    return ReadPattern(pattern).worstSubstituteSteps(length, maxReplacements, stepsPerReplacement);
+}
+
+U64 textFindSteps(std::string_view subject, std::string_view pattern, std::size_t init)
+{
+    const auto [unanchored, anchored] = anchorOf(pattern);
+    return ScanBound(subject, unanchored).ofAttemptsToTheFirstMatch(attemptsOf(anchored, subject.size(), init));
+}
+
+U64 textSubstituteSteps(std::string_view subject, std::string_view pattern, S64 maxReplacements,
+                        U64 stepsPerReplacement)
+{
+    const auto [unanchored, anchored] = anchorOf(pattern);
+    const U64 attempts = attemptsOf(anchored, subject.size(), 0);
+    return plus(ScanBound(subject, unanchored).ofAttempts(attempts),
+                stepsOfReplacements(attempts, maxReplacements, stepsPerReplacement));
+}
+
+U64 textIterationStepSteps(std::size_t length, const ScanBound& bound, std::size_t position)
+{
+    return bound.ofAttemptsToTheFirstMatch(attemptsOf(false, length, position));
+}
+
+U64 worstIterationStepSteps(std::size_t length, std::string_view pattern, std::size_t position)
+{
+    const U64 rest = length - std::min(position, length);
+    return worstScanOf(pattern, attemptsOf(false, length, position), rest, rest);
+}
+
+U64 textReplacementSteps(std::string_view pattern, std::string_view replacement)
+{
+    return ReadPattern(pattern).replacementSteps(replacement);
+}
+
+template <typename Sum>
+void ReadPattern::addKeptItemsTo(Sum& sum) const
+{
+    // The worst case reads of each item only its kind and the steps of one try.
+    for (std::size_t i = 0; i < mItemCount; ++i)
+        sum.add(Item{static_cast<Item::Kind>(mKinds[i]), mItemSteps[i]});
+}
+
+ReadPattern::ReadPattern(std::string_view pattern)
+{
+    constexpr std::size_t NamedCaptures = 9;
+
+    pattern = upToFirstZero(pattern);
+    const auto recurses = [](char c) { return c == '?' || c == '*' || c == '+' || c == '-' || c == '(' || c == ')'; };
+    mRecursions = static_cast<std::size_t>(std::ranges::count_if(pattern, recurses));
+    mSearchesPlainly = PatternCost::searchesPlainly(pattern);
+    std::tie(mUnanchored, mIsAnchored) = anchorOf(pattern);
+
+    // The anchor opens no capture, so the captures are those of the pattern without it. The library stops at an error
+    // of the pattern before it replaces anything.
+    std::size_t opened = 0;
+    std::size_t count = 0;
+    mIsWellFormed = visitItems(mUnanchored, [&](const Item& item) {
+        if (item.kind == Item::Kind::Capture && mUnanchored[item.classAt] == '(' && opened < NamedCaptures) {
+            const bool isPosition = item.classAt + 1 < mUnanchored.size() && mUnanchored[item.classAt + 1] == ')';
+            mPositionCaptures |= static_cast<U16>(isPosition ? 1U << opened : 0U);
+            ++opened;
+        }
+        if (count < MaxKeptItems) {
+            mKinds[count] = static_cast<unsigned char>(item.kind);
+            mItemSteps[count] = item.steps;
+        }
+        ++count;
+    });
+    mItemCount = count <= MaxKeptItems ? count : NotKept;
+    if (mItemCount != NotKept) {
+        WorstCase worst(0);
+        addKeptItemsTo(worst);
+        mBacktracks = worst.backtracks();
+        mOneTry = worst.oneTry();
+        mPerByte = worst.perByte();
+    }
+}
+
+U64 ReadPattern::worstScan(U64 attempts, U64 length, U64 taken) const
+{
+    if (!mIsWellFormed)
+        return Unbounded;
+    if (mItemCount == NotKept)
+        return worstScanOf(mUnanchored, attempts, length, taken);
+    if (length != mAttemptLength) {
+        WorstCase worst(length);
+        addKeptItemsTo(worst);
+        mPerAttempt = worst.perAttempt();
+        mAttemptLength = length;
+    }
+    return worstScanOf(attempts, taken, mPerAttempt, mBacktracks, mOneTry, mPerByte);
+}
+
+U64 ReadPattern::worstFindSteps(std::size_t length, std::size_t init) const
+{
+    const U64 rest = length - std::min(init, length);
+    return worstScan(attemptsOf(mIsAnchored, length, init), rest, rest);
+}
+
+U64 ReadPattern::worstSubstituteSteps(std::size_t length, S64 maxReplacements, U64 stepsPerReplacement) const
+{
+    const U64 attempts = attemptsOf(mIsAnchored, length, 0);
+    return plus(worstScan(attempts, length, length),
+                stepsOfReplacements(attempts, maxReplacements, stepsPerReplacement));
+}
+
+U64 ReadPattern::replacementSteps(std::string_view replacement) const
+{
+    U64 steps = replacement.size() / ReplacementBytesInOneStep;
+    if (replacement.find(Escape) == std::string_view::npos)
+        return steps;
+    for (std::size_t i = 0; i + 1 < replacement.size(); ++i) {
+        if (replacement[i] != Escape)
+            continue;
+        const char named = replacement[++i];
+        if (named >= '1' && named <= '9') {
+            const bool isPosition = (mPositionCaptures >> (named - '1')) & 1U;
+            steps += isPosition ? PositionInReplacementSteps : CaptureInReplacementSteps;
+        }
+    }
+    return steps;
+}
+
+namespace {
+
+/// Patterns this short are kept with a copy of their text, which tells a pattern from a later one that the
+/// interpreter made at the same address. A fair script's are shorter; a longer one is read again at each call.
+constexpr std::size_t LongestKeptPattern = 64;
+constexpr std::size_t KeptReadCount = 16;
+
+struct KeptRead
+{
+    const char* address = nullptr;
+    std::size_t length = 0;
+    char text[LongestKeptPattern] = {};
+    std::optional<ReadPattern> read;
+};
+
+struct KeptReads
+{
+    KeptRead kept[KeptReadCount];
+    std::optional<ReadPattern> unkept;
+};
+
+thread_local KeptReads tKeptReads;
+
+/// A comparison of a few bytes, which a call of the library's comparison would take longer to start than to make.
+bool holdsTheSameBytes(const char* kept, std::string_view pattern)
+{
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (kept[i] != pattern[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const ReadPattern& readPattern(std::string_view pattern)
+{
+    if (pattern.size() > LongestKeptPattern)
+        return tKeptReads.unkept.emplace(pattern);
+    // The interpreter's texts are aligned blocks: the bits above the alignment tell them apart.
+    const auto address = reinterpret_cast<std::uintptr_t>(pattern.data());
+    KeptRead& kept = tKeptReads.kept[((address >> 4) ^ (address >> 10) ^ pattern.size()) % KeptReadCount];
+    if (kept.read && kept.address == pattern.data() && kept.length == pattern.size() &&
+        holdsTheSameBytes(kept.text, pattern))
+        return *kept.read;
+    kept.address = pattern.data();
+    kept.length = pattern.size();
+    std::ranges::copy(pattern, kept.text);
+    return kept.read.emplace(std::string_view(kept.text, kept.length));
+}
+
+}  // namespace Vorn::PatternCost

@@ -1,0 +1,125 @@
+#pragma once
+
+// Bounds of the steps that the walk of a call may take, worked out without walking it: from the pattern's items and the
+// text's length alone, or from one pass over the text as well. A bound is never below what the walk takes, so a call
+// within its bound and its budget may go to the library unwalked; what no bound settles is left to the walk.
+
+#include "vorn/core/base/types.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace Vorn::PatternCost {
+
+/// The library reads a replacement text through for each replacement it makes, even where it adds nothing, and makes a
+/// text of the capture for each `%1` to `%9` in it: for a position capture, the text of a number, which takes it as
+/// long as some thirty tries. A function or a table of replacements it calls or looks up, and then makes a text of
+/// what it gives.
+inline constexpr U64 ReplacementBytesInOneStep = 4;
+inline constexpr U64 CaptureInReplacementSteps = 4;
+inline constexpr U64 PositionInReplacementSteps = 32;
+inline constexpr U64 CalledReplacementSteps = 32;
+
+/// What making each replacement of a replacement text costs beside its match.
+U64 textReplacementSteps(std::string_view pattern, std::string_view replacement);
+
+/// What weighing a search or a substitution needs of its pattern alone, read in one pass: how often the matcher may
+/// recurse for it, whether `find` looks for it as plain text, which of its captures are positions, and its items, of
+/// which its worst bounds are made for any text (see `worstFindSteps`).
+class ReadPattern
+{
+public:
+    /// The text must outlive the read.
+    explicit ReadPattern(std::string_view pattern);
+
+    /// The repetitions and captures, each of which the matcher recurses for, counting those that are written escaped.
+    std::size_t getRecursions() const { return mRecursions; }
+    bool searchesPlainly() const { return mSearchesPlainly; }
+
+    U64 worstFindSteps(std::size_t length, std::size_t init) const;
+    U64 worstSubstituteSteps(std::size_t length, S64 maxReplacements, U64 stepsPerReplacement) const;
+    /// What making each replacement of a replacement text costs beside its match.
+    U64 replacementSteps(std::string_view replacement) const;
+
+private:
+    static constexpr std::size_t MaxKeptItems = 64;
+    static constexpr std::size_t NotKept = ~std::size_t(0);
+
+    U64 worstScan(U64 attempts, U64 length, U64 taken) const;
+    /// Adds the kept items, one at a time, to a sum of what they may take.
+    template <typename Sum>
+    void addKeptItemsTo(Sum& sum) const;
+
+    /// The pattern up to its first zero byte, without its anchor.
+    std::string_view mUnanchored;
+    bool mIsAnchored = false;
+    bool mIsWellFormed = true;
+    bool mSearchesPlainly = false;
+    std::size_t mRecursions = 0;
+    /// Which of the captures that a replacement text can name, `%1` to `%9`, are positions.
+    U16 mPositionCaptures = 0;
+    /// The items of a pattern of few of them, else `NotKept`: the worst bounds then read the pattern again.
+    std::size_t mItemCount = 0;
+    unsigned char mKinds[MaxKeptItems];
+    U64 mItemSteps[MaxKeptItems];
+    /// Of the worst case of the kept items, what holds for every length of text, and what one attempt may take over
+    /// the length last asked for: a loop asks for the same again.
+    bool mBacktracks = false;
+    U64 mOneTry = 0;
+    U64 mPerByte = 0;
+    mutable U64 mAttemptLength = ~U64(0);
+    mutable U64 mPerAttempt = 0;
+};
+
+/// The read of a pattern, kept among the few read last. A call finds the read of its own pattern only: a read is
+/// given again where the address, the length and the bytes of the pattern are all those that it was made of. Good
+/// until the next call.
+const ReadPattern& readPattern(std::string_view pattern);
+
+/// Bounds of the steps that the walks below may take, from the pattern's items and the text's length alone: a few
+/// operations for each item, however long the text. Repetitions that can backtrack multiply the bound by the length of
+/// the text, so it is within a budget for short texts, and for long ones only where no attempt can backtrack (a fixed
+/// part, then repetitions that may all take nothing, such as `Player%d+` or `(%a+)`).
+U64 worstFindSteps(std::size_t length, std::string_view pattern, std::size_t init);
+U64 worstSubstituteSteps(std::size_t length, std::string_view pattern, S64 maxReplacements, U64 stepsPerReplacement);
+U64 worstIterationStepSteps(std::size_t length, std::string_view pattern, std::size_t position);
+
+/// A bound of the steps of the match attempts of one pattern over one text, from the pattern's items and the longest
+/// runs in the text of the characters that its repetitions take: a repetition tries the rest of the pattern no more
+/// often than the longest such run allows, and the tries whose next item fails at once cost only that item. Made in
+/// one pass over the text and good for every scan of that pattern over that text, so that an iteration keeps it for
+/// all its steps. A malformed pattern, or one of many items or repetitions, has no such bound.
+class ScanBound
+{
+public:
+    /// No bound.
+    ScanBound() = default;
+    /// `pattern` without its anchor.
+    ScanBound(std::string_view subject, std::string_view pattern);
+
+    /// The most that `attempts` match attempts, each from a different start, may take together.
+    U64 ofAttempts(U64 attempts) const;
+    /// The same for a scan that stops at its first match, as a search and a step of an iteration do.
+    U64 ofAttemptsToTheFirstMatch(U64 attempts) const;
+
+private:
+    static constexpr U64 None = ~U64(0);
+
+    U64 mPerAttempt = None;
+    /// The most attempts that a scan which stops at its first match can make, for a pattern whose attempts fail only
+    /// where no later one can match (such as `(.-)\n`), else `None`.
+    U64 mAttemptsToAMatch = None;
+    /// What an attempt costs whose first item does not take the character at its start, and how many starts of the
+    /// text hold a character that it takes.
+    U64 mPerFailingAttempt = None;
+    U64 mPassingStarts = None;
+};
+
+/// Bounds of the same steps from what the text holds as well (see `ScanBound`), for one pass over the text: within a
+/// budget for long texts also where repetitions can backtrack, as long as the runs that they take are short.
+U64 textFindSteps(std::string_view subject, std::string_view pattern, std::size_t init);
+U64 textSubstituteSteps(std::string_view subject, std::string_view pattern, S64 maxReplacements,
+                        U64 stepsPerReplacement);
+U64 textIterationStepSteps(std::size_t length, const ScanBound& bound, std::size_t position);
+
+}  // namespace Vorn::PatternCost
