@@ -1,7 +1,7 @@
 #include "support/core/installation.h"
 #include "support/core/script_test.h"
 #include "vorn/core/lua/lua_script_runner.h"
-#include "vorn/core/lua/script_time_shares.h"
+#include "vorn/core/script_limits/script_time_shares.h"
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>

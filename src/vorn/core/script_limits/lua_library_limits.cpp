@@ -199,7 +199,7 @@ S32 date(lua_State* L)
     if (isUniversal)
         format.remove_prefix(1);
     if (format.starts_with("*t") || format.size() <= DateFormatPiece) {
-        LuaHost::countWorkOrLookAtTheClock(L, dateSteps(format));
+        LibraryWork::countWorkOrLookAtTheClock(L, dateSteps(format));
         return callWrapped(L);
     }
 
@@ -210,7 +210,7 @@ S32 date(lua_State* L)
     for (std::size_t start = 0; start < format.size();) {
         const std::size_t end = endOfDatePiece(format, start);
         const std::string_view piece = format.substr(start, end - start);
-        LuaHost::countWorkOrLookAtTheClock(L, dateSteps(piece));
+        LibraryWork::countWorkOrLookAtTheClock(L, dateSteps(piece));
 
         lua_pushvalue(L, lua_upvalueindex(1));
         const std::string pieceFormat = (isUniversal ? "!" : "") + std::string(piece);
