@@ -63,7 +63,7 @@ UnionWork measure(const Vector<Vector<Point>>& outlines, Crossings crossings,
     if (crossings == Crossings::LeftOut)
         work.crossingsFound = work.crossings;
     else if (costOf(work) <= WallLimits::MaxCost)
-        work.crossingsFound = countCrossingsBetween(outlines, work.comparisons);
+        work.crossingsFound = countCrossingsBetween(outlines, work.crossings);
     return work;
 }
 

@@ -190,6 +190,45 @@ TEST(ClippingTest, WallsApartAtTheSameHeightsAreUnitedInGroupsAndAFewAtOnce)
     EXPECT_EQ(findGroupsToUnite(few).size(), 1);
 }
 
+TEST(ClippingTest, WallsAreUnitedAtOnceExactlyWhereTheirSweepIsQuick)
+{
+    // The choice is mostly made without sorting the heights, and must be the one that the sweep gives.
+    const auto stripes = [](S32 count, F32 step) {
+        Outlines walls;
+        for (S32 i = 0; i < count; i++)
+            walls.push_back(box(static_cast<F32>(i * 4), static_cast<F32>(i) * step - 1000, static_cast<F32>(i * 4 + 2),
+                                static_cast<F32>(i) * step + 1000));
+        return walls;
+    };
+    const auto pillars = [](S32 side) {
+        Outlines walls;
+        for (S32 i = 0; i < side * side; i++)
+            walls.push_back(box(static_cast<F32>(i % side * 60), static_cast<F32>(i / side * 60),
+                                static_cast<F32>(i % side * 60 + 30), static_cast<F32>(i / side * 60 + 30)));
+        return walls;
+    };
+    const Outlines cases[] = {
+        makeScatteredWalls(1, 400, Rect(0, 0, 8000, 8000)),
+        makeGridWalls(1, 400, Rect(0, 0, 8000, 8000), 200),
+        stripes(600, 0.37f),
+        stripes(800, 0.37f),
+        stripes(1000, 0.37f),
+        stripes(3000, 0),
+        pillars(100),
+        {box(0, 0, 10, 0)},
+        {},
+    };
+    for (const Outlines& walls : cases) {
+        SCOPED_TRACE(walls.size());
+        Vector<S32> all;
+        for (S32 i = 0; i < walls.size(); i++)
+            all.push_back(i);
+        const bool quick = !walls.empty() && measureUnionWork(walls, {all}).sweep <= QuickUnionSweep;
+        EXPECT_EQ(unitesQuicklyAtOnce(walls), quick || walls.empty());
+        EXPECT_EQ(findGroupsToUnite(walls), quick ? Vector<Vector<S32>>{all} : findGroupsThatMeet(walls));
+    }
+}
+
 void countContours(const PolyNode& node, S32& solids, S32& holes)
 {
     for (const PolyNode& child : node.children) {
