@@ -326,27 +326,26 @@ S64 countSelfCrossings(const Vector<Point>& polygon, S64 limit)
     return crossings;
 }
 
-S64 countCrossingsBetween(const Vector<Vector<Point>>& polygons, S64 bound)
+namespace {
+
+/// Edge by edge: edges that cross have boxes that overlap, and the pairs of those are `bound`, or as many again where
+/// every edge is counted with its neighbours.
+S64 countCrossingsOfEdges(const Vector<Vector<Point>>& polygons, S64 bound)
 {
-    // Edges that cross have boxes that overlap, and the pairs of those are `bound`, or as many again where every edge
-    // is counted with its neighbours.
     std::vector<Rect> edges;
     std::vector<S32> ownerOf;
+    std::vector<S32> placeOf;
     for (S32 owner = 0; owner < polygons.size(); owner++) {
         const Vector<Point>& polygon = polygons[owner];
         for (S32 i = 0; i < polygon.size(); i++) {
             edges.push_back(Rect(polygon[i], polygon[(i + 1) % polygon.size()]));
             ownerOf.push_back(owner);
+            placeOf.push_back(i);
         }
     }
-    // Each edge's place in its polygon, to find its ends.
-    std::vector<S32> startOf(polygons.size() + 1);
-    for (S32 owner = 0; owner < polygons.size(); owner++)
-        startOf[size_t(owner) + 1] = startOf[size_t(owner)] + polygons[owner].size();
     const auto endsOf = [&](S32 edge) {
-        const S32 owner = ownerOf[size_t(edge)];
-        const Vector<Point>& polygon = polygons[owner];
-        const S32 i = edge - startOf[size_t(owner)];
+        const Vector<Point>& polygon = polygons[ownerOf[size_t(edge)]];
+        const S32 i = placeOf[size_t(edge)];
         return std::pair<const Point&, const Point&>(polygon[i], polygon[(i + 1) % polygon.size()]);
     };
 
@@ -362,6 +361,54 @@ S64 countCrossingsBetween(const Vector<Vector<Point>>& polygons, S64 bound)
         return ++visited <= mostVisited;
     });
     return complete ? crossings : bound;
+}
+
+}  // namespace
+
+S64 countCrossingsBetween(const Vector<Vector<Point>>& polygons, S64 bound)
+{
+    // Most polygons are small, and far fewer than their edges: they are paired first, and of two whose boxes overlap,
+    // only the edges that reach into both boxes are compared, where any crossing lies. Where that would compare many
+    // more pairs than may cross, the edges are paired.
+    constexpr S64 MostBeyondBound = 1'000'000;
+    const S64 mostCompared = 4 * std::max<S64>(bound, 0) + MostBeyondBound;
+
+    std::vector<S32> kept;
+    std::vector<Rect> boxes;
+    for (S32 i = 0; i < polygons.size(); i++)
+        if (!polygons[i].empty()) {
+            kept.push_back(i);
+            boxes.push_back(Rect(polygons[i]));
+        }
+
+    S64 compared = 0;
+    S64 crossings = 0;
+    std::vector<S32> nearA;
+    std::vector<S32> nearB;
+    const auto edgesInto = [](const Vector<Point>& polygon, const Rect& area, std::vector<S32>& near) {
+        near.clear();
+        for (S32 i = 0; i < polygon.size(); i++)
+            if (Rect(polygon[i], polygon[(i + 1) % polygon.size()]).intersectsOrBorders(area))
+                near.push_back(i);
+    };
+    const bool complete = forEachOverlap(boxes, [&](S32 i, S32 j) {
+        const Vector<Point>& a = polygons[kept[size_t(i)]];
+        const Vector<Point>& b = polygons[kept[size_t(j)]];
+        const Rect both(std::max(boxes[size_t(i)].min.x, boxes[size_t(j)].min.x),
+                        std::max(boxes[size_t(i)].min.y, boxes[size_t(j)].min.y),
+                        std::min(boxes[size_t(i)].max.x, boxes[size_t(j)].max.x),
+                        std::min(boxes[size_t(i)].max.y, boxes[size_t(j)].max.y));
+        edgesInto(a, both, nearA);
+        edgesInto(b, both, nearB);
+        compared += a.size() + b.size() + static_cast<S64>(nearA.size() * nearB.size());
+        if (compared > mostCompared)
+            return false;
+        for (const S32 m : nearA)
+            for (const S32 n : nearB)
+                crossings += crossProperly(a[m], a[(m + 1) % a.size()], b[n], b[(n + 1) % b.size()]);
+        return true;
+    });
+    return complete ? crossings : countCrossingsOfEdges(polygons, bound);
 }
 
 bool unitesQuicklyAtOnce(const Vector<Vector<Point>>& polygons)
