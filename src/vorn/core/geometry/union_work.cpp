@@ -118,7 +118,7 @@ S64 measureSweep(const Vector<Vector<Point>>& polygons, const Vector<S32>& group
 /// At least the sweep of the polygons united at once, found without sorting anything: the edges that reach into each
 /// of a number of bands of heights are counted, and every corner is taken for a height and a turn with all the edges
 /// of its band. Where that is within the quick sweep, so is the sweep, and it need not be measured.
-S64 boundSweep(const Vector<Vector<Point>>& polygons)
+S64 boundSweep(const Vector<Vector<Point>>& polygons, S64* widest = nullptr)
 {
     constexpr size_t Bands = 4096;
     F64 top = std::numeric_limits<F64>::infinity();
@@ -128,8 +128,11 @@ S64 boundSweep(const Vector<Vector<Point>>& polygons)
             top = std::min<F64>(top, corner.y);
             bottom = std::max<F64>(bottom, corner.y);
         }
-    if (!std::isfinite(bottom - top))
+    if (!std::isfinite(bottom - top)) {
+        if (widest)
+            *widest = std::numeric_limits<S64>::max();
         return std::numeric_limits<S64>::max();
+    }
 
     // A band of no height holds every corner.
     const F64 scale = top < bottom ? static_cast<F64>(Bands - 1) / (bottom - top) : 0;
@@ -147,6 +150,8 @@ S64 boundSweep(const Vector<Vector<Point>>& polygons)
     for (const Vector<Point>& polygon : polygons)
         for (const Point& corner : polygon)
             bound += edges[bandOf(corner.y)] + edges[bandOf(corner.y)] / 2;
+    if (widest)
+        *widest = *std::ranges::max_element(edges);
     return bound;
 }
 
@@ -513,6 +518,42 @@ UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons)
     const bool quick = !polygons.empty() && atOnce.sweep <= QuickUnionSweep;
     return measureInGroups(polygons, quick ? Vector<Vector<S32>>{allOf(polygons)} : findGroupsThatMeet(polygons),
                            atOnce);
+}
+
+UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons)
+{
+    constexpr S32 MostCountedOneByOne = 16;
+    constexpr S64 MostPairsVisited = 1'000'000;
+    constexpr S64 Unbounded = std::numeric_limits<S64>::max() / 4;
+
+    UnionWork work;
+    work.sweep = boundSweep(polygons, &work.widest);
+    work.widestAtOnce = work.widest;
+    std::vector<Rect> boxes;
+    std::vector<S32> kept;
+    for (S32 i = 0; i < polygons.size(); i++) {
+        const S64 corners = polygons[i].size();
+        work.corners += corners;
+        if (corners == 0)
+            continue;
+        // Each pair of its own edges but its neighbours, and each pair of its edges that may cross.
+        work.crossings += corners * (corners - 1) / 2 - (corners > 2 ? corners : 0);
+        work.selfCrossings +=
+            corners <= MostCountedOneByOne ? countSelfCrossings(polygons[i], Unbounded) : corners * (corners - 1) / 2;
+        boxes.push_back(Rect(polygons[i]));
+        kept.push_back(i);
+    }
+    S64 visited = 0;
+    const bool complete = forEachOverlap(boxes, [&](S32 i, S32 j) {
+        const S64 pairs =
+            static_cast<S64>(polygons[kept[size_t(i)]].size()) * static_cast<S64>(polygons[kept[size_t(j)]].size());
+        work.crossings += pairs;
+        work.crossingsFound += pairs;
+        return ++visited <= MostPairsVisited;
+    });
+    if (!complete || work.widest >= Unbounded || work.sweep >= Unbounded)
+        work.sweep = work.crossings = work.crossingsFound = work.selfCrossings = Unbounded;
+    return work;
 }
 
 UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups)

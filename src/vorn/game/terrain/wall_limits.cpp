@@ -54,6 +54,13 @@ enum class Crossings
     LeftOut
 };
 
+/// Whether a bound on the work, found without sorting the edges, shows the outlines within the limit however they are
+/// united: most levels are far within it, and then need no measure.
+bool isPlainlyWithin(const Vector<Vector<Point>>& outlines, Crossings crossings)
+{
+    return crossings == Crossings::Found && costOf(boundUnionWork(outlines)) <= WallLimits::MaxCost;
+}
+
 /// Looked for only when the rest is within the limit, since that takes longer than the rest. Where they are left out,
 /// every two edges that may cross are taken to.
 UnionWork measure(const Vector<Vector<Point>>& outlines, Crossings crossings,
@@ -110,6 +117,8 @@ std::string findOutlinesExcess(const Vector<Vector<Point>>& outlines, Crossings 
         corners += outline.size();
     if (corners > WallLimits::MaxCorners)
         return describeCorners(corners, "The walls");
+    if (isPlainlyWithin(outlines, crossings))
+        return {};
 
     UnionWork work = measure(outlines, crossings);
     addSelfCrossings(outlines, work);
@@ -124,6 +133,8 @@ std::string findRobotOutlinesExcess(const ObstacleOutlines& obstacles, bool item
     const char* what =
         items ? "The robots' outlines of the walls and the items on them" : "The robots' outlines of the walls";
     if (obstacles.groups.empty()) {
+        if (isPlainlyWithin(obstacles.outlines, crossings))
+            return {};
         const UnionWork work = measure(obstacles.outlines, crossings);
         tally.note(work);
         return describeCost(costOf(work), what, tally);

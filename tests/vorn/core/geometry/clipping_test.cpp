@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -226,6 +228,53 @@ TEST(ClippingTest, WallsAreUnitedAtOnceExactlyWhereTheirSweepIsQuick)
         const bool quick = !walls.empty() && measureUnionWork(walls, {all}).sweep <= QuickUnionSweep;
         EXPECT_EQ(unitesQuicklyAtOnce(walls), quick || walls.empty());
         EXPECT_EQ(findGroupsToUnite(walls), quick ? Vector<Vector<S32>>{all} : findGroupsThatMeet(walls));
+    }
+}
+
+TEST(ClippingTest, TheBoundOfTheWorkOfAUnionIsAtLeastItsMeasureInEveryPart)
+{
+    // A level whose bound is within the limits is not measured, so the bound must hold for fair and hostile walls.
+    const auto star = [](S32 corners, F32 radius) {
+        Outline outline;
+        for (S32 i = 0; i < corners; i++) {
+            const F32 angle =
+                6.2831853f * static_cast<F32>(i * (corners / 2 - 1) % corners) / static_cast<F32>(corners);
+            outline.push_back(Point(radius * std::cos(angle), radius * std::sin(angle)));
+        }
+        return outline;
+    };
+    Outlines stripes;
+    Outlines crossing;
+    for (S32 i = 0; i < 300; i++) {
+        stripes.push_back(box(static_cast<F32>(i * 4), static_cast<F32>(i) * 0.37f - 1000, static_cast<F32>(i * 4 + 2),
+                              static_cast<F32>(i) * 0.37f + 1000));
+        crossing.push_back(box(0, static_cast<F32>(i * 40), 12000, static_cast<F32>(i * 40 + 5)));
+        crossing.push_back(box(static_cast<F32>(i * 40), 0, static_cast<F32>(i * 40 + 5), 12000));
+    }
+    const Outlines cases[] = {
+        makeScatteredWalls(1, 400, Rect(0, 0, 8000, 8000)),
+        makeGridWalls(1, 400, Rect(0, 0, 8000, 8000), 200),
+        stripes,
+        crossing,
+        {star(9, 100), star(300, 1000)},
+        {Square, Square, box(5, 5, 15, 15)},
+        {},
+    };
+    for (const Outlines& walls : cases) {
+        SCOPED_TRACE(walls.size());
+        const UnionWork bound = boundUnionWork(walls);
+        UnionWork work = measureUnionWork(walls);
+        work.crossingsFound = countCrossingsBetween(walls, work.crossings);
+        for (const Outline& wall : walls)
+            work.selfCrossings += countSelfCrossings(wall, std::numeric_limits<S64>::max());
+
+        EXPECT_EQ(bound.corners, work.corners);
+        EXPECT_GE(bound.sweep, work.sweep);
+        EXPECT_GE(bound.crossings, work.crossings);
+        EXPECT_GE(bound.selfCrossings, work.selfCrossings);
+        EXPECT_GE(bound.widest, work.widest);
+        EXPECT_GE(bound.widestAtOnce, work.widestAtOnce);
+        EXPECT_GE(bound.crossingsFound, work.crossingsFound);
     }
 }
 
