@@ -115,22 +115,24 @@ S64 measureSweep(const Vector<Vector<Point>>& polygons, const Vector<S32>& group
     return sweep;
 }
 
-/// At least the sweep of the polygons united at once, found without sorting anything: the edges that reach into each
-/// of a number of bands of heights are counted, and every corner is taken for a height and a turn with all the edges
-/// of its band. Where that is within the quick sweep, so is the sweep, and it need not be measured.
-S64 boundSweep(const Vector<Vector<Point>>& polygons, S64* widest = nullptr)
+/// At least the sweep of a group united at once, found without sorting anything: the edges that reach into each of a
+/// number of bands of heights are counted, and every corner is taken for a height and a turn with all the edges of
+/// its band. Where that is within the quick sweep, so is the sweep, and it need not be measured. Also gives the most
+/// edges in a band, which no height has more of.
+S64 boundSweep(const Vector<Vector<Point>>& polygons, const Vector<S32>& group, S64& widest)
 {
     constexpr size_t Bands = 4096;
     F64 top = std::numeric_limits<F64>::infinity();
     F64 bottom = -top;
-    for (const Vector<Point>& polygon : polygons)
-        for (const Point& corner : polygon) {
+    for (const S32 member : group)
+        for (const Point& corner : polygons[member]) {
             top = std::min<F64>(top, corner.y);
             bottom = std::max<F64>(bottom, corner.y);
         }
+    if (group.empty())
+        return 0;
     if (!std::isfinite(bottom - top)) {
-        if (widest)
-            *widest = std::numeric_limits<S64>::max();
+        widest = std::numeric_limits<S64>::max();
         return std::numeric_limits<S64>::max();
     }
 
@@ -138,20 +140,21 @@ S64 boundSweep(const Vector<Vector<Point>>& polygons, S64* widest = nullptr)
     const F64 scale = top < bottom ? static_cast<F64>(Bands - 1) / (bottom - top) : 0;
     const auto bandOf = [&](F32 y) { return static_cast<size_t>((y - top) * scale); };
     std::vector<S64> edges(Bands + 1);
-    for (const Vector<Point>& polygon : polygons)
+    for (const S32 member : group) {
+        const Vector<Point>& polygon = polygons[member];
         for (S32 i = 0; i < polygon.size(); i++) {
             const auto [from, to] = std::minmax(polygon[i].y, polygon[(i + 1) % polygon.size()].y);
             edges[bandOf(from)]++;
             edges[bandOf(to) + 1]--;
         }
+    }
     std::partial_sum(edges.begin(), edges.end(), edges.begin());
 
     S64 bound = 0;
-    for (const Vector<Point>& polygon : polygons)
-        for (const Point& corner : polygon)
+    for (const S32 member : group)
+        for (const Point& corner : polygons[member])
             bound += edges[bandOf(corner.y)] + edges[bandOf(corner.y)] / 2;
-    if (widest)
-        *widest = *std::ranges::max_element(edges);
+    widest = std::max(widest, *std::ranges::max_element(edges));
     return bound;
 }
 
@@ -418,9 +421,9 @@ S64 countCrossingsBetween(const Vector<Vector<Point>>& polygons, S64 bound)
 
 bool unitesQuicklyAtOnce(const Vector<Vector<Point>>& polygons)
 {
-    if (boundSweep(polygons) <= QuickUnionSweep)
-        return true;
     S64 widest = 0;
+    if (boundSweep(polygons, allOf(polygons), widest) <= QuickUnionSweep)
+        return true;
     return measureSweep(polygons, allOf(polygons), widest) <= QuickUnionSweep;
 }
 
@@ -520,39 +523,99 @@ UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons)
                            atOnce);
 }
 
-UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons)
+UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups)
 {
     constexpr S32 MostCountedOneByOne = 16;
     constexpr S64 MostPairsVisited = 1'000'000;
-    constexpr S64 Unbounded = std::numeric_limits<S64>::max() / 4;
+    // Far past any limit, and small enough that the cost of it cannot overflow: the widest row is of fewer edges
+    // than a level's walls and outlines may have.
+    constexpr S64 Unbounded = S64(1) << 40;
+    // As the measure counts them: boxes that touch overlap.
+    const auto meet = [](const Rect& a, const Rect& b) {
+        return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+    };
 
     UnionWork work;
-    work.sweep = boundSweep(polygons, &work.widest);
-    work.widestAtOnce = work.widest;
+    for (const Vector<S32>& group : groups)
+        work.sweep = std::min(Unbounded, work.sweep + std::min(Unbounded, boundSweep(polygons, group, work.widest)));
+    boundSweep(polygons, allOf(polygons), work.widestAtOnce);
+
+    // The pairs of each outline's own edges whose boxes overlap, counted one by one where it is small.
     std::vector<Rect> boxes;
     std::vector<S32> kept;
     for (S32 i = 0; i < polygons.size(); i++) {
-        const S64 corners = polygons[i].size();
+        const Vector<Point>& polygon = polygons[i];
+        const S64 corners = polygon.size();
         work.corners += corners;
         if (corners == 0)
             continue;
-        // Each pair of its own edges but its neighbours, and each pair of its edges that may cross.
-        work.crossings += corners * (corners - 1) / 2 - (corners > 2 ? corners : 0);
-        work.selfCrossings +=
-            corners <= MostCountedOneByOne ? countSelfCrossings(polygons[i], Unbounded) : corners * (corners - 1) / 2;
-        boxes.push_back(Rect(polygons[i]));
+        const S64 neighbours = corners > 2 ? corners : 0;
+        if (corners <= MostCountedOneByOne) {
+            S64 overlapping = 0;
+            for (S32 m = 0; m < polygon.size(); m++)
+                for (S32 n = m + 1; n < polygon.size(); n++)
+                    overlapping += meet(Rect(polygon[m], polygon[(m + 1) % polygon.size()]),
+                                        Rect(polygon[n], polygon[(n + 1) % polygon.size()]));
+            work.crossings += std::max<S64>(0, overlapping - neighbours);
+        } else
+            work.crossings += corners * (corners - 1) / 2 - neighbours;
+        boxes.push_back(Rect(polygon));
         kept.push_back(i);
     }
+
+    // Of two outlines whose boxes overlap, only the edges that reach into both boxes can meet.
+    const auto edgesInto = [&](const Vector<Point>& polygon, const Rect& area) {
+        S64 near = 0;
+        for (S32 i = 0; i < polygon.size(); i++)
+            near += meet(Rect(polygon[i], polygon[(i + 1) % polygon.size()]), area);
+        return near;
+    };
+    // Where they are few, the pairs of those whose own boxes overlap are counted one by one.
+    constexpr S64 MostPairsCounted = 256;
+    const auto pairsInto = [&](const Vector<Point>& a, const Vector<Point>& b, const Rect& area) {
+        const S64 nearA = edgesInto(a, area);
+        const S64 nearB = edgesInto(b, area);
+        if (nearA * nearB > MostPairsCounted)
+            return nearA * nearB;
+        S64 pairs = 0;
+        for (S32 m = 0; m < a.size(); m++) {
+            const Rect edge(a[m], a[(m + 1) % a.size()]);
+            if (meet(edge, area))
+                for (S32 n = 0; n < b.size(); n++)
+                    pairs += meet(edge, Rect(b[n], b[(n + 1) % b.size()]));
+        }
+        return pairs;
+    };
     S64 visited = 0;
     const bool complete = forEachOverlap(boxes, [&](S32 i, S32 j) {
-        const S64 pairs =
-            static_cast<S64>(polygons[kept[size_t(i)]].size()) * static_cast<S64>(polygons[kept[size_t(j)]].size());
+        const Rect& a = boxes[size_t(i)];
+        const Rect& b = boxes[size_t(j)];
+        const Rect both(std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y), std::min(a.max.x, b.max.x),
+                        std::min(a.max.y, b.max.y));
+        const S64 pairs = pairsInto(polygons[kept[size_t(i)]], polygons[kept[size_t(j)]], both);
         work.crossings += pairs;
         work.crossingsFound += pairs;
         return ++visited <= MostPairsVisited;
     });
-    if (!complete || work.widest >= Unbounded || work.sweep >= Unbounded)
+    if (!complete || work.widestAtOnce >= Unbounded || work.sweep >= Unbounded) {
         work.sweep = work.crossings = work.crossingsFound = work.selfCrossings = Unbounded;
+        work.widest = work.widestAtOnce = 1;
+    }
+    work.crossings = std::min(work.crossings, Unbounded);
+    work.crossingsFound = std::min(work.crossingsFound, Unbounded);
+    work.selfCrossings = std::min(work.selfCrossings, Unbounded);
+    return work;
+}
+
+UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons)
+{
+    // United at once only where the sweep of all is quick, and then no more than that; else in the groups that meet.
+    S64 widest = 0;
+    if (boundSweep(polygons, allOf(polygons), widest) <= QuickUnionSweep)
+        return boundUnionWork(polygons, {allOf(polygons)});
+    UnionWork work = boundUnionWork(polygons, findGroupsThatMeet(polygons));
+    work.sweep = std::max(work.sweep, QuickUnionSweep);
+    work.widest = work.widestAtOnce;
     return work;
 }
 

@@ -61,10 +61,13 @@ UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons);
 /// The same for polygons that are united in the groups given, by their places.
 UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups);
 
-/// At least the work of uniting the polygons, in whatever groups, each part of it, with the crossings found and those
-/// of each outline with itself, found in a time that grows with the corners and the pairs of polygons whose boxes
-/// overlap, without sorting them: where that is within a limit, so is the work itself, which need not be measured.
+/// At least the work of uniting the polygons, in whatever groups, each part of it but the crossings of each outline
+/// with itself, and with the crossings found, found in a time that grows with the corners and the pairs of polygons
+/// whose boxes overlap, without sorting them: where that is within a limit, so is the work itself, which need not be
+/// measured.
 UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons);
+/// The same for polygons that are united in the groups given, by their places.
+UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups);
 
 /// How often the edges of two polygons cross, compared only where the boxes of two edges overlap: `bound` is the
 /// number of such pairs, `crossings` of the polygons' work, which their cost has already weighed. Edges far apart in

@@ -233,7 +233,8 @@ TEST(ClippingTest, WallsAreUnitedAtOnceExactlyWhereTheirSweepIsQuick)
 
 TEST(ClippingTest, TheBoundOfTheWorkOfAUnionIsAtLeastItsMeasureInEveryPart)
 {
-    // A level whose bound is within the limits is not measured, so the bound must hold for fair and hostile walls.
+    // A level whose bound is within the limits is not measured, so the bound must hold for fair and hostile walls,
+    // united at once or in groups.
     const auto star = [](S32 corners, F32 radius) {
         Outline outline;
         for (S32 i = 0; i < corners; i++) {
@@ -262,19 +263,18 @@ TEST(ClippingTest, TheBoundOfTheWorkOfAUnionIsAtLeastItsMeasureInEveryPart)
     };
     for (const Outlines& walls : cases) {
         SCOPED_TRACE(walls.size());
-        const UnionWork bound = boundUnionWork(walls);
-        UnionWork work = measureUnionWork(walls);
-        work.crossingsFound = countCrossingsBetween(walls, work.crossings);
-        for (const Outline& wall : walls)
-            work.selfCrossings += countSelfCrossings(wall, std::numeric_limits<S64>::max());
-
-        EXPECT_EQ(bound.corners, work.corners);
-        EXPECT_GE(bound.sweep, work.sweep);
-        EXPECT_GE(bound.crossings, work.crossings);
-        EXPECT_GE(bound.selfCrossings, work.selfCrossings);
-        EXPECT_GE(bound.widest, work.widest);
-        EXPECT_GE(bound.widestAtOnce, work.widestAtOnce);
-        EXPECT_GE(bound.crossingsFound, work.crossingsFound);
+        const auto expectBounded = [&](const UnionWork& bound, UnionWork work) {
+            work.crossingsFound = countCrossingsBetween(walls, work.crossings);
+            EXPECT_EQ(bound.corners, work.corners);
+            EXPECT_GE(bound.sweep, work.sweep);
+            EXPECT_GE(bound.crossings, work.crossings);
+            EXPECT_GE(bound.widest, work.widest);
+            EXPECT_GE(bound.widestAtOnce, work.widestAtOnce);
+            EXPECT_GE(bound.crossingsFound, work.crossingsFound);
+        };
+        expectBounded(boundUnionWork(walls), measureUnionWork(walls));
+        const Vector<Vector<S32>> groups = findGroupsThatMeet(walls);
+        expectBounded(boundUnionWork(walls, groups), measureUnionWork(walls, groups));
     }
 }
 
