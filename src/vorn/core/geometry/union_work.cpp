@@ -121,14 +121,19 @@ S64 measureSweep(const Vector<Vector<Point>>& polygons, const Vector<S32>& group
 /// edges in a band, which no height has more of.
 S64 boundSweep(const Vector<Vector<Point>>& polygons, const Vector<S32>& group, S64& widest)
 {
-    constexpr size_t Bands = 4096;
+    // As many as the corners, up to this: a small group needs few, and each takes its time.
+    constexpr size_t MostBands = 4096;
     F64 top = std::numeric_limits<F64>::infinity();
     F64 bottom = -top;
-    for (const S32 member : group)
+    size_t corners = 0;
+    for (const S32 member : group) {
+        corners += static_cast<size_t>(polygons[member].size());
         for (const Point& corner : polygons[member]) {
             top = std::min<F64>(top, corner.y);
             bottom = std::max<F64>(bottom, corner.y);
         }
+    }
+    const size_t bands = std::clamp<size_t>(corners, 1, MostBands);
     if (group.empty())
         return 0;
     if (!std::isfinite(bottom - top)) {
@@ -137,9 +142,9 @@ S64 boundSweep(const Vector<Vector<Point>>& polygons, const Vector<S32>& group, 
     }
 
     // A band of no height holds every corner.
-    const F64 scale = top < bottom ? static_cast<F64>(Bands - 1) / (bottom - top) : 0;
+    const F64 scale = top < bottom ? static_cast<F64>(bands - 1) / (bottom - top) : 0;
     const auto bandOf = [&](F32 y) { return static_cast<size_t>((y - top) * scale); };
-    std::vector<S64> edges(Bands + 1);
+    std::vector<S64> edges(bands + 1);
     for (const S32 member : group) {
         const Vector<Point>& polygon = polygons[member];
         for (S32 i = 0; i < polygon.size(); i++) {
