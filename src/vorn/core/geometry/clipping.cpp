@@ -115,6 +115,14 @@ private:
     bool mHasInput = false;
 };
 
+bool uniteAll(const Polygons& polygons, Paths& result)
+{
+    Operation operation;
+    if (!operation.add(polygons, ptSubject))
+        Qor::logMessage(Qor::LogError, "clipper.AddPolygons, something went wrong");
+    return operation.execute(ctUnion, result);
+}
+
 /// Where uniting all at once would take long, each group of polygons that may meet is united on its own, so that the
 /// library goes through no edges of the others at the same heights.
 bool unite(const Polygons& polygons, Paths& result)
@@ -123,16 +131,15 @@ bool unite(const Polygons& polygons, Paths& result)
         return false;
 
     result.clear();
-    for (const Vector<S32>& group : findGroupsToUnite(polygons)) {
+    const Vector<Vector<S32>> groups = findGroupsToUnite(polygons);
+    if (groups.size() == 1)
+        return uniteAll(polygons, result);
+    for (const Vector<S32>& group : groups) {
         Polygons members;
         for (const S32 member : group)
             members.push_back(polygons[member]);
-
-        Operation operation;
-        if (!operation.add(members, ptSubject))
-            Qor::logMessage(Qor::LogError, "clipper.AddPolygons, something went wrong");
         Paths united;
-        if (!operation.execute(ctUnion, united))
+        if (!uniteAll(members, united))
             return false;
         result.insert(result.end(), std::make_move_iterator(united.begin()), std::make_move_iterator(united.end()));
     }

@@ -8,39 +8,33 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <optional>
 
 namespace Vorn {
 namespace {
 
-/// Sums of corners over the polygons whose boxes begin or end at each of a sorted list of coordinates.
+/// Sums of corners over the polygons whose boxes begin or end at each place of a sorted list of coordinates.
 class CornerSums
 {
 public:
-    explicit CornerSums(std::vector<F32> coordinates) : mCoordinates(std::move(coordinates)), mSums(mCoordinates.size())
-    {}
+    explicit CornerSums(size_t places) : mSums(places) {}
 
-    void add(F32 coordinate, S64 corners)
+    void add(size_t place, S64 corners)
     {
-        for (size_t i = indexOf(coordinate) + 1; i <= mSums.size(); i += i & -i)
+        for (size_t i = place + 1; i <= mSums.size(); i += i & -i)
             mSums[i - 1] += corners;
     }
 
-    /// Of the coordinates below the given one.
-    S64 sumBelow(F32 coordinate) const
+    /// Of the places before the given one.
+    S64 sumBelow(size_t place) const
     {
         S64 sum = 0;
-        for (size_t i = std::ranges::lower_bound(mCoordinates, coordinate) - mCoordinates.begin(); i > 0; i -= i & -i)
+        for (size_t i = place; i > 0; i -= i & -i)
             sum += mSums[i - 1];
         return sum;
     }
 
 private:
-    size_t indexOf(F32 coordinate) const
-    {
-        return std::ranges::lower_bound(mCoordinates, coordinate) - mCoordinates.begin();
-    }
-
-    std::vector<F32> mCoordinates;
     std::vector<S64> mSums;  ///< A Fenwick tree.
 };
 
@@ -80,23 +74,93 @@ S64 measureSweep(const Vector<Vector<Point>>& polygons, const Vector<S32>& group
     std::ranges::sort(tops);
     std::ranges::sort(bottoms);
     std::ranges::sort(heights);
+    std::ranges::sort(turns);
     heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
 
     // The edges that reach across a height are those that begin at or above it less those that end above it. The
     // library stops once at each height where corners lie, however many lie there, and puts each pair of edges that
-    // starts at a turn in its place among them, walking on average half of them to find it.
-    const auto across = [&](F32 y) {
-        return (std::ranges::upper_bound(tops, y) - tops.begin()) -
-               (std::ranges::lower_bound(bottoms, y) - bottoms.begin());
+    // starts at a turn in its place among them, walking on average half of them to find it. The heights come in
+    // order, so the edges begun and ended are counted on from the last height.
+    class Across
+    {
+    public:
+        Across(const std::vector<F32>& tops, const std::vector<F32>& bottoms) : mTops(tops), mBottoms(bottoms) {}
+
+        S64 at(F32 y)
+        {
+            for (; mBegun < mTops.size() && mTops[mBegun] <= y; ++mBegun) {
+            }
+            for (; mEnded < mBottoms.size() && mBottoms[mEnded] < y; ++mEnded) {
+            }
+            return static_cast<S64>(mBegun) - static_cast<S64>(mEnded);
+        }
+
+    private:
+        const std::vector<F32>& mTops;
+        const std::vector<F32>& mBottoms;
+        size_t mBegun = 0;
+        size_t mEnded = 0;
     };
+
     S64 sweep = 0;
+    Across atHeights(tops, bottoms);
     for (const F32 y : heights) {
-        sweep += across(y);
-        widest = std::max<S64>(widest, across(y));
+        const S64 across = atHeights.at(y);
+        sweep += across;
+        widest = std::max(widest, across);
     }
+    Across atTurns(tops, bottoms);
     for (const F32 y : turns)
-        sweep += across(y) / 2;
+        sweep += atTurns.at(y) / 2;
     return sweep;
+}
+
+/// At least the sweep of a group united at once, found without sorting anything: the edges that reach into each of a
+/// number of bands of heights are counted, and every corner is taken for a height and a turn with all the edges of
+/// its band. Where that is within the quick sweep, so is the sweep, and it need not be measured. Also gives the most
+/// edges in a band, which no height has more of.
+S64 boundSweep(const Vector<Vector<Point>>& polygons, const Vector<S32>& group, S64& widest)
+{
+    // As many as the corners, up to this: a small group needs few, and each takes its time.
+    constexpr size_t MostBands = 4096;
+    F64 top = std::numeric_limits<F64>::infinity();
+    F64 bottom = -top;
+    size_t corners = 0;
+    for (const S32 member : group) {
+        corners += static_cast<size_t>(polygons[member].size());
+        for (const Point& corner : polygons[member]) {
+            top = std::min<F64>(top, corner.y);
+            bottom = std::max<F64>(bottom, corner.y);
+        }
+    }
+    const size_t bands = std::clamp<size_t>(corners, 1, MostBands);
+    if (group.empty())
+        return 0;
+    if (!std::isfinite(bottom - top)) {
+        widest = std::numeric_limits<S64>::max();
+        return std::numeric_limits<S64>::max();
+    }
+
+    // A band of no height holds every corner.
+    const F64 scale = top < bottom ? static_cast<F64>(bands - 1) / (bottom - top) : 0;
+    const auto bandOf = [&](F32 y) { return static_cast<size_t>((y - top) * scale); };
+    std::vector<S64> edges(bands + 1);
+    for (const S32 member : group) {
+        const Vector<Point>& polygon = polygons[member];
+        for (S32 i = 0; i < polygon.size(); i++) {
+            const auto [from, to] = std::minmax(polygon[i].y, polygon[(i + 1) % polygon.size()].y);
+            edges[bandOf(from)]++;
+            edges[bandOf(to) + 1]--;
+        }
+    }
+    std::partial_sum(edges.begin(), edges.end(), edges.begin());
+
+    S64 bound = 0;
+    for (const S32 member : group)
+        for (const Point& corner : polygons[member])
+            bound += edges[bandOf(corner.y)] + edges[bandOf(corner.y)] / 2;
+    widest = std::max(widest, *std::ranges::max_element(edges));
+    return bound;
 }
 
 struct Box
@@ -119,43 +183,47 @@ S64 measureOverlaps(const std::vector<Box>& boxes)
     std::ranges::sort(lefts);
     std::ranges::sort(rights);
 
-    std::vector<const Box*> byTop;
+    // Each box's places among the sides are found once, for it to be opened and closed there.
+    struct Placed
+    {
+        const Box* box;
+        size_t left;
+        size_t right;
+    };
+    std::vector<Placed> byTop;
+    byTop.reserve(boxes.size());
     for (const Box& box : boxes)
-        byTop.push_back(&box);
-    std::vector<const Box*> byBottom = byTop;
-    std::ranges::sort(byTop, {}, [](const Box* box) { return box->extent.min.y; });
-    std::ranges::sort(byBottom, {}, [](const Box* box) { return box->extent.max.y; });
+        byTop.push_back({&box, size_t(std::ranges::lower_bound(lefts, box.extent.min.x) - lefts.begin()),
+                         size_t(std::ranges::lower_bound(rights, box.extent.max.x) - rights.begin())});
+    std::vector<Placed> byBottom = byTop;
+    std::ranges::sort(byTop, {}, [](const Placed& placed) { return placed.box->extent.min.y; });
+    std::ranges::sort(byBottom, {}, [](const Placed& placed) { return placed.box->extent.max.y; });
 
-    CornerSums openByLeft(lefts);
-    CornerSums openByRight(rights);
+    CornerSums openByLeft(lefts.size());
+    CornerSums openByRight(rights.size());
     S64 openCorners = 0;
     S64 crossings = 0;
     auto closing = byBottom.begin();
-    for (const Box* box : byTop) {
-        for (; closing != byBottom.end() && (*closing)->extent.max.y < box->extent.min.y; ++closing) {
-            openByLeft.add((*closing)->extent.min.x, -(*closing)->corners);
-            openByRight.add((*closing)->extent.max.x, -(*closing)->corners);
-            openCorners -= (*closing)->corners;
+    for (const Placed& placed : byTop) {
+        const Box& box = *placed.box;
+        for (; closing != byBottom.end() && closing->box->extent.max.y < box.extent.min.y; ++closing) {
+            openByLeft.add(closing->left, -closing->box->corners);
+            openByRight.add(closing->right, -closing->box->corners);
+            openCorners -= closing->box->corners;
         }
 
-        const S64 endingLeft = openByRight.sumBelow(box->extent.min.x);
-        const S64 beginningRight = openCorners - openByLeft.sumBelow(std::nextafter(box->extent.max.x, F32Max));
-        crossings += box->corners * (openCorners - endingLeft - beginningRight);
+        const S64 endingLeft =
+            openByRight.sumBelow(size_t(std::ranges::lower_bound(rights, box.extent.min.x) - rights.begin()));
+        const S64 beginningRight =
+            openCorners -
+            openByLeft.sumBelow(size_t(std::ranges::upper_bound(lefts, box.extent.max.x) - lefts.begin()));
+        crossings += box.corners * (openCorners - endingLeft - beginningRight);
 
-        openByLeft.add(box->extent.min.x, box->corners);
-        openByRight.add(box->extent.max.x, box->corners);
-        openCorners += box->corners;
+        openByLeft.add(placed.left, box.corners);
+        openByRight.add(placed.right, box.corners);
+        openCorners += box.corners;
     }
     return crossings;
-}
-
-S64 measureComparisons(const Vector<Vector<Point>>& polygons)
-{
-    std::vector<Box> boxes;
-    for (const Vector<Point>& polygon : polygons)
-        if (!polygon.empty())
-            boxes.push_back({Rect(polygon), polygon.size()});
-    return measureOverlaps(boxes);
 }
 
 /// The pairs of edges whose boxes overlap, of one polygon or two, less each edge with itself and its neighbours.
@@ -271,35 +339,96 @@ S64 countSelfCrossings(const Vector<Point>& polygon, S64 limit)
     return crossings;
 }
 
+namespace {
+
+/// Edge by edge: edges that cross have boxes that overlap, and the pairs of those are `bound`, or as many again where
+/// every edge is counted with its neighbours.
+S64 countCrossingsOfEdges(const Vector<Vector<Point>>& polygons, S64 bound)
+{
+    std::vector<Rect> edges;
+    std::vector<S32> ownerOf;
+    std::vector<S32> placeOf;
+    for (S32 owner = 0; owner < polygons.size(); owner++) {
+        const Vector<Point>& polygon = polygons[owner];
+        for (S32 i = 0; i < polygon.size(); i++) {
+            edges.push_back(Rect(polygon[i], polygon[(i + 1) % polygon.size()]));
+            ownerOf.push_back(owner);
+            placeOf.push_back(i);
+        }
+    }
+    const auto endsOf = [&](S32 edge) {
+        const Vector<Point>& polygon = polygons[ownerOf[size_t(edge)]];
+        const S32 i = placeOf[size_t(edge)];
+        return std::pair<const Point&, const Point&>(polygon[i], polygon[(i + 1) % polygon.size()]);
+    };
+
+    const S64 mostVisited = 2 * std::max<S64>(bound, 0) + static_cast<S64>(edges.size());
+    S64 visited = 0;
+    S64 crossings = 0;
+    const bool complete = forEachOverlap(edges, [&](S32 i, S32 j) {
+        if (ownerOf[size_t(i)] != ownerOf[size_t(j)]) {
+            const auto [a, b] = endsOf(i);
+            const auto [c, d] = endsOf(j);
+            crossings += crossProperly(a, b, c, d);
+        }
+        return ++visited <= mostVisited;
+    });
+    return complete ? crossings : bound;
+}
+
+}  // namespace
+
 S64 countCrossingsBetween(const Vector<Vector<Point>>& polygons, S64 bound)
 {
-    constexpr S64 MostPairsCompared = 10'000'000;
-    if (bound > MostPairsCompared)
-        return bound;
+    // Most polygons are small, and far fewer than their edges: they are paired first, and of two whose boxes overlap,
+    // only the edges that reach into both boxes are compared, where any crossing lies. Where that would compare many
+    // more pairs than may cross, the edges are paired.
+    constexpr S64 MostBeyondBound = 1'000'000;
+    const S64 mostCompared = 4 * std::max<S64>(bound, 0) + MostBeyondBound;
 
-    std::vector<const Vector<Point>*> kept;
+    std::vector<S32> kept;
     std::vector<Rect> boxes;
-    for (const Vector<Point>& polygon : polygons)
-        if (!polygon.empty()) {
-            kept.push_back(&polygon);
-            boxes.push_back(Rect(polygon));
+    for (S32 i = 0; i < polygons.size(); i++)
+        if (!polygons[i].empty()) {
+            kept.push_back(i);
+            boxes.push_back(Rect(polygons[i]));
         }
 
+    S64 compared = 0;
     S64 crossings = 0;
-    forEachOverlap(boxes, [&](S32 i, S32 j) {
-        const Vector<Point>& a = *kept[size_t(i)];
-        const Vector<Point>& b = *kept[size_t(j)];
-        for (S32 m = 0; m < a.size(); m++)
-            for (S32 n = 0; n < b.size(); n++)
+    std::vector<S32> nearA;
+    std::vector<S32> nearB;
+    const auto edgesInto = [](const Vector<Point>& polygon, const Rect& area, std::vector<S32>& near) {
+        near.clear();
+        for (S32 i = 0; i < polygon.size(); i++)
+            if (Rect(polygon[i], polygon[(i + 1) % polygon.size()]).intersectsOrBorders(area))
+                near.push_back(i);
+    };
+    const bool complete = forEachOverlap(boxes, [&](S32 i, S32 j) {
+        const Vector<Point>& a = polygons[kept[size_t(i)]];
+        const Vector<Point>& b = polygons[kept[size_t(j)]];
+        const Rect both(std::max(boxes[size_t(i)].min.x, boxes[size_t(j)].min.x),
+                        std::max(boxes[size_t(i)].min.y, boxes[size_t(j)].min.y),
+                        std::min(boxes[size_t(i)].max.x, boxes[size_t(j)].max.x),
+                        std::min(boxes[size_t(i)].max.y, boxes[size_t(j)].max.y));
+        edgesInto(a, both, nearA);
+        edgesInto(b, both, nearB);
+        compared += a.size() + b.size() + static_cast<S64>(nearA.size() * nearB.size());
+        if (compared > mostCompared)
+            return false;
+        for (const S32 m : nearA)
+            for (const S32 n : nearB)
                 crossings += crossProperly(a[m], a[(m + 1) % a.size()], b[n], b[(n + 1) % b.size()]);
         return true;
     });
-    return crossings;
+    return complete ? crossings : countCrossingsOfEdges(polygons, bound);
 }
 
 bool unitesQuicklyAtOnce(const Vector<Vector<Point>>& polygons)
 {
     S64 widest = 0;
+    if (boundSweep(polygons, allOf(polygons), widest) <= QuickUnionSweep)
+        return true;
     return measureSweep(polygons, allOf(polygons), widest) <= QuickUnionSweep;
 }
 
@@ -352,28 +481,152 @@ Vector<Vector<S32>> findGroupsThatMeet(const Vector<Vector<Point>>& polygons)
     return groups;
 }
 
-UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons)
-{
-    return measureUnionWork(polygons, findGroupsToUnite(polygons));
-}
+namespace {
 
-UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups)
+/// The sweep of all the polygons united at once and its widest row, where it is known.
+struct SweepAtOnce
+{
+    S64 sweep;
+    S64 widest;
+};
+
+UnionWork measureInGroups(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups,
+                          const std::optional<SweepAtOnce>& atOnce)
 {
     UnionWork work;
     for (const Vector<Point>& polygon : polygons)
         work.corners += polygon.size();
-    for (const Vector<S32>& group : groups) {
-        S64 widest = 0;
-        work.sweep += measureSweep(polygons, group, widest);
-        work.widest = std::max(work.widest, widest);
-    }
-    if (groups.size() == 1 && groups[0].size() == polygons.size())
+    const bool allInOne = groups.size() == 1 && groups[0].size() == polygons.size();
+    if (allInOne && atOnce) {
+        work.sweep = atOnce->sweep;
+        work.widest = atOnce->widest;
+    } else
+        for (const Vector<S32>& group : groups) {
+            S64 widest = 0;
+            work.sweep += measureSweep(polygons, group, widest);
+            work.widest = std::max(work.widest, widest);
+        }
+    if (allInOne)
         work.widestAtOnce = work.widest;
+    else if (atOnce)
+        work.widestAtOnce = atOnce->widest;
     else
         measureSweep(polygons, allOf(polygons), work.widestAtOnce);
     work.crossings = measureCrossings(polygons);
-    work.comparisons = measureComparisons(polygons);
     return work;
+}
+
+}  // namespace
+
+UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons)
+{
+    // The sweep of all at once decides whether they are united so, and is then the sweep of the union.
+    SweepAtOnce atOnce{};
+    atOnce.sweep = measureSweep(polygons, allOf(polygons), atOnce.widest);
+    const bool quick = !polygons.empty() && atOnce.sweep <= QuickUnionSweep;
+    return measureInGroups(polygons, quick ? Vector<Vector<S32>>{allOf(polygons)} : findGroupsThatMeet(polygons),
+                           atOnce);
+}
+
+UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups)
+{
+    constexpr S32 MostCountedOneByOne = 16;
+    constexpr S64 MostPairsVisited = 1'000'000;
+    // Far past any limit, and small enough that the cost of it cannot overflow: the widest row is of fewer edges
+    // than a level's walls and outlines may have.
+    constexpr S64 Unbounded = S64(1) << 40;
+    // As the measure counts them: boxes that touch overlap.
+    const auto meet = [](const Rect& a, const Rect& b) {
+        return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+    };
+
+    UnionWork work;
+    for (const Vector<S32>& group : groups)
+        work.sweep = std::min(Unbounded, work.sweep + std::min(Unbounded, boundSweep(polygons, group, work.widest)));
+    boundSweep(polygons, allOf(polygons), work.widestAtOnce);
+
+    // The pairs of each outline's own edges whose boxes overlap, counted one by one where it is small.
+    std::vector<Rect> boxes;
+    std::vector<S32> kept;
+    for (S32 i = 0; i < polygons.size(); i++) {
+        const Vector<Point>& polygon = polygons[i];
+        const S64 corners = polygon.size();
+        work.corners += corners;
+        if (corners == 0)
+            continue;
+        const S64 neighbours = corners > 2 ? corners : 0;
+        if (corners <= MostCountedOneByOne) {
+            S64 overlapping = 0;
+            for (S32 m = 0; m < polygon.size(); m++)
+                for (S32 n = m + 1; n < polygon.size(); n++)
+                    overlapping += meet(Rect(polygon[m], polygon[(m + 1) % polygon.size()]),
+                                        Rect(polygon[n], polygon[(n + 1) % polygon.size()]));
+            work.crossings += std::max<S64>(0, overlapping - neighbours);
+        } else
+            work.crossings += corners * (corners - 1) / 2 - neighbours;
+        boxes.push_back(Rect(polygon));
+        kept.push_back(i);
+    }
+
+    // Of two outlines whose boxes overlap, only the edges that reach into both boxes can meet.
+    const auto edgesInto = [&](const Vector<Point>& polygon, const Rect& area) {
+        S64 near = 0;
+        for (S32 i = 0; i < polygon.size(); i++)
+            near += meet(Rect(polygon[i], polygon[(i + 1) % polygon.size()]), area);
+        return near;
+    };
+    // Where they are few, the pairs of those whose own boxes overlap are counted one by one.
+    constexpr S64 MostPairsCounted = 256;
+    const auto pairsInto = [&](const Vector<Point>& a, const Vector<Point>& b, const Rect& area) {
+        const S64 nearA = edgesInto(a, area);
+        const S64 nearB = edgesInto(b, area);
+        if (nearA * nearB > MostPairsCounted)
+            return nearA * nearB;
+        S64 pairs = 0;
+        for (S32 m = 0; m < a.size(); m++) {
+            const Rect edge(a[m], a[(m + 1) % a.size()]);
+            if (meet(edge, area))
+                for (S32 n = 0; n < b.size(); n++)
+                    pairs += meet(edge, Rect(b[n], b[(n + 1) % b.size()]));
+        }
+        return pairs;
+    };
+    S64 visited = 0;
+    const bool complete = forEachOverlap(boxes, [&](S32 i, S32 j) {
+        const Rect& a = boxes[size_t(i)];
+        const Rect& b = boxes[size_t(j)];
+        const Rect both(std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y), std::min(a.max.x, b.max.x),
+                        std::min(a.max.y, b.max.y));
+        const S64 pairs = pairsInto(polygons[kept[size_t(i)]], polygons[kept[size_t(j)]], both);
+        work.crossings += pairs;
+        work.crossingsFound += pairs;
+        return ++visited <= MostPairsVisited;
+    });
+    if (!complete || work.widestAtOnce >= Unbounded || work.sweep >= Unbounded) {
+        work.sweep = work.crossings = work.crossingsFound = work.selfCrossings = Unbounded;
+        work.widest = work.widestAtOnce = 1;
+    }
+    work.crossings = std::min(work.crossings, Unbounded);
+    work.crossingsFound = std::min(work.crossingsFound, Unbounded);
+    work.selfCrossings = std::min(work.selfCrossings, Unbounded);
+    return work;
+}
+
+UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons)
+{
+    // United at once only where the sweep of all is quick, and then no more than that; else in the groups that meet.
+    S64 widest = 0;
+    if (boundSweep(polygons, allOf(polygons), widest) <= QuickUnionSweep)
+        return boundUnionWork(polygons, {allOf(polygons)});
+    UnionWork work = boundUnionWork(polygons, findGroupsThatMeet(polygons));
+    work.sweep = std::max(work.sweep, QuickUnionSweep);
+    work.widest = work.widestAtOnce;
+    return work;
+}
+
+UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups)
+{
+    return measureInGroups(polygons, groups, std::nullopt);
 }
 
 }  // namespace Vorn

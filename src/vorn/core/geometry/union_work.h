@@ -27,9 +27,6 @@ struct UnionWork
     S64 sweep = 0;
     S64 crossings = 0;
     S64 selfCrossings = 0;
-    /// For every two polygons whose boxes overlap, the product of their corners: the pairs of edges that
-    /// `countCrossingsBetween` compares.
-    S64 comparisons = 0;
     /// The most edges of one group that reach across one height.
     S64 widest = 0;
     /// The most edges of all the polygons that reach across one height, as though united at once: no group has more,
@@ -58,14 +55,23 @@ bool unitesQuicklyAtOnce(const Vector<Vector<Point>>& polygons);
 Vector<Vector<S32>> findGroupsToUnite(const Vector<Vector<Point>>& polygons);
 
 /// All but `crossingsFound`, in the groups in which they are united. Takes a time that grows as the corners times
-/// their logarithm, and as the pairs of polygons whose boxes overlap.
+/// their logarithm, and as the pairs of polygons whose boxes overlap. The edges are sorted once for the sweep of all
+/// at once, which also decides whether they are united so.
 UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons);
 /// The same for polygons that are united in the groups given, by their places.
 UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups);
 
-/// How often the edges of two polygons cross, compared edge by edge for each two whose boxes overlap: the product of
-/// their corners, which `bound` sums as `comparisons` does, can be far more, as for two combs whose teeth lie between
-/// one another's, or two thin walls that cross once. Past a few million pairs of edges to compare, gives the bound.
+/// At least the work of uniting the polygons, in whatever groups, each part of it but the crossings of each outline
+/// with itself, and with the crossings found, found in a time that grows with the corners and the pairs of polygons
+/// whose boxes overlap, without sorting them: where that is within a limit, so is the work itself, which need not be
+/// measured.
+UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons);
+/// The same for polygons that are united in the groups given, by their places.
+UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups);
+
+/// How often the edges of two polygons cross, compared only where the boxes of two edges overlap: `bound` is the
+/// number of such pairs, `crossings` of the polygons' work, which their cost has already weighed. Edges far apart in
+/// two large outlines whose boxes overlap, as winding walls side by side, are never compared.
 S64 countCrossingsBetween(const Vector<Vector<Point>>& polygons, S64 bound);
 
 /// How many times the outline crosses itself, counting no further once past `limit`. Takes a time that grows at most

@@ -6,6 +6,7 @@
 #include "vorn/game/bots/obstacle_outlines.h"
 #include "vorn/game/terrain/barrier.h"
 
+#include <optional>
 #include <unordered_set>
 
 namespace Vorn {
@@ -54,6 +55,13 @@ enum class Crossings
     LeftOut
 };
 
+/// Whether a bound on the work, found without sorting the edges, shows the outlines within the limit however they are
+/// united: most levels are far within it, and then need no measure.
+bool isPlainlyWithin(const Vector<Vector<Point>>& outlines, Crossings crossings)
+{
+    return crossings == Crossings::Found && costOf(boundUnionWork(outlines)) <= WallLimits::MaxCost;
+}
+
 /// Looked for only when the rest is within the limit, since that takes longer than the rest. Where they are left out,
 /// every two edges that may cross are taken to.
 UnionWork measure(const Vector<Vector<Point>>& outlines, Crossings crossings,
@@ -63,7 +71,7 @@ UnionWork measure(const Vector<Vector<Point>>& outlines, Crossings crossings,
     if (crossings == Crossings::LeftOut)
         work.crossingsFound = work.crossings;
     else if (costOf(work) <= WallLimits::MaxCost)
-        work.crossingsFound = countCrossingsBetween(outlines, work.comparisons);
+        work.crossingsFound = countCrossingsBetween(outlines, work.crossings);
     return work;
 }
 
@@ -110,6 +118,12 @@ std::string findOutlinesExcess(const Vector<Vector<Point>>& outlines, Crossings 
         corners += outline.size();
     if (corners > WallLimits::MaxCorners)
         return describeCorners(corners, "The walls");
+    if (crossings == Crossings::Found) {
+        UnionWork bound = boundUnionWork(outlines);
+        addSelfCrossings(outlines, bound);
+        if (costOf(bound) <= WallLimits::MaxCost)
+            return {};
+    }
 
     UnionWork work = measure(outlines, crossings);
     addSelfCrossings(outlines, work);
@@ -124,14 +138,33 @@ std::string findRobotOutlinesExcess(const ObstacleOutlines& obstacles, bool item
     const char* what =
         items ? "The robots' outlines of the walls and the items on them" : "The robots' outlines of the walls";
     if (obstacles.groups.empty()) {
+        if (isPlainlyWithin(obstacles.outlines, crossings))
+            return {};
         const UnionWork work = measure(obstacles.outlines, crossings);
         tally.note(work);
         return describeCost(costOf(work), what, tally);
     }
-    const UnionWork inGroups = measure(obstacles.outlines, crossings, &obstacles.groups);
+    // Each step is measured only where its bound is past the limit, or where the bounds of both together are; the
+    // groups are united once the work of their own is known to be within it.
+    const auto bound = [&](const Vector<Vector<Point>>& outlines, const Vector<Vector<S32>>* groups) {
+        std::optional<UnionWork> work;
+        if (crossings == Crossings::Found)
+            work = groups ? boundUnionWork(outlines, *groups) : boundUnionWork(outlines);
+        return work && costOf(*work) <= WallLimits::MaxCost ? work : std::nullopt;
+    };
+    const std::optional<UnionWork> inGroupsBound = bound(obstacles.outlines, &obstacles.groups);
+    UnionWork inGroups = inGroupsBound ? *inGroupsBound : measure(obstacles.outlines, crossings, &obstacles.groups);
     if (std::string excess = describeCost(costOf(inGroups), what, tally); !excess.empty())
         return excess;
-    const UnionWork united = measure(obstacles.uniteGroups(), crossings);
+    const Vector<Vector<Point>> unitedGroups = obstacles.uniteGroups();
+    const std::optional<UnionWork> unitedBound = bound(unitedGroups, nullptr);
+    UnionWork united = unitedBound ? *unitedBound : measure(unitedGroups, crossings);
+    if (costOf(inGroups) + costOf(united) > WallLimits::MaxCost) {
+        if (inGroupsBound)
+            inGroups = measure(obstacles.outlines, crossings, &obstacles.groups);
+        if (unitedBound)
+            united = measure(unitedGroups, crossings);
+    }
     tally.note(inGroups, &united);
     return describeCost(costOf(inGroups) + costOf(united), what, tally);
 }

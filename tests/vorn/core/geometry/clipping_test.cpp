@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -188,6 +190,92 @@ TEST(ClippingTest, WallsApartAtTheSameHeightsAreUnitedInGroupsAndAFewAtOnce)
     for (S32 i = 0; i < 10; i++)
         few.push_back(stripes[i]);
     EXPECT_EQ(findGroupsToUnite(few).size(), 1);
+}
+
+TEST(ClippingTest, WallsAreUnitedAtOnceExactlyWhereTheirSweepIsQuick)
+{
+    // The choice is mostly made without sorting the heights, and must be the one that the sweep gives.
+    const auto stripes = [](S32 count, F32 step) {
+        Outlines walls;
+        for (S32 i = 0; i < count; i++)
+            walls.push_back(box(static_cast<F32>(i * 4), static_cast<F32>(i) * step - 1000, static_cast<F32>(i * 4 + 2),
+                                static_cast<F32>(i) * step + 1000));
+        return walls;
+    };
+    const auto pillars = [](S32 side) {
+        Outlines walls;
+        for (S32 i = 0; i < side * side; i++)
+            walls.push_back(box(static_cast<F32>(i % side * 60), static_cast<F32>(i / side * 60),
+                                static_cast<F32>(i % side * 60 + 30), static_cast<F32>(i / side * 60 + 30)));
+        return walls;
+    };
+    const Outlines cases[] = {
+        makeScatteredWalls(1, 400, Rect(0, 0, 8000, 8000)),
+        makeGridWalls(1, 400, Rect(0, 0, 8000, 8000), 200),
+        stripes(600, 0.37f),
+        stripes(800, 0.37f),
+        stripes(1000, 0.37f),
+        stripes(3000, 0),
+        pillars(100),
+        {box(0, 0, 10, 0)},
+        {},
+    };
+    for (const Outlines& walls : cases) {
+        SCOPED_TRACE(walls.size());
+        Vector<S32> all;
+        for (S32 i = 0; i < walls.size(); i++)
+            all.push_back(i);
+        const bool quick = !walls.empty() && measureUnionWork(walls, {all}).sweep <= QuickUnionSweep;
+        EXPECT_EQ(unitesQuicklyAtOnce(walls), quick || walls.empty());
+        EXPECT_EQ(findGroupsToUnite(walls), quick ? Vector<Vector<S32>>{all} : findGroupsThatMeet(walls));
+    }
+}
+
+TEST(ClippingTest, TheBoundOfTheWorkOfAUnionIsAtLeastItsMeasureInEveryPart)
+{
+    // A level whose bound is within the limits is not measured, so the bound must hold for fair and hostile walls,
+    // united at once or in groups.
+    const auto star = [](S32 corners, F32 radius) {
+        Outline outline;
+        for (S32 i = 0; i < corners; i++) {
+            const F32 angle =
+                6.2831853f * static_cast<F32>(i * (corners / 2 - 1) % corners) / static_cast<F32>(corners);
+            outline.push_back(Point(radius * std::cos(angle), radius * std::sin(angle)));
+        }
+        return outline;
+    };
+    Outlines stripes;
+    Outlines crossing;
+    for (S32 i = 0; i < 300; i++) {
+        stripes.push_back(box(static_cast<F32>(i * 4), static_cast<F32>(i) * 0.37f - 1000, static_cast<F32>(i * 4 + 2),
+                              static_cast<F32>(i) * 0.37f + 1000));
+        crossing.push_back(box(0, static_cast<F32>(i * 40), 12000, static_cast<F32>(i * 40 + 5)));
+        crossing.push_back(box(static_cast<F32>(i * 40), 0, static_cast<F32>(i * 40 + 5), 12000));
+    }
+    const Outlines cases[] = {
+        makeScatteredWalls(1, 400, Rect(0, 0, 8000, 8000)),
+        makeGridWalls(1, 400, Rect(0, 0, 8000, 8000), 200),
+        stripes,
+        crossing,
+        {star(9, 100), star(300, 1000)},
+        {Square, Square, box(5, 5, 15, 15)},
+        {},
+    };
+    for (const Outlines& walls : cases) {
+        SCOPED_TRACE(walls.size());
+        const auto expectBounded = [&](const UnionWork& bound, UnionWork work) {
+            work.crossingsFound = countCrossingsBetween(walls, work.crossings);
+            EXPECT_EQ(bound.corners, work.corners);
+            EXPECT_GE(bound.sweep, work.sweep);
+            EXPECT_GE(bound.crossings, work.crossings);
+            EXPECT_GE(bound.widest, work.widest);
+            EXPECT_GE(bound.widestAtOnce, work.widestAtOnce);
+            EXPECT_GE(bound.crossingsFound, work.crossingsFound);
+        };
+        expectBounded(boundUnionWork(walls), measureUnionWork(walls));
+        const Vector<Vector<S32>> groups = findGroupsThatMeet(walls);
+        expectBounded(boundUnionWork(walls, groups), measureUnionWork(walls, groups));
+    }
 }
 
 void countContours(const PolyNode& node, S32& solids, S32& holes)

@@ -269,6 +269,26 @@ TEST_F(WallLimitsTest, AMazeOfManySmallWallsLoadsOnTheServerAndOnAClientInAMomen
     EXPECT_FALSE(log().contains("Drawing the walls without joining them")) << log().text();
 }
 
+TEST_F(WallLimitsTest, WindingWallsInRowsWhoseRobotsOutlinesOverlapAtTheirEndsLoad)
+{
+    // None crosses or touches another, but the robots' outlines of neighbours in a row overlap by a few units at
+    // their ends, so that the boxes of the joined outlines overlap along the whole row. Their edges cross only there:
+    // taking every two edges of such outlines for a crossing refused the level at a cost of 34 million.
+    std::string lines;
+    for (S32 row = 0; row < 20; row++)
+        for (S32 column = 0; column < 10; column++) {
+            lines += "BarrierMaker 20";
+            for (S32 i = 0; i < 50; i++)
+                lines += formatString(" %d %d", column * 600 + 20 + i * 11,
+                                      row * 300 + 150 + static_cast<S32>(60 * std::sin(i / 4.0 + row + column)));
+            lines += "\n";
+        }
+    host(level("Rows", lines));
+
+    EXPECT_EQ(currentLevel(), "Rows") << log().text();
+    EXPECT_FALSE(log().contains("Cannot load levelfile")) << log().text();
+}
+
 TEST_F(WallLimitsTest, APileOfTurretsOrProjectorsOnAnArenasWallsIsRefusedInAMomentAndTheNextLevelPlays)
 {
     // The robots' outlines of 20,000 such items took minutes to join.
