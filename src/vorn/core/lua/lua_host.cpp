@@ -211,13 +211,22 @@ S32 searchWithinCost(lua_State* L, const SearchArguments& arguments, const Patte
 constexpr std::size_t SearchedBytesInOneStep = 1;
 
 /// The library compares the needle at every place of a plain search, which costs the product of the lengths inside
-/// one call; the game's own search gives the same answer in time that grows with their sum.
+/// one call; the game's own search gives the same answer in time that grows with their sum, and gives up at the
+/// deadline, since one search over a long text may take longer than a call has left.
 S32 findPlainly(lua_State* L, const SearchArguments& arguments)
 {
     countWorkOrLookAtTheClock(L, 1 + arguments.subject.size() / SearchedBytesInOneStep);
     const std::string_view needle = arguments.pattern;
-    const std::size_t found =
-        findPlainText(arguments.subject, needle, searchStart(arguments.init, arguments.subject.size()));
+    std::size_t found = std::string_view::npos;
+    bool pastTheDeadline = false;
+    try {
+        found = findPlainText(arguments.subject, needle, searchStart(arguments.init, arguments.subject.size()),
+                              walkDeadline(L));
+    } catch (const DeadlinePassed&) {
+        pastTheDeadline = true;
+    }
+    if (pastTheDeadline)
+        LuaLimits::stopForTime(L);
     if (found == std::string_view::npos) {
         lua_pushnil(L);
         return 1;

@@ -51,15 +51,34 @@ Place compareAt(const char* at, std::string_view needle, std::size_t& inHand)
                                                                                                : Place::Fails;
 }
 
-std::size_t searchInBoundedTime(std::string_view text, std::string_view needle, std::size_t from)
+/// The C library's search reads a byte in some 5 to 8 ns over a short needle that nearly matches everywhere, so that
+/// one call over the 14 MB that a script may hold takes some 80 ms, past any deadline that it began near. It is given
+/// the text a stretch at a time, with a look at the clock between stretches, which a fair search never notices: a
+/// stretch is 1 MB, or for a long needle 512 times its length, since each call first reads the whole needle, in some
+/// 6 ns a byte, where the rest of a fair text may go by at a tenth of that.
+constexpr std::size_t StretchBytes = std::size_t{1} << 20;
+constexpr std::size_t NeedlesInAStretch = 512;
+
+std::size_t searchInBoundedTime(std::string_view text, std::string_view needle, std::size_t from,
+                                const Deadline& deadline)
 {
-    const void* found = memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
-    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
+    const std::size_t stretch = std::max(StretchBytes, NeedlesInAStretch * needle.size());
+    for (std::size_t at = from; text.size() - at >= needle.size(); at += stretch) {
+        if (at != from)
+            deadline.check();
+        const std::size_t length = std::min(text.size() - at, stretch + needle.size() - 1);
+        const void* found = memmem(text.data() + at, length, needle.data(), needle.size());
+        if (found)
+            return static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+        if (length == text.size() - at)
+            break;
+    }
+    return std::string_view::npos;
 }
 
 }  // namespace
 
-std::size_t findPlainText(std::string_view text, std::string_view needle, std::size_t from)
+std::size_t findPlainText(std::string_view text, std::string_view needle, std::size_t from, const Deadline& deadline)
 {
     if (from > text.size())
         return std::string_view::npos;
@@ -82,7 +101,7 @@ std::size_t findPlainText(std::string_view text, std::string_view needle, std::s
         case Place::Matches:
             return offset;
         case Place::TooDear:
-            return searchInBoundedTime(text, needle, offset);
+            return searchInBoundedTime(text, needle, offset, deadline);
         case Place::Fails:
             at = place + 1;
         }

@@ -5,13 +5,17 @@
 // text. Scripts search megabytes for needles of megabytes, and a search that compares the needle at each place would
 // hold the server for minutes.
 
+#include "vorn/core/base/deadline.h"
+
 #include <cstddef>
 #include <string_view>
 
 namespace Vorn {
 
 /// The first place at or after `from` where `needle` begins in `text`, or `std::string_view::npos`. An empty needle
-/// is found at `from` itself while `from` lies within the text or at its end.
-std::size_t findPlainText(std::string_view text, std::string_view needle, std::size_t from = 0);
+/// is found at `from` itself while `from` lies within the text or at its end. Throws `DeadlinePassed` where a search
+/// that goes on over a long text finds the deadline passed.
+std::size_t findPlainText(std::string_view text, std::string_view needle, std::size_t from = 0,
+                          const Deadline& deadline = {});
 
 }  // namespace Vorn

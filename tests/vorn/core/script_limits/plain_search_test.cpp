@@ -5,6 +5,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -56,6 +57,23 @@ TEST(PlainSearchTest, FindsTheFirstPlaceThatAComparisonAtEveryPlaceFinds)
         const std::size_t from = random() % text.size();
         EXPECT_EQ(findPlainText(text, needle, from), std::string_view(text).find(needle, from))
             << needle.size() << " bytes in " << text.size() << " from " << from;
+    }
+    // Texts of megabytes of a's that hold a needle of a's and a b only where the search, gone on in stretches, passes
+    // from one stretch to the next: 1 MB for a short needle, 512 needles for a long one.
+    for (const std::size_t length : {16, 4000}) {
+        const std::string needle = std::string(length - 1, 'a') + 'b';
+        const std::size_t stretch = std::max<std::size_t>(1 << 20, 512 * length);
+        std::string text(5 * stretch, 'a');
+        for (const std::size_t from : {std::size_t{0}, std::size_t{1}, std::size_t{5000}}) {
+            for (const std::size_t end : {stretch - 1, stretch, stretch + length - 2, stretch + length - 1,
+                                          stretch + length, 3 * stretch + length / 2, text.size() - 1}) {
+                text[end] = 'b';
+                const std::size_t start = end + 1 - length;
+                EXPECT_EQ(findPlainText(text, needle, from), from <= start ? start : std::string_view::npos)
+                    << length << " bytes ending at " << end << " from " << from;
+                text[end] = 'a';
+            }
+        }
     }
 }
 
@@ -136,6 +154,22 @@ TEST_F(PlainFindTest, APlainFindTakesTimeThatGrowsWithTheTextsAndNotWithTheirPro
         const auto start = LuaLimits::Clock::now();
         EXPECT_EQ(run(code), expected) << code;
         EXPECT_LT(LuaLimits::Clock::now() - start, 300ms * slowness) << code;
+    }
+}
+
+TEST_F(PlainFindTest, APlainFindOverALongTextEndsAtTheDeadline)
+{
+    // A short needle that nearly matches at every place of 14 MB, near the most that a script can hold: the search
+    // that the C library makes takes some 80 ms, which a call that starts with little time left has not.
+    const S32 slowness = ChecksAddresses ? 5 : 1;
+    EXPECT_EQ(run("text = ('a'):rep(14 * 2^20) return #text"), "14680064");
+    limits().setTimeLimit(10ms * slowness);
+    for (const char* needle : {"'aaab' .. ('a'):rep(11)", "('a'):rep(128) .. 'b' .. ('a'):rep(127)"}) {
+        const auto start = LuaLimits::Clock::now();
+        EXPECT_TRUE(run(std::string("return string.find(text, ") + needle + ", 1, true)")
+                        .ends_with("Script ran too long and was stopped"))
+            << needle;
+        EXPECT_LT(LuaLimits::Clock::now() - start, 35ms * slowness) << needle;
     }
 }
 
