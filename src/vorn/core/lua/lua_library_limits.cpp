@@ -215,11 +215,20 @@ S32 date(lua_State* L)
         const std::string_view piece = format.substr(start, end - start);
         LuaHost::countWorkOrLookAtTheClock(L, dateSteps(piece));
 
+        // A byte of its own ahead of the piece keeps a piece that starts with `!` or is `*t` from reading as the
+        // universal time or a table, as it does not where the library reads the format whole; it goes from the result.
         lua_pushvalue(L, lua_upvalueindex(1));
-        const std::string pieceFormat = (isUniversal ? "!" : "") + std::string(piece);
+        const std::string pieceFormat = (isUniversal ? "!" : "") + ("." + std::string(piece));
         lua_pushlstring(L, pieceFormat.data(), pieceFormat.size());
         lua_pushnumber(L, time);
         lua_call(L, 2, 1);
+        // A time that the C library cannot convert gives nil, as the whole call does.
+        if (!lua_isstring(L, -1))
+            return 1;
+        std::size_t converted = 0;
+        const char* bytes = lua_tolstring(L, -1, &converted);
+        lua_pushlstring(L, bytes + 1, converted - 1);
+        lua_remove(L, -2);
         luaL_addvalue(&result);
         start = end;
     }

@@ -209,6 +209,11 @@ TEST_F(LuaLimitsTest, ADateOfALongFormatReadsAsTheLibraryWouldHaveIt)
          "('a'):rep(4095) .. '00' .. ('01'):rep(3000)"},
         {"os.date('!' .. ('%H'):rep(3000) .. '\\0%H', 3600)", "('01'):rep(3000)"},
         {"os.date('!*t', 0).year", "1970"},
+        // A piece that starts where the library reads no marker: its `!` and `*t` are text.
+        {"os.date(('a'):rep(4096) .. '!%H', 3600)", "('a'):rep(4096) .. '!' .. os.date('%H', 3600)"},
+        {"os.date('!' .. ('a'):rep(4096) .. '!%H', 3600)", "('a'):rep(4096) .. '!01'"},
+        {"os.date(('%%'):rep(2048) .. '*t', 0)", "('%'):rep(2048) .. '*t'"},
+        {"os.date(('a'):rep(5000), 2^62)", "nil"},
     };
     for (const auto& [format, expected] : cases)
         EXPECT_EQ(run(std::string("return ") + format + " == " + expected), "true") << format;
