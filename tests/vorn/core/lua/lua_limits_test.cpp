@@ -183,8 +183,11 @@ TEST_F(LuaLimitsTest, ACollectionOfMuchLooksAtTheClockAsItGoes)
     const std::chrono::milliseconds whole = timeRun("collectgarbage() collectgarbage('step', 1e6)", outcome);
     EXPECT_EQ(outcome, "");
 
-    limits().setTimeLimit(whole / 8);
-    for (const char* code : {"collectgarbage()", "collectgarbage('step', 1e6)"}) {
+    // A step of a negative size runs to the end of the cycle under way, here a whole one.
+    for (const char* code : {"collectgarbage()", "collectgarbage('step', 1e6)", "collectgarbage('step', -1)"}) {
+        limits().setTimeLimit(LuaLimits::DefaultTimeLimit);
+        run("collectgarbage('step', -1)");
+        limits().setTimeLimit(whole / 8);
         const std::chrono::milliseconds elapsed = timeRun(code, outcome);
         EXPECT_EQ(outcome, "exception: test:1: Script ran too long and was stopped") << code;
         EXPECT_LT(elapsed, whole / 2) << code;
