@@ -198,6 +198,26 @@ TEST_F(LuaLimitsTest, ACollectionOfMuchLooksAtTheClockAsItGoes)
     EXPECT_EQ(run("held = nil collectgarbage() return collectgarbage('count') < 8192"), "true");
 }
 
+TEST_F(LuaLimitsTest, AJoinWithALongSeparatorCostsWhatItsResultDoes)
+{
+    // The separators alone make a result of 29 MiB, which a repetition builds as fast as memory takes it.
+    script.getBudget().setShare(LuaLimits::DefaultMemoryLimit);
+    run("separator, empties = ('x'):rep(2^20), {} for i = 1, 30 do empties[i] = '' end");
+    std::string outcome;
+    std::chrono::milliseconds repeated = 1h, joined = 1h;
+    for (S32 round = 0; round < 3; ++round) {
+        repeated = std::min(repeated, timeRun("local x = separator:rep(29)", outcome));
+        joined = std::min(joined, timeRun("local x = table.concat(empties, separator)", outcome));
+        EXPECT_EQ(outcome, "");
+    }
+    EXPECT_LT(joined, 2 * repeated + 10ms);
+
+    EXPECT_EQ(run("return table.concat(empties, separator) == separator:rep(29)"), "true");
+    EXPECT_EQ(run("local s = separator return table.concat({1, 'a', 2.5, 'b'}, s, 2, 3) == 'a' .. s .. '2.5'"), "true");
+    EXPECT_EQ(run("return table.concat({1, {}}, separator)"),
+              "error: test:1: invalid value (table) at index 2 in table for 'concat'");
+}
+
 TEST_F(LuaLimitsTest, ADateOfALongFormatReadsAsTheLibraryWouldHaveIt)
 {
     // A long format goes to the library in pieces, which must not split a conversion, drop the universal time of `!`,
