@@ -1,4 +1,5 @@
 #include "vorn/editor/editor_team.h"
+#include "qor/base/text_cut.h"
 
 namespace Vorn {
 
@@ -10,7 +11,7 @@ EditorTeam::EditorTeam(const TeamPreset& preset)
 
 void EditorTeam::setName(const char* name)
 {
-    mNameEditor.setString(std::string(name).substr(0, MaxNameLength));
+    mNameEditor.setString(std::string(Qor::cutAtCharacter(name, MaxNameLength)));
 }
 
 void EditorTeam::setColor(const Color& color)

@@ -1,5 +1,6 @@
 // Fetching a level and its generator. Neither the typed id nor the service's answer is trusted to name a file.
 
+#include "qor/base/text_cut.h"
 #include "vorn/client/level_database/level_database.h"
 #include "vorn/client/level_database/level_database_job.h"
 #include "vorn/client/session/client_game.h"
@@ -40,7 +41,7 @@ bool isSafeGeneratorName(const std::string& name)
 
 std::string couldNotWrite(const std::string& fileName)
 {
-    std::string shown = fileName.substr(0, MaxShownNameLength);
+    std::string shown(Qor::cutAtCharacter(fileName, MaxShownNameLength));
     std::ranges::replace_if(shown, isUnprintable, '?');
     return formatString("!!! Could not write to %s", shown.c_str());
 }

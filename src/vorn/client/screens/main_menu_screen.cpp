@@ -1,5 +1,6 @@
 #include "vorn/client/screens/main_menu_screen.h"
 
+#include "qor/base/text_cut.h"
 #include "vorn/client/screens/credits_screen.h"
 #include "vorn/client/screens/high_scores_screen.h"
 #include "vorn/client/screens/host_menu_screen.h"
@@ -61,7 +62,7 @@ void MainMenuUserInterface::openEditor()
 
 void MainMenuUserInterface::setMotd(std::string_view message)
 {
-    mDailyMessage = message.substr(0, MaxMotdLength);
+    mDailyMessage = Qor::cutAtCharacter(message, MaxMotdLength);
     mDailyMessageTime = getGame()->getCurrentTime();
 }
 

@@ -1,6 +1,7 @@
 #include "vorn/client/session/console.h"
 
 #include "qor/base/platform.h"
+#include "qor/base/text_cut.h"
 #include "vorn/client/widgets/console_font.h"
 #include "vorn/client/widgets/text_console.h"
 #include "vorn/core/base/string_utils.h"
@@ -128,7 +129,7 @@ void Console::output(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    const std::string text = formatStringV(format, args).substr(0, MaxOutputLength);
+    const std::string text(Qor::cutAtCharacter(formatStringV(format, args), MaxOutputLength));
     va_end(args);
 
     withWindow([&](TextConsole& window) { window.output(text); });

@@ -1,5 +1,6 @@
 #include "vorn/client/session/server_list.h"
 
+#include "qor/base/text_cut.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/config/ini_settings.h"
 #include "vorn/game/rules/game_client.h"
@@ -284,8 +285,8 @@ void ServerList::gotQueryResponse(const Qor::Address& address, const QueryRespon
     if (!entry)
         return;
 
-    entry->name = response.serverName.substr(0, MaxNameLength);
-    entry->description = response.serverDescription.substr(0, MaxDescriptionLength);
+    entry->name = Qor::cutAtCharacter(response.serverName, MaxNameLength);
+    entry->description = Qor::cutAtCharacter(response.serverDescription, MaxDescriptionLength);
     entry->descriptionColor = Colors::Yellow;
     entry->players = static_cast<S32>(response.playerCount);
     entry->playerLimit = static_cast<S32>(response.maxPlayers);

@@ -2,6 +2,7 @@
 // is shared between the script and the menu that shows it.
 
 #include "qor/base/log.h"
+#include "qor/base/text_cut.h"
 #include "vorn/client/widgets/counter_menu_item.h"
 #include "vorn/client/widgets/text_entry_menu_item.h"
 #include "vorn/client/widgets/toggle_menu_item.h"
@@ -96,8 +97,9 @@ std::shared_ptr<CounterMenuItem> createCounter(lua_State* L)
 std::shared_ptr<TextEntryMenuItem> createTextEntry(lua_State* L)
 {
     const std::string prompt = getCheckedString(L, 1, "TextEntryMenuItem constructor");
-    return std::make_shared<TextEntryMenuItem>(prompt, getString(L, 2).substr(0, MaxInitialTextLength), getString(L, 3),
-                                               getString(L, 5), std::max(0, getInt(L, 4, DefaultTextLength)));
+    return std::make_shared<TextEntryMenuItem>(
+        prompt, std::string(Qor::cutAtCharacter(getString(L, 2), MaxInitialTextLength)), getString(L, 3),
+        getString(L, 5), std::max(0, getInt(L, 4, DefaultTextLength)));
 }
 
 const BoundClass<MenuItem> menuItemClass{"MenuItem", {createPlainItem, {{ANY}}}};

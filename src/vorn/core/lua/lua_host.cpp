@@ -468,8 +468,8 @@ bool collectInSteps(lua_State* L, S32 cycles, U64 kilobytes)
 
 /// The collector's settings hold for every script, so none may stop it or change its pace. A whole collection walks
 /// all that the scripts hold, whoever holds it, so over much it goes in steps that look at the clock: "collect" ends
-/// the cycle under way and then runs a whole one, which frees all that was garbage when it was asked for, and a long
-/// "step" is as many short ones.
+/// the cycle under way and then runs a whole one, which frees all that was garbage when it was asked for, a long
+/// "step" is as many short ones, and a "step" of a negative size short ones to the end of the cycle.
 S32 collectWithoutRetuning(lua_State* L)
 {
     constexpr std::string_view SharedOptions[] = {"stop", "setpause", "setstepmul"};
@@ -484,8 +484,11 @@ S32 collectWithoutRetuning(lua_State* L)
         lua_pushinteger(L, 0);
         return 1;
     }
-    if (option == "step" && luaL_optinteger(L, 2, 0) > CollectionStepKB) {
-        lua_pushboolean(L, collectInSteps(L, 1, static_cast<U64>(luaL_optinteger(L, 2, 0))));
+    // A step of a negative size runs to the end of the cycle under way, however much it walks.
+    const lua_Integer stepKB = option == "step" ? luaL_optinteger(L, 2, 0) : 0;
+    if (stepKB > CollectionStepKB || stepKB < 0) {
+        lua_pushboolean(L,
+                        collectInSteps(L, 1, stepKB < 0 ? std::numeric_limits<U64>::max() : static_cast<U64>(stepKB)));
         return 1;
     }
     return callWrapped(L);

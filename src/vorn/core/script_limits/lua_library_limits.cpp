@@ -104,27 +104,48 @@ S32 repeat(lua_State* L)
     return 1;
 }
 
+/// The interpreter's `concat` appends each separator a byte at a time, some 5 ns a byte: a separator of a megabyte
+/// between thirty empty texts held a call for 160 ms past its deadline. A long result is copied a piece at a time.
 S32 concatenate(lua_State* L)
 {
     LuaLimits::stopIfOutOfTime(L);
     luaL_checktype(L, 1, LUA_TTABLE);
     std::size_t separatorLength = 0;
-    luaL_optlstring(L, 2, "", &separatorLength);
+    const char* separator = luaL_optlstring(L, 2, "", &separatorLength);
     const S32 first = luaL_optint(L, 3, 1);
     const S32 last = luaL_opt(L, luaL_checkint, 4, static_cast<S32>(lua_objlen(L, 1)));
 
     // A value that is neither string nor number ends the count; the interpreter's own function then reports it.
     std::size_t size = 0;
-    for (S64 i = first; i <= last; ++i) {
+    bool isAllText = true;
+    for (S64 i = first; i <= last && isAllText; ++i) {
         lua_rawgeti(L, 1, static_cast<S32>(i));
         const std::optional<std::size_t> length = textLength(L, -1);
         lua_pop(L, 1);
-        if (!length)
-            break;
-        size = saturatingAdd(size, saturatingAdd(*length, i > first ? separatorLength : 0));
+        isAllText = length.has_value();
+        size = saturatingAdd(size, saturatingAdd(length.value_or(0), i > first ? separatorLength : 0));
     }
     LuaLimits::reserve(L, size);
-    return callWrapped(L);
+    if (!isAllText || size <= LongestTextWithoutTheClock)
+        return callWrapped(L);
+
+    // A number's text is no longer than the bound that the size counts for it.
+    char* block = static_cast<char*>(lua_newuserdata(L, size));
+    std::size_t end = 0;
+    for (S64 i = first; i <= last; ++i) {
+        if (i > first) {
+            std::memcpy(block + end, separator, separatorLength);
+            end += separatorLength;
+        }
+        lua_rawgeti(L, 1, static_cast<S32>(i));
+        std::size_t length = 0;
+        const char* text = lua_tolstring(L, -1, &length);
+        std::memcpy(block + end, text, length);
+        end += length;
+        lua_pop(L, 1);
+    }
+    lua_pushlstring(L, block, end);
+    return 1;
 }
 
 /// The most that one item of a format takes, or nothing when its argument is missing or unfit, which the interpreter's
@@ -212,11 +233,20 @@ S32 date(lua_State* L)
         const std::string_view piece = format.substr(start, end - start);
         LibraryWork::countWorkOrLookAtTheClock(L, dateSteps(piece));
 
+        // A byte of its own ahead of the piece keeps a piece that starts with `!` or is `*t` from reading as the
+        // universal time or a table, as it does not where the library reads the format whole; it goes from the result.
         lua_pushvalue(L, lua_upvalueindex(1));
-        const std::string pieceFormat = (isUniversal ? "!" : "") + std::string(piece);
+        const std::string pieceFormat = (isUniversal ? "!" : "") + ("." + std::string(piece));
         lua_pushlstring(L, pieceFormat.data(), pieceFormat.size());
         lua_pushnumber(L, time);
         lua_call(L, 2, 1);
+        // A time that the C library cannot convert gives nil, as the whole call does.
+        if (!lua_isstring(L, -1))
+            return 1;
+        std::size_t converted = 0;
+        const char* bytes = lua_tolstring(L, -1, &converted);
+        lua_pushlstring(L, bytes + 1, converted - 1);
+        lua_remove(L, -2);
         luaL_addvalue(&result);
         start = end;
     }

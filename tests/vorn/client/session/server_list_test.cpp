@@ -100,9 +100,10 @@ TEST_F(ServerListTest, PingsThenQueriesThenRefreshes)
     EXPECT_EQ(queries[0].token, Token);
 
     now += 40;
-    answer(queries[0], std::string(60, 'x'), 3);
+    // A name too long for the list is cut where a character ends, here before a euro sign on its 40th byte.
+    answer(queries[0], std::string(38, 'x') + "\xE2\x82\xAC" + std::string(20, 'x'), 3);
     const ServerRef& entry = list->getEntries()[0];
-    EXPECT_EQ(entry.name, std::string(40, 'x'));
+    EXPECT_EQ(entry.name, std::string(38, 'x'));
     EXPECT_EQ(entry.players, 3);
     EXPECT_EQ(entry.pingMs, 40u);
     EXPECT_EQ(settings.recentForeignServers, Names{"IP:127.0.0.1:1"});

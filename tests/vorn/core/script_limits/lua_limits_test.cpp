@@ -183,8 +183,11 @@ TEST_F(LuaLimitsTest, ACollectionOfMuchLooksAtTheClockAsItGoes)
     const std::chrono::milliseconds whole = timeRun("collectgarbage() collectgarbage('step', 1e6)", outcome);
     EXPECT_EQ(outcome, "");
 
-    limits().setTimeLimit(whole / 8);
-    for (const char* code : {"collectgarbage()", "collectgarbage('step', 1e6)"}) {
+    // A step of a negative size runs to the end of the cycle under way, here a whole one.
+    for (const char* code : {"collectgarbage()", "collectgarbage('step', 1e6)", "collectgarbage('step', -1)"}) {
+        limits().setTimeLimit(LuaLimits::DefaultTimeLimit);
+        run("collectgarbage('step', -1)");
+        limits().setTimeLimit(whole / 8);
         const std::chrono::milliseconds elapsed = timeRun(code, outcome);
         EXPECT_EQ(outcome, "exception: test:1: Script ran too long and was stopped") << code;
         EXPECT_LT(elapsed, whole / 2) << code;
@@ -193,6 +196,26 @@ TEST_F(LuaLimitsTest, ACollectionOfMuchLooksAtTheClockAsItGoes)
     // In steps, it frees all that was garbage when it was asked for.
     limits().setTimeLimit(LuaLimits::DefaultTimeLimit);
     EXPECT_EQ(run("held = nil collectgarbage() return collectgarbage('count') < 8192"), "true");
+}
+
+TEST_F(LuaLimitsTest, AJoinWithALongSeparatorCostsWhatItsResultDoes)
+{
+    // The separators alone make a result of 29 MiB, which a repetition builds as fast as memory takes it.
+    script.getBudget().setShare(LuaLimits::DefaultMemoryLimit);
+    run("separator, empties = ('x'):rep(2^20), {} for i = 1, 30 do empties[i] = '' end");
+    std::string outcome;
+    std::chrono::milliseconds repeated = 1h, joined = 1h;
+    for (S32 round = 0; round < 3; ++round) {
+        repeated = std::min(repeated, timeRun("local x = separator:rep(29)", outcome));
+        joined = std::min(joined, timeRun("local x = table.concat(empties, separator)", outcome));
+        EXPECT_EQ(outcome, "");
+    }
+    EXPECT_LT(joined, 2 * repeated + 10ms);
+
+    EXPECT_EQ(run("return table.concat(empties, separator) == separator:rep(29)"), "true");
+    EXPECT_EQ(run("local s = separator return table.concat({1, 'a', 2.5, 'b'}, s, 2, 3) == 'a' .. s .. '2.5'"), "true");
+    EXPECT_EQ(run("return table.concat({1, {}}, separator)"),
+              "error: test:1: invalid value (table) at index 2 in table for 'concat'");
 }
 
 TEST_F(LuaLimitsTest, ADateOfALongFormatReadsAsTheLibraryWouldHaveIt)
@@ -209,6 +232,11 @@ TEST_F(LuaLimitsTest, ADateOfALongFormatReadsAsTheLibraryWouldHaveIt)
          "('a'):rep(4095) .. '00' .. ('01'):rep(3000)"},
         {"os.date('!' .. ('%H'):rep(3000) .. '\\0%H', 3600)", "('01'):rep(3000)"},
         {"os.date('!*t', 0).year", "1970"},
+        // A piece that starts where the library reads no marker: its `!` and `*t` are text.
+        {"os.date(('a'):rep(4096) .. '!%H', 3600)", "('a'):rep(4096) .. '!' .. os.date('%H', 3600)"},
+        {"os.date('!' .. ('a'):rep(4096) .. '!%H', 3600)", "('a'):rep(4096) .. '!01'"},
+        {"os.date(('%%'):rep(2048) .. '*t', 0)", "('%'):rep(2048) .. '*t'"},
+        {"os.date(('a'):rep(5000), 2^62)", "nil"},
     };
     for (const auto& [format, expected] : cases)
         EXPECT_EQ(run(std::string("return ") + format + " == " + expected), "true") << format;
