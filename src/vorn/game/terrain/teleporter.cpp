@@ -341,15 +341,31 @@ void Teleporter::triggerReadyTeleporters(const QbObject& searcher, const Rect& a
 
 std::string Teleporter::findCrowding(const GridDatabase& database, const Point& entrance, const Teleporter* moving)
 {
-    const Rect near(entrance, Radius);
-    S32 crowd = 0;
-    for (const Teleporter* teleporter : database.query<Teleporter>(TeleporterTypeNumber, near)) {
-        const Point& other = teleporter->getPos();
-        const bool isNear = std::abs(other.x - entrance.x) < Radius && std::abs(other.y - entrance.y) < Radius;
-        if (teleporter != moving && isNear && ++crowd >= MaxCrowd)
-            return formatString("More than %d teleporters would have their entrances within %d units of (%s)", MaxCrowd,
-                                S32(Radius), entrance.toString().c_str());
-    }
+    const auto isNear = [](const Point& one, const Point& other) {
+        return std::abs(other.x - one.x) < Radius && std::abs(other.y - one.y) < Radius;
+    };
+    const auto refusal = [](const Point& crowded) {
+        return formatString("More than %d teleporters would have their entrances within %d units of (%s)", MaxCrowd,
+                            S32(Radius), crowded.toString().c_str());
+    };
+
+    // The entrances near those near this one are among these.
+    Vector<Point> around;
+    for (const Teleporter* teleporter : database.query<Teleporter>(TeleporterTypeNumber, Rect(entrance, 2 * Radius)))
+        if (teleporter != moving)
+            around.push_back(teleporter->getPos());
+    Vector<Point> near;
+    for (const Point& other : around)
+        if (isNear(other, entrance) && near.size() < MaxCrowd)
+            near.push_back(other);
+    if (near.size() >= MaxCrowd)
+        return refusal(entrance);
+
+    // The new entrance joins the crowd of each that stands near it, so each of those must have room for it too: else
+    // which of them a level lists first would decide whether it plays.
+    for (const Point& neighbour : near)
+        if (std::ranges::count_if(around, [&](const Point& other) { return isNear(other, neighbour); }) >= MaxCrowd)
+            return refusal(neighbour);
     return {};
 }
 

@@ -510,14 +510,32 @@ TEST_F(TeleporterTest, NoMoreThanACrowdStandTogetherWhoeverPutsThem)
             lines += formatString("Teleporter %d %d 2000 1000\n", x + i * 4, i % 2 * 70);
         return lines;
     };
+    // One entrance with a crowd of 15 at each corner of its square, none of them near another corner: each of the
+    // 60 stands near 15 others with the first, but the first near all of them, whichever comes first.
+    std::string corners;
+    for (const S32 side : {-1, 1})
+        for (const S32 end : {-1, 1})
+            for (S32 i = 0; i < Teleporter::MaxCrowd - 1; ++i)
+                corners += formatString("Teleporter %d %d 2000 1000\n", 500 + side * (74 - i * 2), end * 74);
+    const std::string first = "Teleporter 500 0 2000 1000\n";
     const std::string fair = std::string(OpenArena) + "LevelName Fair\n";
     const std::string refusal = "More than 16 teleporters would have their entrances within 75 units of";
-    for (const S32 count : {Teleporter::MaxCrowd, Teleporter::MaxCrowd + 1}) {
+    const struct
+    {
+        const char* what;
+        std::string lines;
+        bool plays;
+    } layouts[] = {
+        {"a crowd of the most", crowd(Teleporter::MaxCrowd, 500), true},
+        {"one more", crowd(Teleporter::MaxCrowd + 1, 500), false},
+        {"a crowd at each corner, and then the first", corners + first, false},
+        {"the first, and then a crowd at each corner", first + corners, false},
+    };
+    for (const auto& [what, lines, plays] : layouts) {
         log().clear();
-        hostLevels({std::string(OpenArena) + "LevelName Crowd\n" + crowd(count, 500), fair});
-        const bool plays = count == Teleporter::MaxCrowd;
-        EXPECT_EQ(gameType().getLevelName(), plays ? "Crowd" : "Fair") << count;
-        EXPECT_EQ(log().contains("Cannot load levelfile \"level0.level\": " + refusal), !plays) << log().text();
+        hostLevels({std::string(OpenArena) + "LevelName Crowd\n" + lines, fair});
+        EXPECT_EQ(gameType().getLevelName(), plays ? "Crowd" : "Fair") << what;
+        EXPECT_EQ(log().contains("Cannot load levelfile \"level0.level\": " + refusal), !plays) << what;
     }
 
     // The crowd of 16 plays. A script may add none to it, nor move one into it; a builder may not build one there.
@@ -530,12 +548,13 @@ TEST_F(TeleporterTest, NoMoreThanACrowdStandTogetherWhoeverPutsThem)
         return !script.runString(code) && log().contains(refusal);
     };
     EXPECT_TRUE(refuses("qb:addItem(Teleporter.new(p(530, 30), p(0, 0)))"));
-    EXPECT_TRUE(script.runString("qb:addItem(Teleporter.new(p(600, 30), p(0, 0)))")) << log().text();
+    EXPECT_TRUE(refuses("qb:addItem(Teleporter.new(p(600, 30), p(0, 0)))")) << "near a crowd of the most";
+    EXPECT_TRUE(script.runString("qb:addItem(Teleporter.new(p(640, 30), p(0, 0)))")) << log().text();
     const auto far = "qb:findAllObjectsInArea(p(2900, -100), p(3100, 100), ObjType.Teleporter)[1]";
     EXPECT_TRUE(refuses(std::string("t = ") + far + " t:setGeom(p(520, 0))"));
     EXPECT_TRUE(refuses(std::string("t = ") + far + " t:setPos(p(520, 0))"));
     EXPECT_EQ(objects<Teleporter>().size(), Teleporter::MaxCrowd + 2);
-    EXPECT_EQ(objects<Teleporter>().back()->getPos(), Point(600, 30));
+    EXPECT_EQ(objects<Teleporter>().back()->getPos(), Point(640, 30));
 
     const Ship& builder = ship(join("Ann"));
     const GridDatabase* database = server().getGameObjDatabase();
