@@ -1,7 +1,9 @@
+#include "support/core/build_speed.h"
 #include "support/core/shapes.h"
 #include "support/game/game_fixture.h"
 #include "support/qor/hex.h"
 #include "vorn/core/base/math_utils.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/game/items/test_item.h"
 #include "vorn/game/modes/soccer_ball_item.h"
 #include "vorn/game/terrain/goal_zone.h"
@@ -10,6 +12,7 @@
 #include "vorn/game/terrain/speed_zone.h"
 #include "vorn/game/world/zone.h"
 
+#include <chrono>
 #include <map>
 
 namespace Vorn::Test {
@@ -174,6 +177,37 @@ TEST_F(ZonesTest, ScriptsHearOnceOfEachZoneEnteredAndLeft)
         settle();
     }
     EXPECT_EQ(heard(ann), "in1 in2 out1 in1 out2 out1 in1 ") << log().text();
+}
+
+TEST_F(ZonesTest, AShipInThousandsOfZonesTellsEveryTickOfItsZonesAtOnce)
+{
+    folder().write("levels/watch.levelgen", R"(
+        function main() qb:subscribe(Event.ShipEnteredZone) qb:subscribe(Event.ShipLeftZone) end
+        function onShipEnteredZone(ship, zone, type, id) if id > 0 then levelgen:globalMsg("in" .. id) end end
+        function onShipLeftZone(ship, zone, type, id) if id > 0 then levelgen:globalMsg("out" .. id) end end
+    )");
+    // As many triangles as the zones' corners leave room for, every one of them over the ship.
+    const std::string triangle = " -5000 -5000 5000 -5000 0 5000";
+    std::string lines = "Script watch.levelgen\n";
+    for (S32 i = 0; i < 6600 - 2; ++i)
+        lines += "Zone" + triangle + "\n";
+    HeadlessClient& ann = joinArenaWith(lines);
+    touch(ann, {0, 0});
+    settle();
+
+    // In and out of one more zone in every tick: its zones before and now are told apart at once.
+    addLevelLine("Zone!1 -100 -100 100 -100 100 100 -100 100");
+    std::string told;
+    const auto start = std::chrono::steady_clock::now();
+    for (S32 i = 0; i < 40; ++i) {
+        place(ann, {i % 2 ? 1000.0f : 0.0f, 0});
+        tick();
+        told += i % 2 ? "out1 " : "in1 ";
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(elapsed, std::chrono::milliseconds(300) * BuildSlowness);
+    settle();
+    EXPECT_EQ(heard(ann), told) << log().text();
 }
 
 TEST_F(ZonesTest, AZoneInThePlaceOfOneDestroyedIsEntered)
