@@ -7,9 +7,12 @@
 #include "vorn/game/items/test_item.h"
 #include "vorn/game/modes/soccer_ball_item.h"
 #include "vorn/game/terrain/goal_zone.h"
+#include "vorn/game/terrain/line_item.h"
 #include "vorn/game/terrain/loadout_zone.h"
 #include "vorn/game/terrain/slip_zone.h"
+#include "vorn/game/terrain/spawn.h"
 #include "vorn/game/terrain/speed_zone.h"
+#include "vorn/game/terrain/text_item.h"
 #include "vorn/game/world/zone.h"
 
 #include <chrono>
@@ -350,6 +353,44 @@ TEST_F(ZonesTest, MoversSweepOnlyAgainstTheZonesThatNoticeThem)
         EXPECT_EQ(goal->metBy(mover) > 0, meetsGoal);
         EXPECT_EQ(loadout->metBy(mover) > 0, meetsLoadout);
     }
+}
+
+/// An object that keeps count of the movers' sweeps that have asked for its outline.
+template <typename Base>
+class CountedInert : public Base
+{
+public:
+    using Base::Base;
+    const Vector<Point>* getCollisionPoly() const override
+    {
+        ++mAsked;
+        return Base::getCollisionPoly();
+    }
+    S32 asked() const { return mAsked; }
+
+private:
+    mutable S32 mAsked = 0;
+};
+
+TEST_F(ZonesTest, MoversSweepPastLinesTextAndSpawns)
+{
+    HeadlessClient& ann = joinArenaWith("TestItem 250 300\n");
+    const auto add = [&](auto* object, const Vector<Point>& geom) {
+        object->setGeom(geom);
+        object->addToGame(&server(), server().getGameObjDatabase());
+        return object;
+    };
+    const Vector<Point> across{{100, -400}, {400, 400}};
+    const auto* line = add(new CountedInert<LineItem>, across);
+    const auto* text = add(new CountedInert<TextItem>, across);
+    const auto* spawn = add(new CountedInert<Spawn>, {{250, 0}});
+
+    object<TestItem>().setActualVel({0, -300});
+    flyTo(ann, {250, 0});
+
+    EXPECT_EQ(line->asked(), 0);
+    EXPECT_EQ(text->asked(), 0);
+    EXPECT_EQ(spawn->asked(), 0);
 }
 
 /// Squares of four corners along a row, each line starting with that word.
