@@ -1,4 +1,3 @@
-#include "support/core/build_speed.h"
 #include "support/core/shapes.h"
 #include "support/game/game_fixture.h"
 #include "support/qor/hex.h"
@@ -192,24 +191,30 @@ TEST_F(ZonesTest, AShipInThousandsOfZonesTellsEveryTickOfItsZonesAtOnce)
     // As many triangles as the zones' corners leave room for, every one of them over the ship.
     const std::string triangle = " -5000 -5000 5000 -5000 0 5000";
     std::string lines = "Script watch.levelgen\n";
-    for (S32 i = 0; i < 6600 - 2; ++i)
+    for (S32 i = 0; i < Zone::MaxCornersInGame / Zone::LeastCornersCounted - 1; ++i)
         lines += "Zone" + triangle + "\n";
     HeadlessClient& ann = joinArenaWith(lines);
-    touch(ann, {0, 0});
-    settle();
-
-    // In and out of one more zone in every tick: its zones before and now are told apart at once.
     addLevelLine("Zone!1 -100 -100 100 -100 100 100 -100 100");
-    std::string told;
-    const auto start = std::chrono::steady_clock::now();
-    for (S32 i = 0; i < 40; ++i) {
-        place(ann, {i % 2 ? 1000.0f : 0.0f, 0});
-        tick();
-        told += i % 2 ? "out1 " : "in1 ";
-    }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(elapsed, std::chrono::milliseconds(300) * BuildSlowness);
+    touch(ann, {1000, 0});
+
+    // Ticks in which the ship stays in the same zones, and as many in which it goes in and out of one more: each
+    // tick's zones before and now are told apart at about the cost of finding them.
+    const auto timeTicks = [&](bool moving) {
+        const auto start = std::chrono::steady_clock::now();
+        for (S32 i = 0; i < 300; ++i) {
+            place(ann, {moving && i % 2 == 0 ? 0.0f : 1000.0f, 0});
+            tick();
+        }
+        return std::chrono::steady_clock::now() - start;
+    };
+    const auto still = timeTicks(false);
+    const auto moving = timeTicks(true);
+    EXPECT_LT(moving, 5 * still) << std::chrono::duration<double>(moving).count() << " s where "
+                                 << std::chrono::duration<double>(still).count() << " s";
     settle();
+    std::string told;
+    for (S32 i = 0; i < 150; ++i)
+        told += "in1 out1 ";
     EXPECT_EQ(heard(ann), told) << log().text();
 }
 
@@ -414,7 +419,12 @@ std::string arrows(S32 count)
 
 TEST_F(ZonesTest, ALevelBeyondWhatItsZonesMayCostIsRefused)
 {
-    const std::string zones = squares("Zone", static_cast<S32>(Zone::MaxCornersInGame / 4) - 1);
+    // Each of these squares counts for the least that a zone counts for.
+    const std::string zones = squares("Zone", static_cast<S32>(Zone::MaxCornersInGame / Zone::LeastCornersCounted) - 1);
+    std::string seventeenCorners;
+    for (S32 i = 0; i < 17; ++i)
+        seventeenCorners +=
+            " " + std::to_string(100 * std::cos(i * 0.3f)) + " " + std::to_string(100 * std::sin(i * 0.3f));
     const std::string tooManyCorners = "The zones would have more than 20000 corners in all";
     const std::string tooManyArrows = "The level would have more than 1000 speed zones";
     const struct
@@ -423,8 +433,10 @@ TEST_F(ZonesTest, ALevelBeyondWhatItsZonesMayCostIsRefused)
         std::string refusal;
     } cases[] = {
         {zones + "Zone 0 0 1 0 1 1 0 1\n", ""},
-        {zones + "GoalZone 0 0 0 1 0 1 1 0 1 0 2\n", tooManyCorners},  // every kind counts, and one corner more
-        {zones + "SlipZone 0.5 0 0 1 0 1 1 0 1 0 2\n", tooManyCorners},
+        {zones + "Zone 0 0 1 0 0 1\n", ""},
+        {zones + "GoalZone 0" + seventeenCorners + "\n", tooManyCorners},  // every kind counts, and one corner more
+        {zones + "SlipZone 0.5" + seventeenCorners + "\n", tooManyCorners},
+        {zones + "Zone 0 0 1 0 0 1\nZone 0 0 1 0 0 1\n", tooManyCorners},  // a triangle counts as the least
         {arrows(SpeedZone::MaxInGame), ""},
         {arrows(SpeedZone::MaxInGame + 1), tooManyArrows},
     };
@@ -459,7 +471,7 @@ TEST_F(ZonesTest, AScriptsZonesStopAtTheCornersThatTheGameMayHold)
             local zone = Zone.new(circle(4))
             qb:addItem(zone)
             logprint(tostring(pcall(function() zone:setGeom(big) end)))
-            logprint(tostring(pcall(function() zone:setGeom(circle(96)) end)))
+            logprint(tostring(pcall(function() zone:setGeom(circle(84)) end)))
             local arrows = 0
             while pcall(function() qb:addItem(SpeedZone.new(point.new(0, 0), point.new(1, 0))) end) do
                 arrows = arrows + 1
