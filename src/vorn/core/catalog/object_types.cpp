@@ -195,14 +195,20 @@ bool isMountableItemType(U8 type)
     return isOneOf<ResourceItemTypeNumber, FlagTypeNumber>(type);
 }
 
+bool isInertType(U8 type)
+{
+    return isOneOf<LineTypeNumber, TextItemTypeNumber, ShipSpawnTypeNumber, FlagSpawnTypeNumber,
+                   AsteroidSpawnTypeNumber>(type);
+}
+
 bool isShipContactType(U8 type)
 {
-    return !isOneOf<SlipZoneTypeNumber, ZoneTypeNumber>(type);
+    return !isOneOf<SlipZoneTypeNumber, ZoneTypeNumber>(type) && !isInertType(type);
 }
 
 bool isItemContactType(U8 type)
 {
-    return !isZoneType(type) && type != SpeedZoneTypeNumber;
+    return !isZoneType(type) && type != SpeedZoneTypeNumber && !isInertType(type);
 }
 
 bool isAnyObjectType(U8)

@@ -108,8 +108,11 @@ bool isZoneType(U8 type);
 bool isSeekerTargetType(U8 type);
 /// What a ship can carry.
 bool isMountableItemType(U8 type);
-/// What a ship may touch as it moves: all but the zones that notice no mover, which would cost each of its sweeps
-/// a test of their outlines for nothing.
+/// What has no outline for a mover to meet and takes no note of one: lines, text and spawn points. A mover's sweep
+/// leaves them out, so that thousands of them in its way cost it nothing.
+bool isInertType(U8 type);
+/// What a ship may touch as it moves: all but the inert objects and the zones that notice no mover, which would cost
+/// each of its sweeps a test of their outlines for nothing.
 bool isShipContactType(U8 type);
 /// What a loose item or a shot may touch as it moves: nor do the zones and speed zones, which notice only ships.
 bool isItemContactType(U8 type);

@@ -124,7 +124,8 @@ std::string findZoneRefusal(const Game& game, const GridDatabase& database, cons
     if (type == SpeedZoneTypeNumber)
         return SpeedZone::findExcess(database, 1);
     if (isZoneType(type))
-        return Zone::findCornerExcess(database, static_cast<const Zone&>(object).getOutline()->size());
+        return Zone::findCornerExcess(database,
+                                      Zone::countedCorners(static_cast<const Zone&>(object).getOutline()->size()));
     return {};
 }
 

@@ -12,6 +12,8 @@
 #include "vorn/game/world/mountable_item.h"
 #include "vorn/game/world/zone.h"
 
+#include <algorithm>
+
 namespace Vorn {
 namespace {
 
@@ -226,11 +228,23 @@ void Ship::checkForZones()
     const ZoneList current = watchAll(inside);
     const ZoneList previous = std::exchange(mZonesInside, current);
 
+    // A ship may be in thousands of zones, so each list is looked up in the other sorted, not walked for every zone.
+    const auto sorted = [](const ZoneList& zones) {
+        Vector<const Zone*> addresses;
+        addresses.reserve(zones.size());
+        for (const SafePtr<Zone>& zone : zones)
+            addresses.push_back(zone.get());
+        std::ranges::sort(addresses);
+        return addresses;
+    };
+    const Vector<const Zone*> wasInside = sorted(previous);
+    const Vector<const Zone*> isInside = sorted(current);
+
     for (Zone* zone : current)
-        if (zone && !previous.contains(zone))
+        if (zone && !std::ranges::binary_search(wasInside, zone))
             EventManager::get()->fireEvent(EventType::ShipEnteredZone, this, zone);
     for (Zone* zone : previous)
-        if (zone && !current.contains(zone))
+        if (zone && !std::ranges::binary_search(isInside, zone))
             EventManager::get()->fireEvent(EventType::ShipLeftZone, this, zone);
 }
 

@@ -15,30 +15,53 @@ Rect vacantExtent()
 
 }  // namespace
 
-GridBucket::Entry& GridBucket::entryOf(const DatabaseObject* object, U16 slot)
+U32 GridBucket::shelfOf(U8 type)
 {
-    const U32 index = object->bucketEntry(slot);
-    countBookkeepingSteps(1);
-    QOR_ASSERT(index < static_cast<U32>(mEntries.size()) && mEntries[static_cast<S32>(index)].object == object,
-               "The object is not in this bucket");
-    return mEntries[static_cast<S32>(index)];
+    if (isZoneType(type))
+        return 1;
+    if (isInertType(type))
+        return 2;
+    return 0;
 }
 
-void GridBucket::noteTypes()
+S32 GridBucket::getEntryCount() const
 {
-    mTypes = 0;
-    for (const Entry& entry : mEntries)
+    S32 count = 0;
+    for (const Shelf& shelf : mShelves)
+        count += shelf.entries.size();
+    return count;
+}
+
+GridBucket::Entry& GridBucket::entryOf(const DatabaseObject* object, U16 slot)
+{
+    const U32 code = object->bucketEntry(slot);
+    const U32 shelf = code >> ShelfShift;
+    const U32 index = code & IndexMask;
+    countBookkeepingSteps(1);
+    QOR_ASSERT(shelf < ShelfCount, "The object is not in this bucket");
+    Vector<Entry>& entries = mShelves[shelf].entries;
+    QOR_ASSERT(index < static_cast<U32>(entries.size()) && entries[static_cast<S32>(index)].object == object,
+               "The object is not in this bucket");
+    return entries[static_cast<S32>(index)];
+}
+
+void GridBucket::Shelf::noteTypes()
+{
+    types = 0;
+    for (const Entry& entry : entries)
         if (entry.object)
-            mTypes |= maskOf(entry.type);
+            types |= maskOf(entry.type);
 }
 
 void GridBucket::add(DatabaseObject* object, const Rect& extent, U16 slot)
 {
     const U8 type = object->getObjectTypeNumber();
     QOR_ASSERT(type < TypeLimit, "A database cannot hold this type number");
-    object->setBucketEntry(slot, static_cast<U32>(mEntries.size()));
-    mEntries.push_back({object, extent, slot, type});
-    mTypes |= maskOf(type);
+    const U32 shelfIndex = shelfOf(type);
+    Shelf& shelf = mShelves[shelfIndex];
+    object->setBucketEntry(slot, shelfIndex << ShelfShift | static_cast<U32>(shelf.entries.size()));
+    shelf.entries.push_back({object, extent, slot, type});
+    shelf.types |= maskOf(type);
 }
 
 void GridBucket::remove(const DatabaseObject* object, U16 slot)
@@ -46,35 +69,37 @@ void GridBucket::remove(const DatabaseObject* object, U16 slot)
     Entry& entry = entryOf(object, slot);
     entry.object = nullptr;
     entry.extent = vacantExtent();
-    ++mVacant;
-    dropTrailingVacancies();
-    if (mVacant * 2 > mEntries.size())
-        closeUp();
+    const U32 shelfIndex = object->bucketEntry(slot) >> ShelfShift;
+    Shelf& shelf = mShelves[shelfIndex];
+    ++shelf.vacant;
+    shelf.dropTrailingVacancies();
+    if (shelf.vacant * 2 > shelf.entries.size())
+        shelf.closeUp(shelfIndex);
 }
 
-void GridBucket::dropTrailingVacancies()
+void GridBucket::Shelf::dropTrailingVacancies()
 {
-    while (!mEntries.empty() && !mEntries.back().object) {
+    while (!entries.empty() && !entries.back().object) {
         countBookkeepingSteps(1);
-        mEntries.pop_back();
-        --mVacant;
+        entries.pop_back();
+        --vacant;
     }
-    if (mEntries.empty())
-        mTypes = 0;
+    if (entries.empty())
+        types = 0;
 }
 
-void GridBucket::closeUp()
+void GridBucket::Shelf::closeUp(U32 shelfIndex)
 {
-    countBookkeepingSteps(static_cast<U64>(mEntries.size()));
+    countBookkeepingSteps(static_cast<U64>(entries.size()));
     S32 kept = 0;
-    for (const Entry& entry : mEntries) {
+    for (const Entry& entry : entries) {
         if (!entry.object)
             continue;
-        entry.object->setBucketEntry(entry.slot, static_cast<U32>(kept));
-        mEntries[kept++] = entry;
+        entry.object->setBucketEntry(entry.slot, shelfIndex << ShelfShift | static_cast<U32>(kept));
+        entries[kept++] = entry;
     }
-    mEntries.resize(kept);
-    mVacant = 0;
+    entries.resize(kept);
+    vacant = 0;
     noteTypes();
 }
 
@@ -85,17 +110,20 @@ void GridBucket::setExtent(const DatabaseObject* object, U16 slot, const Rect& e
 
 void GridBucket::retype(const DatabaseObject* object, U16 slot)
 {
+    // The entry stays on its shelf, which may hold any type: the shelves only spare searches what they never want.
     const U8 type = object->getObjectTypeNumber();
     QOR_ASSERT(type < TypeLimit, "A database cannot hold this type number");
     entryOf(object, slot).type = type;
-    mTypes |= maskOf(type);
+    mShelves[object->bucketEntry(slot) >> ShelfShift].types |= maskOf(type);
 }
 
 void GridBucket::clear()
 {
-    mEntries.clear();
-    mVacant = 0;
-    mTypes = 0;
+    for (Shelf& shelf : mShelves) {
+        shelf.entries.clear();
+        shelf.vacant = 0;
+        shelf.types = 0;
+    }
 }
 
 }  // namespace Vorn

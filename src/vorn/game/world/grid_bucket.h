@@ -2,6 +2,7 @@
 
 #include "vorn/game/world/database_object.h"
 
+#include <array>
 #include <limits>
 
 namespace Vorn {
@@ -10,9 +11,14 @@ namespace Vorn {
 /// and extent, so that a search tests the objects it passes over without reading them, and the bucket knows which
 /// types it may hold, so that a search skips a bucket that holds none of those it wants.
 ///
+/// The entries stand on shelves by the type that an object came with: the zones on one, the lines, text and spawn
+/// points on another, and all else on a third. Most searches, those of the movers, the shots and the walls, want
+/// nothing of the first two, and so never pass over the thousands of zones or lines that a level may lay over a
+/// whole arena. A search meets the objects of a shelf newest first, and the shelves one after the other.
+///
 /// An object keeps the index of its entry in each of its buckets, so that finding it costs the same however many
-/// share the bucket. A removed object leaves a vacant entry, which no search wants, and the entries close up, in
-/// their order, once the vacant ones outnumber the others; so a search meets the objects in the order they came.
+/// share the bucket. A removed object leaves a vacant entry, which no search wants, and a shelf's entries close up,
+/// in their order, once the vacant ones outnumber the others; so a search meets them in the order they came.
 class GridBucket
 {
 public:
@@ -31,8 +37,8 @@ public:
     void retype(const DatabaseObject* object, U16 slot);
     void clear();
 
-    /// Entries, vacant ones included: what a search of the bucket passes over.
-    S32 getEntryCount() const { return mEntries.size(); }
+    /// Entries, vacant ones included: what a search of the whole bucket passes over.
+    S32 getEntryCount() const;
 
     /// The entries and list places that the databases' bookkeeping has stepped over or moved, so that a test or a
     /// benchmark can weigh it without a clock.
@@ -56,31 +62,52 @@ private:
         U8 type;
     };
 
+    struct Shelf
+    {
+        Vector<Entry> entries;
+        S32 vacant = 0;
+        TypeMask types = 0;  ///< those of the entries, and of some that have left since the entries last closed up
+
+        template <typename Visit>
+        void visitNewestFirst(TypeMask wantedTypes, const Rect& area, Visit visit) const;
+        void dropTrailingVacancies();
+        void closeUp(U32 shelfIndex);
+        void noteTypes();
+    };
+
+    static constexpr S32 ShelfCount = 3;
+    /// An object's entry index names its shelf in its top bits.
+    static constexpr U32 ShelfShift = 30;
+    static constexpr U32 IndexMask = (U32{1} << ShelfShift) - 1;
+
+    static U32 shelfOf(U8 type);
     Entry& entryOf(const DatabaseObject* object, U16 slot);
-    void dropTrailingVacancies();
-    void closeUp();
-    void noteTypes();
 
     static inline U64 sBookkeepingSteps = 0;
 
-    Vector<Entry> mEntries;
-    S32 mVacant = 0;
-    TypeMask mTypes = 0;  ///< those of the entries, and of some that have left since the entries last closed up
+    std::array<Shelf, ShelfCount> mShelves;
 };
 
 template <typename Visit>
 void GridBucket::visitNewestFirst(TypeMask types, const Rect& area, Visit visit) const
 {
-    if ((types & mTypes) == 0)
+    for (const Shelf& shelf : mShelves)
+        shelf.visitNewestFirst(types, area, visit);
+}
+
+template <typename Visit>
+void GridBucket::Shelf::visitNewestFirst(TypeMask wantedTypes, const Rect& area, Visit visit) const
+{
+    if ((wantedTypes & types) == 0)
         return;
 
     // Most entries fail, and in no foreseeable way, so every test is made, without branches: `Rect::intersects`
     // with the stored type's bit. The copy of the area stays in registers while `visit` writes to memory.
     const Rect wanted = area;
-    for (const Entry* entry = mEntries.end(); entry != mEntries.begin();) {
+    for (const Entry* entry = entries.end(); entry != entries.begin();) {
         --entry;
         const Rect& extent = entry->extent;
-        const bool isWanted = ((types >> entry->type & 1) != 0) & (wanted.max.x > extent.min.x) &
+        const bool isWanted = ((wantedTypes >> entry->type & 1) != 0) & (wanted.max.x > extent.min.x) &
                               (wanted.max.y > extent.min.y) & (wanted.min.x < extent.max.x) &
                               (wanted.min.y < extent.max.y);
         if (isWanted)

@@ -71,7 +71,7 @@ void Zone::setGeomFromLua(lua_State* L, S32 index)
 {
     const GridDatabase* database = getDatabase();
     if (database && getGame() && getGame()->isServer()) {
-        const S64 growth = static_cast<S64>(getFinitePoints(L, index).size()) - getOutline()->size();
+        const S64 growth = countedCorners(getFinitePoints(L, index).size()) - countedCorners(getOutline()->size());
         if (const std::string excess = findCornerExcess(*database, growth); !excess.empty()) {
             // An error that the script can catch, and the zone stays as it was.
             luaL_where(L, 1);

@@ -32,7 +32,7 @@ S64 Zone::countCorners(const GridDatabase& database)
     database.findObjects(isZoneType, zones);
     S64 corners = 0;
     for (const DatabaseObject* zone : zones)
-        corners += static_cast<const Zone*>(zone)->getOutline()->size();
+        corners += countedCorners(static_cast<const Zone*>(zone)->getOutline()->size());
     return corners;
 }
 

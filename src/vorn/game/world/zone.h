@@ -2,6 +2,8 @@
 
 #include "vorn/game/world/polygon_object.h"
 
+#include <algorithm>
+
 namespace Vorn {
 
 class GridDatabase;
@@ -17,13 +19,18 @@ public:
     /// ship's tick pays for the corners of all the zones piled where it flies. A server's zones of every kind may
     /// have this many in all, whoever makes them: a level beyond is refused, and a script's zone beyond is not added.
     static constexpr S64 MaxCornersInGame = 20'000;
+    /// Each zone costs a ship a search, a test and a sweep of its own besides those of its corners, so it counts as
+    /// this many corners at least: thousands of triangles cost more than a few hundred zones of as many corners.
+    static constexpr S64 LeastCornersCounted = 16;
 
     Zone();
     Zone* clone() const override;
 
-    /// The corners of the zones of every kind in that database.
+    /// What a zone of that many corners counts for.
+    static S64 countedCorners(S64 corners) { return std::max(corners, LeastCornersCounted); }
+    /// The corners of the zones of every kind in that database, each zone counted for at least the least.
     static S64 countCorners(const GridDatabase& database);
-    /// Empty when zones of `added` more corners fit into the game of that database; else why not.
+    /// Empty when zones that count for `added` more corners fit into the game of that database; else why not.
     static std::string findCornerExcess(const GridDatabase& database, S64 added);
 
     bool containsPoint(const Point& point) const;

@@ -2,14 +2,19 @@
 #include "support/game/game_fixture.h"
 #include "support/qor/hex.h"
 #include "vorn/core/base/math_utils.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/game/items/test_item.h"
 #include "vorn/game/modes/soccer_ball_item.h"
 #include "vorn/game/terrain/goal_zone.h"
+#include "vorn/game/terrain/line_item.h"
 #include "vorn/game/terrain/loadout_zone.h"
 #include "vorn/game/terrain/slip_zone.h"
+#include "vorn/game/terrain/spawn.h"
 #include "vorn/game/terrain/speed_zone.h"
+#include "vorn/game/terrain/text_item.h"
 #include "vorn/game/world/zone.h"
 
+#include <chrono>
 #include <map>
 
 namespace Vorn::Test {
@@ -176,6 +181,43 @@ TEST_F(ZonesTest, ScriptsHearOnceOfEachZoneEnteredAndLeft)
     EXPECT_EQ(heard(ann), "in1 in2 out1 in1 out2 out1 in1 ") << log().text();
 }
 
+TEST_F(ZonesTest, AShipInThousandsOfZonesTellsEveryTickOfItsZonesAtOnce)
+{
+    folder().write("levels/watch.levelgen", R"(
+        function main() qb:subscribe(Event.ShipEnteredZone) qb:subscribe(Event.ShipLeftZone) end
+        function onShipEnteredZone(ship, zone, type, id) if id > 0 then levelgen:globalMsg("in" .. id) end end
+        function onShipLeftZone(ship, zone, type, id) if id > 0 then levelgen:globalMsg("out" .. id) end end
+    )");
+    // As many triangles as the zones' corners leave room for, every one of them over the ship.
+    const std::string triangle = " -5000 -5000 5000 -5000 0 5000";
+    std::string lines = "Script watch.levelgen\n";
+    for (S32 i = 0; i < Zone::MaxCornersInGame / Zone::LeastCornersCounted - 1; ++i)
+        lines += "Zone" + triangle + "\n";
+    HeadlessClient& ann = joinArenaWith(lines);
+    addLevelLine("Zone!1 -100 -100 100 -100 100 100 -100 100");
+    touch(ann, {1000, 0});
+
+    // Ticks in which the ship stays in the same zones, and as many in which it goes in and out of one more: each
+    // tick's zones before and now are told apart at about the cost of finding them.
+    const auto timeTicks = [&](bool moving) {
+        const auto start = std::chrono::steady_clock::now();
+        for (S32 i = 0; i < 300; ++i) {
+            place(ann, {moving && i % 2 == 0 ? 0.0f : 1000.0f, 0});
+            tick();
+        }
+        return std::chrono::steady_clock::now() - start;
+    };
+    const auto still = timeTicks(false);
+    const auto moving = timeTicks(true);
+    EXPECT_LT(moving, 5 * still) << std::chrono::duration<double>(moving).count() << " s where "
+                                 << std::chrono::duration<double>(still).count() << " s";
+    settle();
+    std::string told;
+    for (S32 i = 0; i < 150; ++i)
+        told += "in1 out1 ";
+    EXPECT_EQ(heard(ann), told) << log().text();
+}
+
 TEST_F(ZonesTest, AZoneInThePlaceOfOneDestroyedIsEntered)
 {
     folder().write("levels/watch.levelgen", R"(
@@ -318,6 +360,44 @@ TEST_F(ZonesTest, MoversSweepOnlyAgainstTheZonesThatNoticeThem)
     }
 }
 
+/// An object that keeps count of the movers' sweeps that have asked for its outline.
+template <typename Base>
+class CountedInert : public Base
+{
+public:
+    using Base::Base;
+    const Vector<Point>* getCollisionPoly() const override
+    {
+        ++mAsked;
+        return Base::getCollisionPoly();
+    }
+    S32 asked() const { return mAsked; }
+
+private:
+    mutable S32 mAsked = 0;
+};
+
+TEST_F(ZonesTest, MoversSweepPastLinesTextAndSpawns)
+{
+    HeadlessClient& ann = joinArenaWith("TestItem 250 300\n");
+    const auto add = [&](auto* object, const Vector<Point>& geom) {
+        object->setGeom(geom);
+        object->addToGame(&server(), server().getGameObjDatabase());
+        return object;
+    };
+    const Vector<Point> across{{100, -400}, {400, 400}};
+    const auto* line = add(new CountedInert<LineItem>, across);
+    const auto* text = add(new CountedInert<TextItem>, across);
+    const auto* spawn = add(new CountedInert<Spawn>, {{250, 0}});
+
+    object<TestItem>().setActualVel({0, -300});
+    flyTo(ann, {250, 0});
+
+    EXPECT_EQ(line->asked(), 0);
+    EXPECT_EQ(text->asked(), 0);
+    EXPECT_EQ(spawn->asked(), 0);
+}
+
 /// Squares of four corners along a row, each line starting with that word.
 std::string squares(const std::string& keyword, S32 count)
 {
@@ -339,7 +419,12 @@ std::string arrows(S32 count)
 
 TEST_F(ZonesTest, ALevelBeyondWhatItsZonesMayCostIsRefused)
 {
-    const std::string zones = squares("Zone", static_cast<S32>(Zone::MaxCornersInGame / 4) - 1);
+    // Each of these squares counts for the least that a zone counts for.
+    const std::string zones = squares("Zone", static_cast<S32>(Zone::MaxCornersInGame / Zone::LeastCornersCounted) - 1);
+    std::string seventeenCorners;
+    for (S32 i = 0; i < 17; ++i)
+        seventeenCorners +=
+            " " + std::to_string(100 * std::cos(i * 0.3f)) + " " + std::to_string(100 * std::sin(i * 0.3f));
     const std::string tooManyCorners = "The zones would have more than 20000 corners in all";
     const std::string tooManyArrows = "The level would have more than 1000 speed zones";
     const struct
@@ -348,8 +433,10 @@ TEST_F(ZonesTest, ALevelBeyondWhatItsZonesMayCostIsRefused)
         std::string refusal;
     } cases[] = {
         {zones + "Zone 0 0 1 0 1 1 0 1\n", ""},
-        {zones + "GoalZone 0 0 0 1 0 1 1 0 1 0 2\n", tooManyCorners},  // every kind counts, and one corner more
-        {zones + "SlipZone 0.5 0 0 1 0 1 1 0 1 0 2\n", tooManyCorners},
+        {zones + "Zone 0 0 1 0 0 1\n", ""},
+        {zones + "GoalZone 0" + seventeenCorners + "\n", tooManyCorners},  // every kind counts, and one corner more
+        {zones + "SlipZone 0.5" + seventeenCorners + "\n", tooManyCorners},
+        {zones + "Zone 0 0 1 0 0 1\nZone 0 0 1 0 0 1\n", tooManyCorners},  // a triangle counts as the least
         {arrows(SpeedZone::MaxInGame), ""},
         {arrows(SpeedZone::MaxInGame + 1), tooManyArrows},
     };
@@ -384,7 +471,7 @@ TEST_F(ZonesTest, AScriptsZonesStopAtTheCornersThatTheGameMayHold)
             local zone = Zone.new(circle(4))
             qb:addItem(zone)
             logprint(tostring(pcall(function() zone:setGeom(big) end)))
-            logprint(tostring(pcall(function() zone:setGeom(circle(96)) end)))
+            logprint(tostring(pcall(function() zone:setGeom(circle(84)) end)))
             local arrows = 0
             while pcall(function() qb:addItem(SpeedZone.new(point.new(0, 0), point.new(1, 0))) end) do
                 arrows = arrows + 1

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
 #include <random>
 
 namespace Vorn {
@@ -533,6 +534,37 @@ TEST_F(GridDatabaseTest, SearchesReachTheEdgesOfCellsAndOfTheirRange)
 
 /// Discs stacked on the points of a coarse lattice, so that a ray often meets several at the same time, against the
 /// first of the area search's list that it meets soonest.
+/// Lines and zones that lie over every bucket cost a search that wants neither nothing: they stand apart.
+TEST_F(GridDatabaseTest, SearchesForOtherTypesPassOverNoLinesOrZones)
+{
+    const auto searchWalls = [](const GridDatabase& objects) {
+        const auto start = std::chrono::steady_clock::now();
+        S32 found = 0;
+        for (S32 i = 0; i < 100000; ++i) {
+            const Point at(static_cast<F32>(i % 4096), static_cast<F32>(i / 16 % 4096));
+            found += objects.query(isWallType, Rect(at, 20)).size();
+            F32 time = 0;
+            Point normal;
+            found += objects.findObjectLOS(isWallType, ActualState, at, at + Point(300, 0), time, normal) ? 1 : 0;
+        }
+        return std::pair(std::chrono::steady_clock::now() - start, found);
+    };
+    add({100, 100}, 10, BarrierTypeNumber);
+    const auto [plainTime, plainFound] = searchWalls(database);
+
+    for (S32 i = 0; i < 5000; ++i) {
+        add({0, 0}, 5000, LineTypeNumber);
+        add({0, 0}, 5000, ZoneTypeNumber);
+    }
+    const auto [crowdedTime, crowdedFound] = searchWalls(database);
+
+    EXPECT_EQ(crowdedFound, plainFound);
+    EXPECT_EQ(database.query(isZoneType, Rect({2000, 2000}, 1)).size(), 5000);
+    EXPECT_EQ(in(Rect({2000, 2000}, 1)).size(), 10000);
+    EXPECT_LT(crowdedTime, 2 * plainTime) << std::chrono::duration<double>(crowdedTime).count() << " s where "
+                                          << std::chrono::duration<double>(plainTime).count() << " s";
+}
+
 TEST_F(GridDatabaseTest, RayStopsAtTheFirstListedOfThoseItMeetsSoonest)
 {
     std::mt19937 random(5);
