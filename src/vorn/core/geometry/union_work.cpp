@@ -528,7 +528,11 @@ UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons)
                            atOnce);
 }
 
-UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups)
+namespace {
+
+/// The bound in the groups given, with the bound of the sweep of all at once where it is known.
+UnionWork boundInGroups(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups,
+                        const std::optional<SweepAtOnce>& atOnce)
 {
     constexpr S32 MostCountedOneByOne = 16;
     constexpr S64 MostPairsVisited = 1'000'000;
@@ -541,9 +545,20 @@ UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vec
     };
 
     UnionWork work;
-    for (const Vector<S32>& group : groups)
-        work.sweep = std::min(Unbounded, work.sweep + std::min(Unbounded, boundSweep(polygons, group, work.widest)));
-    boundSweep(polygons, allOf(polygons), work.widestAtOnce);
+    const bool allInOne = groups.size() == 1 && groups[0].size() == polygons.size();
+    if (allInOne && atOnce) {
+        work.sweep = std::min(Unbounded, atOnce->sweep);
+        work.widest = atOnce->widest;
+    } else
+        for (const Vector<S32>& group : groups)
+            work.sweep =
+                std::min(Unbounded, work.sweep + std::min(Unbounded, boundSweep(polygons, group, work.widest)));
+    if (allInOne)
+        work.widestAtOnce = work.widest;
+    else if (atOnce)
+        work.widestAtOnce = atOnce->widest;
+    else
+        boundSweep(polygons, allOf(polygons), work.widestAtOnce);
 
     // The pairs of each outline's own edges whose boxes overlap, counted one by one where it is small.
     std::vector<Rect> boxes;
@@ -612,13 +627,21 @@ UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vec
     return work;
 }
 
+}  // namespace
+
+UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups)
+{
+    return boundInGroups(polygons, groups, std::nullopt);
+}
+
 UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons)
 {
     // United at once only where the sweep of all is quick, and then no more than that; else in the groups that meet.
-    S64 widest = 0;
-    if (boundSweep(polygons, allOf(polygons), widest) <= QuickUnionSweep)
-        return boundUnionWork(polygons, {allOf(polygons)});
-    UnionWork work = boundUnionWork(polygons, findGroupsThatMeet(polygons));
+    SweepAtOnce atOnce{};
+    atOnce.sweep = boundSweep(polygons, allOf(polygons), atOnce.widest);
+    if (atOnce.sweep <= QuickUnionSweep)
+        return boundInGroups(polygons, {allOf(polygons)}, atOnce);
+    UnionWork work = boundInGroups(polygons, findGroupsThatMeet(polygons), atOnce);
     work.sweep = std::max(work.sweep, QuickUnionSweep);
     work.widest = work.widestAtOnce;
     return work;
