@@ -490,20 +490,20 @@ struct SweepAtOnce
     S64 widest;
 };
 
-UnionWork measureInGroups(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups,
-                          const std::optional<SweepAtOnce>& atOnce)
+/// The sweeps of the groups, added by `add`, and the widest rows in a group and at once, by `sweepOf` (a measure or a
+/// bound); what is known of the sweep of all at once is not worked out again.
+template <typename SweepOf, typename Add>
+void sweepInGroups(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups,
+                   const std::optional<SweepAtOnce>& atOnce, SweepOf sweepOf, Add add, UnionWork& work)
 {
-    UnionWork work;
-    for (const Vector<Point>& polygon : polygons)
-        work.corners += polygon.size();
     const bool allInOne = groups.size() == 1 && groups[0].size() == polygons.size();
     if (allInOne && atOnce) {
-        work.sweep = atOnce->sweep;
+        work.sweep = add(0, atOnce->sweep);
         work.widest = atOnce->widest;
     } else
         for (const Vector<S32>& group : groups) {
             S64 widest = 0;
-            work.sweep += measureSweep(polygons, group, widest);
+            work.sweep = add(work.sweep, sweepOf(polygons, group, widest));
             work.widest = std::max(work.widest, widest);
         }
     if (allInOne)
@@ -511,7 +511,16 @@ UnionWork measureInGroups(const Vector<Vector<Point>>& polygons, const Vector<Ve
     else if (atOnce)
         work.widestAtOnce = atOnce->widest;
     else
-        measureSweep(polygons, allOf(polygons), work.widestAtOnce);
+        sweepOf(polygons, allOf(polygons), work.widestAtOnce);
+}
+
+UnionWork measureInGroups(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups,
+                          const std::optional<SweepAtOnce>& atOnce)
+{
+    UnionWork work;
+    for (const Vector<Point>& polygon : polygons)
+        work.corners += polygon.size();
+    sweepInGroups(polygons, groups, atOnce, measureSweep, std::plus<S64>(), work);
     work.crossings = measureCrossings(polygons);
     return work;
 }
@@ -545,20 +554,9 @@ UnionWork boundInGroups(const Vector<Vector<Point>>& polygons, const Vector<Vect
     };
 
     UnionWork work;
-    const bool allInOne = groups.size() == 1 && groups[0].size() == polygons.size();
-    if (allInOne && atOnce) {
-        work.sweep = std::min(Unbounded, atOnce->sweep);
-        work.widest = atOnce->widest;
-    } else
-        for (const Vector<S32>& group : groups)
-            work.sweep =
-                std::min(Unbounded, work.sweep + std::min(Unbounded, boundSweep(polygons, group, work.widest)));
-    if (allInOne)
-        work.widestAtOnce = work.widest;
-    else if (atOnce)
-        work.widestAtOnce = atOnce->widest;
-    else
-        boundSweep(polygons, allOf(polygons), work.widestAtOnce);
+    sweepInGroups(
+        polygons, groups, atOnce, boundSweep,
+        [&](S64 sum, S64 sweep) { return std::min(Unbounded, sum + std::min(Unbounded, sweep)); }, work);
 
     // The pairs of each outline's own edges whose boxes overlap, counted one by one where it is small.
     std::vector<Rect> boxes;
