@@ -52,11 +52,12 @@ void weighAndJoinWalls(benchmark::State& state)
     GridDatabase zoneDatabase(false);
     Vector<BotNavMeshZone*> zones;
     for (auto _ : state) {
-        if (!server.getGameType()->findWallExcess().empty())
+        std::optional<ObstacleOutlines> weighed;
+        if (!server.getGameType()->findWallExcess(&weighed).empty())
             return state.SkipWithError("the level's walls were refused");
         Barrier::prepareRenderingGeometry(&server);
         BotNavMeshZone::buildBotMeshZones(zoneDatabase, zones, *server.getGameObjDatabase(), server.getWorldExtents(),
-                                          false);
+                                          false, weighed ? &*weighed : nullptr);
     }
     state.SetLabel(index < levels.size() ? levels[index] : "fair maze");
 }

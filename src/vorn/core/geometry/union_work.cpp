@@ -490,20 +490,20 @@ struct SweepAtOnce
     S64 widest;
 };
 
-UnionWork measureInGroups(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups,
-                          const std::optional<SweepAtOnce>& atOnce)
+/// The sweeps of the groups, added by `add`, and the widest rows in a group and at once, by `sweepOf` (a measure or a
+/// bound); what is known of the sweep of all at once is not worked out again.
+template <typename SweepOf, typename Add>
+void sweepInGroups(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups,
+                   const std::optional<SweepAtOnce>& atOnce, SweepOf sweepOf, Add add, UnionWork& work)
 {
-    UnionWork work;
-    for (const Vector<Point>& polygon : polygons)
-        work.corners += polygon.size();
     const bool allInOne = groups.size() == 1 && groups[0].size() == polygons.size();
     if (allInOne && atOnce) {
-        work.sweep = atOnce->sweep;
+        work.sweep = add(0, atOnce->sweep);
         work.widest = atOnce->widest;
     } else
         for (const Vector<S32>& group : groups) {
             S64 widest = 0;
-            work.sweep += measureSweep(polygons, group, widest);
+            work.sweep = add(work.sweep, sweepOf(polygons, group, widest));
             work.widest = std::max(work.widest, widest);
         }
     if (allInOne)
@@ -511,7 +511,16 @@ UnionWork measureInGroups(const Vector<Vector<Point>>& polygons, const Vector<Ve
     else if (atOnce)
         work.widestAtOnce = atOnce->widest;
     else
-        measureSweep(polygons, allOf(polygons), work.widestAtOnce);
+        sweepOf(polygons, allOf(polygons), work.widestAtOnce);
+}
+
+UnionWork measureInGroups(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups,
+                          const std::optional<SweepAtOnce>& atOnce)
+{
+    UnionWork work;
+    for (const Vector<Point>& polygon : polygons)
+        work.corners += polygon.size();
+    sweepInGroups(polygons, groups, atOnce, measureSweep, std::plus<S64>(), work);
     work.crossings = measureCrossings(polygons);
     return work;
 }
@@ -528,7 +537,11 @@ UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons)
                            atOnce);
 }
 
-UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups)
+namespace {
+
+/// The bound in the groups given, with the bound of the sweep of all at once where it is known.
+UnionWork boundInGroups(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups,
+                        const std::optional<SweepAtOnce>& atOnce)
 {
     constexpr S32 MostCountedOneByOne = 16;
     constexpr S64 MostPairsVisited = 1'000'000;
@@ -541,9 +554,9 @@ UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vec
     };
 
     UnionWork work;
-    for (const Vector<S32>& group : groups)
-        work.sweep = std::min(Unbounded, work.sweep + std::min(Unbounded, boundSweep(polygons, group, work.widest)));
-    boundSweep(polygons, allOf(polygons), work.widestAtOnce);
+    sweepInGroups(
+        polygons, groups, atOnce, boundSweep,
+        [&](S64 sum, S64 sweep) { return std::min(Unbounded, sum + std::min(Unbounded, sweep)); }, work);
 
     // The pairs of each outline's own edges whose boxes overlap, counted one by one where it is small.
     std::vector<Rect> boxes;
@@ -612,13 +625,21 @@ UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vec
     return work;
 }
 
+}  // namespace
+
+UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups)
+{
+    return boundInGroups(polygons, groups, std::nullopt);
+}
+
 UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons)
 {
     // United at once only where the sweep of all is quick, and then no more than that; else in the groups that meet.
-    S64 widest = 0;
-    if (boundSweep(polygons, allOf(polygons), widest) <= QuickUnionSweep)
-        return boundUnionWork(polygons, {allOf(polygons)});
-    UnionWork work = boundUnionWork(polygons, findGroupsThatMeet(polygons));
+    SweepAtOnce atOnce{};
+    atOnce.sweep = boundSweep(polygons, allOf(polygons), atOnce.widest);
+    if (atOnce.sweep <= QuickUnionSweep)
+        return boundInGroups(polygons, {allOf(polygons)}, atOnce);
+    UnionWork work = boundInGroups(polygons, findGroupsThatMeet(polygons), atOnce);
     work.sweep = std::max(work.sweep, QuickUnionSweep);
     work.widest = work.widestAtOnce;
     return work;

@@ -23,8 +23,10 @@ constexpr S64 BoundsCorners = 4;
 /// How far from a zone a teleporter's end may lie and still count as in it.
 constexpr F32 TeleporterReach = 51;
 
-bool mergeBotZoneBuffers(const GridDatabase& objects, const Rect& area, PolyTree& obstacles)
+bool mergeBotZoneBuffers(const GridDatabase& objects, const Rect& area, ObstacleOutlines* weighed, PolyTree& obstacles)
 {
+    if (weighed && weighed->areOf(objects, area))
+        return unionPolygonsToTree(weighed->uniteGroups(), obstacles);
     return unionPolygonsToTree(ObstacleOutlines::of(objects, &area).uniteGroups(), obstacles);
 }
 
@@ -154,15 +156,21 @@ void linkTeleporterBotNavMeshZones(const GridDatabase& zoneDatabase, const GridD
 
 }  // namespace
 
+Rect BotNavMeshZone::boundsOf(const Rect& worldExtents)
+{
+    Rect bounds = worldExtents;
+    bounds.expandToInt(Point(LevelMargin, LevelMargin));
+    return bounds;
+}
+
 bool BotNavMeshZone::buildBotMeshZones(GridDatabase& zoneDatabase, Zones& zones, const GridDatabase& gameObjects,
-                                       const Rect& worldExtents, bool triangulateZones)
+                                       const Rect& worldExtents, bool triangulateZones, ObstacleOutlines* weighed)
 {
     const U32 startTime = Qor::getRealMilliseconds();
     zones.clear();
     zoneDatabase.removeEverythingFromDatabase();
 
-    Rect bounds = worldExtents;
-    bounds.expandToInt(Point(LevelMargin, LevelMargin));
+    const Rect bounds = boundsOf(worldExtents);
     ConvexMesh mesh;
     if (!bounds.min.isFinite() || !bounds.max.isFinite() || !mesh.setBounds(bounds)) {
         Qor::logMessage(Qor::LogLevelError, "Level too big for zone generation! (max allowed dimension is %d)",
@@ -171,7 +179,7 @@ bool BotNavMeshZone::buildBotMeshZones(GridDatabase& zoneDatabase, Zones& zones,
     }
 
     PolyTree obstacles;
-    if (!mergeBotZoneBuffers(gameObjects, bounds, obstacles))
+    if (!mergeBotZoneBuffers(gameObjects, bounds, weighed, obstacles))
         return false;
     const U32 unitedTime = Qor::getRealMilliseconds();
 

@@ -5,6 +5,8 @@
 
 namespace Vorn {
 
+struct ObstacleOutlines;
+
 /// A one-way link from a navigation zone to another: across a shared edge, or through a teleporter.
 struct NeighboringZone
 {
@@ -28,9 +30,13 @@ public:
     static constexpr U16 NoZone = U16Max;
 
     /// Replaces the zones of `zoneDatabase` by those of the level in `gameObjects`, and lists them by id in `zones`.
-    /// Only zones that may be drawn need to be triangulated. False, with no zones, when the level defeats it.
+    /// Only zones that may be drawn need to be triangulated. False, with no zones, when the level defeats it. The
+    /// robots' outlines that the walls were weighed with serve where they are those of the obstacles in the area.
     static bool buildBotMeshZones(GridDatabase& zoneDatabase, Vector<BotNavMeshZone*>& zones,
-                                  const GridDatabase& gameObjects, const Rect& worldExtents, bool triangulateZones);
+                                  const GridDatabase& gameObjects, const Rect& worldExtents, bool triangulateZones,
+                                  ObstacleOutlines* weighed = nullptr);
+    /// The area whose free space is cut into zones: the world's extents and a margin.
+    static Rect boundsOf(const Rect& worldExtents);
 
     BotNavMeshZone(U16 zoneId, const Vector<Point>& outline, bool triangulate);
     ~BotNavMeshZone() override;

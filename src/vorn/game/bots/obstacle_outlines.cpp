@@ -6,20 +6,10 @@
 #include "vorn/game/items/engineered_item.h"
 #include "vorn/game/terrain/barrier.h"
 
+#include <algorithm>
+
 namespace Vorn {
 namespace {
-
-template <typename Obstacle>
-void addObstacles(const Vector<Obstacle*>& obstacles, Vector<Vector<Point>>& shapes, ObstacleOutlines& result)
-{
-    for (const Obstacle* obstacle : obstacles) {
-        shapes.push_back(*obstacle->getCollisionPoly());
-        Vector<Point>& outline = result.outlines.emplace_back();
-        obstacle->getBufferForBotZone(BotNavMeshZone::ObstacleBuffer, outline);
-        for (Point& corner : outline)
-            corner.set(std::floor(corner.x), std::floor(corner.y));
-    }
-}
 
 template <typename T>
 Vector<T*> find(const GridDatabase& objects, U8 type, const Rect* area)
@@ -27,31 +17,82 @@ Vector<T*> find(const GridDatabase& objects, U8 type, const Rect* area)
     return area ? objects.query<T>(type, *area) : objects.query<T>(type);
 }
 
+/// The obstacles in the order in which the robots' outlines are made of them.
+struct Found
+{
+    Vector<Barrier*> barriers;
+    Vector<EngineeredItem*> items;
+
+    Found(const GridDatabase& objects, const Rect* area)
+        : barriers(find<Barrier>(objects, BarrierTypeNumber, area)),
+          items(find<EngineeredItem>(objects, TurretTypeNumber, area))
+    {
+        items.append(find<EngineeredItem>(objects, ForceFieldProjectorTypeNumber, area));
+    }
+};
+
 }  // namespace
+
+ObstacleOutlines::Work ObstacleOutlines::work;
+
+template <typename Obstacle>
+void ObstacleOutlines::add(const Vector<Obstacle*>& obstacles)
+{
+    for (const Obstacle* obstacle : obstacles) {
+        mObstacles.push_back(obstacle);
+        mShapes.push_back(*obstacle->getCollisionPoly());
+        Vector<Point>& outline = outlines.emplace_back();
+        obstacle->getBufferForBotZone(BotNavMeshZone::ObstacleBuffer, outline);
+        for (Point& corner : outline)
+            corner.set(std::floor(corner.x), std::floor(corner.y));
+    }
+}
 
 ObstacleOutlines ObstacleOutlines::of(const Vector<Barrier*>& barriers, const Vector<EngineeredItem*>& items)
 {
     ObstacleOutlines result;
-    Vector<Vector<Point>> shapes;
-    addObstacles(barriers, shapes, result);
-    addObstacles(items, shapes, result);
+    result.add(barriers);
+    result.add(items);
+    work.grown++;
     if (!unitesQuicklyAtOnce(result.outlines))
-        result.groups = findGroupsThatMeet(shapes);
+        result.groups = findGroupsThatMeet(result.mShapes);
     return result;
 }
 
 ObstacleOutlines ObstacleOutlines::of(const GridDatabase& objects, const Rect* area)
 {
-    Vector<EngineeredItem*> items = find<EngineeredItem>(objects, TurretTypeNumber, area);
-    items.append(find<EngineeredItem>(objects, ForceFieldProjectorTypeNumber, area));
-    return of(find<Barrier>(objects, BarrierTypeNumber, area), items);
+    const Found found(objects, area);
+    ObstacleOutlines result = of(found.barriers, found.items);
+    if (area)
+        result.mArea = *area;
+    return result;
 }
 
-Vector<Vector<Point>> ObstacleOutlines::uniteGroups() const
+bool ObstacleOutlines::areOf(const GridDatabase& objects, const Rect& area) const
+{
+    if (mArea != area)
+        return false;
+    const Found found(objects, &area);
+    if (found.barriers.size() + found.items.size() != mObstacles.size())
+        return false;
+    S32 i = 0;
+    const auto same = [&](const auto* obstacle) {
+        const bool kept = mObstacles[i] == obstacle && mShapes[i] == *obstacle->getCollisionPoly();
+        i++;
+        return kept;
+    };
+    return std::all_of(found.barriers.begin(), found.barriers.end(), same) &&
+           std::all_of(found.items.begin(), found.items.end(), same);
+}
+
+const Vector<Vector<Point>>& ObstacleOutlines::uniteGroups()
 {
     if (groups.empty())
         return outlines;
-    Vector<Vector<Point>> united;
+    if (mUnited)
+        return *mUnited;
+    work.unitedInGroups++;
+    Vector<Vector<Point>>& united = mUnited.emplace();
     for (const Vector<S32>& group : groups) {
         Vector<Vector<Point>> members;
         for (const S32 member : group)

@@ -3,9 +3,13 @@
 #include "vorn/core/base/point.h"
 #include "vorn/core/base/rect.h"
 
+#include <atomic>
+#include <optional>
+
 namespace Vorn {
 
 class Barrier;
+class DatabaseObject;
 class EngineeredItem;
 class GridDatabase;
 
@@ -25,13 +29,36 @@ struct ObstacleOutlines
     static ObstacleOutlines of(const GridDatabase& objects, const Rect* area = nullptr);
 
     /// What is united into the robots' map: the united outline of each group, side by side, or where there are no
-    /// groups, the outlines themselves.
-    Vector<Vector<Point>> uniteGroups() const;
+    /// groups, the outlines themselves. The groups are united once, and kept.
+    const Vector<Vector<Point>>& uniteGroups();
+
+    /// Whether these are the outlines of what the database holds in the area, found in the same order, each obstacle
+    /// with the shape that it had: then what was grown and united of them serves the robots' map as it is. A level's
+    /// walls are weighed with the outlines that its zones are cut from, so that neither is made twice.
+    bool areOf(const GridDatabase& objects, const Rect& area) const;
 
     /// With corners on whole units.
     Vector<Vector<Point>> outlines;
     /// Of obstacles whose own shapes may meet, by their places in `outlines`; none where all are united at once.
     Vector<Vector<S32>> groups;
+
+    /// How often obstacles' outlines have been grown, and groups of them united, in this process.
+    struct Work
+    {
+        std::atomic<S64> grown = 0;
+        std::atomic<S64> unitedInGroups = 0;
+    };
+    static Work work;
+
+private:
+    /// The obstacles, their own shapes and the area searched, if one was.
+    Vector<const DatabaseObject*> mObstacles;
+    Vector<Vector<Point>> mShapes;
+    std::optional<Rect> mArea;
+    std::optional<Vector<Vector<Point>>> mUnited;
+
+    template <typename Obstacle>
+    void add(const Vector<Obstacle*>& obstacles);
 };
 
 }  // namespace Vorn

@@ -7,6 +7,7 @@
 #include "vorn/core/base/timer.h"
 #include "vorn/core/catalog/game_type_info.h"
 #include "vorn/game/bots/flight_plan_cache.h"
+#include "vorn/game/bots/obstacle_outlines.h"
 #include "vorn/game/rules/badge.h"
 #include "vorn/game/rules/client_role.h"
 #include "vorn/game/rules/game_parameter.h"
@@ -350,8 +351,9 @@ public:
     /// Empty when `addWall` would build the wall in play; else why it would leave it out. Nothing while the level
     /// loads, which is refused as a whole.
     std::string findWallRefusal(const WallRec& wall, Game* game) const;
-    /// Empty when the level's walls are within `WallLimits`, else why they are not.
-    std::string findWallExcess() const;
+    /// Empty when the level's walls are within `WallLimits`, else why they are not. The robots' outlines that they
+    /// were weighed with are kept in `robots`, for the robots' zones.
+    std::string findWallExcess(std::optional<ObstacleOutlines>* robots = nullptr) const;
     /// How many objects the server said that the level has, for the client's progress bar.
     S32 getObjectsExpected() const { return mObjectsExpected; }
 

@@ -4,6 +4,7 @@
 #include "qor/base/log.h"
 #include "qor/rpc/rpc_implement.h"
 #include "vorn/core/base/string_utils.h"
+#include "vorn/game/bots/bot_nav_mesh_zone.h"
 #include "vorn/game/items/engineered_item.h"
 #include "vorn/game/protocol/game_connection.h"
 #include "vorn/game/rules/client_info.h"
@@ -101,15 +102,34 @@ void GameType::refuseWall(const std::string& reason)
         mWallExcess = reason;
 }
 
-std::string GameType::findWallExcess() const
+std::string GameType::findWallExcess(std::optional<ObstacleOutlines>* robots) const
 {
+    std::optional<ObstacleOutlines> weighed;
+    std::optional<ObstacleOutlines>& kept = robots ? *robots : weighed;
+    kept.reset();
     if (!mWallExcess.empty())
         return mWallExcess;
     // The turrets and force-field projectors that the robots keep clear of are grown and united with the walls.
     const GridDatabase& objects = *mGame->getGameObjDatabase();
     Vector<EngineeredItem*> items = objects.query<EngineeredItem>(TurretTypeNumber);
     items.append(objects.query<EngineeredItem>(ForceFieldProjectorTypeNumber));
-    return WallLimits::findExcess(objects.query<Barrier>(BarrierTypeNumber), true, items);
+    const Vector<Barrier*> barriers = objects.query<Barrier>(BarrierTypeNumber);
+    // Their outlines are made as the robots' zones will be cut from them, in the order in which the obstacles are
+    // found in the zones' area, since the order of a union decides the zones; where that area leaves out an obstacle,
+    // all are weighed as they are listed.
+    const auto grow = [&]() -> ObstacleOutlines& {
+        const Rect area = BotNavMeshZone::boundsOf(objects.getExtents());
+        if (area.min.isFinite() && area.max.isFinite()) {
+            kept = ObstacleOutlines::of(objects, &area);
+            if (kept->outlines.size() == barriers.size() + items.size())
+                return *kept;
+        }
+        return kept.emplace(ObstacleOutlines::of(barriers, items));
+    };
+    std::string excess = WallLimits::findExcess(barriers, !items.empty(), grow);
+    if (!excess.empty())
+        kept.reset();
+    return excess;
 }
 
 void GameType::onGhostAvailable(GhostConnection* connection)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vorn/core/base/timer.h"
+#include "vorn/game/bots/obstacle_outlines.h"
 #include "vorn/game/rules/game.h"
 #include "vorn/game/rules/level_source.h"
 #include "vorn/game/server/level_choice.h"
@@ -319,6 +320,8 @@ private:
     Timer mBotTickTimer{BotTickTime};
     std::unique_ptr<GridDatabase> mBotZoneDatabase;
     Vector<BotNavMeshZone*> mBotZones;
+    /// The robots' outlines that the level's walls were weighed with, until its zones are cut.
+    std::optional<ObstacleOutlines> mWeighedObstacles;
 };
 
 }  // namespace Vorn

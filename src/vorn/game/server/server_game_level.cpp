@@ -232,7 +232,7 @@ bool ServerGame::loadLevel()
     }
     EventManager::get()->update();
 
-    if (const std::string excess = getGameType()->findWallExcess(); !excess.empty()) {
+    if (const std::string excess = getGameType()->findWallExcess(&mWeighedObstacles); !excess.empty()) {
         Qor::logMessage(Qor::LogError, "Error: Cannot load %s: %s", descriptor.c_str(), excess.c_str());
         cleanUp();
         return false;
@@ -286,8 +286,9 @@ void ServerGame::runLevelGenerator(const std::string& scriptName)
 void ServerGame::buildBotZones()
 {
     const bool mayBeDrawn = !mDedicated;
+    std::optional<ObstacleOutlines> weighed = std::exchange(mWeighedObstacles, std::nullopt);
     const bool built = BotNavMeshZone::buildBotMeshZones(*mBotZoneDatabase, mBotZones, *getGameObjDatabase(),
-                                                         getWorldExtents(), mayBeDrawn);
+                                                         getWorldExtents(), mayBeDrawn, weighed ? &*weighed : nullptr);
     getGameType()->setBotZoneCreationFailed(!built);
 }
 

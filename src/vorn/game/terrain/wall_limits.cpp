@@ -133,7 +133,7 @@ std::string findOutlinesExcess(const Vector<Vector<Point>>& outlines, Crossings 
 /// Where the robots' outlines are not united at once, they are first united in the groups of obstacles that meet, and
 /// then all together. Their corners are bounded by those of the walls and the objects of a level, and need no limit of
 /// their own.
-std::string findRobotOutlinesExcess(const ObstacleOutlines& obstacles, bool items, Crossings crossings, Tally& tally)
+std::string findRobotOutlinesExcess(ObstacleOutlines& obstacles, bool items, Crossings crossings, Tally& tally)
 {
     const char* what =
         items ? "The robots' outlines of the walls and the items on them" : "The robots' outlines of the walls";
@@ -156,7 +156,7 @@ std::string findRobotOutlinesExcess(const ObstacleOutlines& obstacles, bool item
     UnionWork inGroups = inGroupsBound ? *inGroupsBound : measure(obstacles.outlines, crossings, &obstacles.groups);
     if (std::string excess = describeCost(costOf(inGroups), what, tally); !excess.empty())
         return excess;
-    const Vector<Vector<Point>> unitedGroups = obstacles.uniteGroups();
+    const Vector<Vector<Point>>& unitedGroups = obstacles.uniteGroups();
     const std::optional<UnionWork> unitedBound = bound(unitedGroups, nullptr);
     UnionWork united = unitedBound ? *unitedBound : measure(unitedGroups, crossings);
     if (costOf(inGroups) + costOf(united) > WallLimits::MaxCost) {
@@ -169,8 +169,7 @@ std::string findRobotOutlinesExcess(const ObstacleOutlines& obstacles, bool item
     return describeCost(costOf(inGroups) + costOf(united), what, tally);
 }
 
-std::string findBarriersExcess(const Vector<Barrier*>& barriers, bool robots, const Vector<EngineeredItem*>& items,
-                               Crossings crossings, Tally& tally)
+std::string findWallsExcess(const Vector<Barrier*>& barriers, Crossings crossings, Tally& tally)
 {
     S64 corners = 0;
     for (const Barrier* barrier : barriers)
@@ -181,9 +180,16 @@ std::string findBarriersExcess(const Vector<Barrier*>& barriers, bool robots, co
     Vector<Vector<Point>> outlines;
     for (const Barrier* barrier : barriers)
         outlines.push_back(*barrier->getCollisionPoly());
-    if (std::string excess = findOutlinesExcess(outlines, crossings, tally); !excess.empty() || !robots)
+    return findOutlinesExcess(outlines, crossings, tally);
+}
+
+std::string findBarriersExcess(const Vector<Barrier*>& barriers, bool robots, const Vector<EngineeredItem*>& items,
+                               Crossings crossings, Tally& tally)
+{
+    if (std::string excess = findWallsExcess(barriers, crossings, tally); !excess.empty() || !robots)
         return excess;
-    return findRobotOutlinesExcess(ObstacleOutlines::of(barriers, items), !items.empty(), crossings, tally);
+    ObstacleOutlines obstacles = ObstacleOutlines::of(barriers, items);
+    return findRobotOutlinesExcess(obstacles, !items.empty(), crossings, tally);
 }
 
 }  // namespace
@@ -192,6 +198,15 @@ std::string WallLimits::findExcess(const Vector<Barrier*>& barriers, bool robots
 {
     Tally tally;
     return findBarriersExcess(barriers, robots, items, Crossings::Found, tally);
+}
+
+std::string WallLimits::findExcess(const Vector<Barrier*>& barriers, bool items,
+                                   const std::function<ObstacleOutlines&()>& robots)
+{
+    Tally tally;
+    if (std::string excess = findWallsExcess(barriers, Crossings::Found, tally); !excess.empty())
+        return excess;
+    return findRobotOutlinesExcess(robots(), items, Crossings::Found, tally);
 }
 
 std::string WallLimits::findAddedExcess(const Vector<Barrier*>& barriers, PlayCost& cost, S64* measured)

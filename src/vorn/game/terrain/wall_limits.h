@@ -11,6 +11,7 @@ namespace Vorn {
 
 class Barrier;
 class EngineeredItem;
+struct ObstacleOutlines;
 
 /// How much wall a level may have, whoever made it: its file, its scripts or the server that a client plays on.
 ///
@@ -46,6 +47,10 @@ struct WallLimits
     /// `robots`, the robots' outlines are measured as well, which are grown around every barrier and every item.
     static std::string findExcess(const Vector<Barrier*>& barriers, bool robots,
                                   const Vector<EngineeredItem*>& items = {});
+    /// The same with the robots' outlines, made by `robots` once the walls are found within the limits, which the
+    /// caller keeps, with what the weighing united of them, to cut the robots' zones from.
+    static std::string findExcess(const Vector<Barrier*>& barriers, bool items,
+                                  const std::function<ObstacleOutlines&()>& robots);
     /// At most what the walls of a level in play cost, kept from one wall added to the next. Where the edges of walls
     /// cross, the cost counts each crossing at the most edges that reach across one height, so a wall that crosses
     /// others adds to both, and one that crosses nothing but brings a wide row of edges multiplies all the crossings

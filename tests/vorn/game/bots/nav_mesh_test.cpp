@@ -3,8 +3,10 @@
 #include "vorn/core/base/string_utils.h"
 #include "vorn/game/bots/a_star.h"
 #include "vorn/game/bots/bot_nav_mesh_zone.h"
+#include "vorn/game/bots/obstacle_outlines.h"
 
 #include <array>
+#include <functional>
 
 namespace Vorn::Test {
 namespace {
@@ -187,6 +189,67 @@ TEST_F(NavMeshTest, PillarsTooManyForTheMeshAreToldBeforeTheirSpaceIsCut)
     EXPECT_FALSE(log().contains("problems with bot nav zone creation"));
     EXPECT_TRUE(gameType().didBotZoneCreationFail());
     EXPECT_TRUE(server().getBotZones().empty());
+}
+
+/// Small walls in the cells of a grid, apart, in a frame that joins all their robots' outlines into one, with a turret
+/// or a force-field projector on some: their outlines are united in groups.
+std::string framedCells(S32 side)
+{
+    constexpr S32 Cell = 200;
+    std::string level = OpenArena;
+    const S32 far = side * Cell + 20;
+    level += formatString("BarrierMaker 40 -20 -20 %d -20 %d %d -20 %d -20 -20\n", far, far, far, far);
+    for (S32 i = 0; i < side * side; i++) {
+        const S32 x = i % side * Cell;
+        const S32 y = i / side * Cell;
+        level += "BarrierMaker 10";
+        for (S32 j = 0; j < 6; j++)
+            level += formatString(" %d %d", x + 20 + j * 32, y + 60 + (i + j) % 7 * 10);
+        level += "\n";
+        if (i % 3 == 0)
+            level += formatString(i % 2 ? "Turret 0 %d %d 10\n" : "ForceFieldProjector 0 %d %d 5\n", x + 20, y + 94);
+    }
+    return level;
+}
+
+TEST_F(NavMeshTest, TheRobotsOutlinesOfALoadAreGrownAndUnitedOnceAndCutTheZonesThatTheyAlwaysCut)
+{
+    // The walls are weighed with the robots' outlines, and the zones cut from what the weighing made of them. In
+    // groups, the outlines of each are united once: the order in which the obstacles are listed decides the zones. A
+    // shipped level is hosted last, from its folder.
+    struct Case
+    {
+        std::string name;
+        std::function<ServerGame&()> host;
+        S64 unitedInGroups;
+    };
+    const Vector<Case> cases{
+        {"framed cells", [&]() -> ServerGame& { return host(framedCells(40), true); }, 1},
+        {"shipped", [&]() -> ServerGame& { return hostShippedLevel(*this, getShippedLevelNames()[0]); }, 0},
+    };
+    for (const Case& test : cases) {
+        const S64 grown = ObstacleOutlines::work.grown;
+        const S64 united = ObstacleOutlines::work.unitedInGroups;
+        ServerGame& game = test.host();
+        ASSERT_FALSE(game.getBotZones().empty()) << test.name << log().text();
+        EXPECT_EQ(ObstacleOutlines::work.grown - grown, 1) << test.name;
+        EXPECT_EQ(ObstacleOutlines::work.unitedInGroups - united, test.unitedInGroups) << test.name;
+
+        GridDatabase anew(false);
+        Vector<BotNavMeshZone*> zones;
+        ASSERT_TRUE(
+            BotNavMeshZone::buildBotMeshZones(anew, zones, *game.getGameObjDatabase(), game.getWorldExtents(), false));
+        ASSERT_EQ(zones.size(), game.getBotZones().size()) << test.name;
+        for (S32 i = 0; i < zones.size(); i++) {
+            const BotNavMeshZone& kept = *game.getBotZones()[i];
+            ASSERT_EQ(*zones[i]->getOutline(), *kept.getOutline()) << test.name << " zone " << i;
+            ASSERT_EQ(zones[i]->getNeighbors().size(), kept.getNeighbors().size()) << test.name << " zone " << i;
+            for (S32 j = 0; j < kept.getNeighbors().size(); j++) {
+                EXPECT_EQ(zones[i]->getNeighbors()[j].zoneId, kept.getNeighbors()[j].zoneId);
+                EXPECT_EQ(zones[i]->getNeighbors()[j].borderStart, kept.getNeighbors()[j].borderStart);
+            }
+        }
+    }
 }
 
 TEST_F(NavMeshTest, EveryShippedSpawnHasAWayToEveryObjective)
