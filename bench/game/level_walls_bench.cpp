@@ -41,9 +41,10 @@ std::string fairMaze()
     return level + "Spawn 0 10 10\nSpawn 1 9990 7990\n";
 }
 
-/// What a server does with a level's walls once it has loaded, and a client once it has them: weighs them, joins
-/// them to draw their edges, and joins the robots' outlines to cut their zones from the space between.
-void weighAndJoinWalls(benchmark::State& state)
+/// Weighs a level's walls and the robots' outlines once, as a server does once it has loaded, joins the robots'
+/// outlines to cut untriangulated zones from the space between, and, where `drawEdges`, joins the walls to draw their
+/// edges, as a client does once it has them.
+void weighAndJoin(benchmark::State& state, bool drawEdges)
 {
     const Vector<std::string> levels = getShippedLevelNames();
     const S32 index = static_cast<S32>(state.range(0));
@@ -51,17 +52,33 @@ void weighAndJoinWalls(benchmark::State& state)
     ServerGame& server = index < levels.size() ? hostShippedLevel(game, levels[index]) : game.host(fairMaze(), true);
     GridDatabase zoneDatabase(false);
     Vector<BotNavMeshZone*> zones;
+    bool built = false;
     for (auto _ : state) {
         std::optional<ObstacleOutlines> weighed;
         if (!server.getGameType()->findWallExcess(&weighed).empty())
             return state.SkipWithError("the level's walls were refused");
-        Barrier::prepareRenderingGeometry(&server);
-        BotNavMeshZone::buildBotMeshZones(zoneDatabase, zones, *server.getGameObjDatabase(), server.getWorldExtents(),
-                                          false, weighed ? &*weighed : nullptr);
+        if (drawEdges)
+            Barrier::prepareRenderingGeometry(&server);
+        built = BotNavMeshZone::buildBotMeshZones(zoneDatabase, zones, *server.getGameObjDatabase(),
+                                                  server.getWorldExtents(), false, weighed ? &*weighed : nullptr);
     }
-    state.SetLabel(index < levels.size() ? levels[index] : "fair maze");
+    // The fair maze has more free space than the robots' zones may be cut into.
+    state.SetLabel(std::string(index < levels.size() ? levels[index] : "fair maze") + (built ? "" : ", no zones"));
+}
+
+/// A server's part and a client's together.
+void weighAndJoinWalls(benchmark::State& state)
+{
+    weighAndJoin(state, true);
 }
 BENCHMARK(weighAndJoinWalls)->DenseRange(0, getShippedLevelNames().size())->Unit(benchmark::kMillisecond);
+
+/// What a dedicated server alone pays: it draws no edges.
+void weighAndJoinWallsOnServer(benchmark::State& state)
+{
+    weighAndJoin(state, false);
+}
+BENCHMARK(weighAndJoinWallsOnServer)->DenseRange(0, getShippedLevelNames().size())->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Vorn::Test
