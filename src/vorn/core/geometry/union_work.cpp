@@ -9,6 +9,7 @@
 #include <map>
 #include <numeric>
 #include <optional>
+#include <span>
 
 namespace Vorn {
 namespace {
@@ -558,6 +559,21 @@ UnionWork boundInGroups(const Vector<Vector<Point>>& polygons, const Vector<Vect
         polygons, groups, atOnce, boundSweep,
         [&](S64 sum, S64 sweep) { return std::min(Unbounded, sum + std::min(Unbounded, sweep)); }, work);
 
+    // Each edge's box, made once: the first of polygon i's is at firstEdge[i].
+    std::vector<Rect> edgeBoxes;
+    std::vector<size_t> firstEdge;
+    firstEdge.reserve(size_t(polygons.size()) + 1);
+    for (const Vector<Point>& polygon : polygons) {
+        firstEdge.push_back(edgeBoxes.size());
+        for (S32 m = 0; m < polygon.size(); m++)
+            edgeBoxes.push_back(Rect(polygon[m], polygon[(m + 1) % polygon.size()]));
+    }
+    firstEdge.push_back(edgeBoxes.size());
+    const auto edgesOf = [&](S32 i) {
+        return std::span<const Rect>(edgeBoxes.data() + firstEdge[size_t(i)],
+                                     firstEdge[size_t(i) + 1] - firstEdge[size_t(i)]);
+    };
+
     // The pairs of each outline's own edges whose boxes overlap, counted one by one where it is small.
     std::vector<Rect> boxes;
     std::vector<S32> kept;
@@ -569,11 +585,11 @@ UnionWork boundInGroups(const Vector<Vector<Point>>& polygons, const Vector<Vect
             continue;
         const S64 neighbours = corners > 2 ? corners : 0;
         if (corners <= MostCountedOneByOne) {
+            const std::span<const Rect> edges = edgesOf(i);
             S64 overlapping = 0;
-            for (S32 m = 0; m < polygon.size(); m++)
-                for (S32 n = m + 1; n < polygon.size(); n++)
-                    overlapping += meet(Rect(polygon[m], polygon[(m + 1) % polygon.size()]),
-                                        Rect(polygon[n], polygon[(n + 1) % polygon.size()]));
+            for (size_t m = 0; m < edges.size(); m++)
+                for (size_t n = m + 1; n < edges.size(); n++)
+                    overlapping += meet(edges[m], edges[n]);
             work.crossings += std::max<S64>(0, overlapping - neighbours);
         } else
             work.crossings += corners * (corners - 1) / 2 - neighbours;
@@ -582,26 +598,24 @@ UnionWork boundInGroups(const Vector<Vector<Point>>& polygons, const Vector<Vect
     }
 
     // Of two outlines whose boxes overlap, only the edges that reach into both boxes can meet.
-    const auto edgesInto = [&](const Vector<Point>& polygon, const Rect& area) {
+    const auto edgesInto = [&](std::span<const Rect> edges, const Rect& area) {
         S64 near = 0;
-        for (S32 i = 0; i < polygon.size(); i++)
-            near += meet(Rect(polygon[i], polygon[(i + 1) % polygon.size()]), area);
+        for (const Rect& edge : edges)
+            near += meet(edge, area);
         return near;
     };
     // Where they are few, the pairs of those whose own boxes overlap are counted one by one.
     constexpr S64 MostPairsCounted = 256;
-    const auto pairsInto = [&](const Vector<Point>& a, const Vector<Point>& b, const Rect& area) {
+    const auto pairsInto = [&](std::span<const Rect> a, std::span<const Rect> b, const Rect& area) {
         const S64 nearA = edgesInto(a, area);
         const S64 nearB = edgesInto(b, area);
         if (nearA * nearB > MostPairsCounted)
             return nearA * nearB;
         S64 pairs = 0;
-        for (S32 m = 0; m < a.size(); m++) {
-            const Rect edge(a[m], a[(m + 1) % a.size()]);
+        for (const Rect& edge : a)
             if (meet(edge, area))
-                for (S32 n = 0; n < b.size(); n++)
-                    pairs += meet(edge, Rect(b[n], b[(n + 1) % b.size()]));
-        }
+                for (const Rect& other : b)
+                    pairs += meet(edge, other);
         return pairs;
     };
     S64 visited = 0;
@@ -610,7 +624,7 @@ UnionWork boundInGroups(const Vector<Vector<Point>>& polygons, const Vector<Vect
         const Rect& b = boxes[size_t(j)];
         const Rect both(std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y), std::min(a.max.x, b.max.x),
                         std::min(a.max.y, b.max.y));
-        const S64 pairs = pairsInto(polygons[kept[size_t(i)]], polygons[kept[size_t(j)]], both);
+        const S64 pairs = pairsInto(edgesOf(kept[size_t(i)]), edgesOf(kept[size_t(j)]), both);
         work.crossings += pairs;
         work.crossingsFound += pairs;
         return ++visited <= MostPairsVisited;
