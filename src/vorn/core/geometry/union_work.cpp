@@ -116,52 +116,202 @@ S64 measureSweep(const Vector<Vector<Point>>& polygons, const Vector<S32>& group
     return sweep;
 }
 
-/// At least the sweep of a group united at once, found without sorting anything: the edges that reach into each of a
-/// number of bands of heights are counted, and every corner is taken for a height and a turn with all the edges of
-/// its band. Where that is within the quick sweep, so is the sweep, and it need not be measured. Also gives the most
-/// edges in a band, which no height has more of.
-S64 boundSweep(const Vector<Vector<Point>>& polygons, const Vector<S32>& group, S64& widest)
+/// Outlines by reference, of a group or of a level's walls, however they are kept.
+using OutlineList = std::span<const Vector<Point>* const>;
+
+std::vector<const Vector<Point>*> listOf(const Vector<Vector<Point>>& polygons, const Vector<S32>& group)
 {
-    // As many as the corners, up to this: a small group needs few, and each takes its time.
-    constexpr size_t MostBands = 4096;
+    std::vector<const Vector<Point>*> list;
+    list.reserve(size_t(group.size()));
+    for (const S32 member : group)
+        list.push_back(&polygons[member]);
+    return list;
+}
+
+/// Where the corners of a set of outlines lie, and how many there are.
+struct CornerExtent
+{
+    F64 left = std::numeric_limits<F64>::infinity();
     F64 top = std::numeric_limits<F64>::infinity();
-    F64 bottom = -top;
+    F64 right = -std::numeric_limits<F64>::infinity();
+    F64 bottom = -std::numeric_limits<F64>::infinity();
     size_t corners = 0;
-    for (const S32 member : group) {
-        corners += static_cast<size_t>(polygons[member].size());
-        for (const Point& corner : polygons[member]) {
-            top = std::min<F64>(top, corner.y);
-            bottom = std::max<F64>(bottom, corner.y);
+
+    /// Nothing where a corner lies at no finite place.
+    static std::optional<CornerExtent> of(OutlineList outlines)
+    {
+        CornerExtent extent;
+        for (const Vector<Point>* outline : outlines) {
+            extent.corners += static_cast<size_t>(outline->size());
+            for (const Point& corner : *outline) {
+                if (!std::isfinite(corner.x) || !std::isfinite(corner.y))
+                    return std::nullopt;
+                extent.left = std::min<F64>(extent.left, corner.x);
+                extent.right = std::max<F64>(extent.right, corner.x);
+                extent.top = std::min<F64>(extent.top, corner.y);
+                extent.bottom = std::max<F64>(extent.bottom, corner.y);
+            }
         }
+        return extent;
     }
-    const size_t bands = std::clamp<size_t>(corners, 1, MostBands);
-    if (group.empty())
+};
+
+/// The heights of a set of outlines in bands, each of which an edge reaches into wholly or not at all as far as a
+/// bound of the sweep is concerned.
+class HeightBands
+{
+public:
+    /// As many as the corners, up to a few thousand: a small group needs few, and each takes its time.
+    static HeightBands few(const CornerExtent& extent)
+    {
+        constexpr size_t MostBands = 4096;
+        const size_t bands = std::clamp<size_t>(extent.corners, 1, MostBands);
+        // A band of no height holds every corner.
+        const F64 height = extent.bottom - extent.top;
+        return HeightBands(extent.top, height > 0 ? static_cast<F64>(bands - 1) / height : 0, bands);
+    }
+
+    /// Where the outlines span not many more units than they have corners, each band is one unit, from one whole
+    /// height to the next, and the edges that reach into it are nearly those that reach across its heights.
+    static HeightBands fine(const CornerExtent& extent)
+    {
+        constexpr size_t MostUnitsPerCorner = 2;
+        const F64 top = std::floor(extent.top);
+        if (extent.bottom - top < static_cast<F64>(MostUnitsPerCorner * extent.corners))
+            return HeightBands(top, 1, static_cast<size_t>(extent.bottom - top) + 1);
+        return few(extent);
+    }
+
+    size_t count() const { return mCount; }
+    size_t of(F32 y) const { return std::min(mCount - 1, static_cast<size_t>((y - mTop) * mScale)); }
+
+    /// The edges that reach into each band.
+    std::vector<S64> edgesOf(OutlineList outlines) const
+    {
+        std::vector<S64> edges(mCount + 1);
+        for (const Vector<Point>* outline : outlines)
+            for (S32 i = 0; i < outline->size(); i++)
+                addEdge((*outline)[i].y, (*outline)[(i + 1) % outline->size()].y, edges);
+        std::partial_sum(edges.begin(), edges.end(), edges.begin());
+        return edges;
+    }
+
+    /// Counts an edge into the bands that it reaches, to be summed from the top.
+    void addEdge(F32 fromY, F32 toY, std::vector<S64>& edges) const
+    {
+        const auto [top, bottom] = std::minmax(fromY, toY);
+        edges[of(top)]++;
+        edges[of(bottom) + 1]--;
+    }
+
+private:
+    HeightBands(F64 top, F64 scale, size_t count) : mTop(top), mScale(scale), mCount(count) {}
+
+    F64 mTop;
+    F64 mScale;
+    size_t mCount;
+};
+
+/// Every corner taken for a height and a turn with all the edges of its band: quick, and loose.
+S64 boundSweepByCorners(OutlineList outlines, const HeightBands& bands, const std::vector<S64>& edges)
+{
+    S64 bound = 0;
+    for (const Vector<Point>* outline : outlines)
+        for (const Point& corner : *outline)
+            bound += edges[bands.of(corner.y)] + edges[bands.of(corner.y)] / 2;
+    return bound;
+}
+
+/// The edges of each band at each height where corners lie, the heights sorted band by band to tell them apart.
+S64 countStopsApart(OutlineList outlines, const HeightBands& bands, const std::vector<S64>& edges)
+{
+    std::vector<size_t> firstOf(bands.count() + 1);
+    for (const Vector<Point>* outline : outlines)
+        for (const Point& corner : *outline)
+            firstOf[bands.of(corner.y) + 1]++;
+    std::partial_sum(firstOf.begin(), firstOf.end(), firstOf.begin());
+    std::vector<F32> heights(firstOf.back());
+    std::vector<size_t> next(firstOf.begin(), firstOf.end() - 1);
+    for (const Vector<Point>* outline : outlines)
+        for (const Point& corner : *outline)
+            heights[next[bands.of(corner.y)]++] = corner.y;
+    S64 stops = 0;
+    for (size_t band = 0; band < bands.count(); band++) {
+        const auto begin = heights.begin() + static_cast<std::ptrdiff_t>(firstOf[band]);
+        const auto end = heights.begin() + static_cast<std::ptrdiff_t>(firstOf[band + 1]);
+        std::sort(begin, end);
+        stops += edges[band] * (std::unique(begin, end) - begin);
+    }
+    return stops;
+}
+
+/// Only the heights where corners lie, and the corners where the outline turns, as the measure takes them, each with
+/// the edges of its band: a corner at the height of the last one found in its band is no other stop, and where that
+/// leaves the sweep past the quick one, the heights of each band are sorted apart.
+S64 boundSweepByStops(OutlineList outlines, const HeightBands& bands, const std::vector<S64>& edges)
+{
+    std::vector<F32> lastStop(bands.count(), std::numeric_limits<F32>::quiet_NaN());
+    S64 stops = 0;
+    S64 turns = 0;
+    for (const Vector<Point>* outline : outlines)
+        for (S32 i = 0; i < outline->size(); i++) {
+            const F32 y = (*outline)[i].y;
+            const size_t band = bands.of(y);
+            if (lastStop[band] != y)
+                stops += edges[band];
+            lastStop[band] = y;
+            if (turnsAt(*outline, i))
+                turns += edges[band] / 2;
+        }
+    if (stops + turns <= QuickUnionSweep)
+        return stops + turns;
+    return countStopsApart(outlines, bands, edges) + turns;
+}
+
+/// At least the sweep of outlines united at once, found without sorting anything: the edges that reach into each band
+/// of heights are counted, in `edges` for the few bands, and each corner is taken with all the edges of its band.
+/// Where that is within `enough`, the quick sweep unless the sweeps of many groups are summed, it is kept; else the
+/// bands are made finer and only the heights and turns counted, which takes longer. Also gives the most edges in a
+/// band, which no height has more of.
+S64 boundSweepIn(OutlineList outlines, const CornerExtent& extent, const std::vector<S64>& edges, S64& widest,
+                 S64 enough = QuickUnionSweep)
+{
+    if (extent.corners == 0)
         return 0;
-    if (!std::isfinite(bottom - top)) {
+    const HeightBands few = HeightBands::few(extent);
+    const S64 quick = boundSweepByCorners(outlines, few, edges);
+    const S64 widestOfFew = *std::ranges::max_element(edges);
+    if (quick <= enough) {
+        widest = std::max(widest, widestOfFew);
+        return quick;
+    }
+    const HeightBands fine = HeightBands::fine(extent);
+    const std::vector<S64> edgesOfFine = fine.edgesOf(outlines);
+    widest = std::max(widest, std::min(widestOfFew, *std::ranges::max_element(edgesOfFine)));
+    return std::min(quick, boundSweepByStops(outlines, fine, edgesOfFine));
+}
+
+S64 boundSweepOf(OutlineList outlines, S64& widest, S64 enough = QuickUnionSweep)
+{
+    const std::optional<CornerExtent> extent = CornerExtent::of(outlines);
+    if (!extent) {
         widest = std::numeric_limits<S64>::max();
         return std::numeric_limits<S64>::max();
     }
+    const std::vector<S64> edges =
+        extent->corners == 0 ? std::vector<S64>() : HeightBands::few(*extent).edgesOf(outlines);
+    return boundSweepIn(outlines, *extent, edges, widest, enough);
+}
 
-    // A band of no height holds every corner.
-    const F64 scale = top < bottom ? static_cast<F64>(bands - 1) / (bottom - top) : 0;
-    const auto bandOf = [&](F32 y) { return static_cast<size_t>((y - top) * scale); };
-    std::vector<S64> edges(bands + 1);
-    for (const S32 member : group) {
-        const Vector<Point>& polygon = polygons[member];
-        for (S32 i = 0; i < polygon.size(); i++) {
-            const auto [from, to] = std::minmax(polygon[i].y, polygon[(i + 1) % polygon.size()].y);
-            edges[bandOf(from)]++;
-            edges[bandOf(to) + 1]--;
-        }
-    }
-    std::partial_sum(edges.begin(), edges.end(), edges.begin());
+S64 boundSweep(const Vector<Vector<Point>>& polygons, const Vector<S32>& group, S64& widest)
+{
+    return boundSweepOf(listOf(polygons, group), widest);
+}
 
-    S64 bound = 0;
-    for (const S32 member : group)
-        for (const Point& corner : polygons[member])
-            bound += edges[bandOf(corner.y)] + edges[bandOf(corner.y)] / 2;
-    widest = std::max(widest, *std::ranges::max_element(edges));
-    return bound;
+/// The same, as tight as it is found without sorting, for groups whose sweeps are summed.
+S64 boundSweepOfGroup(const Vector<Vector<Point>>& polygons, const Vector<S32>& group, S64& widest)
+{
+    return boundSweepOf(listOf(polygons, group), widest, 0);
 }
 
 struct Box
@@ -261,7 +411,8 @@ bool crossProperly(const Point& a, const Point& b, const Point& c, const Point& 
 /// kept by their left sides, in classes of widths that each double the last, so that it looks only at those that may
 /// reach it: thousands of thin walls side by side are each compared with their neighbours alone.
 /// Stops when `visit` returns false, and returns whether it visited them all.
-bool forEachOverlap(const std::vector<Rect>& boxes, const std::function<bool(S32, S32)>& visit)
+template <typename Visit>
+bool forEachOverlap(const std::vector<Rect>& boxes, Visit visit)
 {
     using ByLeft = std::multimap<F32, S32>;
     constexpr S32 WidestClass = 256;
@@ -308,10 +459,80 @@ Vector<S32> allOf(const Vector<Vector<Point>>& polygons)
 
 }  // namespace
 
-S64 countSelfCrossings(const Vector<Point>& polygon, S64 limit)
+namespace {
+
+struct Point64
+{
+    F64 x;
+    F64 y;
+};
+
+/// Whether the outline turns one way at every corner, never back along itself, and goes round once: then no two of
+/// its edges cross. Going round more than once, as a star does, its edges run right and left at least twice each.
+bool isConvex(const Vector<Point>& polygon)
 {
     const S32 count = polygon.size();
+    const auto along = [&](S32 i) {
+        const Point& from = polygon[i];
+        const Point& to = polygon[(i + 1) % count];
+        return Point64{F64(to.x) - from.x, F64(to.y) - from.y};
+    };
+    bool turnsLeft = false;
+    bool turnsRight = false;
+    // The ways, right or left, in which the edges run, where they run either way: the first, the last, and how often
+    // the way changes from one such edge to the next.
+    F64 firstX = 0;
+    F64 lastX = 0;
+    S32 changes = 0;
+    Point64 edge = along(count - 1);
+    for (S32 i = 0; i < count; i++) {
+        const Point64 next = along(i);
+        if ((next.x == 0 && next.y == 0) || !std::isfinite(next.x) || !std::isfinite(next.y))
+            return false;
+        const F64 turn = edge.x * next.y - edge.y * next.x;
+        turnsLeft |= turn > 0;
+        turnsRight |= turn < 0;
+        if (turn == 0 && edge.x * next.x + edge.y * next.y < 0)
+            return false;
+        if (next.x != 0) {
+            changes += lastX != 0 && (next.x > 0) != (lastX > 0);
+            firstX = firstX != 0 ? firstX : next.x;
+            lastX = next.x;
+        }
+        edge = next;
+    }
+    changes += (firstX > 0) != (lastX > 0);
+    return !(turnsLeft && turnsRight) && changes <= 2;
+}
+
+/// Of a small outline, every two edges that are not neighbours compared, as the sweep compares them, without sorting.
+S64 countSmallSelfCrossings(const Vector<Point>& polygon, S64 limit)
+{
+    const S32 count = polygon.size();
+    S64 crossings = 0;
+    for (S32 edge = 0; edge < count; edge++)
+        for (S32 other = edge + 2; other < count; other++) {
+            if (edge == 0 && other == count - 1)
+                continue;
+            if (crossProperly(polygon[edge], polygon[edge + 1], polygon[other], polygon[(other + 1) % count]) &&
+                ++crossings > limit)
+                return crossings;
+        }
+    return crossings;
+}
+
+}  // namespace
+
+S64 countSelfCrossings(const Vector<Point>& polygon, S64 limit)
+{
+    // Below this many corners, comparing every two edges is quicker than sorting them.
+    constexpr S32 MostComparedOneByOne = 12;
+    const S32 count = polygon.size();
     if (count < 4)
+        return 0;
+    if (count <= MostComparedOneByOne)
+        return countSmallSelfCrossings(polygon, limit);
+    if (isConvex(polygon))
         return 0;
 
     // Down through the edges by their tops, each compared with those above that still reach its height.
@@ -540,23 +761,70 @@ UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons)
 
 namespace {
 
+/// As the measure counts them: boxes that touch overlap.
+bool meet(const Rect& a, const Rect& b)
+{
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
+
+/// Below this many corners, every two edges of an outline are compared.
+constexpr size_t MostCountedOneByOne = 16;
+/// The pairs of edges of their own outlines that a bound compares, a few thousandths of a second, before it takes the
+/// edges of the rest each to overlap every other.
+constexpr S64 MostOwnPairsCompared = 2'000'000;
+
+/// The pairs of an outline's own edges whose boxes meet, each compared with those before it along the longer side of
+/// the outline's box that still reach it. A long wall that winds has few there, however many reach across its
+/// other side. Where that would compare more than are `left`, every pair is taken to meet.
+S64 countOwnOverlaps(std::span<const Rect> edges, const Rect& box, S64& left)
+{
+    const S64 count = static_cast<S64>(edges.size());
+    const S64 everyPair = count * (count - 1) / 2;
+    if (edges.size() <= MostCountedOneByOne) {
+        S64 overlapping = 0;
+        for (size_t m = 0; m < edges.size(); m++)
+            for (size_t n = m + 1; n < edges.size(); n++)
+                overlapping += meet(edges[m], edges[n]);
+        return overlapping;
+    }
+    if (left < count)
+        return everyPair;
+
+    const bool across = box.getWidth() >= box.getHeight();
+    const auto start = [&](S32 edge) { return across ? edges[size_t(edge)].min.x : edges[size_t(edge)].min.y; };
+    const auto end = [&](S32 edge) { return across ? edges[size_t(edge)].max.x : edges[size_t(edge)].max.y; };
+    std::vector<S32> order(edges.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::sort(order, {}, start);
+
+    std::vector<S32> open;
+    S64 overlapping = 0;
+    for (const S32 edge : order) {
+        left -= static_cast<S64>(open.size()) + 1;
+        if (left < 0)
+            return everyPair;
+        std::erase_if(open, [&](S32 other) { return end(other) < start(edge); });
+        for (const S32 other : open)
+            overlapping += meet(edges[size_t(edge)], edges[size_t(other)]);
+        open.push_back(edge);
+    }
+    return overlapping;
+}
+
 /// The bound in the groups given, with the bound of the sweep of all at once where it is known.
 UnionWork boundInGroups(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups,
                         const std::optional<SweepAtOnce>& atOnce)
 {
-    constexpr S32 MostCountedOneByOne = 16;
     constexpr S64 MostPairsVisited = 1'000'000;
+    // Of the outlines' own edges, compared before the rest are taken to overlap each other.
+    S64 ownPairsLeft = MostOwnPairsCompared;
     // Far past any limit, and small enough that the cost of it cannot overflow: the widest row is of fewer edges
     // than a level's walls and outlines may have.
     constexpr S64 Unbounded = S64(1) << 40;
-    // As the measure counts them: boxes that touch overlap.
-    const auto meet = [](const Rect& a, const Rect& b) {
-        return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
-    };
 
     UnionWork work;
     sweepInGroups(
-        polygons, groups, atOnce, boundSweep,
+        polygons, groups, atOnce, boundSweepOfGroup,
         [&](S64 sum, S64 sweep) { return std::min(Unbounded, sum + std::min(Unbounded, sweep)); }, work);
 
     // Each edge's box, made once: the first of polygon i's is at firstEdge[i].
@@ -584,16 +852,9 @@ UnionWork boundInGroups(const Vector<Vector<Point>>& polygons, const Vector<Vect
         if (corners == 0)
             continue;
         const S64 neighbours = corners > 2 ? corners : 0;
-        if (corners <= MostCountedOneByOne) {
-            const std::span<const Rect> edges = edgesOf(i);
-            S64 overlapping = 0;
-            for (size_t m = 0; m < edges.size(); m++)
-                for (size_t n = m + 1; n < edges.size(); n++)
-                    overlapping += meet(edges[m], edges[n]);
-            work.crossings += std::max<S64>(0, overlapping - neighbours);
-        } else
-            work.crossings += corners * (corners - 1) / 2 - neighbours;
-        boxes.push_back(Rect(polygon));
+        const Rect box(polygon);
+        work.crossings += std::max<S64>(0, countOwnOverlaps(edgesOf(i), box, ownPairsLeft) - neighbours);
+        boxes.push_back(box);
         kept.push_back(i);
     }
 
@@ -657,6 +918,124 @@ UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons)
     work.sweep = std::max(work.sweep, QuickUnionSweep);
     work.widest = work.widestAtOnce;
     return work;
+}
+
+namespace {
+
+/// A grid across a set of outlines, of about as many cells as they have edges, square where they cover an area, else
+/// a row or a column of them.
+class EdgeCells
+{
+public:
+    explicit EdgeCells(const CornerExtent& extent) : mLeft(extent.left), mTop(extent.top)
+    {
+        const F64 width = extent.right - extent.left;
+        const F64 height = extent.bottom - extent.top;
+        const F64 edges = static_cast<F64>(std::max<size_t>(extent.corners, 1));
+        const F64 side = width > 0 && height > 0 ? std::sqrt(width * height / edges) : std::max(width, height) / edges;
+        const auto cellsAlong = [&](F64 length) {
+            return length > 0 && side > 0 ? static_cast<size_t>(std::clamp(length / side, 1.0, edges)) : size_t(1);
+        };
+        mColumns = cellsAlong(width);
+        mRows = cellsAlong(height);
+        mColumnScale = width > 0 ? static_cast<F64>(mColumns - 1) / width : 0;
+        mRowScale = height > 0 ? static_cast<F64>(mRows - 1) / height : 0;
+        mEdges.resize(mColumns * mRows);
+        mMostVisited = MostCellsPerEdge * extent.corners + MostCellsBeyond;
+    }
+
+    /// Counts the edge into every cell that its box reaches into; false once the edges reach into too many.
+    bool add(const Point& from, const Point& to)
+    {
+        const auto [firstColumn, lastColumn] = std::minmax({columnOf(from.x), columnOf(to.x)});
+        const auto [firstRow, lastRow] = std::minmax({rowOf(from.y), rowOf(to.y)});
+        mVisited += (lastColumn - firstColumn + 1) * (lastRow - firstRow + 1);
+        if (mVisited > mMostVisited)
+            return false;
+        for (size_t row = firstRow; row <= lastRow; row++)
+            for (size_t column = firstColumn; column <= lastColumn; column++)
+                mEdges[row * mColumns + column]++;
+        return true;
+    }
+
+    /// At least the pairs of edges whose boxes meet: boxes that meet reach into one cell.
+    S64 pairs() const
+    {
+        S64 pairs = 0;
+        for (const S64 edges : mEdges)
+            pairs += edges * (edges - 1) / 2;
+        return pairs;
+    }
+
+private:
+    /// Long edges across a level reach into many more.
+    static constexpr size_t MostCellsPerEdge = 16;
+    static constexpr size_t MostCellsBeyond = 4096;
+
+    size_t columnOf(F32 x) const { return std::min(mColumns - 1, static_cast<size_t>((x - mLeft) * mColumnScale)); }
+    size_t rowOf(F32 y) const { return std::min(mRows - 1, static_cast<size_t>((y - mTop) * mRowScale)); }
+
+    F64 mLeft;
+    F64 mTop;
+    size_t mColumns;
+    size_t mRows;
+    F64 mColumnScale;
+    F64 mRowScale;
+    std::vector<S64> mEdges;
+    size_t mVisited = 0;
+    size_t mMostVisited;
+};
+
+/// The corners and edges are gone through once each, for the bands of the sweep and the cells of the grid together.
+std::optional<UnionWork> roughlyBound(OutlineList outlines)
+{
+    const std::optional<CornerExtent> extent = CornerExtent::of(outlines);
+    if (!extent)
+        return std::nullopt;
+    UnionWork work;
+    work.corners = static_cast<S64>(extent->corners);
+    if (extent->corners == 0)
+        return work;
+
+    const HeightBands bands = HeightBands::few(*extent);
+    std::vector<S64> edges(bands.count() + 1);
+    EdgeCells cells(*extent);
+    S64 neighbours = 0;
+    for (const Vector<Point>* outline : outlines) {
+        const Vector<Point>& polygon = *outline;
+        neighbours += polygon.size() > 2 ? polygon.size() : 0;
+        for (S32 i = 0; i < polygon.size(); i++) {
+            const Point& from = polygon[i];
+            const Point& to = polygon[(i + 1) % polygon.size()];
+            bands.addEdge(from.y, to.y, edges);
+            if (!cells.add(from, to))
+                return std::nullopt;
+        }
+    }
+    std::partial_sum(edges.begin(), edges.end(), edges.begin());
+    work.sweep = boundSweepIn(outlines, *extent, edges, work.widest);
+    if (work.sweep > QuickUnionSweep)
+        return std::nullopt;
+    // Each edge meets its neighbours at their corners, in a cell that both reach into.
+    work.crossings = work.crossingsFound = work.selfCrossings = std::max<S64>(0, cells.pairs() - neighbours);
+    work.widestAtOnce = work.widest;
+    return work;
+}
+
+}  // namespace
+
+std::optional<UnionWork> roughlyBoundUnionWork(const Vector<Vector<Point>>& polygons)
+{
+    std::vector<const Vector<Point>*> outlines;
+    outlines.reserve(size_t(polygons.size()));
+    for (const Vector<Point>& polygon : polygons)
+        outlines.push_back(&polygon);
+    return roughlyBound(outlines);
+}
+
+std::optional<UnionWork> roughlyBoundUnionWork(std::span<const Vector<Point>* const> polygons)
+{
+    return roughlyBound(polygons);
 }
 
 UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups)

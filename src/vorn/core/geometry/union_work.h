@@ -18,6 +18,9 @@
 
 #include "vorn/core/base/point.h"
 
+#include <optional>
+#include <span>
+
 namespace Vorn {
 
 struct UnionWork
@@ -68,6 +71,14 @@ UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons, const Vector<V
 UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons);
 /// The same for polygons that are united in the groups given, by their places.
 UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups);
+
+/// At least the work of uniting the polygons at once, each part of it, the crossings of each outline with itself
+/// among them, found in a few passes over the corners without pairing anything: every two edges that reach into one
+/// cell of a grid across them are taken to cross. Nothing where they may be united in groups, or where their edges
+/// reach across too many cells to count quickly. A level far within a limit shows so by it alone.
+std::optional<UnionWork> roughlyBoundUnionWork(const Vector<Vector<Point>>& polygons);
+/// The same for outlines kept elsewhere.
+std::optional<UnionWork> roughlyBoundUnionWork(std::span<const Vector<Point>* const> polygons);
 
 /// How often the edges of two polygons cross, compared only where the boxes of two edges overlap: `bound` is the
 /// number of such pairs, `crossings` of the polygons' work, which their cost has already weighed. Edges far apart in
