@@ -55,11 +55,23 @@ enum class Crossings
     LeftOut
 };
 
+/// Whether a rough bound of the work, found in a few passes over the corners, shows the outlines far within the limit,
+/// crossings of each with itself and all: most levels are, and then need nothing paired or sorted.
+template <typename Outlines>
+bool isFarWithin(const Outlines& outlines, Crossings crossings)
+{
+    if (crossings == Crossings::LeftOut)
+        return false;
+    const std::optional<UnionWork> work = roughlyBoundUnionWork(outlines);
+    return work && costOf(*work) <= WallLimits::MaxCost;
+}
+
 /// Whether a bound on the work, found without sorting the edges, shows the outlines within the limit however they are
 /// united: most levels are far within it, and then need no measure.
 bool isPlainlyWithin(const Vector<Vector<Point>>& outlines, Crossings crossings)
 {
-    return crossings == Crossings::Found && costOf(boundUnionWork(outlines)) <= WallLimits::MaxCost;
+    return isFarWithin(outlines, crossings) ||
+           (crossings == Crossings::Found && costOf(boundUnionWork(outlines)) <= WallLimits::MaxCost);
 }
 
 /// Looked for only when the rest is within the limit, since that takes longer than the rest. Where they are left out,
@@ -118,6 +130,8 @@ std::string findOutlinesExcess(const Vector<Vector<Point>>& outlines, Crossings 
         corners += outline.size();
     if (corners > WallLimits::MaxCorners)
         return describeCorners(corners, "The walls");
+    if (isFarWithin(outlines, crossings))
+        return {};
     if (crossings == Crossings::Found) {
         UnionWork bound = boundUnionWork(outlines);
         addSelfCrossings(outlines, bound);
@@ -147,8 +161,10 @@ std::string findRobotOutlinesExcess(ObstacleOutlines& obstacles, bool items, Cro
     // Each step is measured only where its bound is past the limit, or where the bounds of both together are; the
     // groups are united once the work of their own is known to be within it.
     const auto bound = [&](const Vector<Vector<Point>>& outlines, const Vector<Vector<S32>>* groups) {
-        std::optional<UnionWork> work;
-        if (crossings == Crossings::Found)
+        if (crossings == Crossings::LeftOut)
+            return std::optional<UnionWork>();
+        std::optional<UnionWork> work = groups ? std::nullopt : roughlyBoundUnionWork(outlines);
+        if (!work || costOf(*work) > WallLimits::MaxCost)
             work = groups ? boundUnionWork(outlines, *groups) : boundUnionWork(outlines);
         return work && costOf(*work) <= WallLimits::MaxCost ? work : std::nullopt;
     };
@@ -176,6 +192,12 @@ std::string findWallsExcess(const Vector<Barrier*>& barriers, Crossings crossing
         corners += barrier->getCollisionPoly()->size();
     if (corners > WallLimits::MaxCorners)
         return describeCorners(corners, "The walls");
+    // Weighed where they are first, and copied only where that shows no plain answer.
+    Vector<const Vector<Point>*> kept;
+    for (const Barrier* barrier : barriers)
+        kept.push_back(barrier->getCollisionPoly());
+    if (isFarWithin(std::span<const Vector<Point>* const>(kept.begin(), kept.end()), crossings))
+        return {};
 
     Vector<Vector<Point>> outlines;
     for (const Barrier* barrier : barriers)
