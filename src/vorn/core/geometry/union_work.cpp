@@ -128,6 +128,32 @@ std::vector<const Vector<Point>*> listOf(const Vector<Vector<Point>>& polygons, 
     return list;
 }
 
+std::vector<const Vector<Point>*> listOf(const Vector<Vector<Point>>& polygons)
+{
+    std::vector<const Vector<Point>*> list;
+    list.reserve(size_t(polygons.size()));
+    for (const Vector<Point>& polygon : polygons)
+        list.push_back(&polygon);
+    return list;
+}
+
+/// Visits each edge of the outline, from each corner to the next, without a check of each place.
+template <typename Visit>
+void forEachEdge(const Vector<Point>& outline, Visit visit)
+{
+    const Point* corners = outline.data();
+    const size_t count = static_cast<size_t>(outline.size());
+    for (size_t i = 0; i < count; i++)
+        visit(corners[i], corners[i + 1 < count ? i + 1 : 0]);
+}
+
+/// Of `count` bands or cells, the one at a place found from the first, which is never below it. Through a signed
+/// number, which the processor converts to at once.
+size_t placeIn(size_t count, F64 place)
+{
+    return std::min(count - 1, static_cast<size_t>(static_cast<S64>(place)));
+}
+
 /// Where the corners of a set of outlines lie, and how many there are.
 struct CornerExtent
 {
@@ -183,17 +209,21 @@ public:
     }
 
     size_t count() const { return mCount; }
-    size_t of(F32 y) const { return std::min(mCount - 1, static_cast<size_t>((y - mTop) * mScale)); }
+    size_t of(F32 y) const { return placeIn(mCount, (y - mTop) * mScale); }
 
     /// The edges that reach into each band.
     std::vector<S64> edgesOf(OutlineList outlines) const
     {
-        std::vector<S64> edges(mCount + 1);
-        for (const Vector<Point>* outline : outlines)
-            for (S32 i = 0; i < outline->size(); i++)
-                addEdge((*outline)[i].y, (*outline)[(i + 1) % outline->size()].y, edges);
-        std::partial_sum(edges.begin(), edges.end(), edges.begin());
+        std::vector<S64> edges;
+        edgesOf(outlines, edges);
         return edges;
+    }
+    void edgesOf(OutlineList outlines, std::vector<S64>& edges) const
+    {
+        edges.assign(mCount + 1, 0);
+        for (const Vector<Point>* outline : outlines)
+            forEachEdge(*outline, [&](const Point& from, const Point& to) { addEdge(from.y, to.y, edges); });
+        std::partial_sum(edges.begin(), edges.end(), edges.begin());
     }
 
     /// Counts an edge into the bands that it reaches, to be summed from the top.
@@ -217,8 +247,10 @@ S64 boundSweepByCorners(OutlineList outlines, const HeightBands& bands, const st
 {
     S64 bound = 0;
     for (const Vector<Point>* outline : outlines)
-        for (const Point& corner : *outline)
-            bound += edges[bands.of(corner.y)] + edges[bands.of(corner.y)] / 2;
+        for (const Point& corner : *outline) {
+            const S64 inBand = edges[bands.of(corner.y)];
+            bound += inBand + inBand / 2;
+        }
     return bound;
 }
 
@@ -291,6 +323,41 @@ S64 boundSweepIn(OutlineList outlines, const CornerExtent& extent, const std::ve
     return std::min(quick, boundSweepByStops(outlines, fine, edgesOfFine));
 }
 
+/// The counts of a bound, kept from one to the next on each thread: a server weighs a level's walls and then the
+/// robots' outlines, and chooses how to join each, and the counts made anew each time took a fifth of the time of a
+/// fair level's bound. Past this many, they are let go.
+class KeptCounts
+{
+public:
+    static constexpr size_t MostKept = 1 << 16;
+
+    KeptCounts() : mKept(kept()) {}
+    ~KeptCounts()
+    {
+        if (mKept.bands.capacity() + mKept.cells.capacity() > MostKept)
+            mKept = Kept();
+    }
+    KeptCounts(const KeptCounts&) = delete;
+    KeptCounts& operator=(const KeptCounts&) = delete;
+
+    std::vector<S64>& bands() { return mKept.bands; }
+    std::vector<S32>& cells() { return mKept.cells; }
+
+private:
+    struct Kept
+    {
+        std::vector<S64> bands;
+        std::vector<S32> cells;
+    };
+    static Kept& kept()
+    {
+        thread_local Kept counts;
+        return counts;
+    }
+
+    Kept& mKept;
+};
+
 S64 boundSweepOf(OutlineList outlines, S64& widest, S64 enough = QuickUnionSweep)
 {
     const std::optional<CornerExtent> extent = CornerExtent::of(outlines);
@@ -298,17 +365,14 @@ S64 boundSweepOf(OutlineList outlines, S64& widest, S64 enough = QuickUnionSweep
         widest = std::numeric_limits<S64>::max();
         return std::numeric_limits<S64>::max();
     }
-    const std::vector<S64> edges =
-        extent->corners == 0 ? std::vector<S64>() : HeightBands::few(*extent).edgesOf(outlines);
-    return boundSweepIn(outlines, *extent, edges, widest, enough);
+    if (extent->corners == 0)
+        return 0;
+    KeptCounts counts;
+    HeightBands::few(*extent).edgesOf(outlines, counts.bands());
+    return boundSweepIn(outlines, *extent, counts.bands(), widest, enough);
 }
 
-S64 boundSweep(const Vector<Vector<Point>>& polygons, const Vector<S32>& group, S64& widest)
-{
-    return boundSweepOf(listOf(polygons, group), widest);
-}
-
-/// The same, as tight as it is found without sorting, for groups whose sweeps are summed.
+/// As tight as it is found without sorting, for groups whose sweeps are summed.
 S64 boundSweepOfGroup(const Vector<Vector<Point>>& polygons, const Vector<S32>& group, S64& widest)
 {
     return boundSweepOf(listOf(polygons, group), widest, 0);
@@ -649,7 +713,7 @@ S64 countCrossingsBetween(const Vector<Vector<Point>>& polygons, S64 bound)
 bool unitesQuicklyAtOnce(const Vector<Vector<Point>>& polygons)
 {
     S64 widest = 0;
-    if (boundSweep(polygons, allOf(polygons), widest) <= QuickUnionSweep)
+    if (boundSweepOf(listOf(polygons), widest) <= QuickUnionSweep)
         return true;
     return measureSweep(polygons, allOf(polygons), widest) <= QuickUnionSweep;
 }
@@ -911,7 +975,7 @@ UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons)
 {
     // United at once only where the sweep of all is quick, and then no more than that; else in the groups that meet.
     SweepAtOnce atOnce{};
-    atOnce.sweep = boundSweep(polygons, allOf(polygons), atOnce.widest);
+    atOnce.sweep = boundSweepOf(listOf(polygons), atOnce.widest);
     if (atOnce.sweep <= QuickUnionSweep)
         return boundInGroups(polygons, {allOf(polygons)}, atOnce);
     UnionWork work = boundInGroups(polygons, findGroupsThatMeet(polygons), atOnce);
@@ -927,7 +991,9 @@ namespace {
 class EdgeCells
 {
 public:
-    explicit EdgeCells(const CornerExtent& extent) : mLeft(extent.left), mTop(extent.top)
+    /// Counts into `edges`, which it fills anew.
+    EdgeCells(const CornerExtent& extent, std::vector<S32>& counts)
+        : mLeft(extent.left), mTop(extent.top), mEdges(counts)
     {
         const F64 width = extent.right - extent.left;
         const F64 height = extent.bottom - extent.top;
@@ -940,7 +1006,7 @@ public:
         mRows = cellsAlong(height);
         mColumnScale = width > 0 ? static_cast<F64>(mColumns - 1) / width : 0;
         mRowScale = height > 0 ? static_cast<F64>(mRows - 1) / height : 0;
-        mEdges.resize(mColumns * mRows);
+        mEdges.assign(mColumns * mRows, 0);
         mMostVisited = MostCellsPerEdge * extent.corners + MostCellsBeyond;
     }
 
@@ -972,8 +1038,8 @@ private:
     static constexpr size_t MostCellsPerEdge = 16;
     static constexpr size_t MostCellsBeyond = 4096;
 
-    size_t columnOf(F32 x) const { return std::min(mColumns - 1, static_cast<size_t>((x - mLeft) * mColumnScale)); }
-    size_t rowOf(F32 y) const { return std::min(mRows - 1, static_cast<size_t>((y - mTop) * mRowScale)); }
+    size_t columnOf(F32 x) const { return placeIn(mColumns, (x - mLeft) * mColumnScale); }
+    size_t rowOf(F32 y) const { return placeIn(mRows, (y - mTop) * mRowScale); }
 
     F64 mLeft;
     F64 mTop;
@@ -981,7 +1047,7 @@ private:
     size_t mRows;
     F64 mColumnScale;
     F64 mRowScale;
-    std::vector<S64> mEdges;
+    std::vector<S32>& mEdges;
     size_t mVisited = 0;
     size_t mMostVisited;
 };
@@ -998,19 +1064,21 @@ std::optional<UnionWork> roughlyBound(OutlineList outlines)
         return work;
 
     const HeightBands bands = HeightBands::few(*extent);
-    std::vector<S64> edges(bands.count() + 1);
-    EdgeCells cells(*extent);
+    KeptCounts counts;
+    std::vector<S64>& edges = counts.bands();
+    edges.assign(bands.count() + 1, 0);
+    EdgeCells cells(*extent, counts.cells());
     S64 neighbours = 0;
     for (const Vector<Point>* outline : outlines) {
         const Vector<Point>& polygon = *outline;
         neighbours += polygon.size() > 2 ? polygon.size() : 0;
-        for (S32 i = 0; i < polygon.size(); i++) {
-            const Point& from = polygon[i];
-            const Point& to = polygon[(i + 1) % polygon.size()];
+        bool counted = true;
+        forEachEdge(polygon, [&](const Point& from, const Point& to) {
             bands.addEdge(from.y, to.y, edges);
-            if (!cells.add(from, to))
-                return std::nullopt;
-        }
+            counted = counted && cells.add(from, to);
+        });
+        if (!counted)
+            return std::nullopt;
     }
     std::partial_sum(edges.begin(), edges.end(), edges.begin());
     work.sweep = boundSweepIn(outlines, *extent, edges, work.widest);
@@ -1026,11 +1094,7 @@ std::optional<UnionWork> roughlyBound(OutlineList outlines)
 
 std::optional<UnionWork> roughlyBoundUnionWork(const Vector<Vector<Point>>& polygons)
 {
-    std::vector<const Vector<Point>*> outlines;
-    outlines.reserve(size_t(polygons.size()));
-    for (const Vector<Point>& polygon : polygons)
-        outlines.push_back(&polygon);
-    return roughlyBound(outlines);
+    return roughlyBound(listOf(polygons));
 }
 
 std::optional<UnionWork> roughlyBoundUnionWork(std::span<const Vector<Point>* const> polygons)
