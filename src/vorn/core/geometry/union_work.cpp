@@ -837,9 +837,9 @@ constexpr size_t MostCountedOneByOne = 16;
 /// edges of the rest each to overlap every other.
 constexpr S64 MostOwnPairsCompared = 2'000'000;
 
-/// The pairs of an outline's own edges whose boxes meet, each compared with those before it along the longer side of
-/// the outline's box that still reach it. A long wall that winds has few there, however many reach across its
-/// other side. Where that would compare more than are `left`, every pair is taken to meet.
+/// The pairs of an outline's own edges whose boxes meet, each compared with those before it along one side of the
+/// outline's box that still reach it. A long wall that winds has few there, however many reach across its other
+/// side. Where that would compare more than are `left`, every pair is taken to meet.
 S64 countOwnOverlaps(std::span<const Rect> edges, const Rect& box, S64& left)
 {
     const S64 count = static_cast<S64>(edges.size());
@@ -854,7 +854,14 @@ S64 countOwnOverlaps(std::span<const Rect> edges, const Rect& box, S64& left)
     if (left < count)
         return everyPair;
 
-    const bool across = box.getWidth() >= box.getHeight();
+    // Along the side that each edge reaches across less of, on average.
+    F64 widths = 0;
+    F64 heights = 0;
+    for (const Rect& edge : edges) {
+        widths += edge.getWidth();
+        heights += edge.getHeight();
+    }
+    const bool across = widths * box.getHeight() <= heights * box.getWidth();
     const auto start = [&](S32 edge) { return across ? edges[size_t(edge)].min.x : edges[size_t(edge)].min.y; };
     const auto end = [&](S32 edge) { return across ? edges[size_t(edge)].max.x : edges[size_t(edge)].max.y; };
     std::vector<S32> order(edges.size());

@@ -244,21 +244,45 @@ TEST(ClippingTest, TheBoundOfTheWorkOfAUnionIsAtLeastItsMeasureInEveryPart)
         }
         return outline;
     };
+    // On whole units and winding along, as the robots' outlines of walls are: the bound counts each height once, and
+    // the pairs of their own edges by a sweep along them.
+    const auto zigzag = [](S32 corners, Point at) {
+        Outline outline;
+        for (S32 i = 0; i < corners / 2; i++)
+            outline.push_back(at + Point(static_cast<F32>(i * 4), static_cast<F32>(i % 2 * 30)));
+        for (S32 i = corners / 2 - 1; i >= 0; i--)
+            outline.push_back(at + Point(static_cast<F32>(i * 4), static_cast<F32>(i % 2 * 30 + 6)));
+        return outline;
+    };
+    // Each long edge beside the next, whose boxes overlap only their neighbours' along one side of the outline.
+    const auto sawtooth = [](S32 corners) {
+        Outline outline;
+        for (S32 i = 0; i < corners; i++)
+            outline.push_back(Point(static_cast<F32>(i % 2 * 3000), static_cast<F32>(i)));
+        return outline;
+    };
     Outlines stripes;
     Outlines crossing;
+    Outlines zigzags;
     for (S32 i = 0; i < 300; i++) {
         stripes.push_back(box(static_cast<F32>(i * 4), static_cast<F32>(i) * 0.37f - 1000, static_cast<F32>(i * 4 + 2),
                               static_cast<F32>(i) * 0.37f + 1000));
         crossing.push_back(box(0, static_cast<F32>(i * 40), 12000, static_cast<F32>(i * 40 + 5)));
         crossing.push_back(box(static_cast<F32>(i * 40), 0, static_cast<F32>(i * 40 + 5), 12000));
+        zigzags.push_back(zigzag(40, Point(static_cast<F32>(i % 20 * 90), static_cast<F32>(i / 20 * 20))));
     }
     const Outlines cases[] = {
         makeScatteredWalls(1, 400, Rect(0, 0, 8000, 8000)),
         makeGridWalls(1, 400, Rect(0, 0, 8000, 8000), 200),
         stripes,
         crossing,
+        zigzags,
         {star(9, 100), star(300, 1000)},
         {Square, Square, box(5, 5, 15, 15)},
+        {{{0, 0}, {10, 0}, {5, 8}}, {{3, 1}, {9, 9}}, {{4, 4}}, Square},
+        {zigzag(400, Point(0, 0)), sawtooth(1000), sawtooth(3000)},
+        // Every edge across every other: past what the bound compares of one outline's own edges.
+        {star(3000, 1000)},
         {},
     };
     for (const Outlines& walls : cases) {
@@ -275,7 +299,17 @@ TEST(ClippingTest, TheBoundOfTheWorkOfAUnionIsAtLeastItsMeasureInEveryPart)
         expectBounded(boundUnionWork(walls), measureUnionWork(walls));
         const Vector<Vector<S32>> groups = findGroupsThatMeet(walls);
         expectBounded(boundUnionWork(walls, groups), measureUnionWork(walls, groups));
+        // The rough bound counts the crossings of each outline with itself too.
+        if (const std::optional<UnionWork> rough = roughlyBoundUnionWork(walls)) {
+            expectBounded(*rough, measureUnionWork(walls));
+            S64 selfCrossings = 0;
+            for (const Outline& wall : walls)
+                selfCrossings += countSelfCrossings(wall, std::numeric_limits<S64>::max());
+            EXPECT_GE(rough->selfCrossings, selfCrossings);
+        }
     }
+    // Fair walls need no finer bound.
+    EXPECT_TRUE(roughlyBoundUnionWork(cases[0]));
 }
 
 void countContours(const PolyNode& node, S32& solids, S32& holes)

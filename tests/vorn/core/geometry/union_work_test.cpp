@@ -1,0 +1,80 @@
+#include "vorn/core/geometry/union_work.h"
+
+#include "support/core/build_speed.h"
+#include "support/core/shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace Vorn::Test {
+namespace {
+
+/// A regular outline of `corners` corners, drawn to every `step`th one: with a step past 1, a star that goes round
+/// `step` times and crosses itself corners × (step - 1) times.
+Outline starPolygon(S32 corners, S32 step, F32 radius = 1000)
+{
+    Outline outline;
+    for (S32 i = 0; i < corners; i++) {
+        const F64 angle = 2 * std::numbers::pi * static_cast<F64>(i * step % corners) / static_cast<F64>(corners);
+        outline.push_back(
+            Point(radius * static_cast<F32>(std::cos(angle)), radius * static_cast<F32>(std::sin(angle))));
+    }
+    return outline;
+}
+
+TEST(UnionWorkTest, AnOutlineCrossesItselfAsOftenAsItsEdgesCrossWhateverItsCorners)
+{
+    // Small outlines are compared edge by edge, and those that turn one way and go round once not at all: a star that
+    // goes round twice also turns one way at every corner.
+    Outline straightened = box(0, 0, 100, 100);
+    straightened.insert(1, Point(50, 0));
+    straightened.insert(3, Point(100, 50));
+    Outline comb;
+    for (S32 i = 0; i < 20; i++)
+        comb.append({Point(static_cast<F32>(i * 10), 0), Point(static_cast<F32>(i * 10 + 5), 100)});
+    comb.append({Point(200, -20), Point(0, -20)});
+    const struct
+    {
+        const char* name;
+        Outline outline;
+        S64 crossings;
+    } cases[] = {
+        {"triangle", {{0, 0}, {10, 0}, {5, 8}}, 0},
+        {"bow tie", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}, 1},
+        {"square with straight corners", straightened, 0},
+        {"pentagram", starPolygon(5, 2), 5},
+        {"star of 7 round twice", starPolygon(7, 2), 7},
+        {"star of 7 round three times", starPolygon(7, 3), 14},
+        {"star of 11", starPolygon(11, 3), 22},
+        {"star of 13", starPolygon(13, 5), 52},
+        {"circle", starPolygon(60, 1), 0},
+        {"round twice, turning one way", starPolygon(61, 2), 61},
+        {"comb", comb, 0},
+    };
+    for (const auto& [name, outline, crossings] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(countSelfCrossings(outline, std::numeric_limits<S64>::max()), crossings);
+        // Counted no further than past the limit.
+        if (crossings > 1) {
+            EXPECT_EQ(countSelfCrossings(outline, 1), 2);
+        }
+    }
+}
+
+TEST(UnionWorkTest, TheOwnEdgesOfAHugeOutlineThatAllMeetAreBoundedInAMoment)
+{
+    // Each edge's box meets every other's: comparing them all would take the square of its corners.
+    const Outline star = starPolygon(40'001, 20'000);
+    const auto start = std::chrono::steady_clock::now();
+    const UnionWork bound = boundUnionWork({star});
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20) * BuildSlowness);
+    EXPECT_GE(bound.crossings, S64(40'001) * 40'000 / 2 - 40'001);
+}
+
+}  // namespace
+}  // namespace Vorn::Test
