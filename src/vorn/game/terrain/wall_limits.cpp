@@ -79,6 +79,7 @@ bool isPlainlyWithin(const Vector<Vector<Point>>& outlines, Crossings crossings)
 UnionWork measure(const Vector<Vector<Point>>& outlines, Crossings crossings,
                   const Vector<Vector<S32>>* groups = nullptr)
 {
+    WallLimits::measured++;
     UnionWork work = groups ? measureUnionWork(outlines, *groups) : measureUnionWork(outlines);
     if (crossings == Crossings::LeftOut)
         work.crossingsFound = work.crossings;
@@ -246,6 +247,8 @@ std::string WallLimits::findExcess(const Vector<Vector<Point>>& outlines)
     Tally tally;
     return findOutlinesExcess(outlines, Crossings::Found, tally);
 }
+
+std::atomic<S64> WallLimits::measured = 0;
 
 // The walls are joined all at once or in groups, and so are the robots' outlines, first obstacle by obstacle and then
 // the groups' outlines together.

@@ -4,6 +4,7 @@
 #include "vorn/core/base/rect.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -99,6 +100,10 @@ struct WallLimits
     static PlayCost boundAddedCost(const FindNearby& nearby, const Vector<Barrier*>& added, const PlayCost& before);
     /// The most that joining all at once may cost beyond joining in groups, for the walls and the robots' outlines.
     static const S64 AtOnceAllowance;
+
+    /// How often the work of a join has been measured in this process, where its bound did not show it within the
+    /// limits or the crossings were left out: a fair level needs its bounds alone.
+    static std::atomic<S64> measured;
 };
 
 }  // namespace Vorn

@@ -269,6 +269,18 @@ TEST_F(WallLimitsTest, AMazeOfManySmallWallsLoadsOnTheServerAndOnAClientInAMomen
     EXPECT_FALSE(log().contains("Drawing the walls without joining them")) << log().text();
 }
 
+TEST_F(WallLimitsTest, AFairMazeIsWeighedByTheBoundsOfItsWallsAndTheRobotsOutlinesAlone)
+{
+    // The robots' outlines of each wall and the items on it, once united, have tens of corners: taking every two of
+    // their own edges to meet put the bound of joining them all past the limit, and measuring it took a tenth of a
+    // second, longer than the level's load had taken before the limits.
+    const S64 measured = WallLimits::measured;
+    host(level("Maze", maze(45, 45)));
+
+    ASSERT_EQ(currentLevel(), "Maze") << log().text();
+    EXPECT_EQ(WallLimits::measured - measured, 0);
+}
+
 TEST_F(WallLimitsTest, WindingWallsInRowsWhoseRobotsOutlinesOverlapAtTheirEndsLoad)
 {
     // None crosses or touches another, but the robots' outlines of neighbours in a row overlap by a few units at
