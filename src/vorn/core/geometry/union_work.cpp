@@ -930,24 +930,25 @@ UnionWork boundInGroups(const Vector<Vector<Point>>& polygons, const Vector<Vect
     }
 
     // Of two outlines whose boxes overlap, only the edges that reach into both boxes can meet.
-    const auto edgesInto = [&](std::span<const Rect> edges, const Rect& area) {
-        S64 near = 0;
+    std::vector<const Rect*> nearA;
+    std::vector<const Rect*> nearB;
+    const auto edgesInto = [&](std::span<const Rect> edges, const Rect& area, std::vector<const Rect*>& near) {
+        near.clear();
         for (const Rect& edge : edges)
-            near += meet(edge, area);
-        return near;
+            if (meet(edge, area))
+                near.push_back(&edge);
+        return static_cast<S64>(near.size());
     };
     // Where they are few, the pairs of those whose own boxes overlap are counted one by one.
     constexpr S64 MostPairsCounted = 256;
     const auto pairsInto = [&](std::span<const Rect> a, std::span<const Rect> b, const Rect& area) {
-        const S64 nearA = edgesInto(a, area);
-        const S64 nearB = edgesInto(b, area);
-        if (nearA * nearB > MostPairsCounted)
-            return nearA * nearB;
+        const S64 near = edgesInto(a, area, nearA) * edgesInto(b, area, nearB);
+        if (near > MostPairsCounted)
+            return near;
         S64 pairs = 0;
-        for (const Rect& edge : a)
-            if (meet(edge, area))
-                for (const Rect& other : b)
-                    pairs += meet(edge, other);
+        for (const Rect* edge : nearA)
+            for (const Rect* other : nearB)
+                pairs += meet(*edge, *other);
         return pairs;
     };
     S64 visited = 0;

@@ -66,8 +66,8 @@ UnionWork measureUnionWork(const Vector<Vector<Point>>& polygons, const Vector<V
 
 /// At least the work of uniting the polygons, in whatever groups, each part of it but the crossings of each outline
 /// with itself, and with the crossings found, found in a time that grows with the corners and the pairs of polygons
-/// whose boxes overlap, without sorting them: where that is within a limit, so is the work itself, which need not be
-/// measured.
+/// whose boxes overlap, sorting nothing but the edges of each large outline along one side, and those only up to a
+/// few million pairs: where that is within a limit, so is the work itself, which need not be measured.
 UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons);
 /// The same for polygons that are united in the groups given, by their places.
 UnionWork boundUnionWork(const Vector<Vector<Point>>& polygons, const Vector<Vector<S32>>& groups);
