@@ -26,8 +26,8 @@ constexpr F32 TeleporterReach = 51;
 bool mergeBotZoneBuffers(const GridDatabase& objects, const Rect& area, ObstacleOutlines* weighed, PolyTree& obstacles)
 {
     if (weighed && weighed->areOf(objects, area))
-        return unionPolygonsToTree(weighed->uniteGroups(), obstacles);
-    return unionPolygonsToTree(ObstacleOutlines::of(objects, &area).uniteGroups(), obstacles);
+        return weighed->uniteInto(obstacles);
+    return ObstacleOutlines::of(objects, &area).uniteInto(obstacles);
 }
 
 /// The triangles into which the free space will be cut: the space inside a contour of n corners and outside holes of

@@ -104,4 +104,11 @@ const Vector<Vector<Point>>& ObstacleOutlines::uniteGroups()
     return united;
 }
 
+bool ObstacleOutlines::uniteInto(PolyTree& map)
+{
+    if (groups.empty())
+        return unionPolygonsAtOnceToTree(outlines, map);
+    return unionPolygonsToTree(uniteGroups(), map);
+}
+
 }  // namespace Vorn
