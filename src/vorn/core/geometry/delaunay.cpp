@@ -28,10 +28,27 @@ using Structure = CGAL::Triangulation_data_structure_2<CGAL::Triangulation_verte
                                                        CGAL::Constrained_triangulation_face_base_2<Kernel, InfoFace>>;
 
 // The tag lets constraints cross; the library then adds a vertex there.
-using Triangulation = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Structure, CGAL::Exact_predicates_tag>;
-using Face = Triangulation::Face_handle;
-using Vertex = Triangulation::Vertex_handle;
+using Library = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Structure, CGAL::Exact_predicates_tag>;
+using Face = Library::Face_handle;
+using Vertex = Library::Vertex_handle;
 using Position = Kernel::Point_2;
+
+class Triangulation : public Library
+{
+public:
+    /// Makes the edge from one vertex to the other a constraint. Where the triangulation has that edge already, as
+    /// it has most, it is marked as the library would mark it, which otherwise first tests the direction of each edge
+    /// around the vertex against the constraint's, and sets up a stack for its pieces.
+    void constrain(Vertex_handle from, Vertex_handle to)
+    {
+        Face_handle face;
+        int opposite = 0;
+        if (dimension() == 2 && is_edge(from, to, face, opposite))
+            mark_constraint(face, opposite);
+        else
+            insert_constraint(from, to);
+    }
+};
 
 constexpr int CornerCount = 3;
 
@@ -66,7 +83,7 @@ void insertContours(Triangulation& triangulation, const Path& outline, const Pat
             deadline.check();
             const Vertex next = corners[(i + 1) % corners.size()];
             if (corners[i] != next)
-                triangulation.insert_constraint(corners[i], next);
+                triangulation.constrain(corners[i], next);
         }
     }
 }
