@@ -88,10 +88,12 @@ void insertContours(Triangulation& triangulation, const Path& outline, const Pat
     }
 }
 
-/// The faces that can be reached from the seed without crossing a contour. They are all inside or all outside.
-Vector<Face> collectPatch(const Triangulation& triangulation, Face seed)
+/// Replaces the patch by the faces that can be reached from the seed without crossing a contour. They are all inside
+/// or all outside.
+void collectPatch(const Triangulation& triangulation, Face seed, Vector<Face>& patch)
 {
-    Vector<Face> patch = {seed};
+    patch.clear();
+    patch.push_back(seed);
     seed->info().visited = true;
     for (S32 i = 0; i < patch.size(); i++) {
         const Face face = patch[i];
@@ -104,13 +106,19 @@ Vector<Face> collectPatch(const Triangulation& triangulation, Face seed)
             patch.push_back(neighbour);
         }
     }
-    return patch;
 }
 
-/// The middle of the largest face, which is safely away from the patch's border.
+/// The middle of the largest face, the first of several as large, which is safely away from the patch's border.
 Position findInnerPosition(const Triangulation& triangulation, const Vector<Face>& patch)
 {
-    const Face largest = *std::ranges::max_element(patch, {}, [&](Face f) { return triangulation.triangle(f).area(); });
+    Face largest = patch.front();
+    F64 largestArea = triangulation.triangle(largest).area();
+    for (const Face face : patch) {
+        if (const F64 area = triangulation.triangle(face).area(); largestArea < area) {
+            largest = face;
+            largestArea = area;
+        }
+    }
     return CGAL::centroid(triangulation.triangle(largest));
 }
 
@@ -132,13 +140,14 @@ bool triangulateRegion(const Path& outline, const Paths& holes, Vector<DelaunayT
         insertContours(triangulation, outline, holes, deadline);
         const RegionIndex region(outline, holes);
 
+        Vector<Face> patch;
         for (const Face seed : triangulation.finite_face_handles()) {
             if (seed->info().visited)
                 continue;
 
             deadline.check();
 
-            const Vector<Face> patch = collectPatch(triangulation, seed);
+            collectPatch(triangulation, seed, patch);
             const Position inner = findInnerPosition(triangulation, patch);
             if (region.contains(inner.x(), inner.y()))
                 for (const Face face : patch)
