@@ -49,6 +49,7 @@ Paths toClipperPaths(const Polygons& polygons)
 Polygons fromClipperPaths(const Paths& paths)
 {
     Polygons polygons;
+    polygons.reserve(static_cast<S32>(paths.size()));
     for (const Path& path : paths)
         polygons.push_back(fromClipperPath(path));
     return polygons;
