@@ -50,8 +50,8 @@ U32 makeKey(U16 first, U16 second)
     return static_cast<U32>(first) << 16 | second;
 }
 
-/// Indices by 32-bit keys, in one table with room for twice the most keys that it will be given. A map with a node
-/// for every vertex and every edge of the mesh took a fifth of the time of merging a level's triangles.
+/// Indices by 32-bit keys, in one table with room for twice the most keys that it will be given, where a map would
+/// allocate a node for every vertex and every edge of the mesh.
 class IndexByKey
 {
 public:
