@@ -49,6 +49,7 @@ Paths toClipperPaths(const Polygons& polygons)
 Polygons fromClipperPaths(const Paths& paths)
 {
     Polygons polygons;
+    polygons.reserve(static_cast<S32>(paths.size()));
     for (const Path& path : paths)
         polygons.push_back(fromClipperPath(path));
     return polygons;
@@ -156,6 +157,15 @@ bool unite(const Polygons& polygons, PolyTree& result)
     return true;
 }
 
+bool uniteAtOnce(const Polygons& polygons, PolyTree& result)
+{
+    Paths contours;
+    if (!areFinite(polygons) || !uniteAll(polygons, contours))
+        return false;
+    result = buildPolyTree(std::move(contours));
+    return true;
+}
+
 Polygons offset(const Polygons& polygons, F32 amount, JoinType join, F64 miterLimit)
 {
     if (!(std::abs(amount) <= MaxOffsetMagnitude && coordinatesAreWithin(polygons, MaxOffsetMagnitude)))
@@ -207,6 +217,11 @@ bool unionPolygons(const Polygons& in, Polygons& out)
 bool unionPolygonsToTree(const Polygons& in, PolyTree& out)
 {
     return unite(in, out);
+}
+
+bool unionPolygonsAtOnceToTree(const Polygons& in, PolyTree& out)
+{
+    return uniteAtOnce(in, out);
 }
 
 bool clipPolygonsAsTree(S32 op, const Polygons& subject, const Polygons& clip, PolyTree& out, const Deadline& deadline)

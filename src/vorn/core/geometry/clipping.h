@@ -28,6 +28,9 @@ Point fromClipperUnits(F64 x, F64 y);
 /// No polygons make an empty union, which is no failure.
 bool unionPolygons(const Vector<Vector<Point>>& in, Vector<Vector<Point>>& out);
 bool unionPolygonsToTree(const Vector<Vector<Point>>& in, PolyTree& out);
+/// The same for polygons already known to unite quickly all at once (see `unitesQuicklyAtOnce`), which are then not
+/// weighed again.
+bool unionPolygonsAtOnceToTree(const Vector<Vector<Point>>& in, PolyTree& out);
 
 /// The clipping operations throw `DeadlinePassed` when the deadline passes before they are done.
 bool clipPolygonsAsTree(S32 op, const Vector<Vector<Point>>& subject, const Vector<Vector<Point>>& clip, PolyTree& out,

@@ -4,10 +4,10 @@
 #include "vorn/core/base/math_utils.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <optional>
 #include <tuple>
-#include <unordered_map>
 
 namespace Vorn {
 
@@ -20,6 +20,9 @@ constexpr S32 MaxCount = ConvexMesh::MaxCount;
 
 /// The corner limit of the polygons that scripts get.
 constexpr S32 MaxScriptPolygonVerts = 255;
+/// Every polygon has room for this many corners from the start, or for the limit if that is less, so that merging
+/// small ones allocates nothing: the allocator gives as much for three as for eight.
+constexpr S32 CornersMadeRoomFor = 8;
 
 /// Two triangles that could become one polygon. The value is the squared length of their shared edge.
 struct MergeCandidate
@@ -47,15 +50,62 @@ U32 makeKey(U16 first, U16 second)
     return static_cast<U32>(first) << 16 | second;
 }
 
+/// Indices by 32-bit keys, in one table with room for twice the most keys that it will be given, where a map would
+/// allocate a node for every vertex and every edge of the mesh.
+class IndexByKey
+{
+public:
+    explicit IndexByKey(size_t mostKeys)
+        : mBits(std::max(MinBits, static_cast<int>(std::bit_width(2 * mostKeys)))), mEntries(size_t{1} << mBits, Empty)
+    {}
+
+    /// The index of the key, and whether it is new: a new key is given `index`, and a known one keeps its own.
+    std::pair<S32, bool> tryEmplace(U32 key, S32 index)
+    {
+        for (size_t at = slotOf(key);; at = (at + 1) & mask()) {
+            if (mEntries[at] == Empty) {
+                mEntries[at] = U64{key} << 32 | static_cast<U32>(index);
+                return {index, true};
+            }
+            if (static_cast<U32>(mEntries[at] >> 32) == key)
+                return {static_cast<S32>(static_cast<U32>(mEntries[at])), false};
+        }
+    }
+
+    /// The index of the key, or -1.
+    S32 find(U32 key) const
+    {
+        for (size_t at = slotOf(key);; at = (at + 1) & mask()) {
+            if (mEntries[at] == Empty)
+                return -1;
+            if (static_cast<U32>(mEntries[at] >> 32) == key)
+                return static_cast<S32>(static_cast<U32>(mEntries[at]));
+        }
+    }
+
+private:
+    /// No index that is kept is as large, so no entry is all ones.
+    static constexpr U64 Empty = ~U64{0};
+    static constexpr int MinBits = 4;
+    static constexpr U32 GoldenRatio = 0x9E3779B9u;
+
+    size_t mask() const { return (size_t{1} << mBits) - 1; }
+    size_t slotOf(U32 key) const { return static_cast<U32>(key * GoldenRatio) >> (32 - mBits); }
+
+    int mBits;
+    std::vector<U64> mEntries;
+};
+
 F64 roundToWhole(F32 coordinate)
 {
     return std::floor(coordinate + 0.5);
 }
 
-/// A corner by an index that may have run past either end.
+/// A corner by an index that may have run one corner before the start, or up to once round past the end.
 U16 cornerAt(const Polygon& polygon, S32 index)
 {
-    return polygon[(index + polygon.size()) % polygon.size()];
+    const S32 size = polygon.size();
+    return polygon[index < 0 ? index + size : index >= size ? index - size : index];
 }
 
 bool isLeftOrOn(const Vertex& a, const Vertex& b, const Vertex& c)
@@ -70,31 +120,43 @@ S64 squaredDistance(const Vertex& a, const Vertex& b)
     return dx * dx + dy * dy;
 }
 
+S32 roomFor(S32 maxVertsPerPoly)
+{
+    return std::clamp(maxVertsPerPoly, 3, CornersMadeRoomFor);
+}
+
 /// Fills unique with each position once, and returns the index in it of every given vertex.
 Vector<U16> weldVertices(const Vector<Vertex>& vertices, Vector<Vertex>& unique)
 {
     unique.clear();
-    std::unordered_map<U32, U16> indexOfPosition;
+    IndexByKey indexOfPosition(static_cast<size_t>(vertices.size()));
     Vector<U16> indices;
+    indices.reserve(vertices.size());
     for (const Vertex& vertex : vertices) {
-        const auto [entry, isNew] = indexOfPosition.try_emplace(makeKey(vertex.x, vertex.y), unique.size());
+        const auto [index, isNew] = indexOfPosition.tryEmplace(makeKey(vertex.x, vertex.y), unique.size());
         if (isNew)
             unique.push_back(vertex);
-        indices.push_back(entry->second);
+        indices.push_back(static_cast<U16>(index));
     }
     return indices;
 }
 
 /// The slots of the triangles that collapsed are the last ones.
-Vector<Polygon> makeSlots(const Vector<S32>& triangles, const Vector<U16>& weldedIndices)
+Vector<Polygon> makeSlots(const Vector<S32>& triangles, const Vector<U16>& weldedIndices, S32 maxVertsPerPoly)
 {
+    const S32 room = roomFor(maxVertsPerPoly);
     Vector<Polygon> slots;
+    slots.reserve(triangles.size() / 3);
     for (S32 i = 0; i + 2 < triangles.size(); i += 3) {
         const U16 a = weldedIndices[triangles[i]];
         const U16 b = weldedIndices[triangles[i + 1]];
         const U16 c = weldedIndices[triangles[i + 2]];
-        if (a != b && b != c && c != a)
-            slots.push_back({a, b, c});
+        if (a != b && b != c && c != a) {
+            Polygon& slot = slots.emplace_back();
+            slot.reserve(room);
+            for (const U16 corner : {a, b, c})
+                slot.push_back(corner);
+        }
     }
     slots.resize(triangles.size() / 3);
     return slots;
@@ -126,22 +188,22 @@ std::optional<Seam> findSeam(const Polygon& a, const Polygon& b, const Vector<Ve
     return std::nullopt;
 }
 
-Polygon mergePolygons(const Polygon& a, const Polygon& b, const Seam& seam)
+/// Replaces a by the merged polygon, made in `spare`, which is left with the room that a had.
+void mergePolygons(Polygon& a, const Polygon& b, const Seam& seam, Polygon& spare)
 {
-    Polygon merged;
-    merged.reserve(a.size() + b.size() - 2);
+    spare.clear();
     for (S32 i = 1; i < a.size(); i++)
-        merged.push_back(cornerAt(a, seam.edgeA + i));
+        spare.push_back(cornerAt(a, seam.edgeA + i));
     for (S32 i = 1; i < b.size(); i++)
-        merged.push_back(cornerAt(b, seam.edgeB + i));
-    return merged;
+        spare.push_back(cornerAt(b, seam.edgeB + i));
+    std::swap(a, spare);
 }
 
 /// All pairs of triangles that can be merged, best first.
 Vector<MergeCandidate> findCandidates(const ConvexMesh& mesh)
 {
     Vector<MergeCandidate> candidates;
-    std::unordered_map<U32, S32> slotOfEdge;
+    IndexByKey slotOfEdge(3 * static_cast<size_t>(mesh.polys.size()));
     for (S32 slot = 0; slot < mesh.polys.size(); slot++) {
         // Rounding can turn a sliver over, and merging that would dent its neighbour.
         const Polygon& triangle = mesh.polys[slot];
@@ -151,16 +213,17 @@ Vector<MergeCandidate> findCandidates(const ConvexMesh& mesh)
         for (S32 i = 0; i < triangle.size(); i++) {
             const U16 start = triangle[i];
             const U16 end = cornerAt(triangle, i + 1);
-            const auto neighbour = slotOfEdge.find(makeKey(end, start));
-            if (neighbour == slotOfEdge.end())
-                slotOfEdge.emplace(makeKey(start, end), slot);
-            else if (const std::optional<Seam> seam = findSeam(mesh.polys[neighbour->second], triangle, mesh.verts))
-                candidates.push_back({neighbour->second, slot, seam->value});
+            const S32 neighbour = slotOfEdge.find(makeKey(end, start));
+            if (neighbour < 0)
+                slotOfEdge.tryEmplace(makeKey(start, end), slot);
+            else if (const std::optional<Seam> seam = findSeam(mesh.polys[neighbour], triangle, mesh.verts))
+                candidates.push_back({neighbour, slot, seam->value});
         }
     }
 
-    candidates.sort();
-    candidates.reverse();
+    // Candidates that compare equal are the same, so the order among them needs no keeping.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const MergeCandidate& a, const MergeCandidate& b) { return b < a; });
     return candidates;
 }
 
@@ -177,6 +240,8 @@ void mergeNeighbours(ConvexMesh& mesh, S32 maxVertsPerPoly)
         return slot;
     };
 
+    Polygon spare;
+    spare.reserve(roomFor(maxVertsPerPoly));
     for (const MergeCandidate& candidate : findCandidates(mesh)) {
         const S32 slotA = resolve(candidate.a);
         const S32 slotB = resolve(candidate.b);
@@ -186,7 +251,7 @@ void mergeNeighbours(ConvexMesh& mesh, S32 maxVertsPerPoly)
             continue;
 
         if (const std::optional<Seam> seam = findSeam(a, b, mesh.verts)) {
-            a = mergePolygons(a, b, *seam);
+            mergePolygons(a, b, *seam, spare);
             b.clear();
             mergedInto[slotB] = slotA;
         }
@@ -235,7 +300,7 @@ bool buildConvexMesh(S32 maxVertsPerPoly, const Vector<Vertex>& vertices, const 
     if (!checkCount("vertices", mesh.verts.size()))
         return false;
 
-    mesh.polys = makeSlots(triangles, weldedIndices);
+    mesh.polys = makeSlots(triangles, weldedIndices, maxVertsPerPoly);
 
     mergeNeighbours(mesh, maxVertsPerPoly);
     return true;
@@ -250,6 +315,8 @@ bool mergeTriangles(const Vector<Point>& triangles, ConvexMesh& mesh, S32 maxVer
 
     Vector<Vertex> vertices;
     Vector<S32> indices;
+    vertices.reserve(triangles.size());
+    indices.reserve(triangles.size());
     for (const Point& point : triangles) {
         const std::optional<Vertex> vertex = toVertex(point, mesh);
         if (!vertex)

@@ -28,10 +28,27 @@ using Structure = CGAL::Triangulation_data_structure_2<CGAL::Triangulation_verte
                                                        CGAL::Constrained_triangulation_face_base_2<Kernel, InfoFace>>;
 
 // The tag lets constraints cross; the library then adds a vertex there.
-using Triangulation = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Structure, CGAL::Exact_predicates_tag>;
-using Face = Triangulation::Face_handle;
-using Vertex = Triangulation::Vertex_handle;
+using Library = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Structure, CGAL::Exact_predicates_tag>;
+using Face = Library::Face_handle;
+using Vertex = Library::Vertex_handle;
 using Position = Kernel::Point_2;
+
+class Triangulation : public Library
+{
+public:
+    /// Makes the edge from one vertex to the other a constraint. Where the triangulation has that edge already, as
+    /// it has most, it is marked as the library would mark it, which otherwise first tests the direction of each edge
+    /// around the vertex against the constraint's, and sets up a stack for its pieces.
+    void constrain(Vertex_handle from, Vertex_handle to)
+    {
+        Face_handle face;
+        int opposite = 0;
+        if (dimension() == 2 && is_edge(from, to, face, opposite))
+            mark_constraint(face, opposite);
+        else
+            insert_constraint(from, to);
+    }
+};
 
 constexpr int CornerCount = 3;
 
@@ -66,15 +83,17 @@ void insertContours(Triangulation& triangulation, const Path& outline, const Pat
             deadline.check();
             const Vertex next = corners[(i + 1) % corners.size()];
             if (corners[i] != next)
-                triangulation.insert_constraint(corners[i], next);
+                triangulation.constrain(corners[i], next);
         }
     }
 }
 
-/// The faces that can be reached from the seed without crossing a contour. They are all inside or all outside.
-Vector<Face> collectPatch(const Triangulation& triangulation, Face seed)
+/// Replaces the patch by the faces that can be reached from the seed without crossing a contour. They are all inside
+/// or all outside.
+void collectPatch(const Triangulation& triangulation, Face seed, Vector<Face>& patch)
 {
-    Vector<Face> patch = {seed};
+    patch.clear();
+    patch.push_back(seed);
     seed->info().visited = true;
     for (S32 i = 0; i < patch.size(); i++) {
         const Face face = patch[i];
@@ -87,13 +106,19 @@ Vector<Face> collectPatch(const Triangulation& triangulation, Face seed)
             patch.push_back(neighbour);
         }
     }
-    return patch;
 }
 
-/// The middle of the largest face, which is safely away from the patch's border.
+/// The middle of the largest face, the first of several as large, which is safely away from the patch's border.
 Position findInnerPosition(const Triangulation& triangulation, const Vector<Face>& patch)
 {
-    const Face largest = *std::ranges::max_element(patch, {}, [&](Face f) { return triangulation.triangle(f).area(); });
+    Face largest = patch.front();
+    F64 largestArea = triangulation.triangle(largest).area();
+    for (const Face face : patch) {
+        if (const F64 area = triangulation.triangle(face).area(); largestArea < area) {
+            largest = face;
+            largestArea = area;
+        }
+    }
     return CGAL::centroid(triangulation.triangle(largest));
 }
 
@@ -115,13 +140,14 @@ bool triangulateRegion(const Path& outline, const Paths& holes, Vector<DelaunayT
         insertContours(triangulation, outline, holes, deadline);
         const RegionIndex region(outline, holes);
 
+        Vector<Face> patch;
         for (const Face seed : triangulation.finite_face_handles()) {
             if (seed->info().visited)
                 continue;
 
             deadline.check();
 
-            const Vector<Face> patch = collectPatch(triangulation, seed);
+            collectPatch(triangulation, seed, patch);
             const Position inner = findInnerPosition(triangulation, patch);
             if (region.contains(inner.x(), inner.y()))
                 for (const Face face : patch)

@@ -59,34 +59,71 @@ struct Edge
 /// The end of each edge, by its start.
 using Links = std::multimap<IntPoint, IntPoint, ByPosition>;
 
-/// Sorted line by line, and along each line.
+bool comesBeforeOnItsLine(const Edge& a, const Edge& b)
+{
+    return a.line != b.line ? a.line < b.line : ByPosition()(a.lowEnd(), b.lowEnd());
+}
+
+/// In the order of the contours.
 std::vector<Edge> listEdges(const Paths& contours)
 {
+    size_t corners = 0;
+    for (const Path& path : contours)
+        corners += path.size();
     std::vector<Edge> edges;
+    edges.reserve(corners);
     for (size_t contour = 0; contour < contours.size(); contour++) {
         const Path& path = contours[contour];
         for (size_t i = 0; i < path.size(); i++)
             if (const IntPoint& next = path[(i + 1) % path.size()]; next != path[i])
                 edges.push_back({Line(path[i], next), path[i], next, contour});
     }
-    std::ranges::sort(edges, [](const Edge& a, const Edge& b) {
-        return a.line != b.line ? a.line < b.line : ByPosition()(a.lowEnd(), b.lowEnd());
-    });
     return edges;
 }
 
-/// For each contour, whether one of its edges overlaps another edge.
+size_t hashOf(const Line& line)
+{
+    constexpr U64 Mix = 0x9E3779B97F4A7C15ull;
+    U64 hash = static_cast<U64>(line.stepX);
+    for (const U64 part :
+         {static_cast<U64>(line.stepY), static_cast<U64>(line.offset), static_cast<U64>(line.offset >> 64)})
+        hash = (hash ^ part) * Mix + (hash >> 29);
+    return hash;
+}
+
+/// For each contour, whether one of its edges overlaps another edge. Edges on a line of their own overlap none, so
+/// only those whose lines share a hash are sorted along them.
 std::vector<bool> findContoursWithSeams(const std::vector<Edge>& edges, size_t contourCount)
 {
+    std::vector<std::pair<size_t, U32>> byHash;
+    byHash.reserve(edges.size());
+    for (size_t i = 0; i < edges.size(); i++)
+        byHash.emplace_back(hashOf(edges[i].line), static_cast<U32>(i));
+    std::ranges::sort(byHash);
+
     std::vector<bool> hasSeam(contourCount);
-    const Edge* farthest = nullptr;
-    for (const Edge& edge : edges) {
-        const bool overlaps =
-            farthest && farthest->line == edge.line && ByPosition()(edge.lowEnd(), farthest->highEnd());
-        if (overlaps)
-            hasSeam[edge.contour] = hasSeam[farthest->contour] = true;
-        if (!overlaps || ByPosition()(farthest->highEnd(), edge.highEnd()))
-            farthest = &edge;
+    std::vector<const Edge*> sameHash;
+    for (size_t first = 0; first < byHash.size();) {
+        size_t end = first + 1;
+        while (end < byHash.size() && byHash[end].first == byHash[first].first)
+            end++;
+        if (end - first > 1) {
+            sameHash.clear();
+            for (size_t i = first; i < end; i++)
+                sameHash.push_back(&edges[byHash[i].second]);
+            std::ranges::sort(sameHash, [](const Edge* a, const Edge* b) { return comesBeforeOnItsLine(*a, *b); });
+
+            const Edge* farthest = nullptr;
+            for (const Edge* edge : sameHash) {
+                const bool overlaps =
+                    farthest && farthest->line == edge->line && ByPosition()(edge->lowEnd(), farthest->highEnd());
+                if (overlaps)
+                    hasSeam[edge->contour] = hasSeam[farthest->contour] = true;
+                if (!overlaps || ByPosition()(farthest->highEnd(), edge->highEnd()))
+                    farthest = edge;
+            }
+        }
+        first = end;
     }
     return hasSeam;
 }
@@ -176,7 +213,10 @@ void dissolveSeams(Paths& contours)
 {
     std::vector<Edge> edges = listEdges(contours);
     const std::vector<bool> hasSeam = findContoursWithSeams(edges, contours.size());
+    if (std::ranges::none_of(hasSeam, std::identity()))
+        return;
     std::erase_if(edges, [&](const Edge& edge) { return !hasSeam[edge.contour]; });
+    std::ranges::sort(edges, comesBeforeOnItsLine);
 
     Paths result;
     for (size_t i = 0; i < contours.size(); i++)

@@ -26,10 +26,10 @@ bool comesBefore(const IntPoint& a, const IntPoint& b)
     return std::tie(a.X, a.Y) < std::tie(b.X, b.Y);
 }
 
-/// The corners that the contour passes more than once.
-std::vector<IntPoint> findRepeatedCorners(const Path& contour)
+/// The corners that the contour passes more than once, found in `sorted`, which is kept for the next contour.
+std::vector<IntPoint> findRepeatedCorners(const Path& contour, std::vector<IntPoint>& sorted)
 {
-    std::vector<IntPoint> sorted(contour.begin(), contour.end());
+    sorted.assign(contour.begin(), contour.end());
     std::ranges::sort(sorted, comesBefore);
     std::vector<IntPoint> repeated;
     for (size_t i = 1; i < sorted.size(); i++)
@@ -93,38 +93,41 @@ void removeStraightCorners(Path& polygon)
         }))
         return;
 
-    Path kept;
-    kept.reserve(polygon.size());
-    for (const IntPoint& corner : polygon) {
-        if (!kept.empty() && kept.back() == corner)
+    // The corners kept so far are the first of the polygon's own, which are read before any is written over.
+    size_t kept = 0;
+    for (size_t i = 0; i < polygon.size(); i++) {
+        const IntPoint corner = polygon[i];
+        if (kept > 0 && polygon[kept - 1] == corner)
             continue;
-        while (kept.size() >= 2 && areInLine(kept[kept.size() - 2], kept.back(), corner))
-            kept.pop_back();
+        while (kept >= 2 && areInLine(polygon[kept - 2], polygon[kept - 1], corner))
+            kept--;
         // Where the outline turned straight back, it now stands on the corner it came from.
-        if (kept.empty() || kept.back() != corner)
-            kept.push_back(corner);
+        if (kept == 0 || polygon[kept - 1] != corner)
+            polygon[kept++] = corner;
     }
+    polygon.resize(kept);
 
     // Where the outline closes, the last corners and the first are neighbours too.
     size_t first = 0;
-    while (kept.size() - first >= 3) {
-        if (kept.back() == kept[first])
-            kept.pop_back();
-        else if (areInLine(kept[kept.size() - 2], kept.back(), kept[first]))
-            kept.pop_back();
-        else if (areInLine(kept.back(), kept[first], kept[first + 1]))
+    while (polygon.size() - first >= 3) {
+        if (polygon.back() == polygon[first])
+            polygon.pop_back();
+        else if (areInLine(polygon[polygon.size() - 2], polygon.back(), polygon[first]))
+            polygon.pop_back();
+        else if (areInLine(polygon.back(), polygon[first], polygon[first + 1]))
             first++;
         else
             break;
     }
-    polygon.assign(kept.begin() + static_cast<std::ptrdiff_t>(first), kept.end());
+    polygon.erase(polygon.begin(), polygon.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
 void cutAtTouchingCorners(Paths& contours)
 {
     const size_t count = contours.size();
+    std::vector<IntPoint> sorted;
     for (size_t i = 0; i < count; i++) {
-        const std::vector<IntPoint> repeated = findRepeatedCorners(contours[i]);
+        const std::vector<IntPoint> repeated = findRepeatedCorners(contours[i], sorted);
         if (repeated.empty())
             continue;
 

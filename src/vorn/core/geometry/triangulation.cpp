@@ -172,6 +172,7 @@ bool triangulatePolyTree(Vector<Point>& triangles, const Rect& bounds, PolyTree&
     if (!triangulateNodes(tree, skipSolids, skipHoles, found, deadline))
         return false;
 
+    triangles.reserve(triangles.size() + 3 * found.size());
     for (const DelaunayTriangle& triangle : found)
         appendTriangle(triangle, triangles);
     return !triangles.empty();

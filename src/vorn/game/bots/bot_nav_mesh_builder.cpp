@@ -26,8 +26,8 @@ constexpr F32 TeleporterReach = 51;
 bool mergeBotZoneBuffers(const GridDatabase& objects, const Rect& area, ObstacleOutlines* weighed, PolyTree& obstacles)
 {
     if (weighed && weighed->areOf(objects, area))
-        return unionPolygonsToTree(weighed->uniteGroups(), obstacles);
-    return unionPolygonsToTree(ObstacleOutlines::of(objects, &area).uniteGroups(), obstacles);
+        return weighed->uniteInto(obstacles);
+    return ObstacleOutlines::of(objects, &area).uniteInto(obstacles);
 }
 
 /// The triangles into which the free space will be cut: the space inside a contour of n corners and outside holes of
@@ -55,6 +55,7 @@ Zones createZones(const ConvexMesh& mesh, bool triangulate, GridDatabase& zoneDa
         }
 
         Vector<Point> outline;
+        outline.reserve(corners.size());
         for (const U16 corner : corners)
             outline.push_back(mesh.getPoint(corner));
 
@@ -94,8 +95,13 @@ struct MeshEdge
 void linkBotNavMeshZones(const ConvexMesh& mesh, const Zones& zoneOfSlot)
 {
     constexpr S32 None = -1;
+    S32 sides = 0;
+    for (const ConvexMesh::Polygon& corners : mesh.polys)
+        sides += corners.size();
     Vector<MeshEdge> edges;
     Vector<S32> nextFromSameCorner;
+    edges.reserve(sides);
+    nextFromSameCorner.reserve(sides);
     Vector<S32> newestFromCorner;
     newestFromCorner.resize(mesh.verts.size(), None);
 
@@ -103,7 +109,7 @@ void linkBotNavMeshZones(const ConvexMesh& mesh, const Zones& zoneOfSlot)
         for (S32 slot = 0; slot < mesh.polys.size(); ++slot) {
             const ConvexMesh::Polygon& corners = mesh.polys[slot];
             for (S32 i = 0; i < corners.size(); ++i)
-                visit(slot, corners[i], corners[(i + 1) % corners.size()]);
+                visit(slot, corners[i], corners[i + 1 < corners.size() ? i + 1 : 0]);
         }
     };
 

@@ -17,6 +17,8 @@ BotNavMeshZone::BotNavMeshZone(U16 zoneId, const Vector<Point>& outline, bool tr
     setGeom(outline);
     onGeomChanged();
     setExtent(Rect(outline));
+    // A zone borders at most one other across each of its sides.
+    mNeighbors.reserve(outline.size());
 }
 
 BotNavMeshZone::~BotNavMeshZone()

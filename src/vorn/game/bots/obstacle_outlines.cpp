@@ -93,15 +93,26 @@ const Vector<Vector<Point>>& ObstacleOutlines::uniteGroups()
         return *mUnited;
     work.unitedInGroups++;
     Vector<Vector<Point>>& united = mUnited.emplace();
+    Vector<Vector<Point>> members;
+    Vector<Vector<Point>> result;
     for (const Vector<S32>& group : groups) {
-        Vector<Vector<Point>> members;
+        members.clear();
         for (const S32 member : group)
             members.push_back(outlines[member]);
-        Vector<Vector<Point>> result;
+        // A union that fails leaves its result alone, and this group then adds nothing.
+        result.clear();
         unionPolygons(members, result);
-        united.append(result);
+        for (Vector<Point>& outline : result)
+            united.push_back(std::move(outline));
     }
     return united;
+}
+
+bool ObstacleOutlines::uniteInto(PolyTree& map)
+{
+    if (groups.empty())
+        return unionPolygonsAtOnceToTree(outlines, map);
+    return unionPolygonsToTree(uniteGroups(), map);
 }
 
 }  // namespace Vorn

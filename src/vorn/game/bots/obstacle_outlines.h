@@ -12,6 +12,8 @@ class Barrier;
 class DatabaseObject;
 class EngineeredItem;
 class GridDatabase;
+struct PolyNode;
+using PolyTree = PolyNode;
 
 /// What the robots keep clear of: the walls, turrets and force-field projectors, each grown by the robots' margin,
 /// and how those outlines are united into the robots' map.
@@ -31,6 +33,10 @@ struct ObstacleOutlines
     /// What is united into the robots' map: the united outline of each group, side by side, or where there are no
     /// groups, the outlines themselves. The groups are united once, and kept.
     const Vector<Vector<Point>>& uniteGroups();
+
+    /// Unites what `uniteGroups` gives into the robots' map. Without groups, the outlines are known to unite quickly
+    /// at once, and are not weighed for it again.
+    bool uniteInto(PolyTree& map);
 
     /// Whether these are the outlines of what the database holds in the area, found in the same order, each obstacle
     /// with the shape that it had: then what was grown and united of them serves the robots' map as it is. A level's
