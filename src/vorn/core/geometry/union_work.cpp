@@ -479,7 +479,7 @@ template <typename Visit>
 bool forEachOverlap(const std::vector<Rect>& boxes, Visit visit)
 {
     using ByLeft = std::multimap<F32, S32>;
-    constexpr S32 WidestClass = 256;
+    static constexpr S32 WidestClass = 256;
     const auto classOf = [](const Rect& box) {
         const F32 width = box.max.x - box.min.x;
         if (!(width <= F32Max))
