@@ -833,6 +833,10 @@ bool meet(const Rect& a, const Rect& b)
 
 /// Below this many corners, every two edges of an outline are compared.
 constexpr size_t MostCountedOneByOne = 16;
+/// The edges that a bound goes through to find those of two outlines that reach into both boxes: a fair level's
+/// robots' outlines need fewer than 25 for each of their corners.
+constexpr S64 MostEdgesPassedPerCorner = 64;
+constexpr S64 MostEdgesPassedBeyond = 4'000'000;
 /// The pairs of edges of their own outlines that a bound compares, a few thousandths of a second, before it takes the
 /// edges of the rest each to overlap every other.
 constexpr S64 MostOwnPairsCompared = 2'000'000;
@@ -951,13 +955,22 @@ UnionWork boundInGroups(const Vector<Vector<Point>>& polygons, const Vector<Vect
                 pairs += meet(*edge, *other);
         return pairs;
     };
+    // Each two outlines whose boxes overlap are gone through edge by edge, so a large one with thousands of small
+    // ones in its box is gone through once for each of them: past this many edges, measuring is quicker.
+    const S64 mostEdgesPassed = MostEdgesPassedPerCorner * work.corners + MostEdgesPassedBeyond;
+    S64 edgesPassed = 0;
     S64 visited = 0;
     const bool complete = forEachOverlap(boxes, [&](S32 i, S32 j) {
         const Rect& a = boxes[size_t(i)];
         const Rect& b = boxes[size_t(j)];
         const Rect both(std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y), std::min(a.max.x, b.max.x),
                         std::min(a.max.y, b.max.y));
-        const S64 pairs = pairsInto(edgesOf(kept[size_t(i)]), edgesOf(kept[size_t(j)]), both);
+        const std::span<const Rect> edgesOfA = edgesOf(kept[size_t(i)]);
+        const std::span<const Rect> edgesOfB = edgesOf(kept[size_t(j)]);
+        edgesPassed += static_cast<S64>(edgesOfA.size() + edgesOfB.size());
+        if (edgesPassed > mostEdgesPassed)
+            return false;
+        const S64 pairs = pairsInto(edgesOfA, edgesOfB, both);
         work.crossings += pairs;
         work.crossingsFound += pairs;
         return ++visited <= MostPairsVisited;

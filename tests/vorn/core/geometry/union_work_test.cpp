@@ -76,5 +76,34 @@ TEST(UnionWorkTest, TheOwnEdgesOfAHugeOutlineThatAllMeetAreBoundedInAMoment)
     EXPECT_GE(bound.crossings, S64(40'001) * 40'000 / 2 - 40'001);
 }
 
+TEST(UnionWorkTest, TheBoundOfALargeOutlineWithThousandsOfSmallOnesInItsBoxTakesNoLongerThanTheMeasure)
+{
+    // One side of the large outline is a fine staircase, the rest a frame around the squares: each square's box lies
+    // in the large one's, whose edges were gone through once for each square, 300 ms where the measure takes 40.
+    Outline staircase;
+    constexpr S32 Steps = 40'000;
+    for (S32 i = 0; i < Steps; i++) {
+        const F32 at = static_cast<F32>(i) * 200 / Steps;
+        staircase.append({Point(at, at), Point(static_cast<F32>(i + 1) * 200 / Steps, at)});
+    }
+    staircase.append({Point(200, 200), Point(6000, 200), Point(6000, 6000), Point(-10, 6000), Point(-10, 0)});
+    Outlines walls{staircase};
+    for (S32 i = 0; i < 5000; i++) {
+        const F32 x = 300 + static_cast<F32>(i % 100) * 55;
+        const F32 y = 300 + static_cast<F32>(i / 100) * 55;
+        walls.push_back(box(x, y, x + 10, y + 10));
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    const UnionWork bound = boundUnionWork(walls);
+    const auto bounding = std::chrono::steady_clock::now() - start;
+    const UnionWork work = measureUnionWork(walls);
+    const auto measuring = std::chrono::steady_clock::now() - start - bounding;
+
+    EXPECT_LT(bounding, measuring);
+    EXPECT_GE(bound.sweep, work.sweep);
+    EXPECT_GE(bound.crossings, work.crossings);
+}
+
 }  // namespace
 }  // namespace Vorn::Test
