@@ -72,7 +72,10 @@ TEST(UnionWorkTest, TheOwnEdgesOfAHugeOutlineThatAllMeetAreBoundedInAMoment)
     const auto start = std::chrono::steady_clock::now();
     const UnionWork bound = boundUnionWork({star});
 
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20) * BuildSlowness);
+    // Bounding runs some 80 times slower in a build that checks addresses than when optimised; without its cap on the
+    // pairs compared, this took 1.65 s optimised.
+    constexpr S32 BoundingSlowness = ChecksAddresses ? 200 : BuildSlowness;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20) * BoundingSlowness);
     EXPECT_GE(bound.crossings, S64(40'001) * 40'000 / 2 - 40'001);
 }
 
