@@ -1,5 +1,6 @@
 #include "vorn/game/rules/game.h"
 
+#include "qor/base/text_cut.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/game/rules/client_info.h"
 
@@ -85,7 +86,7 @@ std::string Game::makeUniqueName(const std::string& name) const
     std::string candidate = wanted;
     for (U32 number = 0; findClientInfo(candidate); ++number) {
         const std::string suffix = formatString(".%d", number);
-        candidate = wanted.substr(0, MaxPlayerNameLength - suffix.size()) + suffix;
+        candidate = std::string(Qor::cutAtCharacter(wanted, MaxPlayerNameLength - suffix.size())) + suffix;
     }
     return candidate;
 }

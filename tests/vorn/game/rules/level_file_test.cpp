@@ -86,6 +86,14 @@ TEST_F(LevelFileTest, TakenNamesGetANumberWithinTheLengthLimit)
     EXPECT_EQ(server().makeUniqueName(longName), std::string(30, 'x') + ".0");
     EXPECT_EQ(server().makeUniqueName("X"), "X");
     EXPECT_EQ(server().makeUniqueName(""), "VovorIzivar");
+
+    // A name that the master server verified is taken as it comes, and may be of several bytes to a character.
+    std::string euros;
+    for (S32 i = 0; i < 10; ++i)
+        euros += "\u20AC";
+    const std::string verified = "a" + euros + "b";
+    info(join("Bob")).setName(verified);
+    EXPECT_EQ(server().makeUniqueName(verified), "a" + euros.substr(0, 27) + ".0");
 }
 
 /// A level file can pile objects that no script's count sees; a server plays up to the bound, and refuses the level
