@@ -10,6 +10,7 @@
 #include "vorn/core/lua/lua_binding.h"
 #include "vorn/core/lua/lua_host.h"
 #include "vorn/core/script_limits/script_time_shares.h"
+#include "vorn/game/protocol/player_name.h"
 #include "vorn/game/rules/client_info.h"
 #include "vorn/game/rules/game_type.h"
 #include "vorn/game/scripting/event_manager.h"
@@ -225,7 +226,9 @@ std::string Robot::retrieveName()
     if (runCmd(GetNameFunction, 1, 0))
         return "";
 
-    if (std::string name = LuaBase::getString(L, -1); !name.empty())
+    // The name goes wherever a player's goes, to every scoreboard, the statistics and the logs, so it keeps to the
+    // rule of a player's name. One that keeps nothing is no name.
+    if (std::string name = cleanPlayerName(LuaBase::getString(L, -1)); !name.empty())
         return name;
 
     const char* name = nextBuiltInName();

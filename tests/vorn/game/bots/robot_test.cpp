@@ -2,6 +2,7 @@
 #include "support/game/scripted_game_test.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/script_limits/lua_limits.h"
+#include "vorn/core/stats/game_stats.h"
 #include "vorn/game/bots/bot_nav_mesh_zone.h"
 #include "vorn/game/rules/game_type.h"
 
@@ -40,6 +41,57 @@ TEST_F(RobotTest, TakesItsNameFromTheScriptOrFromTheList)
     EXPECT_FALSE(log().contains("Robot error retrieving name"));
     const std::string substitute = named("{}");
     EXPECT_TRUE(log().contains("(returned value was not a string).  Using \"" + substitute + "\"."));
+}
+
+TEST_F(RobotTest, ItsNameKeepsToTheRuleOfAPlayersNameWhereverItGoes)
+{
+    folder().write("robots/q.bot", "function main() end function getName() return string.rep('Q', 40) end");
+    host(std::string(OpenArena) + "Robot 0 q.bot");
+    const std::string cyrillic = "string.rep('\\209\\143', 20)";
+    const Case cases[] = {
+        {"'Ann-Marie [bot] 7'", "Ann-Marie [bot] 7"},
+        {"'\\27[31m' .. string.rep('Z', 50000)", "X[31m" + std::string(27, 'Z')},
+        {"'Rex\\r\\n\\27]0;pwned\\7\\27[1m\"'", "RexXXX]0;pwnedXX[1mX"},
+        {"'\\240\\159ok'", "XXok"},
+        {cyrillic, std::string(32, 'X')},
+        {cyrillic, std::string(30, 'X') + ".0"},
+    };
+    Vector<Robot*> named;
+    for (const Case& c : cases)
+        named.push_back(&addRobot("function getName() return " + c.expression + " end"));
+    // A player who joins now is told of them all at once.
+    HeadlessClient& ann = join("Ann");
+    settle();
+    EXPECT_FALSE(log().contains("\x1b"));
+    EXPECT_FALSE(log().contains(std::string(28, 'Z')));
+
+    Vector<std::string> recorded;
+    for (const TeamStats& team : server().getGameType()->getGameStats().gameStats.teamStats)
+        for (const PlayerStats& player : team.playerStats)
+            recorded.push_back(player.name);
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& [value, expected] = cases[i];
+        EXPECT_EQ(std::ranges::count(recorded, expected), 1) << value;
+        Robot& robot = *named[i];
+        run(robot, "bot:globalMsg('hi')");
+        settle();
+        EXPECT_EQ(nameOf(robot), expected) << value;
+        EXPECT_EQ(ask(robot, "bot:getPlayerInfo():getName()"), expected) << value;
+        EXPECT_NE(ann.findClientInfo(expected), nullptr) << value;
+        EXPECT_EQ(ann.chat.back().sender, expected) << value;
+    }
+
+    // A name that keeps nothing is no name, and a built-in one takes its place.
+    const std::string blank = nameOf(addRobot("function getName() return '   ' end"));
+    EXPECT_FALSE(blank.empty());
+    EXPECT_TRUE(std::ranges::all_of(blank, [](char c) { return isAlpha(c); })) << blank;
+    EXPECT_NE(blank, "VovorIzivar");
+
+    // However it comes into the game: by the level's line, a command (as above) or a script.
+    run(addGenerator(), "qb:addItem(Robot.new(point.new(0, 0), 1, 'q.bot'))");
+    EXPECT_EQ(nameOf(*robots().getBots().front()), std::string(32, 'Q'));
+    EXPECT_EQ(nameOf(*robots().getBots().back()), std::string(30, 'Q') + ".0");
 }
 
 TEST_F(RobotTest, LevelLinesAddRobotsOrSayWhyNot)
