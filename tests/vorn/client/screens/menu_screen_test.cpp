@@ -160,7 +160,7 @@ TEST_F(MenuScreenTest, TheDownArrowEndsAboveTheSelectedRowsHelp)
     EXPECT_LT(arrow.max.y, HelpTop);
 }
 
-TEST_F(MenuScreenTest, EachShownRowIsDrawnAtItsOwnItemsSizeWhereverTheListIsScrolled)
+TEST_F(MenuScreenTest, AScrolledListDrawsAndFindsEachRowAtItsOwnItemsSize)
 {
     /// Tells the size and the top at which it was last drawn.
     class SizedRow : public MenuItem
@@ -182,8 +182,9 @@ TEST_F(MenuScreenTest, EachShownRowIsDrawnAtItsOwnItemsSizeWhereverTheListIsScro
     Vector<SizedRow*> rows;
     for (S32 i = 0; i < 15; ++i)
         rows.push_back(list.addItem<SizedRow>("Row " + std::to_string(i)));
-    // Small rows where the list scrolled to its end shows normal ones, and the other way round.
-    for (const S32 small : {0, 6, 12})
+    // Small rows above those that the list shows once scrolled to its end, and some among them: the first rows of the
+    // list are not the sizes of the first rows shown.
+    for (const S32 small : {0, 1, 2, 3, 4, 9, 12})
         rows[small]->setSize(MenuItemSizeSmall);
     open<NumberedMenu>();
     press(Up);
@@ -205,6 +206,13 @@ TEST_F(MenuScreenTest, EachShownRowIsDrawnAtItsOwnItemsSizeWhereverTheListIsScro
         EXPECT_EQ(size, rows[i]->getSize() == MenuItemSizeSmall ? SmallSize : NormalSize);
         EXPECT_EQ(top, nextTop.value_or(top));
         nextTop = top + size + Gap;
+    }
+
+    // The pointer finds the rows where they are drawn. On the first or last one shown it would scroll the list.
+    for (S32 i = list.getTopRow() + 1; i < list.getMenuItemCount() - 1; ++i) {
+        const auto [top, size] = *rows[i]->drawnAt;
+        moveMouse({400, F32(top + size / 2)});
+        EXPECT_EQ(list.getChosenIndex(), i);
     }
 }
 
