@@ -157,20 +157,22 @@ S32 MenuUserInterface::getVisibleRowAtPointer()
     return NoRow;
 }
 
+/// Measured as the rows are drawn, from the first one shown. Below the last one shown it goes on through the list, so
+/// that a pointer there scrolls it.
 S32 MenuUserInterface::getSelectedMenuItemAtMouse() const
 {
     const S32 mouseY = static_cast<S32>(DisplayManager::getScreenInfo()->getMousePos().y);
 
     S32 y = getYStart();
-    S32 row = 0;
-    for (; row < mItems.size() - 1; ++row) {
-        const MenuItemSize size = mItems[row]->getSize();
+    S32 item = mTopRowItem;
+    for (; item < mItems.size() - 1; ++item) {
+        const MenuItemSize size = mItems[item]->getSize();
         y += getTextSize(size) + getGap(size) / 2;
         if (mouseY < y)
             break;
         y += getGap(size) / 2;
     }
-    return mTopRowItem + row;
+    return item;
 }
 
 void MenuUserInterface::scrollAtListEdges()

@@ -46,13 +46,17 @@ public:
     bool flushToDisk() { return ::fsync(mDescriptor) == 0; }
     bool close() { return isOpen() && ::close(std::exchange(mDescriptor, -1)) == 0; }
 
-    std::optional<std::string> readAll()
+    /// Reads to the end, or until `limit` bytes have been read.
+    std::optional<std::string> read(size_t limit = std::string::npos)
     {
         std::string contents;
         std::array<char, ReadChunkSize> chunk;
-        while (const ssize_t count = ::read(mDescriptor, chunk.data(), chunk.size())) {
+        while (contents.size() < limit) {
+            const ssize_t count = ::read(mDescriptor, chunk.data(), std::min(chunk.size(), limit - contents.size()));
             if (count > 0)
                 contents.append(chunk.data(), count);
+            else if (count == 0)
+                break;
             else if (errno != EINTR)
                 return std::nullopt;
         }
@@ -239,7 +243,13 @@ bool getFilesFromFolder(const std::string& dir, Vector<std::string>& names, cons
 std::optional<std::string> readFileBytes(const std::string& path)
 {
     OpenFile file(path, O_RDONLY);
-    return file.isOpen() ? file.readAll() : std::nullopt;
+    return file.isOpen() ? file.read() : std::nullopt;
+}
+
+std::optional<std::string> readFileStart(const std::string& path, size_t limit)
+{
+    OpenFile file(path, O_RDONLY);
+    return file.isOpen() ? file.read(limit) : std::nullopt;
 }
 
 std::string readFile(const std::string& path)

@@ -68,6 +68,10 @@ bool getFilesFromFolder(const std::string& dir, Vector<std::string>& names, cons
 /// The exact bytes, or nothing when the file cannot be opened or read.
 std::optional<std::string> readFileBytes(const std::string& path);
 
+/// The first bytes, at most `limit` of them, or nothing when the file cannot be opened or they cannot be read. What
+/// follows is never read, so it may be as large as it likes, or never come.
+std::optional<std::string> readFileStart(const std::string& path, size_t limit);
+
 /// The text of the file without its byte-order mark; empty when it cannot be read.
 std::string readFile(const std::string& path);
 

@@ -14,7 +14,7 @@
 namespace Vorn {
 namespace {
 
-constexpr size_t HeaderBytes = 4096;
+constexpr size_t HeaderBytes = 4096;  // all that is read of a level to list it, however large it is
 constexpr size_t ShortestHeaderLine = 6;
 constexpr size_t MaxListedNameLength = 255;  // the longest text that a level list can send
 
@@ -159,7 +159,7 @@ std::string MultiLevelSource::getLevelFileDescriptor(S32 index) const
 
 bool MultiLevelSource::loadLevelInfo(const std::string& fullPath, LevelInfo& levelInfo) const
 {
-    const std::optional<std::string> text = readFileBytes(fullPath);
+    const std::optional<std::string> text = readFileStart(fullPath, HeaderBytes);
     if (!text) {
         Qor::logMessage(Qor::LogWarning, "Could not load level %s [%s]... Skipping...", levelInfo.filename.c_str(),
                         fullPath.c_str());

@@ -220,7 +220,8 @@ ShipLook Ship::getLook(const Ship* viewer) const
                     .repairActive = primaryActive(ModuleRepair) && mHealthFraction < 1,
                     .hasArmor = hasModule(ModuleArmor)},
         .turboActive = primaryActive(ModuleTurbo),
-        .isLocalShip = viewer == this,
+        // With no server to say which ship is the player's, each is drawn as the player's own, without a name.
+        .isLocalShip = viewer == this || !getGame()->client().getConnectionToServer(),
         .showCoordinates = getGame()->client().isShowingCoordinates(),
     };
 

@@ -160,6 +160,62 @@ TEST_F(MenuScreenTest, TheDownArrowEndsAboveTheSelectedRowsHelp)
     EXPECT_LT(arrow.max.y, HelpTop);
 }
 
+TEST_F(MenuScreenTest, AScrolledListDrawsAndFindsEachRowAtItsOwnItemsSize)
+{
+    /// Tells the size and the top at which it was last drawn.
+    class SizedRow : public MenuItem
+    {
+    public:
+        using MenuItem::MenuItem;
+
+        void render(S32 x, S32 y, S32 textSize, bool isSelected) const override
+        {
+            drawnAt = {y, textSize};
+            MenuItem::render(x, y, textSize, isSelected);
+        }
+
+        mutable std::optional<std::pair<S32, S32>> drawnAt;
+    };
+
+    NumberedMenu& list = screen<NumberedMenu>();
+    list.clearMenuItems();
+    Vector<SizedRow*> rows;
+    for (S32 i = 0; i < 15; ++i)
+        rows.push_back(list.addItem<SizedRow>("Row " + std::to_string(i)));
+    // Small rows above those that the list shows once scrolled to its end, and some among them: the first rows of the
+    // list are not the sizes of the first rows shown.
+    for (const S32 small : {0, 1, 2, 3, 4, 9, 12})
+        rows[small]->setSize(MenuItemSizeSmall);
+    open<NumberedMenu>();
+    press(Up);
+    ASSERT_EQ(list.getTopRow(), 15 - RowsThatFit);
+    render();
+
+    constexpr S32 NormalSize = 23;
+    constexpr S32 SmallSize = 15;
+    constexpr S32 Gap = 18;
+    std::optional<S32> nextTop;
+    for (S32 i = 0; i < 15; ++i) {
+        SCOPED_TRACE(rows[i]->getPromptText());
+        if (i < list.getTopRow()) {
+            EXPECT_FALSE(rows[i]->drawnAt);
+            continue;
+        }
+        ASSERT_TRUE(rows[i]->drawnAt);
+        const auto [top, size] = *rows[i]->drawnAt;
+        EXPECT_EQ(size, rows[i]->getSize() == MenuItemSizeSmall ? SmallSize : NormalSize);
+        EXPECT_EQ(top, nextTop.value_or(top));
+        nextTop = top + size + Gap;
+    }
+
+    // The pointer finds the rows where they are drawn. On the first or last one shown it would scroll the list.
+    for (S32 i = list.getTopRow() + 1; i < list.getMenuItemCount() - 1; ++i) {
+        const auto [top, size] = *rows[i]->drawnAt;
+        moveMouse({400, F32(top + size / 2)});
+        EXPECT_EQ(list.getChosenIndex(), i);
+    }
+}
+
 TEST_F(MenuScreenTest, RowsAreCountedForTheCanvasOnWhichTheMenuIsShown)
 {
     DisplayManager::getScreenInfo()->setGameCanvasSize(1600, 1200);

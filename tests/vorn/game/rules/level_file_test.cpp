@@ -3,6 +3,12 @@
 #include "vorn/game/items/test_item.h"
 #include "vorn/game/rules/level_source.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 namespace Vorn {
 namespace {
 
@@ -151,6 +157,34 @@ TEST(LevelSourceTest, HeadersAreScannedAndUnreadableLevelsDropped)
     EXPECT_EQ(std::tie(first.minRecPlayers, first.maxRecPlayers, first.scriptFileName), std::tuple(3, 0, "maze"));
     EXPECT_EQ(source.getLevelName(1), "b");
     EXPECT_EQ(source.addLevel({std::string("b"), folder.path()}), std::pair(1, false));
+}
+
+TEST(LevelSourceTest, AHeaderIsReadFromTheLevelsFirstBytesWhateverFollowsThem)
+{
+    // A level whose bytes past its header never come, as from a pipe that holds them or a disk that has stalled.
+    const Vorn::Test::ScratchFolder folder;
+    const std::string path = folder.path("held.level");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    bool readerLeftFirst = false;
+    std::thread writer([&] {
+        constexpr int MostWaitMs = 20'000;
+        const std::string start = "GameType 10 8\nLevelName Held\nMaxPlayers 4\n" + std::string(5000, '\n');
+        const int handle = open(path.c_str(), O_WRONLY);
+        ASSERT_EQ(write(handle, start.data(), start.size()), ssize_t(start.size()));
+        // The write end of a pipe tells of an error once nobody holds its read end.
+        pollfd end{handle, 0, 0};
+        readerLeftFirst = poll(&end, 1, MostWaitMs) == 1 && (end.revents & POLLERR);
+        close(handle);
+    });
+    FolderLevelSource source({"held.level"}, folder.path());
+
+    EXPECT_TRUE(source.loadAllLevelHeaders());
+    writer.join();
+
+    EXPECT_TRUE(readerLeftFirst);
+    ASSERT_EQ(source.getLevelCount(), 1);
+    EXPECT_EQ(source.getLevelName(0), "Held");
+    EXPECT_EQ(source.getLevelInfo(0).maxRecPlayers, 4);
 }
 
 TEST(LevelSourceTest, PlaylistKeepsTheNamesThatExist)

@@ -117,5 +117,30 @@ TEST_F(ShipPictureTest, OnlyASensorShowsACloakedEnemy)
     EXPECT_TRUE(shows(viewOf(ann), {140, 0}));
 }
 
+TEST_F(ShipPictureTest, WithoutAConnectionNoShipIsNamedAsAnotherPlayers)
+{
+    HeadlessClient& ann = join("Ann", 0);
+    HeadlessClient& bob = join("Bob", 1);
+    const Point bobsPlace(200, -100);
+    place(bob, bobsPlace);
+    step(Ship::SpawnShieldMs + 500);
+    // The name stands under the ship, where nothing else of it is drawn.
+    const Rect bobsName(ScreenCentre + bobsPlace + Point(-60, 28), ScreenCentre + bobsPlace + Point(60, 50));
+
+    const Picture connected = viewOf(ann);
+    connected.save("ships_named_while_connected");
+    ASSERT_GT(connected.countLit(bobsName), 0);
+
+    // The world as a client that has no connection to a server draws it.
+    GameConnection* connection = ann.getConnectionToServer();
+    ann.forgetConnectionToServer();
+    const Picture unconnected = viewOf(ann);
+    unconnected.save("ships_unnamed_without_a_connection");
+    ann.setConnectionToServer(connection);
+
+    EXPECT_TRUE(shows(unconnected, bobsPlace));
+    EXPECT_EQ(unconnected.countLit(bobsName), 0);
+}
+
 }  // namespace
 }  // namespace Vorn
