@@ -153,7 +153,9 @@ QbObject* MoveObject::findEarliestCollision(U32 stateIndex, F32& collisionTime, 
 
     // Walls go first, so that nothing behind one is touched.
     BorrowedList<DatabaseObject*> found;
-    findObjects(getCollisionTestFunc(), *found, area);
+    if (getDatabase())
+        getDatabase()->findObjectsLeavingOut(getCollisionTestFunc(), GridBucket::kindsUnmetBy(getObjectTypeNumber()),
+                                             *found, area);
     std::ranges::partition(
         *found, [](const DatabaseObject* object) { return object->getObjectTypeNumber() == BarrierTypeNumber; });
 
