@@ -11,6 +11,12 @@ Engineerable::~Engineerable()
         delete mResource.get();
 }
 
+void Engineerable::setEngineered(bool engineered)
+{
+    if (std::exchange(mEngineered, engineered) != engineered)
+        onEngineeredChanged();
+}
+
 void Engineerable::setResource(MountableItem* resource)
 {
     mResource = resource;

@@ -26,7 +26,7 @@ public:
 
     /// Only engineered objects can be destroyed.
     bool isEngineered() const { return mEngineered; }
-    void setEngineered(bool engineered) { mEngineered = engineered; }
+    void setEngineered(bool engineered);
 
     /// Server only. Takes the item out of the world.
     void setResource(MountableItem* resource);
@@ -34,6 +34,8 @@ public:
     void releaseResource(const Point& pos, GridDatabase* database);
 
 protected:
+    virtual void onEngineeredChanged() {}
+
     bool mEngineered = false;
 
 private:

@@ -222,8 +222,8 @@ void Teleporter::idle(IdleCallPath path)
 
 bool Teleporter::collide(QbObject* other)
 {
-    if (isProjectileType(other->getObjectTypeNumber()))
-        return mEngineered;
+    if (!isShipType(other->getObjectTypeNumber()))
+        return mEngineered && isProjectileType(other->getObjectTypeNumber());
 
     if (!isShipType(other->getObjectTypeNumber()) || isGhost() || !isReady() || !hasAnyDests() || mHasExploded)
         return false;
@@ -231,6 +231,12 @@ bool Teleporter::collide(QbObject* other)
         return false;
 
     return doTeleport();
+}
+
+U8 Teleporter::getGridKind() const
+{
+    const U8 type = getObjectTypeNumber();
+    return type == TeleporterTypeNumber && !mEngineered ? GridBucket::UnbuiltTeleporterKind : type;
 }
 
 bool Teleporter::doTeleport()

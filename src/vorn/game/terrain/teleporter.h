@@ -73,7 +73,10 @@ public:
 
     void onAddedToGame(Game* game) override;
     void idle(IdleCallPath path) override;
+    /// Ships, which it may teleport, and shots, when a player built it: all else passes through. One that no player
+    /// built is filed apart (`getGridKind`), so that the searches of all but ships pass over it.
     bool collide(QbObject* other) override;
+    U8 getGridKind() const override;
 
     bool hasTeam() const override { return false; }
     bool canBeHostile() const override { return false; }
@@ -94,6 +97,7 @@ public:
     static bool checkDeploymentPosition(const Point& pos, const GridDatabase* database, const Ship* ship);
     void computeExtent() override { setExtent(Rect(getPos(), Radius)); }
     void onDeployed() override {}
+    void onEngineeredChanged() override { refile(); }
 
     F32 getHealth() const override { return mHealth; }
     bool isDestroyed() const override { return mHasExploded; }

@@ -64,7 +64,7 @@ void Teleporter::packSettings(BitStream* stream) const
 
 void Teleporter::unpackSettings(BitStream* stream)
 {
-    mEngineered = stream->readFlag();
+    setEngineered(stream->readFlag());
     if (stream->readFlag())
         stream->readU32(&mDelay);
     if (mDelay != 0 && stream->readFlag()) {

@@ -82,10 +82,14 @@ Projectile::Hit Projectile::findHit(const Point& start, const Point& end)
     if (spared)
         spared->disableCollision();
 
+    // What never stops a shot is left out of the search, and not only passed: a level's teleporters, for one.
+    const GridDatabase* database = getDatabase();
+    const GridBucket::TypeMask neverMet = GridBucket::kindsUnmetBy(getObjectTypeNumber());
     Hit hit;
     Vector<SafePtr<QbObject>> passed;
-    while (true) {
-        hit.object = findObjectLOS(isProjectileCollideableType, RenderState, start, end, hit.fraction, hit.normal);
+    while (database) {
+        hit.object = static_cast<QbObject*>(database->findObjectLOSLeavingOut(
+            isProjectileCollideableType, neverMet, RenderState, start, end, hit.fraction, hit.normal));
         if (!hit.object || hit.object->collide(this))
             break;
 

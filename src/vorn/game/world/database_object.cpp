@@ -51,9 +51,14 @@ void DatabaseObject::setBucketEntry(U16 slot, U32 index)
 
 void DatabaseObject::setObjectTypeNumber(U8 type)
 {
-    const U8 oldType = std::exchange(mObjectTypeNumber, type);
-    if (mDatabase && type != oldType)
-        mDatabase->retype(this, oldType);
+    mObjectTypeNumber = type;
+    refile();
+}
+
+void DatabaseObject::refile()
+{
+    if (mDatabase && getGridKind() != mFiledKind)
+        mDatabase->refile(this);
 }
 
 void DatabaseObject::setExtent(const Rect& extent)

@@ -52,9 +52,15 @@ public:
     U8 getObjectTypeNumber() const { return mObjectTypeNumber; }
     bool isDeleted() const { return mObjectTypeNumber == DeletedTypeNumber; }
 
+    /// The number under which a database files the object, which its searches choose by: the type number, or a kind
+    /// of its own for objects of a type that some searches never want in some state (`GridBucket::KindsApart`).
+    virtual U8 getGridKind() const { return mObjectTypeNumber; }
+
 protected:
     /// Set by each class in its constructor. A database that holds the object files it anew.
     void setObjectTypeNumber(U8 type);
+    /// Files the object anew under its kind, once that may have changed.
+    void refile();
 
 private:
     friend class GridDatabase;
@@ -82,6 +88,7 @@ private:
     S32 mKeptIndex = -1;  ///< in the database's list of the object's type, for the types that have one
     bool mExtentSet = false;
     U8 mTypeWhenAdded = UnknownTypeNumber;
+    U8 mFiledKind = UnknownTypeNumber;  ///< the kind under which the database that holds it filed it
 };
 
 }  // namespace Vorn

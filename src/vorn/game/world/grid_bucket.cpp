@@ -55,7 +55,7 @@ void GridBucket::Shelf::noteTypes()
 
 void GridBucket::add(DatabaseObject* object, const Rect& extent, U16 slot)
 {
-    const U8 type = object->getObjectTypeNumber();
+    const U8 type = object->mFiledKind;
     QOR_ASSERT(type < TypeLimit, "A database cannot hold this type number");
     const U32 shelfIndex = shelfOf(type);
     Shelf& shelf = mShelves[shelfIndex];
@@ -111,7 +111,7 @@ void GridBucket::setExtent(const DatabaseObject* object, U16 slot, const Rect& e
 void GridBucket::retype(const DatabaseObject* object, U16 slot)
 {
     // The entry stays on its shelf, which may hold any type: the shelves only spare searches what they never want.
-    const U8 type = object->getObjectTypeNumber();
+    const U8 type = object->mFiledKind;
     QOR_ASSERT(type < TypeLimit, "A database cannot hold this type number");
     entryOf(object, slot).type = type;
     mShelves[object->bucketEntry(slot) >> ShelfShift].types |= maskOf(type);

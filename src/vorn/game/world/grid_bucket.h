@@ -28,12 +28,26 @@ public:
 
     static constexpr TypeMask maskOf(U8 type) { return type < TypeLimit ? TypeMask{1} << type : 0; }
 
-    /// Takes the object's current type number. `slot` is the place of this bucket among the object's buckets, where
-    /// the object keeps its entry's index; the other calls name the same slot.
+    /// Kinds that are not types: objects of a type that some searches never want in some state are filed under a
+    /// kind of their own (`DatabaseObject::getGridKind`), which every search for their type finds too, and which a
+    /// search that never wants them leaves out. A teleporter that no player built stops no shot, and meets nothing
+    /// but ships, so the searches of shots and loose items pass over a level's thousands of them.
+    static constexpr U8 UnbuiltTeleporterKind = UnknownTypeNumber + 1;
+    static_assert(UnbuiltTeleporterKind < TypeLimit);
+    /// The kinds apart that a mover or a shot of the type never meets, as `Teleporter::collide` decides.
+    static TypeMask kindsUnmetBy(U8 moverType) { return isShipType(moverType) ? 0 : maskOf(UnbuiltTeleporterKind); }
+    /// The kinds under which objects of the type may be filed.
+    static constexpr TypeMask kindsOf(U8 type)
+    {
+        return type == TeleporterTypeNumber ? maskOf(type) | maskOf(UnbuiltTeleporterKind) : maskOf(type);
+    }
+
+    /// Takes the kind under which the object is filed. `slot` is the place of this bucket among the object's buckets,
+    /// where the object keeps its entry's index; the other calls name the same slot.
     void add(DatabaseObject* object, const Rect& extent, U16 slot);
     void remove(const DatabaseObject* object, U16 slot);
     void setExtent(const DatabaseObject* object, U16 slot, const Rect& extent);
-    /// Takes the object's new type number.
+    /// Takes the object's new kind.
     void retype(const DatabaseObject* object, U16 slot);
     void clear();
 

@@ -56,7 +56,8 @@ bool intersectRay(const DatabaseObject& object, U32 stateIndex, bool closed, con
     return true;
 }
 
-/// The types that a test accepts. A test depends on the type number alone, so each is asked once.
+/// The kinds that a test accepts: those of the types that it accepts. A test depends on the type number alone, so
+/// each is asked once.
 GridBucket::TypeMask typesPassing(TestFunc test)
 {
     struct Answer
@@ -72,9 +73,9 @@ GridBucket::TypeMask typesPassing(TestFunc test)
             return answer.types;
 
     GridBucket::TypeMask types = 0;
-    for (S32 type = 0; type < GridBucket::TypeLimit; ++type)
+    for (S32 type = 0; type <= UnknownTypeNumber; ++type)
         if (test(static_cast<U8>(type)))
-            types |= GridBucket::maskOf(static_cast<U8>(type));
+            types |= GridBucket::kindsOf(static_cast<U8>(type));
     answers[nextSlot] = {test, types};
     nextSlot = (nextSlot + 1) % static_cast<S32>(answers.size());
     return types;
@@ -253,12 +254,13 @@ void GridDatabase::moveExtent(DatabaseObject* object, const Rect& newExtent)
     linkBuckets(object, newExtent, cells);
 }
 
-void GridDatabase::retype(DatabaseObject* object, U8 oldType)
+void GridDatabase::refile(DatabaseObject* object)
 {
+    const U8 oldKind = std::exchange(object->mFiledKind, object->getGridKind());
     U16 slot = 0;
     forEachBucket(object->mCells, [&](S32 bucket) { mBuckets[bucket].retype(object, slot++); });
-    countType(oldType, -1);
-    countType(object->getObjectTypeNumber(), 1);
+    countType(oldKind, -1);
+    countType(object->mFiledKind, 1);
 }
 
 void GridDatabase::countType(U8 type, S32 change)
@@ -280,8 +282,9 @@ void GridDatabase::addToDatabase(DatabaseObject* object)
 
     object->mDatabase = this;
     object->mTypeWhenAdded = object->getObjectTypeNumber();
+    object->mFiledKind = object->getGridKind();
     linkBuckets(object, object->mExtent, cellsOf(object->mExtent));
-    countType(object->mTypeWhenAdded, 1);
+    countType(object->mFiledKind, 1);
     object->mListIndex = mAllObjects.size();
     mAllObjects.push_back(object);
     noteExtentAdded(object->mExtent);
@@ -305,7 +308,7 @@ void GridDatabase::removeFromDatabase(DatabaseObject* object, bool deleteObject)
 
     object->mDatabase = nullptr;
     unlinkBuckets(object);
-    countType(object->getObjectTypeNumber(), -1);
+    countType(object->mFiledKind, -1);
     leaveList(object);
     if (const S32 kept = keptListIndex(object->mTypeWhenAdded); kept >= 0)
         leaveKeptList(mKeptLists[kept], object);
@@ -490,7 +493,7 @@ GridBucket::TypeMask GridDatabase::typesOf(const Vector<U8>& types)
 {
     GridBucket::TypeMask mask = 0;
     for (const U8 type : types)
-        mask |= GridBucket::maskOf(type);
+        mask |= GridBucket::kindsOf(type);
     return mask;
 }
 
@@ -507,6 +510,12 @@ void GridDatabase::findObjects(const Vector<U8>& types, ObjectList& fillVector, 
 void GridDatabase::findObjects(TestFunc test, ObjectList& fillVector, const Rect& extent, bool sameQuery) const
 {
     collectInArea(typesOf(test), fillVector, extent, sameQuery);
+}
+
+void GridDatabase::findObjectsLeavingOut(TestFunc test, GridBucket::TypeMask leftOut, ObjectList& fillVector,
+                                         const Rect& extent) const
+{
+    collectInArea(typesOf(test) & ~leftOut, fillVector, extent, false);
 }
 
 DatabaseObject* GridDatabase::findFirstOnRay(GridBucket::TypeMask types, U32 stateIndex, bool closed,
@@ -536,7 +545,7 @@ DatabaseObject* GridDatabase::findFirstOnRay(GridBucket::TypeMask types, U32 sta
 DatabaseObject* GridDatabase::findObjectLOS(U8 typeNumber, U32 stateIndex, bool format, const Point& rayStart,
                                             const Point& rayEnd, F32& collisionTime, Point& surfaceNormal) const
 {
-    return findFirstOnRay(GridBucket::maskOf(typeNumber), stateIndex, format, rayStart, rayEnd, collisionTime,
+    return findFirstOnRay(GridBucket::kindsOf(typeNumber), stateIndex, format, rayStart, rayEnd, collisionTime,
                           surfaceNormal);
 }
 
@@ -544,6 +553,14 @@ DatabaseObject* GridDatabase::findObjectLOS(TestFunc test, U32 stateIndex, bool 
                                             const Point& rayEnd, F32& collisionTime, Point& surfaceNormal) const
 {
     return findFirstOnRay(typesPassing(test), stateIndex, format, rayStart, rayEnd, collisionTime, surfaceNormal);
+}
+
+DatabaseObject* GridDatabase::findObjectLOSLeavingOut(TestFunc test, GridBucket::TypeMask leftOut, U32 stateIndex,
+                                                      const Point& rayStart, const Point& rayEnd, F32& collisionTime,
+                                                      Point& surfaceNormal) const
+{
+    return findFirstOnRay(typesPassing(test) & ~leftOut, stateIndex, true, rayStart, rayEnd, collisionTime,
+                          surfaceNormal);
 }
 
 bool GridDatabase::pointCanSeePoint(const Point& a, const Point& b) const
@@ -611,6 +628,15 @@ void GridDatabase::computeSelectionMinMax(Point& min, Point& max) const
 
     min = box.min;
     max = box.max;
+}
+
+S32 GridDatabase::countOfType(U8 typeNumber) const
+{
+    S32 count = 0;
+    for (S32 kind = 0; kind < GridBucket::TypeLimit; ++kind)
+        if ((GridBucket::kindsOf(typeNumber) & GridBucket::maskOf(static_cast<U8>(kind))) != 0)
+            count += mTypeCounts[kind];
+    return count;
 }
 
 S32 GridDatabase::getObjectCount(U8 typeNumber) const

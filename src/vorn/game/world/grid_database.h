@@ -50,6 +50,9 @@ public:
     void findObjects(const Vector<U8>& types, ObjectList& fillVector, const Rect& extent) const;
     /// With `sameQuery`, objects that the previous search returned are not returned again.
     void findObjects(TestFunc test, ObjectList& fillVector, const Rect& extent, bool sameQuery = false) const;
+    /// Leaves out of the search, and not only out of the list, the objects filed under the kinds of `leftOut`.
+    void findObjectsLeavingOut(TestFunc test, GridBucket::TypeMask leftOut, ObjectList& fillVector,
+                               const Rect& extent) const;
 
     /// `findObjects` as a new list of the class that the filter implies: `query<Ship>(isShipType, area)`.
     template <typename T = QbObject, typename Filter, typename... Area>
@@ -80,6 +83,10 @@ public:
                                   const Point& rayEnd, F32& collisionTime, Point& surfaceNormal) const;
     DatabaseObject* findObjectLOS(TestFunc test, U32 stateIndex, bool format, const Point& rayStart,
                                   const Point& rayEnd, F32& collisionTime, Point& surfaceNormal) const;
+    /// Never meets the objects filed under the kinds of `leftOut`.
+    DatabaseObject* findObjectLOSLeavingOut(TestFunc test, GridBucket::TypeMask leftOut, U32 stateIndex,
+                                            const Point& rayStart, const Point& rayEnd, F32& collisionTime,
+                                            Point& surfaceNormal) const;
 
     template <typename Filter>
     DatabaseObject* findObjectLOS(Filter filter, U32 stateIndex, const Point& rayStart, const Point& rayEnd,
@@ -107,10 +114,10 @@ public:
     /// For goal zones, flags and spy bugs only.
     S32 getObjectCount(U8 typeNumber) const;
     bool hasObjectOfType(U8 typeNumber) const;
-    /// Of any type, answered from the count of each type.
-    S32 countOfType(U8 typeNumber) const { return typeNumber < mTypeCounts.size() ? mTypeCounts[typeNumber] : 0; }
-    /// Whether a search for the type alone could find anything, answered from the count of each type.
-    bool mayHoldType(U8 typeNumber) const { return (mTypesHeld & GridBucket::maskOf(typeNumber)) != 0; }
+    /// Of any type, answered from the count of each kind.
+    S32 countOfType(U8 typeNumber) const;
+    /// Whether a search for the type alone could find anything, answered from the count of each kind.
+    bool mayHoldType(U8 typeNumber) const { return (mTypesHeld & GridBucket::kindsOf(typeNumber)) != 0; }
     /// Null for an index outside the list.
     DatabaseObject* getObjectByIndex(S32 index) const;
 
@@ -123,7 +130,7 @@ private:
     static constexpr std::array<U8, 3> KeptTypes{GoalZoneTypeNumber, FlagTypeNumber, SpyBugTypeNumber};
 
     static S32 keptListIndex(U8 typeNumber);
-    static GridBucket::TypeMask typesOf(U8 typeNumber) { return GridBucket::maskOf(typeNumber); }
+    static GridBucket::TypeMask typesOf(U8 typeNumber) { return GridBucket::kindsOf(typeNumber); }
     static GridBucket::TypeMask typesOf(TestFunc test);
     static GridBucket::TypeMask typesOf(const Vector<U8>& types);
     /// What `query` finds, before it is cast. Searches run one at a time, so one list serves them all.
@@ -150,7 +157,8 @@ private:
     void linkBuckets(DatabaseObject* object, const Rect& extent, const GridCells& cells);
     void unlinkBuckets(DatabaseObject* object);
     void moveExtent(DatabaseObject* object, const Rect& newExtent);
-    void retype(DatabaseObject* object, U8 oldType);
+    /// Files the object under its kind as it is now.
+    void refile(DatabaseObject* object);
     void countType(U8 type, S32 change);
     void leaveList(DatabaseObject* object);
     static void leaveKeptList(ObjectList& list, DatabaseObject* object);

@@ -78,9 +78,9 @@ public:
     /// Moves one state through `moveTime`, resolving what it hits. Returns how far it ended from where it began.
     F32 advance(F32 moveTime, U32 stateIndex, bool isBeingDisplaced = false, Displacers displacers = {});
     /// The first object met within `collisionTime`, which becomes the time until then. Null when the way is free.
-    /// With `obstaclesOnly`, only walls and the other fixed obstacles count.
+    /// Without `meetsSpeedZones`, the search leaves the speed zones out.
     QbObject* findEarliestCollision(U32 stateIndex, F32& collisionTime, Point& collisionPoint,
-                                    bool obstaclesOnly = false);
+                                    bool meetsSpeedZones = true);
     void bounceOffObstacle(U32 stateIndex, const Point& collisionPoint);
     void resolveMoverCollision(U32 stateIndex, MoveObject* other);
     /// How long `other` needs to get out of the way of this object standing at `targetPos`; -1 if it never does.

@@ -16,10 +16,11 @@ constexpr F32 RestingSpeed = 0.00001f;
 constexpr F32 WedgedTimeShare = 0.98f;  // this much of the tick left after every pass means no headway
 constexpr F32 ExtraPushTime = 0.002f;
 constexpr F32 MaxClearingTime = 100000;
-// What a mover passes through, as a speed zone, costs it no pass, up to this many in a tick: each costs a search of
-// all that lies in its way, and a pile of them would cost a search of the pile for each. Beyond, the mover goes on
-// against the fixed obstacles alone.
-constexpr S32 MaxPassThroughs = 8;
+// A speed zone that a mover passes through costs it no pass, up to this many in a tick: each costs a search of all
+// that lies in its way, and a pile of them would cost a search of the pile for each. Beyond, the mover's searches leave
+// the speed zones out, and it still meets all else. What it passes through stays out of its way until its move
+// ends, so it passes each object once at most, and few other objects let it through: shots, which burst at the touch.
+constexpr S32 MaxSpeedZonePasses = 8;
 
 constexpr F32 ObstacleElasticity = 1.7f;  // 1 stops the motion into the obstacle, and the rest returns it
 constexpr F32 MoverRestitution = 0.9f;
@@ -80,7 +81,7 @@ F32 MoveObject::advance(F32 moveTime, U32 stateIndex, bool isBeingDisplaced, Dis
     Vector<SafePtr<QbObject>> passedThrough;
 
     S32 passes = 0;
-    S32 passThroughs = 0;
+    S32 speedZonePasses = 0;
     while (moveTime > MinMoveTime && passes < MaxPasses) {
         ++passes;
         if (!isBeingDisplaced && getVel(stateIndex).len() < RestingSpeed)
@@ -89,7 +90,7 @@ F32 MoveObject::advance(F32 moveTime, U32 stateIndex, bool isBeingDisplaced, Dis
         F32 collisionTime = moveTime;
         Point collisionPoint;
         QbObject* hit =
-            findEarliestCollision(stateIndex, collisionTime, collisionPoint, passThroughs == MaxPassThroughs);
+            findEarliestCollision(stateIndex, collisionTime, collisionPoint, speedZonePasses < MaxSpeedZonePasses);
         setPos(stateIndex, getPos(stateIndex) + getVel(stateIndex) * (hit ? collisionTime : moveTime));
         if (!hit)
             break;
@@ -97,7 +98,7 @@ F32 MoveObject::advance(F32 moveTime, U32 stateIndex, bool isBeingDisplaced, Dis
         if (collided(hit, stateIndex) || hit->collided(this, stateIndex)) {
             passedThrough.push_back(hit);
             hit->disableCollision();
-            ++passThroughs;
+            speedZonePasses += hit->getObjectTypeNumber() == SpeedZoneTypeNumber ? 1 : 0;
             --passes;
         } else if (hit->isMoveObject()) {
             if (!meetMover(static_cast<MoveObject*>(hit), moveTime, stateIndex, isBeingDisplaced, displacers))
@@ -145,7 +146,7 @@ bool MoveObject::meetMover(MoveObject* other, F32 moveTime, U32 stateIndex, bool
 }
 
 QbObject* MoveObject::findEarliestCollision(U32 stateIndex, F32& collisionTime, Point& collisionPoint,
-                                            bool obstaclesOnly)
+                                            bool meetsSpeedZones)
 {
     Sweep sweep{stateIndex, getVel(stateIndex) * collisionTime, collisionTime, collisionPoint};
     Rect area(getPos(stateIndex), getPos(stateIndex) + sweep.delta);
@@ -153,14 +154,19 @@ QbObject* MoveObject::findEarliestCollision(U32 stateIndex, F32& collisionTime, 
 
     // Walls go first, so that nothing behind one is touched.
     BorrowedList<DatabaseObject*> found;
-    findObjects(getCollisionTestFunc(), *found, area);
+    if (getDatabase()) {
+        GridBucket::TypeMask leftOut = GridBucket::kindsUnmetBy(getObjectTypeNumber());
+        if (!meetsSpeedZones)
+            leftOut |= GridBucket::kindsOf(SpeedZoneTypeNumber);
+        getDatabase()->findObjectsLeavingOut(getCollisionTestFunc(), leftOut, *found, area);
+    }
     std::ranges::partition(
         *found, [](const DatabaseObject* object) { return object->getObjectTypeNumber() == BarrierTypeNumber; });
 
     // A touch can set off explosions and scripts, which may take other candidates away.
     BorrowedList<SafePtr<QbObject>> candidates;
     for (DatabaseObject* object : *found)
-        if (object != this && (!obstaclesOnly || isCollideableType(object->getObjectTypeNumber())))
+        if (object != this)
             candidates->push_back(static_cast<QbObject*>(object));
 
     SafePtr<QbObject> earliest;

@@ -7,6 +7,7 @@
 #include "support/qor/hex.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/game/items/resource_item.h"
+#include "vorn/game/items/test_item.h"
 #include "vorn/game/scripting/level_generator.h"
 
 namespace Vorn::Test {
@@ -607,6 +608,53 @@ TEST_F(TeleporterTest, OnlyEngineeredOnesTakeDamageAndTheyLeaveTheirResource)
 
     step(1500);
     EXPECT_TRUE(ann.objects<Teleporter>().empty());
+}
+
+/// A teleporter that counts the tests of its circle, which the shots and movers that find it in their way make.
+class CountedTeleporter : public Teleporter
+{
+public:
+    using Teleporter::Teleporter;
+    bool getCollisionCircle(U32 stateIndex, Point& centre, F32& radius) const override
+    {
+        ++tests;
+        return Teleporter::getCollisionCircle(stateIndex, centre, radius);
+    }
+    mutable S32 tests = 0;
+};
+
+TEST_F(TeleporterTest, ShotsAndLooseItemsTestOnlyTheTeleportersThatCanStopThem)
+{
+    // Two crowds as a level may lay them, across the way of Ann's shots and of an item, and one that a player built
+    // beyond them, which stops the shots.
+    host(OpenArena + std::string("TestItem 150 -300\n"));
+    HeadlessClient& ann = join("Ann");
+    place(ann, {-100, 0});
+    const auto add = [&](const Point& entrance) {
+        auto* teleporter = new CountedTeleporter(entrance, entrance);
+        teleporter->addDest(Exit);
+        teleporter->computeExtent();
+        teleporter->addToGame(&server(), server().getGameObjDatabase());
+        return teleporter;
+    };
+    Vector<const CountedTeleporter*> crowds;
+    for (const F32 x : {150.0f, 300.0f})
+        for (S32 i = 0; i < Teleporter::MaxCrowd; ++i)
+            crowds.push_back(add({x + static_cast<F32>(i % 4), static_cast<F32>(i / 4)}));
+    CountedTeleporter* built = add({450, 0});
+    built->setEngineered(true);  // as a builder's is, once it stands
+
+    fireAt(ann, {1000, 0});
+    object<TestItem>().setActualVel({0, 600});
+    step(1000);
+
+    EXPECT_LT(built->getHealth(), 1) << "the shots went through it";
+    EXPECT_GT(built->tests, 0);
+    EXPECT_GT(object<TestItem>().getActualPos().y, 0) << "the item went through the crowd";
+    S32 crowdTests = 0;
+    for (const CountedTeleporter* teleporter : crowds)
+        crowdTests += teleporter->tests;
+    EXPECT_EQ(crowdTests, 0);
 }
 
 TEST_F(TeleporterTest, BuilderHearsOfALossBeforeTheExitIsPlaced)

@@ -11,10 +11,12 @@
 #include "vorn/game/terrain/slip_zone.h"
 #include "vorn/game/terrain/spawn.h"
 #include "vorn/game/terrain/speed_zone.h"
+#include "vorn/game/terrain/teleporter.h"
 #include "vorn/game/terrain/text_item.h"
 #include "vorn/game/world/zone.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 
 namespace Vorn::Test {
@@ -323,6 +325,53 @@ public:
 private:
     std::map<U8, S32> mMetBy;
 };
+
+TEST_F(ZonesTest, AShipBoostedThroughAPileOfSpeedZonesMeetsWhatLiesBeyondInTheSameTick)
+{
+    // A booster of a dozen arrows pasted over one another, and beyond it what a ship must not miss.
+    std::string pile;
+    for (S32 i = 0; i < 12; ++i)
+        pile += "SpeedZone 500 0 600 0\n";
+    const auto add = [&](auto* object, const Vector<Point>& geom) {
+        object->setGeom(geom);
+        object->addToGame(&server(), server().getGameObjDatabase());
+        return object;
+    };
+    const struct
+    {
+        const char* what;
+        std::string line;
+        std::function<std::function<bool()>()> lay;
+    } cases[] = {
+        {"an item, which it pushes", "TestItem 640 0\n",
+         [&] {
+             const TestItem* item = &object<TestItem>();
+             return [item] { return item->getActualVel().x > 0; };
+         }},
+        {"a loadout zone, which notices it", "",
+         [&] {
+             const auto* zone = add(new CountedZone<LoadoutZone>, {{620, -50}, {700, -50}, {700, 50}, {620, 50}});
+             return [zone] { return zone->metBy(ShipTypeNumber) > 0; };
+         }},
+        {"a teleporter, which notices it", "",
+         [&] {
+             const auto* teleporter = add(new CountedZone<Teleporter>, {{700, 0}, {-900, 0}});
+             return [teleporter] { return teleporter->metBy(ShipTypeNumber) > 0; };
+         }},
+    };
+    for (const auto& [what, line, lay] : cases) {
+        SCOPED_TRACE(what);
+        HeadlessClient& ann = joinArenaWith(pile + line);
+        const std::function<bool()> met = lay();
+        place(ann, {480, 0});
+        ship(ann).setActualVel({100, 0});
+
+        ship(ann).advance(0.05f, ActualState);
+
+        EXPECT_GT(ship(ann).getActualVel().len(), 1000) << "boosted";
+        EXPECT_TRUE(met());
+    }
+}
 
 TEST_F(ZonesTest, MoversSweepOnlyAgainstTheZonesThatNoticeThem)
 {
