@@ -122,7 +122,7 @@ LogConsumer* getFirstLogConsumer();
 [[gnu::format(printf, 1, 2)]] void logMessageAll(const char* format, ...);
 
 /// As `logMessage`, for a line that its caller bounds by other means, as a script's lines are by the script's
-/// allowance.
+/// allowance, or that is logged once for each of the host's own things, as the levels are listed at the start.
 [[gnu::format(printf, 2, 3)]] void logBoundedElsewhere(U32 types, const char* format, ...);
 
 /// Logs to one consumer only, whatever its mask.
