@@ -2,6 +2,7 @@
 
 #include "qor/base/assert.h"
 #include "qor/base/data_chunker.h"
+#include "qor/base/log_kind_bound.h"
 #include "qor/base/text_cut.h"
 
 #include <algorithm>
@@ -53,6 +54,12 @@ std::string formatLocalTime(const char* format)
     return {buffer.data(), std::strftime(buffer.data(), buffer.size(), format, &localTime)};
 }
 
+/// The kind that the files and standard output bound a message by: its format, unless it is a trace.
+const char* kindOf(U32 types, const char* format)
+{
+    return (types & ~LogTraces) != 0 ? format : nullptr;
+}
+
 void writeAndFlush(const char* line, std::FILE* file)
 {
     std::fputs(line, file);
@@ -73,6 +80,12 @@ LogConsumer::LogConsumer()
 LogConsumer::~LogConsumer()
 {
     detach();
+}
+
+void LogConsumer::boundEachKind()
+{
+    std::lock_guard lock(gLogLock);
+    mKindBound = std::make_unique<LogKindBound>();
 }
 
 void LogConsumer::detach()
@@ -100,14 +113,25 @@ void LogConsumer::setMessageTypeEnabled(U32 bits, bool enabled)
     mFilterMask = enabled ? mFilterMask | bits : mFilterMask & ~bits;
 }
 
-void LogConsumer::writeLine(std::string text)
+void LogConsumer::writeLine(std::string text, const char* kind)
 {
+    std::lock_guard lock(gLogLock);
+    if (kind && mKindBound) {
+        switch (mKindBound->admit(kind, text.size() + 1, LogKindBound::Clock::now())) {
+        case LogKindBound::Verdict::Written:
+            break;
+        case LogKindBound::Verdict::FirstLeftOut:
+            text = LogKindBound::describeLeftOut(kind);
+            break;
+        case LogKindBound::Verdict::LeftOut:
+            return;
+        }
+    }
+
     if (text.ends_with('\\'))
         text.pop_back();
     else
         text += '\n';
-
-    std::lock_guard lock(gLogLock);
     logString(text.c_str());
 }
 
@@ -156,21 +180,35 @@ LogConsumer* getFirstLogConsumer()
 
 void logMessage(U32 types, const char* format, ...)
 {
-    // The packet path logs every header and event; none of that is formatted unless someone asked for it.
-    if (!isAnyoneListening(types))
-        return;
-
     va_list arguments;
     va_start(arguments, format);
-    dispatchLogLine(types, formatMessage(format, arguments));
+    logMessageV(types, format, arguments);
     va_end(arguments);
+}
+
+void logMessageV(U32 types, const char* format, va_list arguments)
+{
+    // The packet path logs every header and event; none of that is formatted unless someone asked for it.
+    if (isAnyoneListening(types))
+        dispatchLogLine(types, formatMessage(format, arguments), kindOf(types, format));
 }
 
 void logMessageAll(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    dispatchLogLine(LogAll, formatMessage(format, arguments));
+    dispatchLogLine(LogAll, formatMessage(format, arguments), format);
+    va_end(arguments);
+}
+
+void logBoundedElsewhere(U32 types, const char* format, ...)
+{
+    if (!isAnyoneListening(types))
+        return;
+
+    va_list arguments;
+    va_start(arguments, format);
+    dispatchLogLine(types, formatMessage(format, arguments));
     va_end(arguments);
 }
 
@@ -182,12 +220,12 @@ void logToConsumer(LogConsumer* consumer, const char* format, ...)
     va_end(arguments);
 }
 
-void dispatchLogLine(U32 types, const std::string& text)
+void dispatchLogLine(U32 types, const std::string& text, const char* kind)
 {
     std::lock_guard lock(gLogLock);
     for (LogConsumer* consumer = gFirstConsumer; consumer; consumer = consumer->getNext())
         if (consumer->accepts(types))
-            consumer->writeLine(text);
+            consumer->writeLine(text, kind);
 }
 
 std::string getLogTimestamp()

@@ -5,7 +5,9 @@
 
 #include "qor/base/types.h"
 
+#include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace Qor {
@@ -38,6 +40,13 @@ enum LogType : U32
     LogAll = 0xFFFFFFFF,
 };
 
+/// Traces that a host switches on by hand to follow the traffic or the scripts' objects: they are written whole,
+/// however many there are, where the lines of every other kind are bounded by the files and standard output.
+constexpr U32 LogTraces = LogConnectionProtocol | LogNetConnection | LogEventConnection | LogGhostConnection |
+                          LogNetInterface | LogPlatform | LogNetBase | LogUDP | LogLuaObjectLifecycle;
+
+class LogKindBound;
+
 /// A destination for log lines. It is part of the chain for as long as it lives; the newest is asked first.
 class LogConsumer
 {
@@ -52,7 +61,8 @@ public:
     bool accepts(U32 types) const { return (mFilterMask & types) != 0; }
 
     /// Ends the text with a line feed and writes it. A final backslash is dropped and keeps the line open instead.
-    void writeLine(std::string text);
+    /// A line of a kind (the format that wrote it) is left out past what a consumer that bounds each kind takes.
+    void writeLine(std::string text, const char* kind = nullptr);
 
     LogConsumer* getNext() const { return mNextConsumer; }
 
@@ -63,16 +73,22 @@ protected:
     /// Leaves the chain. A destructor calls this before it tears down what another thread's message would use.
     void detach();
 
+    /// From now on takes of each kind of line only what `LogKindBound` allows.
+    void boundEachKind();
+
 private:
     LogConsumer* mNextConsumer = nullptr;
     LogConsumer* mPrevConsumer = nullptr;
     U32 mFilterMask = LogAll;
+    std::unique_ptr<LogKindBound> mKindBound;
 };
 
-/// Writes to a file, flushing every line. Lines that arrive while no file is open are discarded.
+/// Writes to a file, flushing every line, and bounds each kind of line. Lines that arrive while no file is open are
+/// discarded.
 class FileLogConsumer : public LogConsumer
 {
 public:
+    FileLogConsumer() { boundEachKind(); }
     ~FileLogConsumer() override;
 
     /// Opens with a C file mode: "w" empties the file, "a" appends. Failure is fatal.
@@ -87,10 +103,11 @@ private:
     std::FILE* mFile = nullptr;
 };
 
-/// Writes to standard output, flushing every line.
+/// Writes to standard output, flushing every line, and bounds each kind of line.
 class StdoutLogConsumer : public LogConsumer
 {
 public:
+    StdoutLogConsumer() { boundEachKind(); }
     ~StdoutLogConsumer() override;
 
 protected:
@@ -99,14 +116,20 @@ protected:
 
 LogConsumer* getFirstLogConsumer();
 
+/// The format is the message's kind, which the files and standard output bound.
 [[gnu::format(printf, 2, 3)]] void logMessage(U32 types, const char* format, ...);
+[[gnu::format(printf, 2, 0)]] void logMessageV(U32 types, const char* format, va_list arguments);
 [[gnu::format(printf, 1, 2)]] void logMessageAll(const char* format, ...);
+
+/// As `logMessage`, for a line that its caller bounds by other means, as a script's lines are by the script's
+/// allowance, or that is logged once for each of the host's own things, as the levels are listed at the start.
+[[gnu::format(printf, 2, 3)]] void logBoundedElsewhere(U32 types, const char* format, ...);
 
 /// Logs to one consumer only, whatever its mask.
 [[gnu::format(printf, 2, 3)]] void logToConsumer(LogConsumer* consumer, const char* format, ...);
 
-/// Hands finished text to every consumer that accepts one of the types.
-void dispatchLogLine(U32 types, const std::string& text);
+/// Hands finished text to every consumer that accepts one of the types, as a line of that kind when one is given.
+void dispatchLogLine(U32 types, const std::string& text, const char* kind = nullptr);
 
 /// The local time, as in "2025-04-01 Tue 09:05:00".
 std::string getLogTimestamp();

@@ -2,6 +2,7 @@
 
 #include "qor/base/types.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -35,6 +36,22 @@ constexpr std::string_view dropCutCharacter(std::string_view text)
         return length > back && byte < 0xF5 ? text.substr(0, text.size() - back) : text;
     }
     return text;
+}
+
+/// `text` without its last character, whole however many bytes it has: a text shortened byte by byte to fit a width
+/// would end in part of one.
+constexpr std::string_view dropLastCharacter(std::string_view text)
+{
+    return text.empty() ? text : dropCutCharacter(text.substr(0, text.size() - 1));
+}
+
+/// Where the character after the first `length` bytes of `text` ends, for a text lengthened a character at a time.
+constexpr std::size_t nextCharacterEnd(std::string_view text, std::size_t length)
+{
+    do
+        ++length;
+    while (length < text.size() && (static_cast<U8>(text[length]) & 0xC0) == 0x80);
+    return std::min(length, text.size());
 }
 
 }  // namespace Qor

@@ -1,10 +1,13 @@
 #include "qor/base/log.h"
 
 #include "qor/base/assert.h"
+#include "qor/base/log_kind_bound.h"
 #include "qor/base/platform.h"
 #include "support/qor/log_capture.h"
 #include "support/qor/unnamed_file.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -80,6 +83,89 @@ TEST(Log, LinesOfSeveralThreadsDoNotMix)
     for (std::string line; std::getline(lines, line); ++count)
         ASSERT_EQ(line, std::string(LineLength, line[0]));
     EXPECT_EQ(count, 3 * LinesPerThread);
+}
+
+TEST(Log, EachKindTakesABurstAndThenARateAndSaysOnceWhatItLeavesOut)
+{
+    using enum LogKindBound::Verdict;
+    using namespace std::chrono_literals;
+    constexpr std::size_t Line = 1024;
+    constexpr const char* Flood = "Level line %d is too long";
+    constexpr const char* Other = "Joined";
+    LogKindBound bound;
+    const auto start = LogKindBound::Clock::now();
+    const auto write = [&](const char* kind, std::size_t lines, auto at) {
+        std::vector<LogKindBound::Verdict> verdicts;
+        for (std::size_t i = 0; i < lines; ++i)
+            verdicts.push_back(bound.admit(kind, Line, start + at));
+        return verdicts;
+    };
+    const auto count = [](const std::vector<LogKindBound::Verdict>& verdicts, LogKindBound::Verdict verdict) {
+        return std::ranges::count(verdicts, verdict);
+    };
+
+    const auto burst = write(Flood, 100, 0s);
+    EXPECT_EQ(count(burst, Written), 64);
+    EXPECT_EQ(count(burst, FirstLeftOut), 1);
+    // Another kind has its own; the flood gets a KiB a second, and is not said again while it goes on.
+    EXPECT_EQ(count(write(Other, 10, 0s), Written), 10);
+    const auto later = write(Flood, 20, 10s);
+    EXPECT_EQ(count(later, Written), 10);
+    EXPECT_EQ(count(later, FirstLeftOut), 0);
+    // Quiet until its whole burst is back, it is said once more when it floods again.
+    const auto again = write(Flood, 100, 80s);
+    EXPECT_EQ(count(again, Written), 64);
+    EXPECT_EQ(count(again, FirstLeftOut), 1);
+
+    EXPECT_EQ(LogKindBound::describeLeftOut("Script error: %s\nin %s"),
+              "Lines like \"Script error: %s\" come faster than the log takes them, 64 KiB at once and then "
+              "1 KiB a second, and those past that are left out");
+}
+
+TEST(Log, KindsPastTheirNumberShareOneAllowance)
+{
+    LogKindBound bound;
+    const auto now = LogKindBound::Clock::now();
+    std::vector<std::string> formats(LogKindBound::MaxKinds + 100, "kind");
+    for (const std::string& format : formats)
+        ASSERT_EQ(bound.admit(format.c_str(), 1, now), LogKindBound::Verdict::Written);
+
+    const std::string last = "past the number";
+    EXPECT_EQ(bound.admit(last.c_str(), LogKindBound::Burst, now), LogKindBound::Verdict::FirstLeftOut);
+}
+
+TEST(Log, FilesAndStandardOutputBoundEachKindWhereOtherConsumersTakeAll)
+{
+    constexpr int Lines = 100;
+    const std::string text(4000, 'x');
+    UnnamedFile file;
+    FileLogConsumer consumer;
+    consumer.open(file.path(), "w");
+    LogCapture capture;
+
+    for (int i = 0; i < Lines; ++i) {
+        logMessage(LogError, "Text %s", text.c_str());
+        logMessage(LogUDP, "Trace %s", text.c_str());
+        logBoundedElsewhere(LogWarning, "Script %s", text.c_str());
+    }
+    logMessage(LogError, "Joined %d", 1);
+
+    const std::string written = file.read();
+    const auto lines = [&](std::string_view start) {
+        std::istringstream stream(written);
+        int count = 0;
+        for (std::string line; std::getline(stream, line);)
+            count += line.starts_with(start);
+        return count;
+    };
+    // A line of 4 KiB comes back every 4 s, which a slow run may see once.
+    EXPECT_GE(lines("Text x"), 16);
+    EXPECT_LE(lines("Text x"), 18);
+    EXPECT_EQ(lines("Lines like \"Text %s\""), 1);
+    EXPECT_EQ(lines("Trace x"), Lines);
+    EXPECT_EQ(lines("Script x"), Lines);
+    EXPECT_EQ(lines("Joined 1"), 1);
+    EXPECT_EQ(std::ranges::count(capture.text(), '\n'), 3 * Lines + 1);
 }
 
 TEST(Log, NamedTypesAreFoundByExactName)

@@ -124,6 +124,22 @@ TEST(StringCoding, APartOfACharacterAtTheEndIsDropped)
         EXPECT_EQ(dropCutCharacter(text), kept) << text;
 }
 
+TEST(StringCoding, ATextShortenedOrLengthenedToAWidthGoesACharacterAtATime)
+{
+    const std::pair<std::string_view, std::string_view> shortened[] = {
+        {"ab\xE2\x82\xAC", "ab"}, {"ab\xF0\x9F\x98\x80", "ab"}, {"a\xC3\xA9", "a"}, {"ab", "a"}, {"a", ""}, {"", ""},
+        {"\x80\x80", "\x80"},
+    };
+    for (const auto& [text, kept] : shortened)
+        EXPECT_EQ(dropLastCharacter(text), kept) << text;
+
+    constexpr std::string_view text = "a\xE2\x82\xAC\xC3\xA9";
+    EXPECT_EQ(nextCharacterEnd(text, 0), 1u);
+    EXPECT_EQ(nextCharacterEnd(text, 1), 4u);
+    EXPECT_EQ(nextCharacterEnd(text, 4), 6u);
+    EXPECT_EQ(nextCharacterEnd(text, 6), 6u);
+}
+
 TEST(StringCoding, PrefixAndBodyOfMoreThan255CharactersAreRefused)
 {
     for (const U32 bodyLength : {55, 56}) {

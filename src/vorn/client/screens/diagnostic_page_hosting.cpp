@@ -1,4 +1,6 @@
 #include "vorn/client/screens/diagnostic_pages.h"
+
+#include "qor/base/text_cut.h"
 #include "vorn/client/session/client_game.h"
 #include "vorn/core/base/math_utils.h"
 #include "vorn/core/base/string_utils.h"
@@ -100,9 +102,10 @@ void renderLevels()
     setGLColor(Colors::White);
     std::string_view rest = text;
     for (S32 line = 0; line < LevelsLineCount && !rest.empty(); ++line) {
-        size_t length = 1;
+        // A level's name may have characters of several bytes, which a line ends after.
+        size_t length = Qor::nextCharacterEnd(rest, 0);
         while (length < rest.size() && getStringWidth(LevelsSize, rest.substr(0, length)) < width)
-            ++length;
+            length = Qor::nextCharacterEnd(rest, length);
 
         drawString(Margin, LevelsY + line * LevelsPitch, LevelsSize, rest.substr(0, length));
         rest.remove_prefix(length);

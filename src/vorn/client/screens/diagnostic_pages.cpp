@@ -1,5 +1,6 @@
 #include "vorn/client/screens/diagnostic_pages.h"
 
+#include "qor/base/text_cut.h"
 #include "vorn/media/gfx/draw_text.h"
 #include "vorn/media/gfx/gl_utils.h"
 #include "vorn/media/gfx/screen_info.h"
@@ -33,7 +34,7 @@ std::string shortenToWidth(std::string text, S32 size, S32 width)
     constexpr const char* Ellipsis = "...";
     const S32 room = width - getStringWidth(size, Ellipsis);
     while (!text.empty() && getStringWidth(size, text) > room)
-        text.pop_back();
+        text.resize(Qor::dropLastCharacter(text).size());
     return text + Ellipsis;
 }
 

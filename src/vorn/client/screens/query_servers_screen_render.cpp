@@ -1,5 +1,6 @@
 // The drawing of the server browser.
 
+#include "qor/base/text_cut.h"
 #include "vorn/client/screens/query_servers_screen.h"
 #include "vorn/client/session/client_game.h"
 #include "vorn/core/config/game_settings.h"
@@ -25,7 +26,7 @@ constexpr U32 BadPingMs = 250;
 std::string_view cutToWidth(std::string_view text, S32 size, S32 width)
 {
     while (!text.empty() && getStringWidth(size, text) >= width)
-        text.remove_suffix(1);
+        text = Qor::dropLastCharacter(text);
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "vorn/client/widgets/line_editor.h"
 
 #include "qor/base/platform.h"
+#include "qor/base/text_cut.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/config/input_code_manager.h"
 #include "vorn/media/gfx/draw_text.h"
@@ -25,7 +26,8 @@ LineEditor::LineEditor(U32 maxLength, std::string value, U32 visibleChars)
 
 void LineEditor::setString(const std::string& text)
 {
-    mText.assign(text, 0, mMaxLength);
+    // The text may be a level's or a script's, such as a level's script line or an initial text of a script's menu.
+    mText = Qor::cutAtCharacter(text, mMaxLength);
     mCursor = length();
 }
 

@@ -246,10 +246,14 @@ void throwLoggedError(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
+    va_list logged;
+    va_copy(logged, args);
+    // Logged with its own format, which is the kind that the log bounds.
+    Qor::logMessageV(Qor::LogError, format, logged);
+    va_end(logged);
     const std::string message = formatStringV(format, args);
     va_end(args);
 
-    Qor::logMessage(Qor::LogError, "%s", message.c_str());
     throw LuaException(message);
 }
 

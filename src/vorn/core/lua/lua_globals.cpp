@@ -88,7 +88,7 @@ S32 logArguments(lua_State* L)
     LuaLimits::deadlineOf(L).check();
     const std::string line = stringifyArgs(L);
     if (mayLog(L, Type, line.size()))
-        Qor::logMessage(Type, "%s", line.c_str());
+        Qor::logBoundedElsewhere(Type, "%s", line.c_str());
     return 0;
 }
 

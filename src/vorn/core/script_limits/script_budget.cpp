@@ -19,19 +19,6 @@ void ScriptBudget::Ledger::noteCollection()
         entry.usedAfterCollection = entry.used;
 }
 
-bool ScriptBudget::LogAllowance::allows(std::size_t bytes, Clock::time_point now)
-{
-    const double burst = static_cast<double>(mBurst);
-    if (!mRefilledAt)
-        mLeft = burst;
-    else if (now > *mRefilledAt)
-        mLeft = std::min(burst, mLeft + std::chrono::duration<double>(now - *mRefilledAt).count() *
-                                            static_cast<double>(mBytesPerSecond));
-    if (!mRefilledAt || now > *mRefilledAt)
-        mRefilledAt = now;
-    return static_cast<double>(bytes) <= mLeft;
-}
-
 ScriptBudget::LogVerdict ScriptBudget::Ledger::admitLogLine(Account account, std::size_t bytes,
                                                             LogAllowance::Clock::time_point now)
 {

@@ -22,6 +22,7 @@
 // say) stays counted against the pool until it is freed. The process's memory for scripts is thus at most the limit,
 // plus the game's own start-up of the interpreter (about 1 MiB) and two bytes for each block, the tag of its script.
 
+#include "qor/base/log_allowance.h"
 #include "vorn/core/base/types.h"
 #include "vorn/core/script_limits/script_type.h"
 
@@ -49,25 +50,7 @@ public:
     using Account = U16;
     static constexpr Account HostAccount = 0;
 
-    /// What may still be written to the log: a burst, refilled at a steady rate up to the burst.
-    class LogAllowance
-    {
-    public:
-        using Clock = std::chrono::steady_clock;
-
-        LogAllowance(std::size_t burst, std::size_t bytesPerSecond) : mBurst(burst), mBytesPerSecond(bytesPerSecond) {}
-
-        /// Whether that much may be written at that time.
-        bool allows(std::size_t bytes, Clock::time_point now);
-        /// Counts what was written; `allows` has refilled the allowance to that time.
-        void take(std::size_t bytes) { mLeft -= static_cast<double>(bytes); }
-
-    private:
-        std::size_t mBurst;
-        std::size_t mBytesPerSecond;
-        double mLeft = 0;
-        std::optional<Clock::time_point> mRefilledAt;
-    };
+    using LogAllowance = Qor::LogAllowance;
 
     /// What the log keeps of one line, which is all that a line counts for, with its line end.
     static constexpr std::size_t LongestLogLine = 8192;
@@ -76,12 +59,8 @@ public:
     static constexpr std::size_t AllScriptsLogBurst = std::size_t{4} << 20;
     static constexpr std::size_t AllScriptsLogBytesPerSecond = std::size_t{16} << 10;
 
-    enum class LogVerdict
-    {
-        Written,
-        LeftOut,
-        FirstLeftOut,  ///< the first line of the script that is left out, which the game says once
-    };
+    /// The first line of the script that is left out is said once.
+    using LogVerdict = Qor::LogVerdict;
 
     /// The accounts of one interpreter. The allocator reads and writes them for every block, so they are plain.
     class Ledger

@@ -1,5 +1,7 @@
 #include "vorn/game/rules/team.h"
 
+#include "qor/base/text_cut.h"
+#include "qor/stream/bit_stream.h"
 #include "vorn/core/base/math_utils.h"
 #include "vorn/core/base/string_utils.h"
 
@@ -22,9 +24,10 @@ bool AbstractTeam::readLevelLine(S32 argc, const char** argv)
     if (argc < TeamLineWords)
         return false;
 
+    // A name travels to every client whole at each join, so a level's longer one is cut when it is read.
     Color color;
     color.setFromArgs(argv + 2);
-    setName(argv[1]);
+    setName(std::string(Qor::cutAtCharacter(argv[1], Qor::BitStream::MaxStringLength)).c_str());
     setColor(color);
     return true;
 }

@@ -43,9 +43,10 @@ bool ServerGame::startFirstLevel()
     if (getLevelCount() == 0)
         return false;
 
+    // Once a start, as long as the host's folder: not a line that play repeats.
     for (S32 i = 0; i < getLevelCount(); ++i)
-        Qor::logMessage(Qor::ServerFilter, "\t%s [%s]", mLevelSource->getLevelName(i).c_str(),
-                        mLevelSource->getLevelFileName(i).c_str());
+        Qor::logBoundedElsewhere(Qor::ServerFilter, "\t%s [%s]", mLevelSource->getLevelName(i).c_str(),
+                                 mLevelSource->getLevelFileName(i).c_str());
 
     GameManager::setHostingModePhase(HostingModePhase::NotHosting);
     cycleLevel(0);

@@ -4,21 +4,20 @@
 #include "vorn/game/terrain/text_item.h"
 #include "vorn/game/world/object_binding.h"
 
-#include <algorithm>
-
 namespace Vorn {
 namespace {
 
 using namespace LuaBase;
 using enum LuaArgType;
 
-/// A text item keeps no more of a script's text than its clients are sent. The game holds it outside the script's
-/// memory once the item is in play, where one long string given to many items would hold many times the limit.
-std::string readText(lua_State* L, S32 index)
+/// The script's text as it stands in the interpreter; the item keeps no more of it than its clients are sent, since
+/// the game holds it outside the script's memory, where one long string given to many items would hold many times the
+/// limit.
+std::string_view readText(lua_State* L, S32 index)
 {
     std::size_t length = 0;
     const char* text = lua_tolstring(L, index, &length);
-    return {text, std::min<std::size_t>(length, TextItem::MaxTextLength)};
+    return {text, length};
 }
 
 std::unique_ptr<TextItem> createTextItem(lua_State* L)

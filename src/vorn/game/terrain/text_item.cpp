@@ -1,5 +1,6 @@
 #include "vorn/game/terrain/text_item.h"
 
+#include "qor/base/text_cut.h"
 #include "qor/stream/bit_stream.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/game/terrain/team_visibility.h"
@@ -45,11 +46,17 @@ void TextItem::onAddedToGame(Game* game)
         setScopeAlways();
 }
 
-void TextItem::setText(const std::string& text)
+std::string TextItem::keptOf(std::string_view text)
 {
-    if (text == mText)
+    return std::string(Qor::cutAtCharacter(text, MaxTextLength));
+}
+
+void TextItem::setText(std::string_view text)
+{
+    std::string kept = keptOf(text);
+    if (kept == mText)
         return;
-    mText = text;
+    mText = std::move(kept);
     onPointsChanged();
 }
 
@@ -99,7 +106,7 @@ bool TextItem::processArguments(S32 argc, const char** argv, Game* game)
 
     setTeam(stringToInt(argv[0]));
     setSize(stringToFloat(argv[SizeWord]));
-    mText = joinStrings({argv + FirstTextWord, argv + argc}, " ");
+    mText = keptOf(joinStrings({argv + FirstTextWord, argv + argc}, " "));
     updateExtentInDatabase();
     return true;
 }

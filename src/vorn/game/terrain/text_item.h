@@ -13,14 +13,15 @@ public:
 
     static constexpr F32 MinSize = 10;
     static constexpr F32 MaxSize = 255;
-    /// As much as clients are sent.
+    /// As much as clients are sent. A longer text, from a level line or a script, is cut where a character ends when
+    /// it is given, so that every copy is whole and nothing is cut again when it is sent.
     static constexpr S32 MaxTextLength = 255;
 
     TextItem();
     TextItem* clone() const override;
 
     const std::string& getText() const { return mText; }
-    void setText(const std::string& text);
+    void setText(std::string_view text);
     F32 getSize() const { return mSize; }
     void setSize(F32 size);
     /// Fits the text to the line, in the current font.
@@ -54,6 +55,8 @@ public:
     void fillAttributesVectors(Vector<std::string>& keys, Vector<std::string>& values) const override;
 
 private:
+    static std::string keptOf(std::string_view text);
+
     F32 mSize = 0;
     std::string mText;
 };

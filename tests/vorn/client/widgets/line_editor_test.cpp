@@ -59,6 +59,16 @@ TEST(LineEditorTest, CursorStaysInsideATextThatWasTooLong)
     EXPECT_EQ(editor.getCursor(), 4u);
 }
 
+TEST(LineEditorTest, AGivenTextTooLongForItIsCutWhereACharacterEnds)
+{
+    LineEditor editor(5);
+
+    editor.setString("abc\xE2\x82\xAC\xE2\x82\xAC");
+
+    EXPECT_EQ(editor.getString(), "abc");
+    EXPECT_EQ(editor.getCursor(), 3u);
+}
+
 TEST(LineEditorTest, WindowFollowsTheCursorInStepsOfTen)
 {
     LineEditor editor(200, "0123456789" + std::string(39, 'x'), 50);

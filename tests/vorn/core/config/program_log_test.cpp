@@ -38,4 +38,25 @@ TEST(ProgramLogTest, EachDestinationGetsItsOwnTypes)
     EXPECT_EQ(folder.read("quarkblitz_server.log"), "last run\nwarning\nlevel\njoined\n");
 }
 
+TEST(ProgramLogTest, ALineThatPlayRepeatsGrowsEveryDestinationByItsBoundAndIsSaidOnce)
+{
+    constexpr int Lines = 1000;
+    ScratchFolder folder;
+    testing::internal::CaptureStdout();
+    {
+        ProgramLog log;
+        log.startLogging(folder.path());
+        for (int i = 0; i < Lines; ++i)
+            Qor::logMessage(Qor::LogError, "Sent %s", std::string(2000, 'y').c_str());
+    }
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    for (const std::string& written : {printed, folder.read("quarkblitz.log"), folder.read("quarkblitz_server.log")}) {
+        // 64 KiB at once, and a KiB a second for as long as the loop takes.
+        EXPECT_LT(written.size(), std::size_t{70} << 10);
+        EXPECT_GT(written.size(), std::size_t{62} << 10);
+        EXPECT_NE(written.find("Lines like \"Sent %s\" come faster than the log takes them"), std::string::npos);
+    }
+}
+
 }  // namespace Vorn::Test

@@ -1,7 +1,9 @@
 #include "vorn/game/server/hosting.h"
 
+#include "qor/base/log.h"
 #include "qor/net/socket.h"
 #include "support/game/game_fixture.h"
+#include "support/qor/unnamed_file.h"
 #include "vorn/game/rules/game_manager.h"
 
 namespace Vorn::Test {
@@ -62,6 +64,26 @@ TEST_F(HostingTest, HeadersAreReadOneAPassAndThenThePlayerJoinsAsOwner)
     EXPECT_FALSE(player.isLoadDisplayShown);
     ASSERT_TRUE(waitForShip(player));
     EXPECT_TRUE(info(player).isOwner());
+}
+
+TEST_F(HostingTest, TheListOfTheLevelsAtTheStartIsLoggedWholeHoweverLong)
+{
+    // Some 90 KiB of list, more than the server log takes of a kind of line that play repeats.
+    constexpr S32 LevelCount = 3000;
+    UnnamedFile file;
+    Qor::FileLogConsumer serverLog;
+    serverLog.open(file.path(), "w");
+    serverLog.setMessageTypes(Qor::ServerFilter);
+    Vector<std::string> levels;
+    for (S32 i = 0; i < LevelCount; ++i)
+        levels.push_back("GameType 10 8\nLevelName Level number " + std::to_string(i) + "\nSpawn 0 0 0\n");
+
+    hostLevels(levels);
+
+    const std::string written = file.read();
+    EXPECT_NE(written.find("\tLevel number 0 [level0.level]\n"), std::string::npos);
+    EXPECT_NE(written.find("\tLevel number 2999 [level2999.level]\n"), std::string::npos);
+    EXPECT_EQ(written.find("Lines like"), std::string::npos);
 }
 
 TEST_F(HostingTest, ATestGameNeedsNoLevelFolderAndLogsNoBanner)

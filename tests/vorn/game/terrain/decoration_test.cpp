@@ -24,6 +24,32 @@ TEST_F(DecorationTest, ClientFitsTheTextToItsLineAndGetsNoMoreThanItsLimit)
     EXPECT_EQ(ghost.getText(), std::string(255, 'x'));
 }
 
+TEST_F(DecorationTest, ALevelsLongTextsAreKeptWholeToWhatClientsGetAndSentWithoutAWordInTheLog)
+{
+    // Byte 255 falls inside a character of each: the 85th euro sign, the 128th e with an accent.
+    std::string euros = "a";
+    std::string accents;
+    for (S32 i = 0; i < 300; ++i) {
+        euros += "\xE2\x82\xAC";
+        accents += "\xC3\xA9";
+    }
+    host(std::string(OpenArena) + "Team " + accents + " 1 0 0\nTextItem 0 0 0 100 0 30 " + euros + "\n");
+    log().clear();
+    HeadlessClient& ann = join("Ann");
+    HeadlessClient& bob = join("Bob");
+    settle();
+
+    const std::string keptText = euros.substr(0, 253);
+    const std::string keptName = accents.substr(0, 254);
+    EXPECT_EQ(object<TextItem>().getText(), keptText);
+    EXPECT_EQ(server().getTeamName(1).getString(), keptName);
+    for (const HeadlessClient* player : {&ann, &bob}) {
+        EXPECT_EQ(player->objects<TextItem>()[0]->getText(), keptText);
+        EXPECT_EQ(player->getTeamName(1).getString(), keptName);
+    }
+    EXPECT_FALSE(log().contains("TOO long")) << log().text();
+}
+
 TEST_F(DecorationTest, TextExtentFollowsItsDirection)
 {
     host(std::string(OpenArena) + "TextItem 0 0 0 100 0 40 across\nTextItem 0 0 0 0 100 40 down\n");

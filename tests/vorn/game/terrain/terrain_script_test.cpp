@@ -46,6 +46,10 @@ TEST_F(TerrainScriptTest, ConstructorsAndMethodsKeepWhatTheyAreGiven)
              "o = SpeedZone.new(p(0,0), p(0,9), 70000) assert(o:getSpeed() == 5000 and o:getDir() == p(0,1))",
              "o:setSpeed(70000) o:setDir(p(-5,0)) assert(o:getSpeed() == 65535 and o:getDir() == p(-1,0))",
              "o = TextItem.new(p(0,0), p(90,0), 'hi') assert(o:getText() == 'hi')",
+             // Byte 255 falls inside a character, which is left out whole.
+             "o = TextItem.new(p(0,0), p(90,0), 'ab' .. ('\\195\\169'):rep(200))"
+             "  assert(o:getText() == 'ab' .. ('\\195\\169'):rep(126))",
+             "o:setText('x' .. ('\\226\\130\\172'):rep(100)) assert(o:getText() == 'x' .. ('\\226\\130\\172'):rep(84))",
              "o = LineItem.new(p(0,0), p(9,0), 1) assert(o:getTeamIndex() == 1 and o:getGlobal())",
              "o = Teleporter.new(p(0,0), p(1,1), p(2,2)) o:delDest(1) assert(o:getDest(1) == p(2,2))",
              "o:setGeom(p(5,5)) assert(o:getGeom()[1] == p(5,5) and o:getGeom()[2] == p(2,2))",

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "qor/base/log_allowance.h"
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+namespace Qor {
+
+/// What one destination of the log takes of each kind of line, a kind being the format that wrote it. Play repeats
+/// lines without end (a level's, a script's or a peer's doing, at each load, call or packet), and the files and
+/// standard output have nothing else that takes them back, so each kind may write a burst and then a steady rate.
+/// Past that its lines are left out, which one line says, until the kind has been quiet long enough to have its
+/// whole burst again; a kind that floods once more is then said again. Fair play writes far less of any kind.
+class LogKindBound
+{
+public:
+    using Clock = LogAllowance::Clock;
+
+    static constexpr std::size_t Burst = std::size_t{64} << 10;
+    static constexpr std::size_t BytesPerSecond = std::size_t{1} << 10;
+    /// Kinds are formats in the code, so there are a few hundred; any past this share one allowance.
+    static constexpr std::size_t MaxKinds = 4096;
+
+    /// The first line left out since the kind last had its whole burst is said.
+    using Verdict = LogVerdict;
+
+    /// Whether a line of that kind and of that many bytes, with its line end, may be written now; it then counts.
+    Verdict admit(const char* kind, std::size_t bytes, Clock::time_point now);
+
+    /// The line that says that lines of the kind are left out.
+    static std::string describeLeftOut(const char* kind);
+
+private:
+    struct Kind
+    {
+        LogAllowance allowance{Burst, BytesPerSecond};
+        bool isLeavingOut = false;
+    };
+
+    Kind& find(const char* kind);
+
+    std::unordered_map<const char*, Kind> mKinds;
+    Kind mOthers;
+};
+
+}  // namespace Qor
