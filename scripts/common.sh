@@ -1,4 +1,5 @@
-# Shared by the scripts of this folder. PRESET chooses the CMake preset: default, dev, asan or tsan.
+# Shared by the scripts of this folder. PRESET chooses the CMake preset: default, dev, asan or tsan. JOBS=N keeps
+# what a script runs side by side (the build's jobs, and the tests' or the formatter's) to N; every core by default.
 # A script that needs more than scripts/packages.txt lists it in `extra_packages` first.
 #
 # A script's opening comment is its usage: `-h`, `--help` and `-help` print it and do nothing else, and an argument
@@ -37,6 +38,36 @@ refuse() {
     exit 2
 }
 
+# The number of jobs, from JOBS or a script's -j: empty for every core.
+job_count=
+take_job_count() {
+    [[ $1 =~ ^[1-9][0-9]*$ ]] || refuse "the jobs are a whole number from 1, not \"$1\""
+    job_count=$1
+}
+[ -z "${JOBS+set}" ] || take_job_count "$JOBS"
+
+# Sets `arguments` to the arguments but -j N or -jN, which set the number of jobs; and but --<long> N or
+# --<long>=N when a long name is given, as in `take_jobs_option parallel "$@"`, or "" for none.
+take_jobs_option() {
+    local long=${1:+--$1}
+    shift
+    arguments=()
+    while [ $# -gt 0 ]; do
+        if [[ $1 == -j || ($1 == "$long" && -n $long) ]]; then
+            [ $# -ge 2 ] || refuse "option $1 needs a number of jobs"
+            take_job_count "$2"
+            shift
+        elif [[ $1 == -j* ]]; then
+            take_job_count "${1#-j}"
+        elif [[ -n $long && $1 == "$long"=* ]]; then
+            take_job_count "${1#*=}"
+        else
+            arguments+=("$1")
+        fi
+        shift
+    done
+}
+
 # For the scripts that take no options: any argument that looks like one is refused.
 refuse_options() {
     local argument
@@ -45,7 +76,11 @@ refuse_options() {
     done
 }
 
-# The scripts' own getopts loops end here on an option that they do not take.
+# The scripts' own getopts loops end here on an option that they do not take. An option's value is never one that
+# begins with a dash: that is the next option, and the value was left out.
+refuse_missing_value() {
+    [[ -n $2 && $2 != -* ]] || refuse "option -$1 needs a value"
+}
 refuse_getopts() {
     local option=$1 value=$2
     [ "$option" != : ] || refuse "option -$value needs a value"
@@ -92,5 +127,5 @@ install_packages() {
 build() {
     install_packages
     [ -f "$build_dir/build.ninja" ] || cmake --preset "$preset" -DQB_WERROR="${CI:-OFF}"
-    ninja -C "$build_dir" "$@"
+    ninja -C "$build_dir" ${job_count:+-j "$job_count"} "$@"
 }

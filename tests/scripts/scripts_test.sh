@@ -98,24 +98,37 @@ EveryCommandSaysHowItIsUsedAndRefusesWhatItDoesNotTake() {
         done
     done
 
+    # An option that needs a value and has none, and a number of jobs that is none, are refused as well.
     local refused=(
-        "build --no-such-option" "build -v quarkblitz"
+        "build --no-such-option" "build -v quarkblitz" "build -j" "build -j0" "build -j four quarkblitz"
+        "build -j4x"
         "bench --no-such-option" "bench -benchmark_filter=Ghost" "bench --benchmark_filter=Ghost tests"
-        "test --no-such-option" "test -R Name --rerun-failures"
+        "bench --benchmark_filter" "bench --benchmark_filter=" "bench --benchmark_repetitions --benchmark_list_tests"
+        "bench --v" "bench --benchmark_list_tests="
+        "test --no-such-option" "test -R Name --rerun-failures" "test -R" "test -j2 -E" "test --tests-regex"
+        "test -j" "test -j 0" "test --parallel" "test --parallel=many"
         "fuzz --no-such-option" "fuzz -60" "fuzz 0" "fuzz 60s" "fuzz 60 level no_such_reader"
         "format --no-such-option" "format --check src"
         "soak --no-such-option" "soak 0" "soak 10 20" "soak ten"
         "server_load --no-such-option" "server_load -x ./exe" "server_load -r" "server_load"
-        "server_load ./no_such_executable"
-        "start_time --no-such-option" "start_time -n" "start_time"
-        "mix_levels --no-such-option" "mix_levels -t 5"
+        "server_load ./no_such_executable" "server_load -r -w ./exe" "server_load -a '' ./exe"
+        "start_time --no-such-option" "start_time -n" "start_time" "start_time -n -a ./exe"
+        "mix_levels --no-such-option" "mix_levels -t 5" "mix_levels -t -a ./exe"
     )
-    for command in "${refused[@]}"; do
-        name=${command%% *}
-        expect "repo/scripts/$command" 2 ""
+    touch "$scratch/exe"
+    chmod +x "$scratch/exe"
+    for command in "${refused[@]/#/repo/scripts/}" "JOBS=0 repo/scripts/build" "JOBS= repo/scripts/test" \
+        "JOBS=2x repo/scripts/format"; do
+        name=${command#*repo/scripts/}
+        name=${name%% *}
+        expect "$command" 2 ""
         grep -q "scripts/$name" "$scratch/err" || fail "$command: no usage in $(cat "$scratch/err")"
         [ ! -s "$scratch/out" ] || fail "$command: printed $(cat "$scratch/out")"
     done
+    run "repo/scripts/test -R"
+    grep -q "option -R needs a value" "$scratch/err" || fail "test -R: said $(cat "$scratch/err")"
+    run "repo/scripts/bench --benchmark_filter"
+    grep -q "option --benchmark_filter needs a value" "$scratch/err" || fail "bench --benchmark_filter: said $(cat "$scratch/err")"
 }
 
 # What README.md and docs/ show still builds and starts what it did.
@@ -124,8 +137,17 @@ DocumentedUsesStillDoTheirWork() {
     n=$(nproc)
     expect "repo/scripts/build" 0 "ninja -C build/default quarkblitz"
     expect "repo/scripts/build benchmarks soak" 0 "ninja -C build/default benchmarks soak"
-    expect "repo/scripts/test -R Name -j3" 0 "ninja -C build/default
-ctest --test-dir build/default --parallel $n --output-on-failure --no-tests=error -R Name -j3"
+    expect "repo/scripts/build -j4" 0 "ninja -C build/default -j 4 quarkblitz"
+    expect "JOBS=2 repo/scripts/build -j 3 benchmarks" 0 "ninja -C build/default -j 3 benchmarks"
+    expect "JOBS=2 repo/scripts/build benchmarks" 0 "ninja -C build/default -j 2 benchmarks"
+    expect "repo/scripts/test" 0 "ninja -C build/default
+ctest --test-dir build/default --parallel $n --output-on-failure --no-tests=error"
+    expect "repo/scripts/test -R Name -j3" 0 "ninja -C build/default -j 3
+ctest --test-dir build/default --parallel 3 --output-on-failure --no-tests=error -R Name"
+    expect "repo/scripts/test --parallel 5 -E Slow" 0 "ninja -C build/default -j 5
+ctest --test-dir build/default --parallel 5 --output-on-failure --no-tests=error -E Slow"
+    expect "JOBS=4 repo/scripts/test --parallel=2" 0 "ninja -C build/default -j 2
+ctest --test-dir build/default --parallel 2 --output-on-failure --no-tests=error"
     expect "PRESET=asan repo/scripts/test" 0 "cmake --preset asan -DQB_WERROR=OFF
 ninja -C build/asan
 ctest --test-dir build/asan --parallel $n --output-on-failure --no-tests=error"
@@ -137,6 +159,8 @@ quarkblitz -help"
     expect "repo/scripts/format" 0 "clang-format -i src/one.cpp"
     expect "repo/scripts/bench --benchmark_filter=Ghost" 0 "ninja -C build/default benchmarks
 bench_core --benchmark_filter=Ghost"
+    expect "repo/scripts/bench --benchmark_list_tests --benchmark_filter=Ghost" 0 "ninja -C build/default benchmarks
+bench_core --benchmark_list_tests --benchmark_filter=Ghost"
     expect "repo/scripts/soak 5" 0 "ninja -C build/default soak
 long_run 5"
     expect "repo/scripts/soak" 0 "ninja -C build/default soak

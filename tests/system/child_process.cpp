@@ -116,7 +116,7 @@ U64 ChildProcess::getWakeupCount() const
         std::istringstream status(readFile(folder + "/status"));
         for (std::string key; status >> key;) {
             U64 count = 0;
-            if ((key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:") && status >> count)
+            if (key == "voluntary_ctxt_switches:" && status >> count)
                 total += count;
         }
     });

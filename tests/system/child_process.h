@@ -30,7 +30,8 @@ public:
     void sendSignal(int signal) const;
     /// The processor time that all its threads have used so far.
     U64 getCpuTimeNs() const;
-    /// How often its threads have been switched to, whether they slept or were preempted.
+    /// How often its threads have gone to sleep, and so been woken. A preemption by the machine's other work is not
+    /// counted: a busy machine preempts a thread that wakes no more often than on a quiet one.
     U64 getWakeupCount() const;
     S32 getThreadCount() const;
 

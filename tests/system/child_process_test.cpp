@@ -1,6 +1,5 @@
 #include "system/child_process.h"
 
-#include "qor/base/platform.h"
 #include "support/core/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -10,18 +9,21 @@ namespace {
 
 TEST(ChildProcessTest, CountsTheTimeOfEveryThread)
 {
-    // The main thread sleeps while another spins.
+    // The main thread sleeps while another spins until the process has used the seconds of processor time, and then
+    // prints them, as the system counts them for the whole process, and sleeps too. However busy the machine, the count
+    // then holds those seconds, nearly all of them the other thread's.
     const ScratchFolder folder;
-    ChildProcess spinner({"perl", "-Mthreads", "-e",
-                          "threads->create(sub { 1 while 1 })->detach; print qq(spinning\\n); "
-                          "STDOUT->flush; sleep 10"},
-                         folder.path("output.txt"));
-    ASSERT_TRUE(spinner.waitForOutput("spinning")) << spinner.output();
+    ChildProcess spinner(
+        {"perl", "-Mthreads", "-e",
+         "threads->create(sub { 1 until (times)[0] + (times)[1] >= 0.3; "
+         "print qq(spun ), (times)[0] + (times)[1], qq( s\\n); STDOUT->flush; sleep 60 })->detach; sleep 60"},
+        folder.path("output.txt"));
+    ASSERT_TRUE(spinner.waitForOutput(" s\n")) << spinner.output();
 
-    constexpr U32 SpinMs = 500;
-    const U64 before = spinner.getCpuTimeNs();
-    Qor::sleepMilliseconds(SpinMs);
-    EXPECT_GT(spinner.getCpuTimeNs() - before, U64{SpinMs} * 1'000'000 / 2);
+    const std::string output = spinner.output();
+    const F64 spunSeconds = std::stod(output.substr(output.find("spun ") + 5));
+    ASSERT_GE(spunSeconds, 0.3) << output;
+    EXPECT_GT(spinner.getCpuTimeNs(), U64(spunSeconds * 1e9 / 2)) << output;
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <limits>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 namespace Qor {
@@ -25,22 +27,38 @@ TEST(Platform, ClocksCountInTheirUnits)
     EXPECT_LE(enclosingMs, getRealMilliseconds() - milliseconds + 2);
 }
 
+/// How often the calling thread has gone to sleep.
+long countSleeps()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
 TEST(Platform, SleepsUntilAReadingOfTheMillisecondClock)
 {
-    U32 due = getRealMilliseconds();
-    S32 onTime = 0;
+    // Each sleep starts late in a millisecond. One until the reading is due ends as that millisecond begins, as late
+    // as the machine is in waking it; one for the milliseconds left would end as late in it as it started, whatever
+    // the machine did. So the quickest of the wakes tells them apart, however busy the machine is.
+    constexpr U64 NsPerMs = 1'000'000;
+    constexpr U64 StartInMs = 900'000;
+    U64 quickest = std::numeric_limits<U64>::max();
     for (S32 i = 0; i < 20; ++i) {
-        due += 3;
-        sleepUntilMilliseconds(due);
-        const U32 woken = getRealMilliseconds();
-        EXPECT_GE(S32(woken - due), 0);
-        onTime += woken == due;
+        U64 now = 0;
+        do
+            now = getHighPrecisionTimerValue();
+        while (now % NsPerMs < StartInMs);
+        const U64 due = now / NsPerMs + 3;
+        sleepUntilMilliseconds(U32(due));
+        const U64 woken = getHighPrecisionTimerValue();
+        EXPECT_GE(woken, due * NsPerMs);
+        quickest = std::min(quickest, woken - due * NsPerMs);
     }
-    EXPECT_GE(onTime, 15) << "a busy machine may wake it late now and then, but not often";
+    EXPECT_LT(quickest, StartInMs) << "ns late at the quickest";
 
-    const U32 start = getRealMilliseconds();
-    sleepUntilMilliseconds(start - 5);
-    EXPECT_LE(getRealMilliseconds() - start, 1u);
+    const long sleeps = countSleeps();
+    sleepUntilMilliseconds(getRealMilliseconds() - 5);
+    EXPECT_EQ(countSleeps(), sleeps) << "a reading that has passed is no reason to sleep";
 }
 
 TEST(Platform, ASignalEndsASleepUntilAReading)

@@ -1,6 +1,5 @@
 #include "support/game/robot_match.h"
 
-#include "support/core/build_speed.h"
 #include "support/core/installation.h"
 #include "vorn/core/base/file_utils.h"
 #include "vorn/core/lua/lua_script_runner.h"
@@ -17,6 +16,8 @@ constexpr S32 RobotsPerTeam = 3;
 constexpr S32 RobotsWithoutTeams = 6;
 /// A robot that stays this close to one point is getting nowhere.
 constexpr F32 StandstillRadius = 100;
+/// A share of the server's time that the robots of a match never reach, however slow the machine.
+constexpr double UnboundShare = 1000;
 
 }  // namespace
 
@@ -39,12 +40,13 @@ ServerGame& hostShippedLevel(GameFixture& fixture, const std::string& fileName)
 RobotMatch::RobotMatch(GameFixture& fixture) : mFixture(fixture), mCoresAtStart(fixture.objects<CoreItem>().size())
 {
     // A match played as fast as it can be computed gives the robots most of the clock, which a server that keeps the
-    // pace of its ticks never does; a build that checks addresses makes them many times slower than the rest of the
-    // game as well, and they would pass the share of the server's time that all scripts together may take.
-    if constexpr (BuildSlowness > 1) {
-        LuaScriptRunner::getTimeShares().setJointShare(1);
-        LuaScriptRunner::getTimeShares().setShare(1);
-    }
+    // pace of its ticks never does, and the shares charge a call for the time that the machine's other work held it
+    // up: on a busy machine, and in a build that checks addresses, which makes them many times slower than the rest of
+    // the game, they passed the shares of the server's time that each script and all together may take. What the
+    // robots cost is measured side by side with the build before, by the benchmarks and `scripts/bench --servers`.
+    ScriptTimeShares& shares = LuaScriptRunner::getTimeShares();
+    shares.setShare(UnboundShare);
+    shares.setJointShare(UnboundShare);
     ServerGame& server = fixture.server();
     const S32 count = server.isTeamGame() ? RobotsPerTeam * server.getTeamCount() : RobotsWithoutTeams;
     for (S32 i = 0; i < count; ++i) {
@@ -52,6 +54,12 @@ RobotMatch::RobotMatch(GameFixture& fixture) : mFixture(fixture), mCoresAtStart(
             throw std::runtime_error(error + "\n" + fixture.log().text());
     }
     server.unsuspendGame();
+}
+
+RobotMatch::~RobotMatch()
+{
+    LuaScriptRunner::getTimeShares().setShare(ScriptTimeShares::DefaultShare);
+    LuaScriptRunner::getTimeShares().setJointShare(ScriptTimeShares::DefaultJointShare);
 }
 
 void RobotMatch::play(const std::function<bool()>& isDone)

@@ -22,6 +22,9 @@ class RobotMatch
 public:
     /// Fills the fixture's running level with robots: three for each team, or six without teams.
     explicit RobotMatch(GameFixture& fixture);
+    ~RobotMatch();
+    RobotMatch(const RobotMatch&) = delete;
+    RobotMatch& operator=(const RobotMatch&) = delete;
 
     /// Plays until the game is over, or until the condition holds.
     void play(const std::function<bool()>& isDone = {});

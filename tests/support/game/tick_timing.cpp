@@ -1,16 +1,13 @@
 #include "support/game/tick_timing.h"
 
+#include "support/core/thread_clock.h"
 #include "vorn/game/rules/game_manager.h"
-
-#include <ctime>
 
 namespace Vorn::Test {
 
 F64 threadSeconds()
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return F64(now.tv_sec) + F64(now.tv_nsec) * 1e-9;
+    return std::chrono::duration<F64>(ThreadClock::now().time_since_epoch()).count();
 }
 
 F64 timeServerTick(GameFixture& game)

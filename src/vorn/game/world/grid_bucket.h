@@ -58,6 +58,8 @@ public:
     /// benchmark can weigh it without a clock.
     static U64 getBookkeepingSteps() { return sBookkeepingSteps; }
     static void countBookkeepingSteps(U64 steps) { sBookkeepingSteps += steps; }
+    /// The entries that searches have passed over, vacant ones included, likewise.
+    static U64 getSearchedEntries() { return sSearchedEntries; }
 
     /// Calls `visit` with each object of the types in `types` whose extent overlaps `area`, newest first.
     template <typename Visit>
@@ -98,6 +100,7 @@ private:
     Entry& entryOf(const DatabaseObject* object, U16 slot);
 
     static inline U64 sBookkeepingSteps = 0;
+    static inline U64 sSearchedEntries = 0;
 
     std::array<Shelf, ShelfCount> mShelves;
 };
@@ -114,6 +117,7 @@ void GridBucket::Shelf::visitNewestFirst(TypeMask wantedTypes, const Rect& area,
 {
     if ((wantedTypes & types) == 0)
         return;
+    sSearchedEntries += entries.size();
 
     // Most entries fail, and in no foreseeable way, so every test is made, without branches: `Rect::intersects`
     // with the stored type's bit. The copy of the area stays in registers while `visit` writes to memory.

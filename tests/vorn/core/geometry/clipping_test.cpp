@@ -2,6 +2,7 @@
 
 #include "support/core/build_speed.h"
 #include "support/core/shapes.h"
+#include "support/core/thread_clock.h"
 #include "vorn/core/geometry/intersections.h"
 #include "vorn/core/geometry/polygon.h"
 #include "vorn/core/geometry/seams.h"
@@ -160,11 +161,11 @@ TEST(ClippingTest, ALongWallWhoseStretchesOverlapIsJoinedInAFractionOfASecond)
         zigzag.push_back({static_cast<F32>(i % 2 * 30), static_cast<F32>(i * 5)});
     const Outlines stretches = stretchesOf(zigzag, 10);
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ThreadClock::now();
     Outlines united;
     ASSERT_TRUE(unionPolygons(stretches, united));
 
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500) * BuildSlowness);
+    EXPECT_LT(ThreadClock::now() - start, std::chrono::milliseconds(500) * BuildSlowness);
     EXPECT_EQ(united.size(), 1);
 }
 
@@ -178,11 +179,11 @@ TEST(ClippingTest, WallsApartAtTheSameHeightsAreUnitedInGroupsAndAFewAtOnce)
     // The last two overlap.
     stripes.back() = box(11993, 500, 11999, 510);
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ThreadClock::now();
     Outlines united;
     ASSERT_TRUE(unionPolygons(stripes, united));
 
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200) * BuildSlowness);
+    EXPECT_LT(ThreadClock::now() - start, std::chrono::milliseconds(200) * BuildSlowness);
     EXPECT_EQ(findGroupsToUnite(stripes).size(), 2999);
     EXPECT_EQ(united.size(), 2999);
     // A few are united at once, in the order and from the corners that the library gives, as they always were.

@@ -2,6 +2,7 @@
 
 #include "support/core/build_speed.h"
 #include "support/core/shapes.h"
+#include "support/core/thread_clock.h"
 #include "vorn/core/geometry/clipping.h"
 #include "vorn/core/geometry/polygon.h"
 
@@ -55,11 +56,11 @@ TEST(TriangulationTest, EarClippingFillsASpiralOfAThousandCornersAtOnce)
     for (S32 i = 499; i >= 0; i--)
         spiral.push_back(Point(std::cos(i * 0.3f), std::sin(i * 0.3f)) * (11.5f + i * 3.f));
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ThreadClock::now();
     Vector<Point> triangles;
     for (S32 i = 0; i < 10; i++)
         ASSERT_TRUE(triangulatePolygon(spiral, triangles));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300) * BuildSlowness);
+    EXPECT_LT(ThreadClock::now() - start, std::chrono::milliseconds(300) * BuildSlowness);
 
     EXPECT_EQ(triangles.size(), 3 * 998);
     EXPECT_NEAR(fillArea(triangles), std::abs(polygonArea(spiral)), 1e-3 * std::abs(polygonArea(spiral)));

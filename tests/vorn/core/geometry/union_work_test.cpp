@@ -2,6 +2,7 @@
 
 #include "support/core/build_speed.h"
 #include "support/core/shapes.h"
+#include "support/core/thread_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -69,13 +70,13 @@ TEST(UnionWorkTest, TheOwnEdgesOfAHugeOutlineThatAllMeetAreBoundedInAMoment)
 {
     // Each edge's box meets every other's: comparing them all would take the square of its corners.
     const Outline star = starPolygon(40'001, 20'000);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ThreadClock::now();
     const UnionWork bound = boundUnionWork({star});
 
     // Bounding runs some 80 times slower in a build that checks addresses than when optimised; without its cap on the
     // pairs compared, this took 1.65 s optimised.
     constexpr S32 BoundingSlowness = ChecksAddresses ? 200 : BuildSlowness;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20) * BoundingSlowness);
+    EXPECT_LT(ThreadClock::now() - start, std::chrono::milliseconds(20) * BoundingSlowness);
     EXPECT_GE(bound.crossings, S64(40'001) * 40'000 / 2 - 40'001);
 }
 
@@ -97,11 +98,11 @@ TEST(UnionWorkTest, TheBoundOfALargeOutlineWithThousandsOfSmallOnesInItsBoxTakes
         walls.push_back(box(x, y, x + 10, y + 10));
     }
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ThreadClock::now();
     const UnionWork bound = boundUnionWork(walls);
-    const auto bounding = std::chrono::steady_clock::now() - start;
+    const auto bounding = ThreadClock::now() - start;
     const UnionWork work = measureUnionWork(walls);
-    const auto measuring = std::chrono::steady_clock::now() - start - bounding;
+    const auto measuring = ThreadClock::now() - start - bounding;
 
     EXPECT_LT(bounding, measuring);
     EXPECT_GE(bound.sweep, work.sweep);

@@ -1,6 +1,7 @@
 #include "vorn/core/lua/lua_globals.h"
 
 #include "support/core/script_test.h"
+#include "support/core/thread_clock.h"
 #include "vorn/core/config/folder_manager.h"
 #include "vorn/core/script_limits/lua_limits.h"
 #include "vorn/core/script_limits/script_budget.h"
@@ -120,10 +121,10 @@ TEST_F(LuaGlobalsTest, AFileTooLargeForTheMemoryLimitIsNotRead)
     run("writeToFile('big', 'x')");
     std::filesystem::resize_file(folder.path("screenshots/big"), LuaLimits::DefaultMemoryLimit * 2);
 
-    const auto start = LuaLimits::Clock::now();
+    const auto start = ThreadClock::now();
     EXPECT_EQ(run("local ok, message = pcall(readFromFile, 'big') return ok, message"), "false not enough memory");
     // Read whole, the file would take twice the script's limit outside it.
-    EXPECT_LT(LuaLimits::Clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_LT(ThreadClock::now() - start, std::chrono::milliseconds(100));
     EXPECT_EQ(run("writeToFile('big', 'abc') return readFromFile('big')"), "abc");
 }
 
@@ -251,10 +252,10 @@ TEST_F(LuaGlobalsTest, AWriteCostsTheSameHoweverManyFilesTheFolderHolds)
     run(Filler);
     EXPECT_EQ(run("return try('first', 'x')"), "written");
 
-    const auto start = LuaLimits::Clock::now();
+    const auto start = ThreadClock::now();
     run("for i = 1, 100 do writeToFile('log', 'line', true) end");
     // Measured at each write, the folder took some 20 ms a write.
-    EXPECT_LT(LuaLimits::Clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(ThreadClock::now() - start, std::chrono::milliseconds(500));
     EXPECT_EQ(LuaGlobals::getFilesRoom()->getTaken(), (Files + 2) * ScriptFilesRoom::DiskBlock);
 }
 

@@ -1,4 +1,5 @@
 #include "support/core/script_test.h"
+#include "support/core/thread_clock.h"
 #include "vorn/core/base/string_utils.h"
 
 #include <algorithm>
@@ -70,9 +71,9 @@ double fastestSeconds(const std::function<void()>& work)
 {
     double fastest = 1e9;
     for (S32 round = 0; round < 3; ++round) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = ThreadClock::now();
         work();
-        fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        fastest = std::min(fastest, std::chrono::duration<double>(ThreadClock::now() - start).count());
     }
     return fastest;
 }

@@ -251,9 +251,9 @@ TEST_F(RolesTest, LevelChangesAreAnnounced)
     for (const auto& [index, isRelative, level, announcement] : cases) {
         bob->forget();
         toServer().c2sRequestLevelChange(index, isRelative);
-        settle();
+        // Each request waits for as long again as the load before it took, which a busy machine makes longer.
+        EXPECT_TRUE(stepUntil([&] { return bob->wasTold(announcement); })) << bob->transcript();
         EXPECT_EQ(server().getCurrentLevelIndex(), level);
-        EXPECT_TRUE(bob->wasTold(announcement)) << bob->transcript();
     }
 
     bob->getConnectionToServer()->c2sShowNextLevel();
@@ -270,6 +270,8 @@ TEST_F(RolesTest, LevelChangesAskedForTogetherComeInTurn)
     toServer().c2sRequestLevelChange(REPLAY_LEVEL, false);
     bob->getConnectionToServer()->c2sRequestLevelChange(1, false);
     log().clear();
+    // Each waits for as long again as the load before it took, which a busy machine makes longer: Bob's comes last.
+    EXPECT_TRUE(stepUntil([&] { return ann->wasTold("Bob changed the level to"); })) << ann->transcript();
     settle();
 
     EXPECT_EQ(server().getCurrentLevelIndex(), 1);

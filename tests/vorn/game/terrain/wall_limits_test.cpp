@@ -1,6 +1,7 @@
 #include "vorn/game/terrain/wall_limits.h"
 
 #include "support/core/build_speed.h"
+#include "support/core/thread_clock.h"
 #include "support/game/game_fixture.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/game/terrain/barrier.h"
@@ -247,9 +248,9 @@ TEST_F(WallLimitsTest, ALargeLevelOfWallsDrawnInTheEditorLoads)
 TEST_F(WallLimitsTest, AMazeOfManySmallWallsLoadsOnTheServerAndOnAClientInAMoment)
 {
     // Joining all the walls at once went through every wall at the same heights across the maze.
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ThreadClock::now();
     host(level("Maze", maze(45, 45)));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3) * BuildSlowness);
+    EXPECT_LT(ThreadClock::now() - start, std::chrono::seconds(3) * BuildSlowness);
     ASSERT_EQ(currentLevel(), "Maze") << log().text();
     const S32 barriers = objects<Barrier>().size();
 
@@ -257,9 +258,9 @@ TEST_F(WallLimitsTest, AMazeOfManySmallWallsLoadsOnTheServerAndOnAClientInAMomen
     HeadlessClient& ann = addClient("Ann");
     ASSERT_TRUE(connect(ann, serverAddress(), "", 120'000));
     stepUntil([&] { return ann.objects<Barrier>().size() == barriers; }, 120'000);
-    const auto joining = std::chrono::steady_clock::now();
+    const auto joining = ThreadClock::now();
     Barrier::prepareRenderingGeometry(&ann);
-    EXPECT_LT(std::chrono::steady_clock::now() - joining, std::chrono::seconds(1) * BuildSlowness);
+    EXPECT_LT(ThreadClock::now() - joining, std::chrono::seconds(1) * BuildSlowness);
 
     EXPECT_EQ(ann.objects<Barrier>().size(), barriers);
     S32 corners = 0;
@@ -314,10 +315,10 @@ TEST_F(WallLimitsTest, APileOfTurretsOrProjectorsOnAnArenasWallsIsRefusedInAMome
             lines += formatString(item, static_cast<S32>(at[i % 4].x), static_cast<S32>(at[i % 4].y));
         }
         log().clear();
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = ThreadClock::now();
         hostLevels({level("Pile", lines), level("Fair")});
 
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3) * BuildSlowness);
+        EXPECT_LT(ThreadClock::now() - start, std::chrono::seconds(3) * BuildSlowness);
         EXPECT_EQ(currentLevel(), "Fair");
         EXPECT_TRUE(log().contains("Cannot load levelfile \"level0.level\": The robots' outlines of the walls and the "
                                    "items on them cross or stand beside one another too much to be joined in time"))
@@ -413,13 +414,13 @@ TEST_F(WallLimitsTest, WallsAddedInPlayOneByOneTakeNoLongerForEachAsTheLevelGrow
     host(level("Open"));
     // A build that checks addresses takes minutes over this many, so it adds fewer.
     const S32 walls = BuildSlowness > 1 ? 400 : 4000;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ThreadClock::now();
     for (S32 i = 0; i < walls; i++) {
         const S32 x = i % 200 * 100;
         const S32 y = i / 200 * 100;
         addLevelLine(formatString("BarrierMaker 5 %d %d %d %d", x, y, x + 20, y));
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2) * BuildSlowness);
+    EXPECT_LT(ThreadClock::now() - start, std::chrono::seconds(2) * BuildSlowness);
     EXPECT_EQ(objects<Barrier>().size(), walls);
 
     std::string zigzag = "BarrierMaker 2";
@@ -439,14 +440,14 @@ TEST_F(WallLimitsTest, WallsAddedInPlayBeyondTheLimitsAreEachLeftOutInAMoment)
     std::string zigzag = "BarrierMaker 2";
     for (S32 i = 0; i < 100; i++)
         zigzag += i % 2 ? " 9000 9000" : " 0 0";
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ThreadClock::now();
     for (S32 i = 0; i < 300; i++)
         addLevelLine(zigzag);
 
     // Measuring where edges may meet runs some 80 times slower in a build that checks addresses than when optimised,
     // and there this test took 81 to 108 s among the others of a full run.
     constexpr S32 MeasuringSlowness = BuildSlowness > 1 ? 200 : 1;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1) * MeasuringSlowness);
+    EXPECT_LT(ThreadClock::now() - start, std::chrono::seconds(1) * MeasuringSlowness);
     EXPECT_EQ(objects<Barrier>().size(), 460);
     EXPECT_TRUE(log().contains("Ignoring a wall: The")) << log().text();
 }

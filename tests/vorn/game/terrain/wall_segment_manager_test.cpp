@@ -2,6 +2,7 @@
 
 #include "support/core/build_speed.h"
 #include "support/core/shapes.h"
+#include "support/core/thread_clock.h"
 #include "vorn/core/geometry/intersections.h"
 #include "vorn/game/items/turret.h"
 #include "vorn/game/terrain/poly_wall.h"
@@ -136,14 +137,14 @@ TEST_F(WallSegmentManagerTest, WallsThatWouldTakeTooLongToJoinAreDrawnWithTheEdg
 
     for (const Outlines& shapes : {star(), stripes()}) {
         level.removeEverythingFromDatabase();
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = ThreadClock::now();
         WallSegmentManager::beginBatchGeomUpdate();
         for (const Outline& shape : shapes)
             add<PolyWall>(shape);
         WallSegmentManager::endBatchGeomUpdate(&level, true);
         walls.rebuildEdges();
 
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1) * BuildSlowness);
+        EXPECT_LT(ThreadClock::now() - start, std::chrono::seconds(1) * BuildSlowness);
         S32 corners = 0;
         for (const Outline& shape : shapes)
             corners += shape.size();

@@ -1,4 +1,5 @@
 #include "support/core/shapes.h"
+#include "support/core/thread_clock.h"
 #include "support/game/game_fixture.h"
 #include "support/qor/hex.h"
 #include "vorn/core/base/math_utils.h"
@@ -202,12 +203,12 @@ TEST_F(ZonesTest, AShipInThousandsOfZonesTellsEveryTickOfItsZonesAtOnce)
     // Ticks in which the ship stays in the same zones, and as many in which it goes in and out of one more: each
     // tick's zones before and now are told apart at about the cost of finding them.
     const auto timeTicks = [&](bool moving) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = ThreadClock::now();
         for (S32 i = 0; i < 300; ++i) {
             place(ann, {moving && i % 2 == 0 ? 0.0f : 1000.0f, 0});
             tick();
         }
-        return std::chrono::steady_clock::now() - start;
+        return ThreadClock::now() - start;
     };
     const auto still = timeTicks(false);
     const auto moving = timeTicks(true);

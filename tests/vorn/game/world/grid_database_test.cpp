@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <chrono>
 #include <random>
 
 namespace Vorn {
@@ -538,7 +537,7 @@ TEST_F(GridDatabaseTest, SearchesReachTheEdgesOfCellsAndOfTheirRange)
 TEST_F(GridDatabaseTest, SearchesForOtherTypesPassOverNoLinesOrZones)
 {
     const auto searchWalls = [](const GridDatabase& objects) {
-        const auto start = std::chrono::steady_clock::now();
+        const U64 before = GridBucket::getSearchedEntries();
         S32 found = 0;
         for (S32 i = 0; i < 100000; ++i) {
             const Point at(static_cast<F32>(i % 4096), static_cast<F32>(i / 16 % 4096));
@@ -547,22 +546,22 @@ TEST_F(GridDatabaseTest, SearchesForOtherTypesPassOverNoLinesOrZones)
             Point normal;
             found += objects.findObjectLOS(isWallType, ActualState, at, at + Point(300, 0), time, normal) ? 1 : 0;
         }
-        return std::pair(std::chrono::steady_clock::now() - start, found);
+        return std::pair(GridBucket::getSearchedEntries() - before, found);
     };
     add({100, 100}, 10, BarrierTypeNumber);
-    const auto [plainTime, plainFound] = searchWalls(database);
+    const auto [plainEntries, plainFound] = searchWalls(database);
 
     for (S32 i = 0; i < 5000; ++i) {
         add({0, 0}, 5000, LineTypeNumber);
         add({0, 0}, 5000, ZoneTypeNumber);
     }
-    const auto [crowdedTime, crowdedFound] = searchWalls(database);
+    const auto [crowdedEntries, crowdedFound] = searchWalls(database);
 
     EXPECT_EQ(crowdedFound, plainFound);
     EXPECT_EQ(database.query(isZoneType, Rect({2000, 2000}, 1)).size(), 5000);
     EXPECT_EQ(in(Rect({2000, 2000}, 1)).size(), 10000);
-    EXPECT_LT(crowdedTime, 2 * plainTime) << std::chrono::duration<double>(crowdedTime).count() << " s where "
-                                          << std::chrono::duration<double>(plainTime).count() << " s";
+    EXPECT_GT(plainEntries, 0u);
+    EXPECT_EQ(crowdedEntries, plainEntries);
 }
 
 TEST_F(GridDatabaseTest, RayStopsAtTheFirstListedOfThoseItMeetsSoonest)

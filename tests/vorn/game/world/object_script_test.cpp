@@ -1,4 +1,5 @@
 #include "support/core/script_test.h"
+#include "support/core/thread_clock.h"
 #include "support/game/game_fixture.h"
 #include "vorn/game/items/test_item.h"
 #include "vorn/game/world/zone.h"
@@ -59,9 +60,9 @@ TEST_F(ObjectScriptTest, AShapeOfTooManyVerticesIsRefused)
         "p[#p + 1] = point.new(i * 2 + 1, 100) end p[#p + 1] = point.new(teeth * 2 + 2, -10) "
         "p[#p + 1] = point.new(0, -10) return p end");
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Vorn::Test::ThreadClock::now();
     EXPECT_EQ(run("zone:setGeom(comb(499)) return #zone:getGeom()"), "1000");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(Vorn::Test::ThreadClock::now() - start, std::chrono::seconds(1));
 
     for (const char* code : {"zone:setGeom(comb(500))", "Zone.new(comb(500))", "PolyWall.new(comb(600))"})
         EXPECT_EQ(run(code), "exception: A shape may have at most 1000 vertices") << code;
