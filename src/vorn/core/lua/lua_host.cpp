@@ -567,6 +567,18 @@ bool Detail::stopAfterNestedCallOverran(lua_State* L)
     return true;
 }
 
+S32 Detail::raiseRefusal(lua_State* L, const char* reason)
+{
+    lookAtTheClockNext();
+    if (gNestedCallOverran && stopAfterNestedCallOverran(L))
+        return raisePendingException(L);
+
+    luaL_where(L, 1);
+    lua_pushstring(L, reason);
+    lua_concat(L, 2);
+    return lua_error(L);
+}
+
 S32 protectedCall(lua_State* L, S32 argCount, S32 resultCount, S32 errorHandler)
 {
     S32 status = 0;
@@ -586,7 +598,7 @@ S32 protectedCall(lua_State* L, S32 argCount, S32 resultCount, S32 errorHandler)
     gNestedCallOverran = limits && limits->isCalling() && limits->getDeadline().hasPassed();
 
     if (gPendingException)
-        throw LuaException(*std::exchange(gPendingException, std::nullopt));
+        throw LuaStop(*std::exchange(gPendingException, std::nullopt));
     if (status == LUA_ERRMEM && wasMemoryRefused) {
         lua_pop(L, 1);
         lua_pushstring(L, MemoryErrorText);

@@ -2,14 +2,17 @@
 
 // The border between C++ and the interpreter.
 //
-// The interpreter's protected call swallows any C++ exception but its own. So a `LuaException` is caught where a
-// bound function returns to the interpreter, kept as pending while a Lua error unwinds the script, and thrown again
-// from `protectedCall`. A script that runs too long is stopped the same way, also when the game's own code that it
-// called gives up at the call's deadline by throwing `DeadlinePassed`. Nothing here may use `catch (...)`, which
-// would swallow the interpreter's exception in turn.
+// The interpreter's protected call swallows any C++ exception but its own. So exceptions are caught where a bound
+// function returns to the interpreter. A `LuaException`, the game's refusal, becomes an ordinary error of the script,
+// which `pcall` catches. Any other, and a stop of the script's limits (`ScriptStop`), is kept as pending while a Lua
+// error that no `pcall` catches unwinds the script, and thrown again from `protectedCall` as a `LuaStop`. A script that
+// runs too long is stopped so, also when the game's own code that it called gives up at the call's deadline by
+// throwing `DeadlinePassed`. Nothing here may use `catch (...)`, which would swallow the interpreter's exception in
+// turn.
 
 #include "vorn/core/base/deadline.h"
 #include "vorn/core/base/types.h"
+#include "vorn/core/lua/lua_exception.h"
 #include "vorn/core/script_limits/library_work.h"
 #include "vorn/core/script_limits/lua_limits.h"
 #include "vorn/core/script_limits/script_stop.h"
@@ -49,6 +52,9 @@ inline bool gNestedCallOverran = false;
 /// Gives the pending exception of a script past its deadline, and reports whether it did.
 bool stopAfterNestedCallOverran(lua_State* L);
 
+/// Raises the refusal as an ordinary error of the script, at the line that made the call.
+S32 raiseRefusal(lua_State* L, const char* reason);
+
 }  // namespace Detail
 
 /// Runs a function that a script has called. Every bound function goes through here, so it is inline: a call of a
@@ -63,6 +69,10 @@ S32 guarded(lua_State* L)
             lookAtTheClockNext();
             if (!Detail::gNestedCallOverran || !Detail::stopAfterNestedCallOverran(L)) [[likely]]
                 return resultCount;
+        } catch (const LuaStop& stop) {
+            Detail::gPendingException = stop.what();
+        } catch (const LuaException& refusal) {
+            return Detail::raiseRefusal(L, refusal.what());
         } catch (const std::exception& exception) {
             Detail::gPendingException = exception.what();
         } catch (const DeadlinePassed&) {
@@ -72,9 +82,9 @@ S32 guarded(lua_State* L)
     return Detail::raisePendingException(L);
 }
 
-/// As `lua_pcall`, but throws the `LuaException` with which a bound function ended the call, or the one that
-/// stopped a script past its time. The call keeps to the interpreter's `LuaLimits`; a refused allocation ends it with
-/// LUA_ERRMEM and a message that says so.
+/// As `lua_pcall`, but throws the `LuaStop` that stopped the script, past its time or memory, or with an exception
+/// of the game's own code that it called. The call keeps to the interpreter's `LuaLimits`; a refused allocation ends it
+/// with LUA_ERRMEM and a message that says so.
 S32 protectedCall(lua_State* L, S32 argCount, S32 resultCount, S32 errorHandler = 0);
 
 /// Replaces `pcall`, `xpcall` and `coroutine.resume` by versions that let a pending exception pass, `unpack` and the

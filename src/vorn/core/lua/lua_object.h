@@ -25,9 +25,8 @@ public:
     void chargeHeldToScript(lua_State* L, std::ptrdiff_t bytes);
     /// Counts the object for the script that it is charged to in `ScriptObjectCounts`, until it leaves the game.
     void countInPlayForScript();
-    /// Raises a script error, which the script can catch, when the running script may have no more objects in play,
-    /// or with `gameRefusal` when that is not empty: the game's own reason to have no room for the object.
-    /// `call` names the function that it called.
+    /// Refuses the call when the running script may have no more objects in play, or with `gameRefusal` when that is
+    /// not empty: the game's own reason to have no room for the object. `call` names the function that it called.
     static void refuseUnlessRoomInPlay(lua_State* L, const char* call, const std::string& gameRefusal = {});
     /// The object has left the game: it no longer counts for the script that had it put there.
     void releaseFromPlay();

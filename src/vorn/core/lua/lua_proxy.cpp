@@ -159,17 +159,11 @@ void LuaObject::refuseUnlessRoomInPlay(lua_State* L, const char* call, const std
     const LuaLimits* limits = LuaLimits::of(L);
     if (!limits)
         return;
-    {
-        std::string refusal = ScriptObjectCounts::get().findRefusal(limits->getCurrentAccount());
-        if (refusal.empty())
-            refusal = gameRefusal;
-        if (refusal.empty())
-            return;
-        luaL_where(L, 1);
-        lua_pushfstring(L, "%s: %s", call, refusal.c_str());
-        lua_concat(L, 2);
-    }
-    lua_error(L);
+    std::string refusal = ScriptObjectCounts::get().findRefusal(limits->getCurrentAccount());
+    if (refusal.empty())
+        refusal = gameRefusal;
+    if (!refusal.empty())
+        throw LuaException(call + (": " + refusal));
 }
 
 void LuaObject::releaseFromPlay()

@@ -129,14 +129,10 @@ std::string findZoneRefusal(const Game& game, const GridDatabase& database, cons
     return {};
 }
 
-/// Ends the call with an error that the script can catch, and leaves the game as it was.
-[[noreturn]] void refuseToAdd(lua_State* L, const std::string& reason)
+/// Refuses the object before anything of it is in the game.
+[[noreturn]] void refuseToAdd(const std::string& reason)
 {
-    luaL_where(L, 1);
-    lua_pushfstring(L, "addItem: %s", reason.c_str());
-    lua_concat(L, 2);
-    lua_error(L);
-    std::abort();  // the interpreter's error does not return
+    throw LuaException("addItem: " + reason);
 }
 
 S32 addItem(GameScriptRunner& script, lua_State* L)
@@ -156,12 +152,12 @@ S32 addItem(GameScriptRunner& script, lua_State* L)
     if (isCounted)
         LuaObject::refuseUnlessRoomInPlay(L, "addItem", game.findPlayRefusal(object->getObjectTypeNumber()));
     if (const std::string refusal = findWallRefusal(game, *object); !refusal.empty())
-        refuseToAdd(L, refusal);
+        refuseToAdd(refusal);
     if (const std::string refusal = findZoneRefusal(game, *database, *object); !refusal.empty())
-        refuseToAdd(L, refusal);
+        refuseToAdd(refusal);
     if (object->getObjectTypeNumber() == TeleporterTypeNumber && game.isServer())
         if (const std::string crowding = Teleporter::findCrowding(*database, object->getPos()); !crowding.empty())
-            refuseToAdd(L, crowding);
+            refuseToAdd(crowding);
     LuaLimits::reserve(L, 1);
     bindHold<QbObject>(*object);
     std::ptrdiff_t growth = 0;

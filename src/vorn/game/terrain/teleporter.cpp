@@ -375,12 +375,12 @@ std::string Teleporter::findCrowding(const GridDatabase& database, const Point& 
     return {};
 }
 
-void Teleporter::refuseCrowding(const Point& entrance) const
+void Teleporter::refuseCrowding(const char* call, const Point& entrance) const
 {
     if (!isOnServer() || !isInDatabase())
         return;
     if (const std::string crowding = findCrowding(*getGame()->getGameObjDatabase(), entrance, this); !crowding.empty())
-        throw LuaException(crowding);
+        throw LuaException(std::string(call) + ": " + crowding);
 }
 
 // Engineered teleporters

@@ -158,8 +158,8 @@ private:
     std::optional<Point> teleportShips();
     void chainOnFrom(const Point& destination);
     void carry(Ship& ship, const Point& destination);
-    /// Throws a script error when the entrance may not move there.
-    void refuseCrowding(const Point& entrance) const;
+    /// Refuses the script's `call` when the entrance may not move there.
+    void refuseCrowding(const char* call, const Point& entrance) const;
     void tellBuilderOfLoss();
 
     void packSettings(BitStream* stream) const;

@@ -93,7 +93,7 @@ void Teleporter::setGeomFromLua(lua_State* L, S32 index)
         return;
 
     if (points[0] != getPos())
-        refuseCrowding(points[0]);
+        refuseCrowding("setGeom", points[0]);
     setVert(points[0], 0);
     if (points.size() == 1) {
         setVert(points[0], 1);
@@ -112,7 +112,7 @@ void Teleporter::setGeomFromLua(lua_State* L, S32 index)
 void Teleporter::setPosFromLua(lua_State* L, S32 index)
 {
     const Point entrance = getFinitePoint(L, index);
-    refuseCrowding(entrance);
+    refuseCrowding("setPos", entrance);
     setPos(entrance);
 }
 

@@ -72,13 +72,8 @@ void Zone::setGeomFromLua(lua_State* L, S32 index)
     const GridDatabase* database = getDatabase();
     if (database && getGame() && getGame()->isServer()) {
         const S64 growth = countedCorners(getFinitePoints(L, index).size()) - countedCorners(getOutline()->size());
-        if (const std::string excess = findCornerExcess(*database, growth); !excess.empty()) {
-            // An error that the script can catch, and the zone stays as it was.
-            luaL_where(L, 1);
-            lua_pushfstring(L, "setGeom: %s", excess.c_str());
-            lua_concat(L, 2);
-            lua_error(L);
-        }
+        if (const std::string excess = findCornerExcess(*database, growth); !excess.empty())
+            throw LuaException("setGeom: " + excess);
     }
     PolygonObject::setGeomFromLua(L, index);
 }

@@ -266,7 +266,7 @@ TEST_F(LuaBindingTest, WrongReceiversAndArgumentsAreErrors)
         {"crate.getWeight(gcvec.one)", "Item expected, got userdata"},
         {"crate:adopt(Voice.new())", "function Item::adopt()\nExpected:\n\tItem Object\n"},
         {"Crate.new({})", "Crate::constructor()\nExpected one of the following:\n\tEmpty parameter list\n\tInteger\n"},
-        {"Item.new()", "exception: Too abstract"},
+        {"Item.new()", "error: test:1: Too abstract"},
         {"crate:__gc()", "a nil value"},
         {"Crate.metatable.kind = print", "Attempt to modify read-only table"},
     });

@@ -1,5 +1,6 @@
 #include "support/core/script_test.h"
 #include "vorn/core/lua/lua_host.h"
+#include "vorn/core/script_limits/script_stop.h"
 
 #include <new>
 #include <stdexcept>
@@ -24,6 +25,11 @@ S32 refuse(lua_State*)
     throw LuaException("Refused");
 }
 
+S32 stop(lua_State* L)
+{
+    return ScriptStop::stopScript(L, "Stopped");
+}
+
 /// Calls the function that it is given under its own protected call, as a game object's callback does.
 S32 callBack(lua_State* L)
 {
@@ -36,6 +42,7 @@ S32 callBack(lua_State* L)
 const LuaStaticLibrary guardFunctions("Guard", {{"runOutOfMemory", runOutOfMemory},
                                                 {"failPlainly", failPlainly},
                                                 {"refuse", refuse},
+                                                {"stop", stop},
                                                 {"callBack", callBack, {{ANY}}}});
 
 class LuaGuardTest : public ScriptTest
@@ -43,12 +50,16 @@ class LuaGuardTest : public ScriptTest
 
 TEST_F(LuaGuardTest, ExceptionsOfEveryKindLeaveTheScriptWithTheirText)
 {
+    // The game's refusal is the script's error; a stop, or a fault of the game's own code, ends the whole call.
     const std::pair<const char*, const char*> cases[] = {
         {"Guard.runOutOfMemory()", "exception: std::bad_alloc"},
         {"pcall(Guard.runOutOfMemory)", "exception: std::bad_alloc"},
         {"Guard.failPlainly()", "exception: plain failure"},
-        {"Guard.callBack(function() Guard.refuse() end)", "exception: Refused"},
-        {"Guard.callBack(function() return pcall(Guard.refuse) end)", "exception: Refused"},
+        {"return pcall(Guard.refuse)", "false Refused"},
+        {"return Guard.callBack(function() Guard.refuse() end)", "failed: test:1: Refused"},
+        {"return Guard.callBack(function() return select(2, pcall(Guard.refuse)) end)", "Refused"},
+        {"Guard.callBack(function() Guard.stop() end)", "exception: Stopped"},
+        {"pcall(Guard.callBack, function() pcall(Guard.stop) end)", "exception: Stopped"},
         {"return Guard.callBack(function() error('boom', 0) end)", "failed: boom"},
         {"return Guard.callBack(function() return 7 end)", "7"},
         {"return Guard.callBack(3)", "failed: attempt to call a number value"},

@@ -4,6 +4,7 @@
 #include "vorn/core/base/file_utils.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/script_limits/lua_limits.h"
+#include "vorn/core/script_limits/script_stop.h"
 
 #include <functional>
 #include <memory>
@@ -16,6 +17,12 @@ using enum LuaArgType;
 S32 refuse(lua_State*)
 {
     throw LuaException("Refused");
+}
+
+/// Stops the script, as its limits do.
+S32 stop(lua_State* L)
+{
+    return ScriptStop::stopScript(L, "Stopped");
 }
 
 /// Runs another script in the middle of the calling one, as adding a robot does. Within that one it does nothing.
@@ -50,8 +57,11 @@ S32 endDoomed(lua_State*)
     return 0;
 }
 
-const LuaStaticLibrary testFunctions(
-    "Host", {{"refuse", refuse}, {"runNested", runNested, {{STR}}}, {"note", note, {{STR}}}, {"endDoomed", endDoomed}});
+const LuaStaticLibrary testFunctions("Host", {{"refuse", refuse},
+                                              {"stop", stop},
+                                              {"runNested", runNested, {{STR}}},
+                                              {"note", note, {{STR}}},
+                                              {"endDoomed", endDoomed}});
 
 /// The interpreter's instructions that `work` takes.
 U64 countInstructions(const std::function<void()>& work)
@@ -220,14 +230,16 @@ TEST_F(LuaScriptRunnerTest, FailuresAreReportedAndKillOnlyRunningScripts)
         {bytecode(), "precompiled code is not accepted", false},
         {"#!lua\n" + bytecode(), "precompiled code is not accepted", false},
         {"error({})", "SCRIPT Error starting script:\ntable: ", false},
-        {"Host.refuse()", "SCRIPT Refused\n", false},
+        {"Host.refuse()", "failing.lua:1: Refused\nstack traceback:", false},
+        {"Host.stop()", "SCRIPT Stopped\n", false},
         {"", "SCRIPT\nCannot load methodmain()!\n", true},
         {"setmetatable(_G, {__index = error, __newindex = error})", "Cannot load methodmain()!", true},
         {"_stackTracer = 1; function main() end", "Method _stackTracer() could not be found!", true},
         {"function main()\n error('ouch') end", "failing.lua:2: ouch\nstack traceback:", true},
         {"function main() Timer:nap() end", "attempt to call missing or unknown method 'nap' (a nil value)", true},
         {"function main() math.abs({}) end", "(number expected, got table -- did you use '.' instead of ':'?)", true},
-        {"function main() Host.refuse() end", "SCRIPT\nRefused\nDump of Lua/C++ stack:", true},
+        {"function main() Host.refuse() end", "failing.lua:1: Refused\nstack traceback:", true},
+        {"function main() Host.stop() end", "SCRIPT\nStopped\nDump of Lua/C++ stack:", true},
     };
     for (const auto& row : cases) {
         const LogCapture report;
@@ -239,16 +251,21 @@ TEST_F(LuaScriptRunnerTest, FailuresAreReportedAndKillOnlyRunningScripts)
     }
 }
 
-TEST_F(LuaScriptRunnerTest, ScriptsCatchTheirOwnErrorsButNoException)
+TEST_F(LuaScriptRunnerTest, ScriptsCatchTheirErrorsAndTheGamesRefusalsButNoStop)
 {
     expectValues({{"pcall(error, 'mine')", "false mine"},
-                  {"coroutine.resume(coroutine.create(function() return 1 end))", "true 1"}});
+                  {"coroutine.resume(coroutine.create(function() return 1 end))", "true 1"},
+                  {"pcall(function() Host.refuse() end)", "false test:1: Refused"},
+                  {"pcall(pcall, Host.refuse)", "true false Refused"},
+                  {"xpcall(Host.refuse, function(e) return 'handled ' .. e end)", "false handled Refused"},
+                  {"coroutine.resume(coroutine.create(function() Host.refuse() end))", "false test:1: Refused"},
+                  {"pcall(coroutine.wrap(function() Host.refuse() end))", "false test:1: Refused"}});
 
     for (const char* attempt :
-         {"pcall(Host.refuse)", "pcall(pcall, Host.refuse)", "xpcall(Host.refuse, function() print('acted') end)",
-          "coroutine.resume(coroutine.create(function() Host.refuse() end))",
-          "pcall(coroutine.wrap(function() Host.refuse() end))"})
-        EXPECT_EQ(run(std::string(attempt) + "; survived = true"), "exception: Refused") << attempt;
+         {"pcall(Host.stop)", "pcall(pcall, Host.stop)", "xpcall(Host.stop, function() print('acted') end)",
+          "coroutine.resume(coroutine.create(function() Host.stop() end))",
+          "pcall(coroutine.wrap(function() Host.stop() end))"})
+        EXPECT_EQ(run(std::string(attempt) + "; survived = true"), "exception: Stopped") << attempt;
 
     EXPECT_EQ(run("return survived"), "nil");
     EXPECT_FALSE(log.contains("acted"));
@@ -442,14 +459,14 @@ TEST_F(LuaScriptRunnerTest, TimersRunInOrderAndAFailingOneIsReportedOnce)
         local function note(letter) return function() calls = calls .. letter; return #calls < 5 end end
         Timer:scheduleOnce(note('b'), 150)
         Timer:scheduleRepeating(note('a'), 100)
-        Timer:scheduleRepeating(function() calls = calls .. '!'; Host.refuse() end, 250)
+        Timer:scheduleRepeating(function() calls = calls .. '!'; Host.stop() end, 250)
         local function again() Timer:scheduleOnce(again, 0) end
         again()
     )");
     for (S32 i = 0; i < 20; ++i)
         LuaScriptRunner::tickTimer(50);
     EXPECT_EQ(run("return calls"), "aba!a");
-    EXPECT_TRUE(log.contains("Timer Error: Refused"));
+    EXPECT_TRUE(log.contains("Timer Error: Stopped"));
 
     run("Timer:scheduleOnce(function() calls = 'late' end, 10)");
     LuaScriptRunner::initializeTimer();

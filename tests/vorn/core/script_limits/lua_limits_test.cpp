@@ -169,9 +169,9 @@ TEST_F(LuaLimitsTest, ALongCallIntoTheGameIsStoppedNearTheLimit)
     }
 
     EXPECT_EQ(run("return Geom.triangulate({scattered(1001)})"),
-              "exception: Geom takes at most 1000 points in one call");
+              "error: test:1: Geom takes at most 1000 points in one call");
     EXPECT_EQ(run("return Geom.clipPolygons(1, {half}, {scattered(501)})"),
-              "exception: Geom takes at most 1000 points in one call");
+              "error: test:1: Geom takes at most 1000 points in one call");
 }
 
 TEST_F(LuaLimitsTest, ACollectionOfMuchLooksAtTheClockAsItGoes)

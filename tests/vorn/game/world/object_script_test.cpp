@@ -65,7 +65,7 @@ TEST_F(ObjectScriptTest, AShapeOfTooManyVerticesIsRefused)
     EXPECT_LT(Vorn::Test::ThreadClock::now() - start, std::chrono::seconds(1));
 
     for (const char* code : {"zone:setGeom(comb(500))", "Zone.new(comb(500))", "PolyWall.new(comb(600))"})
-        EXPECT_EQ(run(code), "exception: A shape may have at most 1000 vertices") << code;
+        EXPECT_EQ(run(code), "error: test:1: A shape may have at most 1000 vertices") << code;
     EXPECT_EQ(run("return #zone:getGeom()"), "1000");
 }
 
