@@ -273,6 +273,14 @@ public:
         return mCount++;
     }
 
+    /// Takes every run as long as a whole text of that length, and every character as occurring anywhere: what holds
+    /// for every text of that length.
+    void takeEveryRunAs(U64 length)
+    {
+        std::ranges::fill(mLongest, length);
+        mKnowsOccurrences = false;
+    }
+
     /// Counts how often each character occurs only where asked to, since most patterns need only the runs.
     void measure(std::string_view text, bool countsOccurrences)
     {
@@ -286,6 +294,8 @@ public:
 
     U64 occurrences(const CharSet& set) const
     {
+        if (!mKnowsOccurrences)
+            return std::numeric_limits<U64>::max();
         U64 count = 0;
         for (std::size_t c = 0; c < set.size(); ++c)
             count += set[c] ? mOccurrences[c] : 0;
@@ -325,6 +335,7 @@ private:
     std::size_t mCount = 0;
     U64 mLongest[MaxRunsMeasured] = {};
     U64 mOccurrences[256] = {};
+    bool mKnowsOccurrences = true;
 };
 
 /// How the tries of the rest of a pattern after a repetition are bounded.
@@ -350,6 +361,16 @@ struct Repetition
 // An attempt whose first item is a gate that does not take the character at its start costs the steps up to it, and
 // no more attempts pass it than the text holds characters that it takes.
 ScanBound::ScanBound(std::string_view subject, std::string_view pattern)
+{
+    bound(pattern, subject.size(), &subject);
+}
+
+ScanBound::ScanBound(std::size_t length, std::string_view pattern)
+{
+    bound(pattern, length, nullptr);
+}
+
+void ScanBound::bound(std::string_view pattern, std::size_t length, const std::string_view* subject)
 {
     pattern = upToFirstZero(pattern);
     Item items[MaxBoundItems];
@@ -403,7 +424,10 @@ ScanBound::ScanBound(std::string_view subject, std::string_view pattern)
         }
     }
     const std::optional<std::size_t> firstGate = gateAfter(0);
-    runs.measure(subject, firstGate.has_value());
+    if (subject)
+        runs.measure(*subject, firstGate.has_value());
+    else
+        runs.takeEveryRunAs(length);
 
     const auto stepsUpTo = [&](std::size_t from, std::size_t gate) {
         U64 steps = 0;
@@ -423,10 +447,10 @@ ScanBound::ScanBound(std::string_view subject, std::string_view pattern)
             rest = plus(item.steps, after);
             continue;
         case Balance:
-            rest = plus(plus(1, subject.size()), after);
+            rest = plus(plus(1, length), after);
             continue;
         case BackReference:
-            rest = plus(plus(1, subject.size() / 16), after);
+            rest = plus(plus(1, length / 16), after);
             continue;
         case Optional:
             rest = plus(item.steps, times(2, after));
@@ -581,6 +605,9 @@ ReadPattern::ReadPattern(std::string_view pattern)
 
 U64 ReadPattern::worstScan(U64 attempts, U64 length, U64 taken) const
 {
+    // Below this, the bound by the runs is not worth its making.
+    constexpr U64 FewSteps = 1024;
+
     if (!mIsWellFormed)
         return Unbounded;
     if (mItemCount == NotKept)
@@ -591,7 +618,24 @@ U64 ReadPattern::worstScan(U64 attempts, U64 length, U64 taken) const
         mPerAttempt = worst.perAttempt();
         mAttemptLength = length;
     }
-    return worstScanOf(attempts, taken, mPerAttempt, mBacktracks, mOneTry, mPerByte);
+    const U64 worst = worstScanOf(attempts, taken, mPerAttempt, mBacktracks, mOneTry, mPerByte);
+    if (worst <= FewSteps || !mBacktracks)
+        return worst;
+    // Repetitions that backtrack multiply the bound of the items' kinds by the length for each; where the item after
+    // each cannot take what it takes, as in `^(%a+)(%d+)%s+(%d+)`, the runs' bound adds them.
+    return std::min(worst, times(attempts, attemptOverAnyText(length)));
+}
+
+U64 ReadPattern::attemptOverAnyText(U64 length) const
+{
+    const auto width = static_cast<std::size_t>(std::bit_width(length));
+    U64& kept = mAttemptOverAnyText[width];
+    if (kept == 0) {
+        const U64 longest = width >= 64 ? ~U64(0) : (U64(1) << width) - 1;
+        kept = std::max<U64>(
+            ScanBound(static_cast<std::size_t>(std::min<U64>(longest, SIZE_MAX)), mUnanchored).ofOneAttempt(), 1);
+    }
+    return kept;
 }
 
 U64 ReadPattern::worstFindSteps(std::size_t length, std::size_t init) const

@@ -35,6 +35,7 @@ public:
     /// The repetitions and captures, each of which the matcher recurses for, counting those that are written escaped.
     std::size_t getRecursions() const { return mRecursions; }
     bool searchesPlainly() const { return mSearchesPlainly; }
+    bool isAnchored() const { return mIsAnchored; }
 
     U64 worstFindSteps(std::size_t length, std::size_t init) const;
     U64 worstSubstituteSteps(std::size_t length, S64 maxReplacements, U64 stepsPerReplacement) const;
@@ -46,6 +47,10 @@ private:
     static constexpr std::size_t NotKept = ~std::size_t(0);
 
     U64 worstScan(U64 attempts, U64 length, U64 taken) const;
+    /// What one attempt may take over any text of `length` bytes by the runs that its repetitions may take
+    /// (`ScanBound`): worked out for the longest length of the same bit width and kept, since a loop over lines asks
+    /// for lengths alike, and the bound only grows with the length.
+    U64 attemptOverAnyText(U64 length) const;
     /// Adds the kept items, one at a time, to a sum of what they may take.
     template <typename Sum>
     void addKeptItemsTo(Sum& sum) const;
@@ -69,6 +74,8 @@ private:
     U64 mPerByte = 0;
     mutable U64 mAttemptLength = ~U64(0);
     mutable U64 mPerAttempt = 0;
+    /// By the bit width of the length; none is 0, which marks one not yet worked out.
+    mutable U64 mAttemptOverAnyText[65] = {};
 };
 
 /// The read of a pattern, kept among the few read last. A call finds the read of its own pattern only: a read is
@@ -96,14 +103,24 @@ public:
     ScanBound() = default;
     /// `pattern` without its anchor.
     ScanBound(std::string_view subject, std::string_view pattern);
+    /// The same for every text of `length` bytes, whatever it holds: each run is taken as long as the whole text. So a
+    /// repetition whose next item cannot take what it takes still tries the rest of the pattern once at the end of its
+    /// run only, and an attempt of several such is bounded by the sum of the runs where the walk of the items' own
+    /// bounds (`worstFindSteps`) multiplies them.
+    ScanBound(std::size_t length, std::string_view pattern);
 
     /// The most that `attempts` match attempts, each from a different start, may take together.
     U64 ofAttempts(U64 attempts) const;
     /// The same for a scan that stops at its first match, as a search and a step of an iteration do.
     U64 ofAttemptsToTheFirstMatch(U64 attempts) const;
 
+    /// The most that one attempt may take.
+    U64 ofOneAttempt() const { return mPerAttempt; }
+
 private:
     static constexpr U64 None = ~U64(0);
+
+    void bound(std::string_view pattern, std::size_t length, const std::string_view* subject);
 
     U64 mPerAttempt = None;
     /// The most attempts that a scan which stops at its first match can make, for a pattern whose attempts fail only

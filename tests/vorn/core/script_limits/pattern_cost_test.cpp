@@ -1,5 +1,6 @@
 #include "support/core/build_speed.h"
 #include "support/core/script_test.h"
+#include "vorn/core/script_limits/library_work.h"
 #include "vorn/core/script_limits/lua_limits.h"
 #include "vorn/core/script_limits/pattern_cost.h"
 
@@ -194,6 +195,7 @@ TEST(PatternCostTest, NoWalkTakesMoreStepsThanTheBoundThatSparesIt)
     S32 walkedByWhatTheTextHolds = 0;
     S32 walkedToTheFirstMatch = 0;
     S32 walkedToAMatchAhead = 0;
+    S32 walkedOverAnyText = 0;
     for (S32 round = 0; round < Rounds; ++round) {
         std::string subject = maker.subject();
         if (round % 3 == 1) {  // long runs of the same few letters
@@ -238,6 +240,12 @@ TEST(PatternCostTest, NoWalkTakesMoreStepsThanTheBoundThatSparesIt)
                                  iterationStep < scan.ofAttempts(subject.size() - std::min(start, subject.size()) + 1);
         expectWithin(PatternCost::textSubstituteSteps(subject, pattern, maxReplacements, stepsPerReplacement),
                      substitute, walkedByWhatTheTextHolds);
+        // Every run taken as long as the rest of the text: a bound for any text of that length.
+        const auto [unanchored, anchored] = PatternCost::Detail::anchorOf(pattern);
+        const U64 rest = subject.size() - std::min(start, subject.size());
+        const U64 oneAttempt = PatternCost::ScanBound(rest, unanchored).ofOneAttempt();
+        if (oneAttempt <= LongestWalk)
+            expectWithin(oneAttempt * (anchored ? 1 : rest + 1), find, walkedOverAnyText);
         // A step tries no start past one ahead where the pattern matches.
         const PatternCost::Walk ahead =
             PatternCost::walkIterationStep(subject, pattern, start + round % 7, LongestWalk);
@@ -249,6 +257,7 @@ TEST(PatternCostTest, NoWalkTakesMoreStepsThanTheBoundThatSparesIt)
     EXPECT_GT(walkedOverLongTexts, Rounds / 2);  // patterns that cannot backtrack are bounded over long texts too
     EXPECT_GT(walkedToTheFirstMatch, Rounds / 20);
     EXPECT_GT(walkedToAMatchAhead, Rounds / 4);
+    EXPECT_GT(walkedOverAnyText, Rounds / 4);
 }
 
 TEST(PatternCostTest, ASearchUpToAGateIsBoundedByItsAttemptsToTheFirstMatchForEveryFormOfItsClasses)
@@ -661,25 +670,18 @@ TEST_F(PatternCallTest, ReplacementsThatUnpackLongRangesEndAtTheDeadline)
 
 TEST_F(PatternCallTest, ShortIterationsTakeTheLibrarysTime)
 {
-    // Iterations over the words of a line, the game's and the library's taken in turn, so that a busy machine slows
-    // both alike: each step weighed on its way cost the iterations some 1.7 times the library's time.
-    if (ChecksAddresses)
-        GTEST_SKIP() << "the game's code checks addresses, and the library's does not";
-    const std::string work = "local line = string.format('%-16s %5d %6.2f %s', 'Player1234', 638, 411.33, "
-                             "'12:34:56') local n = 0 "
-                             "for i = 1, 20000 do for w in line:gmatch('%S+') do n = n + #w end end return n";
-    PlainLibraries library;
-    std::vector<double> ratios;
-    for (S32 round = 0; round < 7; ++round) {
-        const auto start = LuaLimits::Clock::now();
-        EXPECT_EQ(run(work), "540000");
-        const auto between = LuaLimits::Clock::now();
-        library.run(work);
-        const auto end = LuaLimits::Clock::now();
-        ratios.push_back(std::chrono::duration<double>(between - start) / (end - between));
-    }
-    std::ranges::nth_element(ratios, ratios.begin() + 3);
-    EXPECT_LT(ratios[3], 1.35);
+    // Iterations over the words of short lines, as a robot parses chat: each step weighed on its way cost them some 1.7
+    // times the library's time, where an iteration whose steps are bounded together by a few is weighed once and goes
+    // to the library's own iterator. What is counted is the weighings, which no busy machine changes; the time itself
+    // is the benchmark's (`textWorkInAServersScript`, `weighedBesideTheLibrary`).
+    const std::string work = "local lines = {} for i = 1, 100 do lines[i] = string.format('%-16s %5d %6.2f %s', "
+                             "'Player' .. i, i * 7 % 1000, i / 3, '12:34:56') end local n = 0 "
+                             "for i = 1, 2000 do for w in lines[i % 100 + 1]:gmatch('%S+') do n = n + #w end end "
+                             "return n";
+    const U64 before = LibraryWork::weighings();
+    EXPECT_EQ(run(work), PlainLibraries().run(work));
+    // One for each iteration, none for its five steps.
+    EXPECT_LE(LibraryWork::weighings() - before, 2000U);
 }
 
 TEST_F(PatternCallTest, FairWorkOnLongTextsGivesTheLibrarysResults)
