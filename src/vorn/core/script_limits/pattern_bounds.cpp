@@ -278,6 +278,7 @@ public:
     void takeEveryRunAs(U64 length)
     {
         std::ranges::fill(mLongest, length);
+        std::ranges::fill(mRuns, length);
         mKnowsOccurrences = false;
     }
 
@@ -291,6 +292,8 @@ public:
     }
 
     U64 longest(std::size_t index) const { return mLongest[index]; }
+    /// How many runs of the set there are.
+    U64 count(std::size_t index) const { return mRuns[index]; }
 
     U64 occurrences(const CharSet& set) const
     {
@@ -324,8 +327,10 @@ private:
             if (mask == previous)
                 continue;
             close(previous & ~mask, at);
-            for (U32 started = mask & ~previous; started != 0; started &= started - 1)
+            for (U32 started = mask & ~previous; started != 0; started &= started - 1) {
                 runStart[std::countr_zero(started)] = at;
+                ++mRuns[std::countr_zero(started)];
+            }
             previous = mask;
         }
         close(previous, text.size());
@@ -334,6 +339,7 @@ private:
     U32 mMasks[256] = {};
     std::size_t mCount = 0;
     U64 mLongest[MaxRunsMeasured] = {};
+    U64 mRuns[MaxRunsMeasured] = {};
     U64 mOccurrences[256] = {};
     bool mKnowsOccurrences = true;
 };
@@ -492,6 +498,11 @@ void ScanBound::bound(std::string_view pattern, std::size_t length, const std::s
         mPerFailingAttempt = stepsUpTo(0, *firstGate);
         mPassingStarts = runs.occurrences(classes[*firstGate]);
     }
+    // A pattern whose first item that must take a character is a greedy repetition of a class C, after which nothing
+    // may fail, such as `(%w+)`: a match from a character of C takes the whole run of C from there, so the next
+    // attempt of a substitution starts past that run, and no run holds the starts of two matches.
+    if (firstGate && items[*firstGate].kind == Item::Kind::OneOrMore && *firstGate + 1 >= alwaysMatches)
+        mMostMatches = runs.count(repetitions[*firstGate].run);
 
     // A pattern that opens with a lazy repetition of a class C, then a gate D after which nothing may fail, where every
     // character is in C or in D, such as `(.-)\n`: an attempt from `s` tries the gate at `s`, `s + 1` and on, and
@@ -510,6 +521,13 @@ void ScanBound::bound(std::string_view pattern, std::size_t length, const std::s
 U64 ScanBound::ofAttempts(U64 attempts) const
 {
     const U64 passing = std::min(attempts, mPassingStarts);
+    return plus(times(passing, mPerAttempt), times(attempts - passing, mPerFailingAttempt));
+}
+
+U64 ScanBound::ofSubstitution(U64 attempts) const
+{
+    // Where the runs bound the matches, every attempt that passes the first gate matches.
+    const U64 passing = mostMatches(attempts);
     return plus(times(passing, mPerAttempt), times(attempts - passing, mPerFailingAttempt));
 }
 
@@ -539,8 +557,11 @@ U64 textSubstituteSteps(std::string_view subject, std::string_view pattern, S64 
 {
     const auto [unanchored, anchored] = anchorOf(pattern);
     const U64 attempts = attemptsOf(anchored, subject.size(), 0);
-    return plus(ScanBound(subject, unanchored).ofAttempts(attempts),
-                stepsOfReplacements(attempts, maxReplacements, stepsPerReplacement));
+    // A replacement by a function or a table costs as much as some thirty tries: over a long text, counted for each
+    // attempt, it took a fair substitution past what may go without the clock, and with little time left to a walk.
+    const ScanBound scan(subject, unanchored);
+    return plus(scan.ofSubstitution(attempts),
+                stepsOfReplacements(scan.mostMatches(attempts), maxReplacements, stepsPerReplacement));
 }
 
 U64 textIterationStepSteps(std::size_t length, const ScanBound& bound, std::size_t position)

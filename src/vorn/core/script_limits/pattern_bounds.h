@@ -6,6 +6,7 @@
 
 #include "vorn/core/base/types.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -116,6 +117,12 @@ public:
 
     /// The most that one attempt may take.
     U64 ofOneAttempt() const { return mPerAttempt; }
+    /// The most matches that a substitution of `attempts` attempts may make: a match begins only where the pattern's
+    /// first item that must take a character takes the one at its start, if it opens with such an item.
+    U64 mostMatches(U64 attempts) const { return std::min({attempts, mPassingStarts, mMostMatches}); }
+    /// The most that the attempts of a substitution from `attempts` starts may take together, where one that matches
+    /// moves the next past its end.
+    U64 ofSubstitution(U64 attempts) const;
 
 private:
     static constexpr U64 None = ~U64(0);
@@ -130,6 +137,8 @@ private:
     /// text hold a character that it takes.
     U64 mPerFailingAttempt = None;
     U64 mPassingStarts = None;
+    /// The most matches that a substitution may make, where the shape of the pattern bounds them by the runs.
+    U64 mMostMatches = None;
 };
 
 /// Bounds of the same steps from what the text holds as well (see `ScanBound`), for one pass over the text: within a

@@ -8,8 +8,10 @@ using namespace Detail;
 
 bool sparesTheWalk(U64 bound, U64 budget, TimeLeft& time)
 {
-    return bound <= budget &&
-           (bound <= LibraryPace::stepsWithoutTheClock() || !time.passesWithin(libraryTimeOf(bound)));
+    const auto spares = [&] {
+        return bound <= LibraryPace::stepsWithoutTheClock() || !time.passesWithin(libraryTimeOf(bound));
+    };
+    return bound <= budget && (spares() || (LibraryPace::measureAgainIfDue() && spares()));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "support/core/build_speed.h"
 #include "support/core/script_test.h"
+#include "vorn/core/script_limits/library_pace.h"
 #include "vorn/core/script_limits/library_work.h"
 #include "vorn/core/script_limits/lua_limits.h"
 #include "vorn/core/script_limits/pattern_cost.h"
@@ -446,10 +447,9 @@ TEST(PatternCostTest, PatternsThatBacktrackOverShortRunsOfALongTextAreBoundedWit
     EXPECT_LT(PatternCost::textFindSteps(table, "(.-)\n", table.size() / 2), 10'000U);
 }
 
-TEST(PatternCostTest, AnIterationOverALongFairTextIsWalkedAtFewStepsWithTheTimeOfACallInATick)
+/// A score table of 2,000 lines, some 84 KB, as a level generator writes it.
+std::string scoreTable()
 {
-    // A call in a server's tick has some 200 ms, less than the library's time for every start to the end of a score
-    // table of 84 KB at the pace that the bounds reckon with, while each step ends within a line.
     std::string table;
     for (S32 i = 1; i <= 2000; ++i) {
         char line[64];
@@ -457,6 +457,14 @@ TEST(PatternCostTest, AnIterationOverALongFairTextIsWalkedAtFewStepsWithTheTimeO
                       i * 7 % 1000, i / 3.0);
         table += line;
     }
+    return table;
+}
+
+TEST(PatternCostTest, AnIterationOverALongFairTextIsWalkedAtFewStepsWithTheTimeOfACallInATick)
+{
+    // A call in a server's tick has some 200 ms, less than the library's time for every start to the end of a score
+    // table of 84 KB at the pace that the bounds reckon with, while each step ends within a line.
+    const std::string table = scoreTable();
     for (const char* pattern : {"(%S+)%s+(%d+)%s+([%d%.]+)", "(%a+)(%d+)"}) {
         const U64 budget = PatternCost::budgetFor(table.size());
         PatternCost::IterationBound kept;
@@ -479,6 +487,26 @@ TEST(PatternCostTest, AnIterationOverALongFairTextIsWalkedAtFewStepsWithTheTimeO
         }
         EXPECT_GE(steps, 2000) << pattern;
         EXPECT_LT(walked, 10) << pattern;
+    }
+}
+
+TEST(PatternCostTest, AFairReplacementByAFunctionOverALongTextGoesToTheLibraryWithLittleTimeLeft)
+{
+    // A replacement by a function or a table costs as much as some thirty tries. Counted at every start of the score
+    // table, the bound of a fair substitution was past what may go without the clock, so a call with little time
+    // left, as a script near the end of its share has, walked it all and took twice the library's time, or was
+    // stopped. A match begins only where its first item takes the character.
+    const std::string table = scoreTable();
+    for (const char* pattern : {"%a+", "(%w+)", "Player(%d+)"}) {
+        const S64 replacements = static_cast<S64>(table.size()) + 1;
+        EXPECT_LE(PatternCost::textSubstituteSteps(table, pattern, replacements, PatternCost::CalledReplacementSteps),
+                  LibraryPace::stepsWithoutTheClock())
+            << pattern;
+        TimeLeft time(Deadline(LuaLimits::Clock::now() + 5ms));
+        EXPECT_EQ(PatternCost::weighSubstitution(table, pattern, replacements, PatternCost::budgetFor(table.size()),
+                                                 time, PatternCost::CalledReplacementSteps),
+                  PatternCost::Verdict::Fits)
+            << pattern;
     }
 }
 
