@@ -497,17 +497,21 @@ TEST(PatternCostTest, AFairReplacementByAFunctionOverALongTextGoesToTheLibraryWi
     // left, as a script near the end of its share has, walked it all and took twice the library's time, or was
     // stopped. A match begins only where its first item takes the character.
     const std::string table = scoreTable();
+    // At the least time of a step, as a machine measures the library whether or not it is busy now.
+    const std::chrono::nanoseconds pace = LibraryPace::stepTime();
+    LibraryPace::setStepTime(LibraryPace::LeastStepTime);
     for (const char* pattern : {"%a+", "(%w+)", "Player(%d+)"}) {
         const S64 replacements = static_cast<S64>(table.size()) + 1;
-        EXPECT_LE(PatternCost::textSubstituteSteps(table, pattern, replacements, PatternCost::CalledReplacementSteps),
-                  LibraryPace::stepsWithoutTheClock())
-            << pattern;
+        const U64 bound =
+            PatternCost::textSubstituteSteps(table, pattern, replacements, PatternCost::CalledReplacementSteps);
+        EXPECT_LE(bound, LibraryPace::stepsWithoutTheClock()) << pattern;
         TimeLeft time(Deadline(LuaLimits::Clock::now() + 5ms));
         EXPECT_EQ(PatternCost::weighSubstitution(table, pattern, replacements, PatternCost::budgetFor(table.size()),
                                                  time, PatternCost::CalledReplacementSteps),
                   PatternCost::Verdict::Fits)
             << pattern;
     }
+    LibraryPace::setStepTime(pace);
 }
 
 TEST(PatternCostTest, AReplacementCountsTheCapturesThatItNames)
