@@ -191,6 +191,13 @@ std::optional<SearchArguments> searchArguments(lua_State* L)
 /// reads the whole text. So it is walked first, up to this many steps, and the library then takes as many.
 constexpr U64 ShortWalkSteps = 4096;
 
+/// An anchored search whose one attempt the first bytes of its text bound goes to the library at once.
+bool goesByItsFirstBytes(const SearchArguments& arguments, const PatternCost::ReadPattern& pattern, std::size_t start)
+{
+    const std::optional<U64> steps = pattern.anchoredAttemptSteps(arguments.subject, start);
+    return steps && goesWithoutTheClock(*steps);
+}
+
 bool goesAsItsShortWalk(const SearchArguments& arguments, std::size_t start)
 {
     const std::optional<U64> steps =
@@ -209,6 +216,8 @@ S32 searchWithinCost(lua_State* L, const SearchArguments& arguments, const Patte
     const std::size_t start = searchStart(arguments.init, arguments.subject.size());
     const U64 worst = pattern.worstFindSteps(arguments.subject.size(), start);
     const bool walksFirst = pattern.isAnchored() && worst > ShortWalkSteps;
+    if (walksFirst && goesByItsFirstBytes(arguments, pattern, start))
+        return callWrapped(L);
     if ((walksFirst && goesAsItsShortWalk(arguments, start)) || (!walksFirst && goesAtOnce(worst, budget)))
         return callWrapped(L);
     TimeLeft time = lookAtTheClock(L);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 namespace Vorn::PatternCost {
@@ -27,6 +29,8 @@ U64 textReplacementSteps(std::string_view pattern, std::string_view replacement)
 /// What weighing a search or a substitution needs of its pattern alone, read in one pass: how often the matcher may
 /// recurse for it, whether `find` looks for it as plain text, which of its captures are positions, and its items, of
 /// which its worst bounds are made for any text (see `worstFindSteps`).
+struct ScanShape;
+
 class ReadPattern
 {
 public:
@@ -37,6 +41,10 @@ public:
     std::size_t getRecursions() const { return mRecursions; }
     bool searchesPlainly() const { return mSearchesPlainly; }
     bool isAnchored() const { return mIsAnchored; }
+
+    /// A bound of the one attempt of an anchored search from `start`, from what the first bytes there hold, where the
+    /// attempt cannot read past them; else nothing. A fair anchored pattern reads a few bytes of a text however long.
+    std::optional<U64> anchoredAttemptSteps(std::string_view subject, std::size_t start) const;
 
     U64 worstFindSteps(std::size_t length, std::size_t init) const;
     U64 worstSubstituteSteps(std::size_t length, S64 maxReplacements, U64 stepsPerReplacement) const;
@@ -77,6 +85,8 @@ private:
     mutable U64 mPerAttempt = 0;
     /// By the bit width of the length; none is 0, which marks one not yet worked out.
     mutable U64 mAttemptOverAnyText[65] = {};
+    /// What a bound from a text needs of the pattern alone, made the first time that one is asked for.
+    mutable std::shared_ptr<const ScanShape> mShape;
 };
 
 /// The read of a pattern, kept among the few read last. A call finds the read of its own pattern only: a read is
@@ -109,6 +119,8 @@ public:
     /// run only, and an attempt of several such is bounded by the sum of the runs where the walk of the items' own
     /// bounds (`worstFindSteps`) multiplies them.
     ScanBound(std::size_t length, std::string_view pattern);
+    /// The same from the shape of a pattern read before, for one attempt: the starts that pass are not counted.
+    ScanBound(const ScanShape& shape, std::string_view subject);
 
     /// The most that `attempts` match attempts, each from a different start, may take together.
     U64 ofAttempts(U64 attempts) const;
@@ -123,11 +135,14 @@ public:
     /// The most that the attempts of a substitution from `attempts` starts may take together, where one that matches
     /// moves the next past its end.
     U64 ofSubstitution(U64 attempts) const;
+    /// How far from its start an attempt may read, at most, or `None`.
+    U64 reach() const { return mReach; }
 
 private:
     static constexpr U64 None = ~U64(0);
 
     void bound(std::string_view pattern, std::size_t length, const std::string_view* subject);
+    void evaluate(const ScanShape& shape, std::size_t length, const std::string_view* subject, bool countsStarts);
 
     U64 mPerAttempt = None;
     /// The most attempts that a scan which stops at its first match can make, for a pattern whose attempts fail only
@@ -139,6 +154,7 @@ private:
     U64 mPassingStarts = None;
     /// The most matches that a substitution may make, where the shape of the pattern bounds them by the runs.
     U64 mMostMatches = None;
+    U64 mReach = None;
 };
 
 /// Bounds of the same steps from what the text holds as well (see `ScanBound`), for one pass over the text: within a

@@ -197,6 +197,7 @@ TEST(PatternCostTest, NoWalkTakesMoreStepsThanTheBoundThatSparesIt)
     S32 walkedToTheFirstMatch = 0;
     S32 walkedToAMatchAhead = 0;
     S32 walkedOverAnyText = 0;
+    S32 walkedFromTheFirstBytes = 0;
     for (S32 round = 0; round < Rounds; ++round) {
         std::string subject = maker.subject();
         if (round % 3 == 1) {  // long runs of the same few letters
@@ -247,6 +248,14 @@ TEST(PatternCostTest, NoWalkTakesMoreStepsThanTheBoundThatSparesIt)
         const U64 oneAttempt = PatternCost::ScanBound(rest, unanchored).ofOneAttempt();
         if (oneAttempt <= LongestWalk)
             expectWithin(oneAttempt * (anchored ? 1 : rest + 1), find, walkedOverAnyText);
+        // The one attempt of the anchored pattern, bounded by the first bytes from its start.
+        const std::string anchoredPattern = "^" + std::string(unanchored);
+        const std::optional<U64> firstBytes =
+            PatternCost::ReadPattern(anchoredPattern).anchoredAttemptSteps(subject, start);
+        if (firstBytes)
+            expectWithin(
+                *firstBytes, [&](U64 budget) { return PatternCost::walkFind(subject, anchoredPattern, start, budget); },
+                subject.size() - start > 64 ? walkedFromTheFirstBytes : walkedOverAnyText);
         // A step tries no start past one ahead where the pattern matches.
         const PatternCost::Walk ahead =
             PatternCost::walkIterationStep(subject, pattern, start + round % 7, LongestWalk);
@@ -259,6 +268,7 @@ TEST(PatternCostTest, NoWalkTakesMoreStepsThanTheBoundThatSparesIt)
     EXPECT_GT(walkedToTheFirstMatch, Rounds / 20);
     EXPECT_GT(walkedToAMatchAhead, Rounds / 4);
     EXPECT_GT(walkedOverAnyText, Rounds / 4);
+    EXPECT_GT(walkedFromTheFirstBytes, Rounds / 10);
 }
 
 TEST(PatternCostTest, ASearchUpToAGateIsBoundedByItsAttemptsToTheFirstMatchForEveryFormOfItsClasses)
