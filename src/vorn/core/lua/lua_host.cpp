@@ -186,19 +186,43 @@ std::optional<SearchArguments> searchArguments(lua_State* L)
     return SearchArguments{*subject, *pattern, *init};
 }
 
+/// An anchored search makes one attempt, which a fair pattern ends within a few bytes of its start however long the
+/// text: its bound for any text of that length is still as long as the text, and one made from what the text holds
+/// reads the whole text. So it is walked first, up to this many steps, and the library then takes as many.
+constexpr U64 ShortWalkSteps = 4096;
+
+/// An anchored search whose one attempt the first bytes of its text bound goes to the library at once.
+bool goesByItsFirstBytes(const SearchArguments& arguments, const PatternCost::ReadPattern& pattern, std::size_t start)
+{
+    const std::optional<U64> steps = pattern.anchoredAttemptSteps(arguments.subject, start);
+    return steps && goesWithoutTheClock(*steps);
+}
+
+bool goesAsItsShortWalk(const SearchArguments& arguments, std::size_t start)
+{
+    const std::optional<U64> steps =
+        PatternCost::shortFindSteps(arguments.subject, arguments.pattern, start, ShortWalkSteps);
+    // The walk, and then the library's own steps.
+    return steps && goesWithoutTheClock(2 * *steps);
+}
+
 /// The matcher runs inside one library call, where the count hook never looks at the clock, so each call is first
 /// walked under a budget of steps, and refused when it would pass it.
 S32 searchWithinCost(lua_State* L, const SearchArguments& arguments, const PatternCost::ReadPattern& pattern)
 {
     checkPatternDepth(L, pattern);
+    LibraryWork::countWeighing();
     const U64 budget = PatternCost::budgetFor(arguments.subject.size());
     const std::size_t start = searchStart(arguments.init, arguments.subject.size());
     const U64 worst = pattern.worstFindSteps(arguments.subject.size(), start);
-    if (goesAtOnce(worst, budget))
+    const bool walksFirst = pattern.isAnchored() && worst > ShortWalkSteps;
+    if (walksFirst && goesByItsFirstBytes(arguments, pattern, start))
+        return callWrapped(L);
+    if ((walksFirst && goesAsItsShortWalk(arguments, start)) || (!walksFirst && goesAtOnce(worst, budget)))
         return callWrapped(L);
     TimeLeft time = lookAtTheClock(L);
     const PatternCost::Verdict verdict =
-        PatternCost::weighFind(arguments.subject, arguments.pattern, start, budget, time);
+        PatternCost::weighFind(arguments.subject, arguments.pattern, start, budget, time, worst);
     if (verdict != PatternCost::Verdict::Fits)
         return refuse(L, verdict);
     lookedAtTheClock(worst);
@@ -281,6 +305,7 @@ S32 substituteWithinCost(lua_State* L)
                                     : replacementType == LUA_TFUNCTION || replacementType == LUA_TTABLE
                                         ? PatternCost::CalledReplacementSteps
                                         : 0;
+    LibraryWork::countWeighing();
     const U64 budget = PatternCost::budgetFor(subject->size());
     const S64 replacements = static_cast<int>(*maxReplacements);
     const U64 worst = read.worstSubstituteSteps(subject->size(), replacements, stepsPerReplacement);
@@ -319,6 +344,7 @@ S32 iterateWithinCost(lua_State* L)
     const auto position =
         static_cast<std::size_t>(std::max<lua_Integer>(lua_tointeger(L, lua_upvalueindex(IterationPosition)), 0));
     auto& kept = *static_cast<KeptIterationBound*>(lua_touserdata(L, lua_upvalueindex(KeptBound)));
+    LibraryWork::countWeighing();
     if (position <= kept.subject.size()) {
         const U64 budget = PatternCost::budgetFor(kept.subject.size());
         const U64 bound = PatternCost::iterationStepBound(kept.subject, kept.pattern, position, budget, kept.bound);
@@ -411,6 +437,7 @@ bool iteratesAtOnce(lua_State* L, const PatternCost::ReadPattern& read)
 S32 iterateWithinCostFromTheStart(lua_State* L)
 {
     const PatternCost::ReadPattern& read = checkPatternDepth(L);
+    LibraryWork::countWeighing();
     if (iteratesAtOnce(L, read))
         return callWrapped(L);
     callWrapped(L);

@@ -64,19 +64,45 @@ std::chrono::nanoseconds measureSlowestStep()
     return std::chrono::nanoseconds((best.count() + steps - 1) / steps);
 }
 
+namespace {
+
+void reckonStepsAt(std::chrono::nanoseconds time)
+{
+    Detail::gStepTime = std::max(time, LeastStepTime);
+    Detail::gStepsWithoutTheClock = std::max<U64>(TimeWithoutTheClock / Detail::gStepTime, 1);
+}
+
+}  // namespace
+
 void measureOnce()
 {
     static bool measured = false;
     if (measured)
         return;
     measured = true;
-    setStepTime(measureSlowestStep() * Margin::num / Margin::den);
+    reckonStepsAt(measureSlowestStep() * Margin::num / Margin::den);
+    Detail::gIsMeasured = true;
+    Detail::gMeasuredAt = Clock::now();
+}
+
+bool measureAgainIfDue()
+{
+    const Clock::time_point now = Clock::now();
+    if (!Detail::gIsMeasured || now - Detail::gMeasuredAt < MeasureAgainAfter)
+        return false;
+    Detail::gMeasuredAt = now;
+    const std::chrono::nanoseconds step = measureSlowestStep();
+    const std::chrono::nanoseconds time = std::max(step * Margin::num / Margin::den, LeastStepTime);
+    if (step == std::chrono::nanoseconds::zero() || time >= Detail::gStepTime)
+        return false;
+    reckonStepsAt(time);
+    return true;
 }
 
 void setStepTime(std::chrono::nanoseconds time)
 {
-    Detail::gStepTime = std::max(time, LeastStepTime);
-    Detail::gStepsWithoutTheClock = std::max<U64>(TimeWithoutTheClock / Detail::gStepTime, 1);
+    reckonStepsAt(time);
+    Detail::gIsMeasured = false;
 }
 
 }  // namespace Vorn::LibraryPace

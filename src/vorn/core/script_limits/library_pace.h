@@ -19,10 +19,16 @@ inline constexpr std::chrono::nanoseconds LeastStepTime{50};
 /// on a slower machine, so that such work ends no further past a deadline there.
 inline constexpr std::chrono::nanoseconds TimeWithoutTheClock = LeastStepTime * 1'000'000;
 
+/// How long after a measure the pace may be measured again.
+inline constexpr std::chrono::seconds MeasureAgainAfter{10};
+
 namespace Detail {
 
 inline std::chrono::nanoseconds gStepTime = LeastStepTime;
 inline U64 gStepsWithoutTheClock = TimeWithoutTheClock / LeastStepTime;
+/// Whether the time of a step is the machine's measure, which a later measure may shorten, and when it was taken.
+inline bool gIsMeasured = false;
+inline std::chrono::steady_clock::time_point gMeasuredAt{};
 
 }  // namespace Detail
 
@@ -45,7 +51,13 @@ std::chrono::nanoseconds measureSlowestStep();
 /// Measures the pace the first time that it is called, and sets the time of a step from it. Later calls keep it.
 void measureOnce();
 
-/// Reckons each step at `time`, or at `LeastStepTime` where that is longer.
+/// A machine that was busy when the pace was measured, which only makes a sample slower, leaves the time of a step
+/// too long for the life of the program, and every call that it reckons too long for the time left is walked, at
+/// twice the library's time or more. So where a call is about to be walked for its time, the pace is measured again,
+/// once every `MeasureAgainAfter` at most, and the shorter time kept. Says whether it became shorter.
+bool measureAgainIfDue();
+
+/// Reckons each step at `time`, or at `LeastStepTime` where that is longer; no later measure changes it.
 void setStepTime(std::chrono::nanoseconds time);
 
 }  // namespace Vorn::LibraryPace

@@ -24,7 +24,21 @@ namespace Detail {
 /// count again.
 inline U64 gStepsSinceTheClock = 0;
 
+inline U64 gWeighings = 0;
+
 }  // namespace Detail
+
+/// Counts a pattern call, or a step of an iteration, that the game weighed on its own before the library made it.
+inline void countWeighing()
+{
+    ++Detail::gWeighings;
+}
+
+/// The weighings since the program started: what the weighing of a script's text work costs the game, in calls.
+inline U64 weighings()
+{
+    return Detail::gWeighings;
+}
 
 /// Counts library work of `steps` and says whether it may start without a look at the clock.
 inline bool goesWithoutTheClock(U64 steps)

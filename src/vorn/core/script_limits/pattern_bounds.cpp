@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <tuple>
 
 namespace Vorn::PatternCost {
@@ -259,7 +260,32 @@ CharSet classOf(std::string_view pattern, const Item& item)
     return set;
 }
 
-/// The longest run in a text of the characters of each of a few sets, and how often each character occurs: one pass.
+/// The longest run in a text of the characters of each of a few sets, how many runs there are, and how often each
+/// character occurs: one pass.
+struct RunLengths
+{
+    U64 longest(std::size_t index) const { return mLongest[index]; }
+    /// How many runs of the set there are.
+    U64 count(std::size_t index) const { return mRuns[index]; }
+
+    U64 occurrences(const CharSet& set) const
+    {
+        if (!mKnowsOccurrences)
+            return std::numeric_limits<U64>::max();
+        U64 count = 0;
+        for (std::size_t c = 0; c < set.size(); ++c)
+            count += set[c] ? mOccurrences[c] : 0;
+        return count;
+    }
+
+    U64 mLongest[MaxRunsMeasured] = {};
+    U64 mRuns[MaxRunsMeasured] = {};
+    /// Counted only where asked for.
+    bool mKnowsOccurrences = false;
+    U64 mOccurrences[256];
+};
+
+/// The sets whose runs a pass over a text measures.
 class TextRuns
 {
 public:
@@ -273,28 +299,30 @@ public:
         return mCount++;
     }
 
-    /// Counts how often each character occurs only where asked to, since most patterns need only the runs.
-    void measure(std::string_view text, bool countsOccurrences)
+    /// Takes every run as long as a whole text of that length, and every character as occurring anywhere: what holds
+    /// for every text of that length.
+    static void takeEveryRunAs(U64 length, RunLengths& out)
     {
-        if (countsOccurrences)
-            measureRuns<true>(text);
-        else
-            measureRuns<false>(text);
+        std::ranges::fill(out.mLongest, length);
+        std::ranges::fill(out.mRuns, length);
+        out.mKnowsOccurrences = false;
     }
 
-    U64 longest(std::size_t index) const { return mLongest[index]; }
-
-    U64 occurrences(const CharSet& set) const
+    /// Counts how often each character occurs only where asked to, since most patterns need only the runs.
+    void measure(std::string_view text, bool countsOccurrences, RunLengths& out) const
     {
-        U64 count = 0;
-        for (std::size_t c = 0; c < set.size(); ++c)
-            count += set[c] ? mOccurrences[c] : 0;
-        return count;
+        if (countsOccurrences) {
+            std::ranges::fill(out.mOccurrences, 0);
+            out.mKnowsOccurrences = true;
+            measureRuns<true>(text, out);
+        } else {
+            measureRuns<false>(text, out);
+        }
     }
 
 private:
     template <bool CountsOccurrences>
-    void measureRuns(std::string_view text)
+    void measureRuns(std::string_view text, RunLengths& out) const
     {
         // A run ends where the sets that hold the character change; most characters change none.
         std::size_t runStart[MaxRunsMeasured] = {};
@@ -303,19 +331,21 @@ private:
         const auto close = [&](U32 ended, std::size_t at) {
             for (; ended != 0; ended &= ended - 1) {
                 const auto i = static_cast<std::size_t>(std::countr_zero(ended));
-                mLongest[i] = std::max<U64>(mLongest[i], at - runStart[i]);
+                out.mLongest[i] = std::max<U64>(out.mLongest[i], at - runStart[i]);
             }
         };
         for (std::size_t at = 0; at < text.size(); ++at) {
             const auto c = static_cast<unsigned char>(text[at]);
             if constexpr (CountsOccurrences)
-                ++mOccurrences[c];
+                ++out.mOccurrences[c];
             const U32 mask = mMasks[c];
             if (mask == previous)
                 continue;
             close(previous & ~mask, at);
-            for (U32 started = mask & ~previous; started != 0; started &= started - 1)
+            for (U32 started = mask & ~previous; started != 0; started &= started - 1) {
                 runStart[std::countr_zero(started)] = at;
+                ++out.mRuns[std::countr_zero(started)];
+            }
             previous = mask;
         }
         close(previous, text.size());
@@ -323,8 +353,6 @@ private:
 
     U32 mMasks[256] = {};
     std::size_t mCount = 0;
-    U64 mLongest[MaxRunsMeasured] = {};
-    U64 mOccurrences[256] = {};
 };
 
 /// How the tries of the rest of a pattern after a repetition are bounded.
@@ -351,9 +379,40 @@ struct Repetition
 // no more attempts pass it than the text holds characters that it takes.
 ScanBound::ScanBound(std::string_view subject, std::string_view pattern)
 {
-    pattern = upToFirstZero(pattern);
+    bound(pattern, subject.size(), &subject);
+}
+
+ScanBound::ScanBound(std::size_t length, std::string_view pattern)
+{
+    bound(pattern, length, nullptr);
+}
+
+/// What the bounds of the scans of one pattern need of the pattern alone: its items, the classes that its repetitions
+/// and gates take, and the sets whose runs in a text bound their tries.
+struct ScanShape
+{
+    explicit ScanShape(std::string_view pattern);
+
+    std::size_t afterCaptures(std::size_t i) const
+    {
+        while (i < count && items[i].kind == Item::Kind::Capture)
+            ++i;
+        return i;
+    }
+
+    bool isBounded = false;
     Item items[MaxBoundItems];
     std::size_t count = 0;
+    std::size_t alwaysMatches = 0;
+    CharSet classes[MaxBoundItems];
+    Repetition repetitions[MaxBoundItems];
+    std::optional<std::size_t> firstGate;
+    TextRuns runs;
+};
+
+ScanShape::ScanShape(std::string_view pattern)
+{
+    pattern = upToFirstZero(pattern);
     bool tooLong = false;
     const bool wellFormed = visitItems(pattern, [&](const Item& item) {
         if (count == MaxBoundItems)
@@ -365,24 +424,15 @@ ScanBound::ScanBound(std::string_view subject, std::string_view pattern)
         return;
 
     // Items from `alwaysMatches` on never fail.
-    std::size_t alwaysMatches = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (mayFail(items[i].kind))
             alwaysMatches = i + 1;
     }
-    const auto afterCaptures = [&](std::size_t i) {
-        while (i < count && items[i].kind == Item::Kind::Capture)
-            ++i;
-        return i;
-    };
     const auto gateAfter = [&](std::size_t i) -> std::optional<std::size_t> {
         i = afterCaptures(i);
         return i < count && isGate(items[i].kind) ? std::optional(i) : std::nullopt;
     };
 
-    TextRuns runs;
-    CharSet classes[MaxBoundItems];
-    Repetition repetitions[MaxBoundItems];
     for (std::size_t i = 0; i < count; ++i) {
         if (items[i].repeats() || isGate(items[i].kind))
             classes[i] = classOf(pattern, items[i]);
@@ -402,8 +452,35 @@ ScanBound::ScanBound(std::string_view subject, std::string_view pattern)
                 return;
         }
     }
-    const std::optional<std::size_t> firstGate = gateAfter(0);
-    runs.measure(subject, firstGate.has_value());
+    firstGate = gateAfter(0);
+    isBounded = true;
+}
+
+void ScanBound::bound(std::string_view pattern, std::size_t length, const std::string_view* subject)
+{
+    evaluate(ScanShape(pattern), length, subject, true);
+}
+
+ScanBound::ScanBound(const ScanShape& shape, std::string_view subject)
+{
+    evaluate(shape, subject.size(), &subject, false);
+}
+
+void ScanBound::evaluate(const ScanShape& shape, std::size_t length, const std::string_view* subject, bool countsStarts)
+{
+    if (!shape.isBounded)
+        return;
+    const auto& items = shape.items;
+    const auto& classes = shape.classes;
+    const auto& repetitions = shape.repetitions;
+    const std::size_t count = shape.count;
+    const std::size_t alwaysMatches = shape.alwaysMatches;
+    const std::optional<std::size_t> firstGate = shape.firstGate;
+    RunLengths runs;
+    if (subject)
+        shape.runs.measure(*subject, firstGate.has_value() && countsStarts, runs);
+    else
+        TextRuns::takeEveryRunAs(length, runs);
 
     const auto stepsUpTo = [&](std::size_t from, std::size_t gate) {
         U64 steps = 0;
@@ -423,10 +500,10 @@ ScanBound::ScanBound(std::string_view subject, std::string_view pattern)
             rest = plus(item.steps, after);
             continue;
         case Balance:
-            rest = plus(plus(1, subject.size()), after);
+            rest = plus(plus(1, length), after);
             continue;
         case BackReference:
-            rest = plus(plus(1, subject.size() / 16), after);
+            rest = plus(plus(1, length / 16), after);
             continue;
         case Optional:
             rest = plus(item.steps, times(2, after));
@@ -464,10 +541,41 @@ ScanBound::ScanBound(std::string_view subject, std::string_view pattern)
     }
     mPerAttempt = rest;
 
+    // How far an attempt may read from its start: each repetition as far as its longest run, and each other item that
+    // takes a character one further. A balance and a back reference read what the text holds beyond.
+    U64 reach = 0;
+    for (std::size_t i = 0; i < count && reach != None; ++i) {
+        using enum Item::Kind;
+        switch (items[i].kind) {
+        case Single:
+        case Optional:
+            reach = plus(reach, 1);
+            break;
+        case Greedy:
+        case OneOrMore:
+        case Lazy:
+            reach = plus(reach, runs.longest(repetitions[i].run));
+            break;
+        case Capture:
+        case Test:
+            break;
+        case Balance:
+        case BackReference:
+            reach = None;
+            break;
+        }
+    }
+    mReach = reach;
+
     if (firstGate) {
         mPerFailingAttempt = stepsUpTo(0, *firstGate);
         mPassingStarts = runs.occurrences(classes[*firstGate]);
     }
+    // A pattern whose first item that must take a character is a greedy repetition of a class C, after which nothing
+    // may fail, such as `(%w+)`: a match from a character of C takes the whole run of C from there, so the next
+    // attempt of a substitution starts past that run, and no run holds the starts of two matches.
+    if (firstGate && items[*firstGate].kind == Item::Kind::OneOrMore && *firstGate + 1 >= alwaysMatches)
+        mMostMatches = runs.count(repetitions[*firstGate].run);
 
     // A pattern that opens with a lazy repetition of a class C, then a gate D after which nothing may fail, where every
     // character is in C or in D, such as `(.-)\n`: an attempt from `s` tries the gate at `s`, `s + 1` and on, and
@@ -477,7 +585,7 @@ ScanBound::ScanBound(std::string_view subject, std::string_view pattern)
     // then so does the run from every later start, and every later attempt fails too. A scan that stops at its first
     // match thus makes one attempt, or fails from each start of a run that reaches the end, which is no longer than
     // the longest run of C without D: that many attempts and one more, each within the bound of one.
-    const std::size_t first = afterCaptures(0);
+    const std::size_t first = shape.afterCaptures(0);
     if (first < count && items[first].kind == Item::Kind::Lazy && repetitions[first].runBeforeGate &&
         (classes[first] | classes[*repetitions[first].gate]).all())
         mAttemptsToAMatch = plus(runs.longest(*repetitions[first].runBeforeGate), 1);
@@ -486,6 +594,13 @@ ScanBound::ScanBound(std::string_view subject, std::string_view pattern)
 U64 ScanBound::ofAttempts(U64 attempts) const
 {
     const U64 passing = std::min(attempts, mPassingStarts);
+    return plus(times(passing, mPerAttempt), times(attempts - passing, mPerFailingAttempt));
+}
+
+U64 ScanBound::ofSubstitution(U64 attempts) const
+{
+    // Where the runs bound the matches, every attempt that passes the first gate matches.
+    const U64 passing = mostMatches(attempts);
     return plus(times(passing, mPerAttempt), times(attempts - passing, mPerFailingAttempt));
 }
 
@@ -515,8 +630,11 @@ U64 textSubstituteSteps(std::string_view subject, std::string_view pattern, S64 
 {
     const auto [unanchored, anchored] = anchorOf(pattern);
     const U64 attempts = attemptsOf(anchored, subject.size(), 0);
-    return plus(ScanBound(subject, unanchored).ofAttempts(attempts),
-                stepsOfReplacements(attempts, maxReplacements, stepsPerReplacement));
+    // A replacement by a function or a table costs as much as some thirty tries: over a long text, counted for each
+    // attempt, it took a fair substitution past what may go without the clock, and with little time left to a walk.
+    const ScanBound scan(subject, unanchored);
+    return plus(scan.ofSubstitution(attempts),
+                stepsOfReplacements(scan.mostMatches(attempts), maxReplacements, stepsPerReplacement));
 }
 
 U64 textIterationStepSteps(std::size_t length, const ScanBound& bound, std::size_t position)
@@ -581,6 +699,9 @@ ReadPattern::ReadPattern(std::string_view pattern)
 
 U64 ReadPattern::worstScan(U64 attempts, U64 length, U64 taken) const
 {
+    // Below this, the bound by the runs is not worth its making.
+    constexpr U64 FewSteps = 1024;
+
     if (!mIsWellFormed)
         return Unbounded;
     if (mItemCount == NotKept)
@@ -591,7 +712,43 @@ U64 ReadPattern::worstScan(U64 attempts, U64 length, U64 taken) const
         mPerAttempt = worst.perAttempt();
         mAttemptLength = length;
     }
-    return worstScanOf(attempts, taken, mPerAttempt, mBacktracks, mOneTry, mPerByte);
+    const U64 worst = worstScanOf(attempts, taken, mPerAttempt, mBacktracks, mOneTry, mPerByte);
+    if (worst <= FewSteps || !mBacktracks)
+        return worst;
+    // Repetitions that backtrack multiply the bound of the items' kinds by the length for each; where the item after
+    // each cannot take what it takes, as in `^(%a+)(%d+)%s+(%d+)`, the runs' bound adds them.
+    return std::min(worst, times(attempts, attemptOverAnyText(length)));
+}
+
+std::optional<U64> ReadPattern::anchoredAttemptSteps(std::string_view subject, std::size_t start) const
+{
+    // More than a fair anchored pattern reads, and few enough to measure at each call.
+    constexpr std::size_t FirstBytes = 64;
+    if (!mIsAnchored || !mIsWellFormed || start > subject.size())
+        return std::nullopt;
+    if (!mShape)
+        mShape = std::make_shared<const ScanShape>(mUnanchored);
+    const std::string_view rest = subject.substr(start);
+    const std::string_view first = rest.substr(0, FirstBytes);
+    const ScanBound bound(*mShape, first);
+    // Where the attempt reads no further than those bytes, it reads there what the whole text holds: an attempt whose
+    // items all stood within them took runs that end within them, each no longer than the longest there, and so
+    // stands no further on than the reach, nor reads further than where it stands and the run that it takes.
+    if ((first.size() < rest.size() && bound.reach() >= first.size()) || bound.ofOneAttempt() == Unbounded)
+        return std::nullopt;
+    return bound.ofOneAttempt();
+}
+
+U64 ReadPattern::attemptOverAnyText(U64 length) const
+{
+    const auto width = static_cast<std::size_t>(std::bit_width(length));
+    U64& kept = mAttemptOverAnyText[width];
+    if (kept == 0) {
+        const U64 longest = width >= 64 ? ~U64(0) : (U64(1) << width) - 1;
+        kept = std::max<U64>(
+            ScanBound(static_cast<std::size_t>(std::min<U64>(longest, SIZE_MAX)), mUnanchored).ofOneAttempt(), 1);
+    }
+    return kept;
 }
 
 U64 ReadPattern::worstFindSteps(std::size_t length, std::size_t init) const

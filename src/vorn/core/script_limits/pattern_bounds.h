@@ -6,7 +6,10 @@
 
 #include "vorn/core/base/types.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 namespace Vorn::PatternCost {
@@ -26,6 +29,8 @@ U64 textReplacementSteps(std::string_view pattern, std::string_view replacement)
 /// What weighing a search or a substitution needs of its pattern alone, read in one pass: how often the matcher may
 /// recurse for it, whether `find` looks for it as plain text, which of its captures are positions, and its items, of
 /// which its worst bounds are made for any text (see `worstFindSteps`).
+struct ScanShape;
+
 class ReadPattern
 {
 public:
@@ -35,6 +40,11 @@ public:
     /// The repetitions and captures, each of which the matcher recurses for, counting those that are written escaped.
     std::size_t getRecursions() const { return mRecursions; }
     bool searchesPlainly() const { return mSearchesPlainly; }
+    bool isAnchored() const { return mIsAnchored; }
+
+    /// A bound of the one attempt of an anchored search from `start`, from what the first bytes there hold, where the
+    /// attempt cannot read past them; else nothing. A fair anchored pattern reads a few bytes of a text however long.
+    std::optional<U64> anchoredAttemptSteps(std::string_view subject, std::size_t start) const;
 
     U64 worstFindSteps(std::size_t length, std::size_t init) const;
     U64 worstSubstituteSteps(std::size_t length, S64 maxReplacements, U64 stepsPerReplacement) const;
@@ -46,6 +56,10 @@ private:
     static constexpr std::size_t NotKept = ~std::size_t(0);
 
     U64 worstScan(U64 attempts, U64 length, U64 taken) const;
+    /// What one attempt may take over any text of `length` bytes by the runs that its repetitions may take
+    /// (`ScanBound`): worked out for the longest length of the same bit width and kept, since a loop over lines asks
+    /// for lengths alike, and the bound only grows with the length.
+    U64 attemptOverAnyText(U64 length) const;
     /// Adds the kept items, one at a time, to a sum of what they may take.
     template <typename Sum>
     void addKeptItemsTo(Sum& sum) const;
@@ -69,6 +83,10 @@ private:
     U64 mPerByte = 0;
     mutable U64 mAttemptLength = ~U64(0);
     mutable U64 mPerAttempt = 0;
+    /// By the bit width of the length; none is 0, which marks one not yet worked out.
+    mutable U64 mAttemptOverAnyText[65] = {};
+    /// What a bound from a text needs of the pattern alone, made the first time that one is asked for.
+    mutable std::shared_ptr<const ScanShape> mShape;
 };
 
 /// The read of a pattern, kept among the few read last. A call finds the read of its own pattern only: a read is
@@ -96,14 +114,35 @@ public:
     ScanBound() = default;
     /// `pattern` without its anchor.
     ScanBound(std::string_view subject, std::string_view pattern);
+    /// The same for every text of `length` bytes, whatever it holds: each run is taken as long as the whole text. So a
+    /// repetition whose next item cannot take what it takes still tries the rest of the pattern once at the end of its
+    /// run only, and an attempt of several such is bounded by the sum of the runs where the walk of the items' own
+    /// bounds (`worstFindSteps`) multiplies them.
+    ScanBound(std::size_t length, std::string_view pattern);
+    /// The same from the shape of a pattern read before, for one attempt: the starts that pass are not counted.
+    ScanBound(const ScanShape& shape, std::string_view subject);
 
     /// The most that `attempts` match attempts, each from a different start, may take together.
     U64 ofAttempts(U64 attempts) const;
     /// The same for a scan that stops at its first match, as a search and a step of an iteration do.
     U64 ofAttemptsToTheFirstMatch(U64 attempts) const;
 
+    /// The most that one attempt may take.
+    U64 ofOneAttempt() const { return mPerAttempt; }
+    /// The most matches that a substitution of `attempts` attempts may make: a match begins only where the pattern's
+    /// first item that must take a character takes the one at its start, if it opens with such an item.
+    U64 mostMatches(U64 attempts) const { return std::min({attempts, mPassingStarts, mMostMatches}); }
+    /// The most that the attempts of a substitution from `attempts` starts may take together, where one that matches
+    /// moves the next past its end.
+    U64 ofSubstitution(U64 attempts) const;
+    /// How far from its start an attempt may read, at most, or `None`.
+    U64 reach() const { return mReach; }
+
 private:
     static constexpr U64 None = ~U64(0);
+
+    void bound(std::string_view pattern, std::size_t length, const std::string_view* subject);
+    void evaluate(const ScanShape& shape, std::size_t length, const std::string_view* subject, bool countsStarts);
 
     U64 mPerAttempt = None;
     /// The most attempts that a scan which stops at its first match can make, for a pattern whose attempts fail only
@@ -113,6 +152,9 @@ private:
     /// text hold a character that it takes.
     U64 mPerFailingAttempt = None;
     U64 mPassingStarts = None;
+    /// The most matches that a substitution may make, where the shape of the pattern bounds them by the runs.
+    U64 mMostMatches = None;
+    U64 mReach = None;
 };
 
 /// Bounds of the same steps from what the text holds as well (see `ScanBound`), for one pass over the text: within a

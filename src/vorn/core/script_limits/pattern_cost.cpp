@@ -8,8 +8,10 @@ using namespace Detail;
 
 bool sparesTheWalk(U64 bound, U64 budget, TimeLeft& time)
 {
-    return bound <= budget &&
-           (bound <= LibraryPace::stepsWithoutTheClock() || !time.passesWithin(libraryTimeOf(bound)));
+    const auto spares = [&] {
+        return bound <= LibraryPace::stepsWithoutTheClock() || !time.passesWithin(libraryTimeOf(bound));
+    };
+    return bound <= budget && (spares() || (LibraryPace::measureAgainIfDue() && spares()));
 }
 
 namespace {
@@ -21,12 +23,19 @@ Verdict verdictOf(const Walk& walk)
 
 }  // namespace
 
-Verdict weighFind(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget, TimeLeft& time)
+Verdict weighFind(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget, TimeLeft& time,
+                  std::optional<U64> worst)
 {
-    if (sparesTheWalk(worstFindSteps(subject.size(), pattern, init), budget, time) ||
+    if (sparesTheWalk(worst ? *worst : worstFindSteps(subject.size(), pattern, init), budget, time) ||
         sparesTheWalk(textFindSteps(subject, pattern, init), budget, time))
         return Verdict::Fits;
     return verdictOf(walkFind(subject, pattern, init, budget, time.getDeadline()));
+}
+
+std::optional<U64> shortFindSteps(std::string_view subject, std::string_view pattern, std::size_t init, U64 most)
+{
+    const Walk walk = walkFind(subject, pattern, init, most);
+    return walk.canGoOn() ? std::optional(walk.getStepsTaken()) : std::nullopt;
 }
 
 Verdict weighSubstitution(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,

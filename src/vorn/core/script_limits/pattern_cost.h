@@ -54,8 +54,14 @@ enum class Verdict
     TooLong,
 };
 
-/// A call fits at once where its bound is within its budget and the time left, else as its walk finds.
-Verdict weighFind(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget, TimeLeft& time);
+/// A call fits at once where its bound is within its budget and the time left, else as its walk finds. `worst` is the
+/// bound of the pattern's items, where the caller has it.
+Verdict weighFind(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget, TimeLeft& time,
+                  std::optional<U64> worst = std::nullopt);
+
+/// The steps of a search that a walk of at most `most` steps ends, without a look at the clock: a search of one
+/// attempt is bounded by what the attempt reads, which a bound for any text cannot see.
+std::optional<U64> shortFindSteps(std::string_view subject, std::string_view pattern, std::size_t init, U64 most);
 /// `stepsPerReplacement` is what making each replacement costs beside its match.
 Verdict weighSubstitution(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
                           TimeLeft& time, U64 stepsPerReplacement = 0);

@@ -21,6 +21,8 @@ constexpr std::size_t PlaceCost = 16;
 constexpr std::size_t CostOfAPassedByte = 2;
 constexpr std::size_t CostInHandAtTheStart = 4096;
 
+std::size_t gWork = 0;
+
 enum class Place
 {
     Matches,
@@ -35,6 +37,7 @@ Place compareAt(const char* at, std::string_view needle, std::size_t& inHand)
     if (inHand < cost)
         return Place::TooDear;
     inHand -= cost;
+    gWork += cost;
     // Most places of a fair text fail within a word's bytes, which a call of the C library would take longer to start
     // on: a needle of a word or more is compared a word at a time first.
     std::size_t compared = 1;
@@ -67,6 +70,7 @@ std::size_t searchInBoundedTime(std::string_view text, std::string_view needle, 
         if (at != from)
             deadline.check();
         const std::size_t length = std::min(text.size() - at, stretch + needle.size() - 1);
+        gWork += length + needle.size();
         const void* found = memmem(text.data() + at, length, needle.data(), needle.size());
         if (found)
             return static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
@@ -77,6 +81,11 @@ std::size_t searchInBoundedTime(std::string_view text, std::string_view needle, 
 }
 
 }  // namespace
+
+std::size_t plainSearchWork()
+{
+    return gWork;
+}
 
 std::size_t findPlainText(std::string_view text, std::string_view needle, std::size_t from, const Deadline& deadline)
 {
@@ -95,7 +104,9 @@ std::size_t findPlainText(std::string_view text, std::string_view needle, std::s
             static_cast<const char*>(std::memchr(at, needle[0], static_cast<std::size_t>(lastPlace - at) + 1));
         if (!place)
             return std::string_view::npos;
-        inHand += CostOfAPassedByte * (static_cast<std::size_t>(place - at) + 1);
+        const auto passed = static_cast<std::size_t>(place - at) + 1;
+        inHand += CostOfAPassedByte * passed;
+        gWork += passed;
         const auto offset = static_cast<std::size_t>(place - text.data());
         switch (compareAt(place, needle, inHand)) {
         case Place::Matches:

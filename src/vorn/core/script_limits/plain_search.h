@@ -18,4 +18,9 @@ namespace Vorn {
 std::size_t findPlainText(std::string_view text, std::string_view needle, std::size_t from = 0,
                           const Deadline& deadline = {});
 
+/// The work of all the searches since the program started, in bytes: those that they passed over and compared
+/// themselves, and those that they gave the C library's search, which reads each a bounded number of times. A search's
+/// work grows with the lengths of its text and needle together.
+std::size_t plainSearchWork();
+
 }  // namespace Vorn

@@ -39,6 +39,26 @@ TEST(LibraryPaceTest, TheMeasureIsShortAndFindsTheLibrarysPace)
     EXPECT_LT(took, 20ms * BuildSlowness);
 }
 
+TEST(LibraryPaceTest, APaceMeasuredOnABusyMachineIsMeasuredAgainBeforeACallIsWalkedForIt)
+{
+    // A server started while its machine was busy measured its library at some 70 ns a step with the margin, and for
+    // its whole life walked every substitution whose bound did not fit the time left at that pace: twice the library's
+    // time. Here the measure found 2 us a step, long enough ago to be measured again.
+    const LibraryAtPace pace(2us);
+    LibraryPace::Detail::gIsMeasured = true;
+    LibraryPace::Detail::gMeasuredAt = Deadline::Clock::now() - LibraryPace::MeasureAgainAfter;
+    TimeLeft time(Deadline(Deadline::Clock::now() + 1s));
+
+    EXPECT_TRUE(PatternCost::sparesTheWalk(1'500'000, PatternCost::budgetFor(0), time));
+    EXPECT_LT(LibraryPace::stepTime(), 1us);
+    // And not again before its time, nor where the time was set rather than measured.
+    LibraryPace::Detail::gStepTime = 2us;
+    EXPECT_FALSE(LibraryPace::measureAgainIfDue());
+    LibraryPace::setStepTime(2us);
+    LibraryPace::Detail::gMeasuredAt = Deadline::Clock::now() - LibraryPace::MeasureAgainAfter;
+    EXPECT_FALSE(PatternCost::sparesTheWalk(1'500'000, PatternCost::budgetFor(0), time));
+}
+
 TEST(LibraryPaceTest, ABoundSparesTheWalkOnlyWhereTheLibraryAtItsPaceEndsInTime)
 {
     const struct

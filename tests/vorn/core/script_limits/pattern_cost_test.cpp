@@ -1,5 +1,7 @@
 #include "support/core/build_speed.h"
 #include "support/core/script_test.h"
+#include "vorn/core/script_limits/library_pace.h"
+#include "vorn/core/script_limits/library_work.h"
 #include "vorn/core/script_limits/lua_limits.h"
 #include "vorn/core/script_limits/pattern_cost.h"
 
@@ -194,6 +196,8 @@ TEST(PatternCostTest, NoWalkTakesMoreStepsThanTheBoundThatSparesIt)
     S32 walkedByWhatTheTextHolds = 0;
     S32 walkedToTheFirstMatch = 0;
     S32 walkedToAMatchAhead = 0;
+    S32 walkedOverAnyText = 0;
+    S32 walkedFromTheFirstBytes = 0;
     for (S32 round = 0; round < Rounds; ++round) {
         std::string subject = maker.subject();
         if (round % 3 == 1) {  // long runs of the same few letters
@@ -238,6 +242,20 @@ TEST(PatternCostTest, NoWalkTakesMoreStepsThanTheBoundThatSparesIt)
                                  iterationStep < scan.ofAttempts(subject.size() - std::min(start, subject.size()) + 1);
         expectWithin(PatternCost::textSubstituteSteps(subject, pattern, maxReplacements, stepsPerReplacement),
                      substitute, walkedByWhatTheTextHolds);
+        // Every run taken as long as the rest of the text: a bound for any text of that length.
+        const auto [unanchored, anchored] = PatternCost::Detail::anchorOf(pattern);
+        const U64 rest = subject.size() - std::min(start, subject.size());
+        const U64 oneAttempt = PatternCost::ScanBound(rest, unanchored).ofOneAttempt();
+        if (oneAttempt <= LongestWalk)
+            expectWithin(oneAttempt * (anchored ? 1 : rest + 1), find, walkedOverAnyText);
+        // The one attempt of the anchored pattern, bounded by the first bytes from its start.
+        const std::string anchoredPattern = "^" + std::string(unanchored);
+        const std::optional<U64> firstBytes =
+            PatternCost::ReadPattern(anchoredPattern).anchoredAttemptSteps(subject, start);
+        if (firstBytes)
+            expectWithin(
+                *firstBytes, [&](U64 budget) { return PatternCost::walkFind(subject, anchoredPattern, start, budget); },
+                subject.size() - start > 64 ? walkedFromTheFirstBytes : walkedOverAnyText);
         // A step tries no start past one ahead where the pattern matches.
         const PatternCost::Walk ahead =
             PatternCost::walkIterationStep(subject, pattern, start + round % 7, LongestWalk);
@@ -249,6 +267,8 @@ TEST(PatternCostTest, NoWalkTakesMoreStepsThanTheBoundThatSparesIt)
     EXPECT_GT(walkedOverLongTexts, Rounds / 2);  // patterns that cannot backtrack are bounded over long texts too
     EXPECT_GT(walkedToTheFirstMatch, Rounds / 20);
     EXPECT_GT(walkedToAMatchAhead, Rounds / 4);
+    EXPECT_GT(walkedOverAnyText, Rounds / 4);
+    EXPECT_GT(walkedFromTheFirstBytes, Rounds / 10);
 }
 
 TEST(PatternCostTest, ASearchUpToAGateIsBoundedByItsAttemptsToTheFirstMatchForEveryFormOfItsClasses)
@@ -437,10 +457,9 @@ TEST(PatternCostTest, PatternsThatBacktrackOverShortRunsOfALongTextAreBoundedWit
     EXPECT_LT(PatternCost::textFindSteps(table, "(.-)\n", table.size() / 2), 10'000U);
 }
 
-TEST(PatternCostTest, AnIterationOverALongFairTextIsWalkedAtFewStepsWithTheTimeOfACallInATick)
+/// A score table of 2,000 lines, some 84 KB, as a level generator writes it.
+std::string scoreTable()
 {
-    // A call in a server's tick has some 200 ms, less than the library's time for every start to the end of a score
-    // table of 84 KB at the pace that the bounds reckon with, while each step ends within a line.
     std::string table;
     for (S32 i = 1; i <= 2000; ++i) {
         char line[64];
@@ -448,6 +467,14 @@ TEST(PatternCostTest, AnIterationOverALongFairTextIsWalkedAtFewStepsWithTheTimeO
                       i * 7 % 1000, i / 3.0);
         table += line;
     }
+    return table;
+}
+
+TEST(PatternCostTest, AnIterationOverALongFairTextIsWalkedAtFewStepsWithTheTimeOfACallInATick)
+{
+    // A call in a server's tick has some 200 ms, less than the library's time for every start to the end of a score
+    // table of 84 KB at the pace that the bounds reckon with, while each step ends within a line.
+    const std::string table = scoreTable();
     for (const char* pattern : {"(%S+)%s+(%d+)%s+([%d%.]+)", "(%a+)(%d+)"}) {
         const U64 budget = PatternCost::budgetFor(table.size());
         PatternCost::IterationBound kept;
@@ -471,6 +498,30 @@ TEST(PatternCostTest, AnIterationOverALongFairTextIsWalkedAtFewStepsWithTheTimeO
         EXPECT_GE(steps, 2000) << pattern;
         EXPECT_LT(walked, 10) << pattern;
     }
+}
+
+TEST(PatternCostTest, AFairReplacementByAFunctionOverALongTextGoesToTheLibraryWithLittleTimeLeft)
+{
+    // A replacement by a function or a table costs as much as some thirty tries. Counted at every start of the score
+    // table, the bound of a fair substitution was past what may go without the clock, so a call with little time
+    // left, as a script near the end of its share has, walked it all and took twice the library's time, or was
+    // stopped. A match begins only where its first item takes the character.
+    const std::string table = scoreTable();
+    // At the least time of a step, as a machine measures the library whether or not it is busy now.
+    const std::chrono::nanoseconds pace = LibraryPace::stepTime();
+    LibraryPace::setStepTime(LibraryPace::LeastStepTime);
+    for (const char* pattern : {"%a+", "(%w+)", "Player(%d+)"}) {
+        const S64 replacements = static_cast<S64>(table.size()) + 1;
+        const U64 bound =
+            PatternCost::textSubstituteSteps(table, pattern, replacements, PatternCost::CalledReplacementSteps);
+        EXPECT_LE(bound, LibraryPace::stepsWithoutTheClock()) << pattern;
+        TimeLeft time(Deadline(LuaLimits::Clock::now() + 5ms));
+        EXPECT_EQ(PatternCost::weighSubstitution(table, pattern, replacements, PatternCost::budgetFor(table.size()),
+                                                 time, PatternCost::CalledReplacementSteps),
+                  PatternCost::Verdict::Fits)
+            << pattern;
+    }
+    LibraryPace::setStepTime(pace);
 }
 
 TEST(PatternCostTest, AReplacementCountsTheCapturesThatItNames)
@@ -661,25 +712,18 @@ TEST_F(PatternCallTest, ReplacementsThatUnpackLongRangesEndAtTheDeadline)
 
 TEST_F(PatternCallTest, ShortIterationsTakeTheLibrarysTime)
 {
-    // Iterations over the words of a line, the game's and the library's taken in turn, so that a busy machine slows
-    // both alike: each step weighed on its way cost the iterations some 1.7 times the library's time.
-    if (ChecksAddresses)
-        GTEST_SKIP() << "the game's code checks addresses, and the library's does not";
-    const std::string work = "local line = string.format('%-16s %5d %6.2f %s', 'Player1234', 638, 411.33, "
-                             "'12:34:56') local n = 0 "
-                             "for i = 1, 20000 do for w in line:gmatch('%S+') do n = n + #w end end return n";
-    PlainLibraries library;
-    std::vector<double> ratios;
-    for (S32 round = 0; round < 7; ++round) {
-        const auto start = LuaLimits::Clock::now();
-        EXPECT_EQ(run(work), "540000");
-        const auto between = LuaLimits::Clock::now();
-        library.run(work);
-        const auto end = LuaLimits::Clock::now();
-        ratios.push_back(std::chrono::duration<double>(between - start) / (end - between));
-    }
-    std::ranges::nth_element(ratios, ratios.begin() + 3);
-    EXPECT_LT(ratios[3], 1.35);
+    // Iterations over the words of short lines, as a robot parses chat: each step weighed on its way cost them some 1.7
+    // times the library's time, where an iteration whose steps are bounded together by a few is weighed once and goes
+    // to the library's own iterator. What is counted is the weighings, which no busy machine changes; the time itself
+    // is the benchmark's (`textWorkInAServersScript`, `weighedBesideTheLibrary`).
+    const std::string work = "local lines = {} for i = 1, 100 do lines[i] = string.format('%-16s %5d %6.2f %s', "
+                             "'Player' .. i, i * 7 % 1000, i / 3, '12:34:56') end local n = 0 "
+                             "for i = 1, 2000 do for w in lines[i % 100 + 1]:gmatch('%S+') do n = n + #w end end "
+                             "return n";
+    const U64 before = LibraryWork::weighings();
+    EXPECT_EQ(run(work), PlainLibraries().run(work));
+    // One for each iteration, none for its five steps.
+    EXPECT_LE(LibraryWork::weighings() - before, 2000U);
 }
 
 TEST_F(PatternCallTest, FairWorkOnLongTextsGivesTheLibrarysResults)

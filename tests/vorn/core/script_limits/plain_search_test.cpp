@@ -137,23 +137,34 @@ TEST_F(PlainFindTest, APlainFindGivesWhatTheLibraryGives)
 TEST_F(PlainFindTest, APlainFindTakesTimeThatGrowsWithTheTextsAndNotWithTheirProduct)
 {
     // A needle of 256 KB of a's and a b, in texts that hold it only at their end or not at all: compared at every
-    // place, each search takes seconds.
-    // The tests themselves are built without optimisation, but the game's code only where it checks addresses.
+    // place, each search takes seconds, and its work is the product of the lengths. The search's own count of its work
+    // holds the bound whatever else the machine runs; the time limit, which a machine taken twice over leaves the
+    // search well within, stops the library's search long before its end.
     const S32 slowness = ChecksAddresses ? 5 : 1;
-    limits().setTimeLimit(50ms * slowness);
+    limits().setTimeLimit(1s * slowness);
     run("m = 2^18 needle = ('a'):rep(m) .. 'b' without = ('a'):rep(2 * m) with = without .. needle "
         "broken = (('a'):rep(m - 1) .. 'b'):rep(2)");
-    for (const auto& [code, expected] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"return string.find(without, needle, 1, true)", "nil"},
-             {"return string.find(with, needle)", "524289 786433"},
-             {"return broken:find(needle:sub(1, -2), 1, true)", "nil"},
-             {"return (broken .. needle):find(needle, -2 * m - 1)", "524289 786433"},
-             // A short needle that holds its first byte nearly everywhere, in 4 MB
-             {"return string.find(('a'):rep(2^22), ('a'):rep(3000) .. 'b', 1, true)", "nil"},
-         }) {
-        const auto start = LuaLimits::Clock::now();
-        EXPECT_EQ(run(code), expected) << code;
-        EXPECT_LT(LuaLimits::Clock::now() - start, 300ms * slowness) << code;
+    constexpr std::size_t M = std::size_t{1} << 18;
+    constexpr std::size_t Text4M = std::size_t{1} << 22;
+    const struct
+    {
+        const char* code;
+        const char* expected;
+        std::size_t lengths;  // of the text searched and the needle together
+    } cases[] = {
+        {"return string.find(without, needle, 1, true)", "nil", 3 * M + 1},
+        {"return string.find(with, needle)", "524289 786433", 4 * M + 2},
+        {"return broken:find(needle:sub(1, -2), 1, true)", "nil", 3 * M},
+        {"return (broken .. needle):find(needle, -2 * m - 1)", "524289 786433", 4 * M + 2},
+        // A short needle that holds its first byte nearly everywhere, in 4 MB
+        {"return string.find(('a'):rep(2^22), ('a'):rep(3000) .. 'b', 1, true)", "nil", Text4M + 3001},
+    };
+    for (const auto& test : cases) {
+        const std::size_t before = plainSearchWork();
+        EXPECT_EQ(run(test.code), test.expected) << test.code;
+        const std::size_t work = plainSearchWork() - before;
+        EXPECT_GT(work, 0U) << test.code;
+        EXPECT_LT(work, 4 * test.lengths) << test.code;
     }
 }
 

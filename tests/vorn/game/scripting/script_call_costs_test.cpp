@@ -3,6 +3,7 @@
 
 #include "support/core/build_speed.h"
 #include "support/game/scripted_game_test.h"
+#include "support/game/tick_timing.h"
 #include "vorn/core/lua/lua_script_runner.h"
 #include "vorn/core/script_limits/lua_limits.h"
 
@@ -136,7 +137,9 @@ TEST_F(ScriptCallCostsTest, EachFunctionAtItsWorstEndsWithinTheLimitOfACall)
     EXPECT_EQ(run(generator, Inputs), "");
 
     constexpr auto Limit = 300ms;
-    // The clock is read between instructions, and a build that checks addresses takes longer over each.
+    // The clock is read between instructions, and a build that checks addresses takes longer over each. What a call
+    // costs is the processor time of its thread, which other work on the machine does not lengthen as it lengthens the
+    // call's time on the clock.
     constexpr auto Margin = BuildSlowness > 1 ? 600ms : 200ms;
     limits().setTimeLimit(Limit);
     // What is tested is each call alone; the many worst calls in a row would take the script past its share.
@@ -150,9 +153,9 @@ TEST_F(ScriptCallCostsTest, EachFunctionAtItsWorstEndsWithinTheLimitOfACall)
             from = end + 2;
             const std::string code = "local ok, message = pcall(function() " + call +
                                      " end) if not ok then print('failed: ' .. message:sub(1, 200)) end";
-            const auto start = LuaLimits::Clock::now();
+            const F64 start = threadSeconds();
             const std::string outcome = run(generator, code);
-            const auto elapsed = LuaLimits::Clock::now() - start;
+            const auto elapsed = std::chrono::duration<F64>(threadSeconds() - start);
             EXPECT_LT(elapsed, Limit + Margin)
                 << call << " took " << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms";
             // What may fail does so with an error that the script can catch, or is stopped for its time.
