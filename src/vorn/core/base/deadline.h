@@ -1,7 +1,10 @@
 #pragma once
 
 // The time by which a piece of long work must be done. A script's call into the game passes one on, so that the
-// script's time limit also covers the game's own loops, where the interpreter cannot look at the clock.
+// script's time limit also covers the game's own loops, where the interpreter cannot look at the clock. It passes by
+// the scripts' clock, which counts none of what other processes took from a call.
+
+#include "vorn/core/base/script_clock.h"
 
 #include <chrono>
 #include <optional>
@@ -22,18 +25,18 @@ public:
     Deadline() = default;
     explicit Deadline(Clock::time_point at) : mAt(at) {}
 
-    bool hasPassed() const { return mAt != Clock::time_point::max() && Clock::now() > mAt; }
+    bool hasPassed() const { return mAt != Clock::time_point::max() && ScriptClock::now() > mAt; }
 
     /// Whether work begun now that takes `duration` would end past the deadline.
     bool passesWithin(Clock::duration duration) const
     {
-        return mAt != Clock::time_point::max() && duration > mAt - Clock::now();
+        return mAt != Clock::time_point::max() && duration > mAt - ScriptClock::now();
     }
 
     /// The time left before it passes, negative once it has; the longest duration for one that never passes.
     Clock::duration left() const
     {
-        return mAt == Clock::time_point::max() ? Clock::duration::max() : mAt - Clock::now();
+        return mAt == Clock::time_point::max() ? Clock::duration::max() : mAt - ScriptClock::now();
     }
 
     /// Throws `DeadlinePassed` once the deadline has passed. Cheap enough for each step of a long loop.

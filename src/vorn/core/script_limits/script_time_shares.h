@@ -38,6 +38,8 @@
 // the level, their calls are cut to a slice once the tick's allowance is taken, as in a tick, so that the generators
 // keep nearly all of the limit; while they build it, a call runs on until the load's limit is taken.
 
+#include "vorn/core/base/script_clock.h"
+
 #include <chrono>
 #include <string>
 #include <unordered_map>
@@ -116,6 +118,7 @@ public:
         Excess end();
 
     private:
+        const ScriptClock::Call mClockCall;
         ScriptTimeShares& mShares;
         Script mScript;
         bool mIsEnded = false;
@@ -207,7 +210,7 @@ public:
     Clock::duration getLoadLimit() const { return mLoadLimit; }
     /// For tests, a clock that they move; null for the steady one.
     void setClock(Clock::time_point (*now)()) { mClock = now; }
-    Clock::time_point now() const { return mClock ? mClock() : Clock::now(); }
+    Clock::time_point now() const { return mClock ? mClock() : ScriptClock::now(); }
 
     Lately getLately(Script script, Clock::time_point now) const;
     /// The script of the innermost call that is running; null for none, or for a call timed for no script.
