@@ -19,24 +19,24 @@ struct DeadlinePassed
 class Deadline
 {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = ScriptClock;
 
     /// One that never passes.
     Deadline() = default;
     explicit Deadline(Clock::time_point at) : mAt(at) {}
 
-    bool hasPassed() const { return mAt != Clock::time_point::max() && ScriptClock::now() > mAt; }
+    bool hasPassed() const { return mAt != Clock::time_point::max() && Clock::now() > mAt; }
 
     /// Whether work begun now that takes `duration` would end past the deadline.
     bool passesWithin(Clock::duration duration) const
     {
-        return mAt != Clock::time_point::max() && duration > mAt - ScriptClock::now();
+        return mAt != Clock::time_point::max() && duration > mAt - Clock::now();
     }
 
     /// The time left before it passes, negative once it has; the longest duration for one that never passes.
     Clock::duration left() const
     {
-        return mAt == Clock::time_point::max() ? Clock::duration::max() : mAt - ScriptClock::now();
+        return mAt == Clock::time_point::max() ? Clock::duration::max() : mAt - Clock::now();
     }
 
     /// Throws `DeadlinePassed` once the deadline has passed. Cheap enough for each step of a long loop.

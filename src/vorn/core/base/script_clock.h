@@ -23,7 +23,11 @@ class ScriptClock
 {
 public:
     using duration = std::chrono::steady_clock::duration;
+    using rep = duration::rep;
+    using period = duration::period;
+    /// The steady clock's, so that a time of either is of one type; but only times of this clock compare with its own.
     using time_point = std::chrono::steady_clock::time_point;
+    static constexpr bool is_steady = true;
 
     /// How long a reading of the thread's processor time serves: for a call that begins within it, and for the charge
     /// of a call that runs on. A call is charged at most this much of what others took from it, and a second of calls

@@ -99,7 +99,7 @@ LuaLimits::Call::Call(lua_State* L) : mLimits(of(L)), mState(L), mRunning(L)
         return;
 
     if (mLimits->mCallDepth++ == 0) {
-        mLimits->mCallStart = ScriptClock::now();
+        mLimits->mCallStart = Clock::now();
         mLimits->mGamesAtCallStart = mLimits->mLedger->getUsed(ScriptBudget::HostAccount);
     }
     mRefusalsAtStart = mLimits->mRefusalCount;

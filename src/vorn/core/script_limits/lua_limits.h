@@ -35,7 +35,7 @@ class ScriptTimeShares;
 class LuaLimits
 {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = ScriptClock;
 
     /// The longest that one call from the game may run. The shipped scripts need a few milliseconds at most.
     static constexpr std::chrono::milliseconds DefaultTimeLimit{2000};

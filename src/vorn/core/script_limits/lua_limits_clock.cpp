@@ -209,7 +209,7 @@ void LuaLimits::checkTime(lua_State* L, lua_Debug*)
     // script is being stopped, only the shipped error handler still runs, and it must finish its report. The clock is
     // read once for both limits.
     if (!ScriptStop::isStopping()) {
-        const Clock::time_point now = ScriptClock::now();
+        const Clock::time_point now = Clock::now();
         LibraryWork::lookedAtTheClock();
         if (limits->mCallDepth > 0 && now > limits->mCallStart + limits->mTimeLimit)
             stopForTime(L);
@@ -242,7 +242,7 @@ std::string LuaLimits::timeErrorText(lua_State* L)
 {
     // A call stopped before its own limit was stopped for its script's share, or for its slice of the tick.
     const LuaLimits* limits = of(L);
-    const Clock::time_point now = ScriptClock::now();
+    const Clock::time_point now = Clock::now();
     const bool isWithinLimit = limits && limits->mCallDepth > 0 && now <= limits->mCallStart + limits->mTimeLimit;
     const bool isPastShare = limits && limits->mTimeShares && limits->mTimeShares->hasOverrun(now);
     return describeRunningLine(L) + (isWithinLimit && isPastShare ? ScriptTimeShares::OverrunText : TimeErrorText);

@@ -52,7 +52,7 @@ class LuaScriptRunner;
 class ScriptTimeShares
 {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = ScriptClock;
     using Script = const LuaScriptRunner*;
 
     /// The part of the server's time that each script may take: 3.3 ms of each 33 ms tick, on average.
@@ -210,7 +210,7 @@ public:
     Clock::duration getLoadLimit() const { return mLoadLimit; }
     /// For tests, a clock that they move; null for the steady one.
     void setClock(Clock::time_point (*now)()) { mClock = now; }
-    Clock::time_point now() const { return mClock ? mClock() : ScriptClock::now(); }
+    Clock::time_point now() const { return mClock ? mClock() : Clock::now(); }
 
     Lately getLately(Script script, Clock::time_point now) const;
     /// The script of the innermost call that is running; null for none, or for a call timed for no script.
