@@ -543,31 +543,35 @@ TEST_F(ScriptLimitsTest, PlayersWhoAskForALevelInEveryStepHoldTheServerInLoadsFo
 {
     // A level whose generator takes 600 ms, which a player asks to restart in every step: the game plays between two
     // of its loads for as long as one took, and a request that waited still comes.
-    folder().write("levels/slow.levelgen", std::string(Busy) + "function main() busy(600) end");
+    folder().write("levels/slow.levelgen", std::string(Busy) + "function main() busy(600) logprint('LOADED') end");
     hostLevels({"GameType 10 8\nLevelName Slow\nScript slow.levelgen\nTeam Blue 0 0 1\nSpawn 0 0 0\n"});
     HeadlessClient& ann = join("Ann");
     play(200);
+    const auto loadsSoFar = [&] {
+        const std::string text = log().text();
+        S32 count = 0;
+        for (std::size_t at = text.find("LOADED"); at != std::string::npos; at = text.find("LOADED", at + 1))
+            ++count;
+        return count;
+    };
 
     // How long a load holds the server, in real time, is the host's doing; what the game keeps to is the time it plays
     // between two of them, measured by the same clock. So the stretch lasts for so many loads, however long they take.
     using Clock = std::chrono::steady_clock;
     constexpr Clock::duration LongestStretch = 60s;
     // The steps that held a load, the time that they took, and the time of all, in real time, until the stretch has
-    // seen so many loads, and for as long again as the last took, or until it has run for the longest stretch.
+    // seen so many loads, or has run for the longest stretch.
     const auto stepsOfLoads = [&](S32 loadCount, bool askInEveryStep) {
         std::tuple<S32, Clock::duration, Clock::duration> loads{};
         const Clock::time_point start = Clock::now();
-        Clock::time_point endsAt = start + LongestStretch;
-        while (Clock::now() < endsAt) {
+        while (Clock::now() - start < LongestStretch && std::get<0>(loads) < loadCount) {
             if (askInEveryStep)
                 ann.getConnectionToServer()->c2sRequestLevelChange(REPLAY_LEVEL, false);
+            const S32 loadsBefore = loadsSoFar();
             const Clock::time_point stepStart = Clock::now();
             tick();
-            if (const Clock::duration took = Clock::now() - stepStart; took > 300ms) {
+            if (const Clock::duration took = Clock::now() - stepStart; loadsSoFar() > loadsBefore)
                 loads = {std::get<0>(loads) + 1, std::get<1>(loads) + took, {}};
-                if (std::get<0>(loads) == loadCount)
-                    endsAt = std::min(endsAt, Clock::now() + took);
-            }
             // At a server's pace, which a request in every step would otherwise outrun.
             std::this_thread::sleep_for(std::chrono::milliseconds(TickMs));
         }
@@ -577,12 +581,13 @@ TEST_F(ScriptLimitsTest, PlayersWhoAskForALevelInEveryStepHoldTheServerInLoadsFo
 
     const auto [count, inLoads, all] = stepsOfLoads(3, true);
     EXPECT_EQ(count, 3);
-    // Half of the time: each load is followed by as long again, the last one too. Loads that came back to back would
-    // hold it for three quarters.
-    EXPECT_LT(inLoads, all / 2 + inLoads / (4 * count))
+    // Half of the time, with the wait that follows the last load, which the stretch ends before: each load is followed
+    // by as long again. Loads that came back to back would hold it for all of it.
+    EXPECT_LT(inLoads, (all + inLoads / count) / 2 + inLoads / (8 * count))
         << count << " loads held the server for " << std::chrono::duration<double, std::milli>(inLoads).count()
         << " ms of " << std::chrono::duration<double, std::milli>(all).count();
 
+    // The stretch ended with the load, so the request waits; one of the same player's takes its place.
     ann.getConnectionToServer()->c2sRequestLevelChange(REPLAY_LEVEL, false);
     EXPECT_EQ(std::get<0>(stepsOfLoads(1, false)), 1) << "the request that waited came";
     EXPECT_TRUE(ann.wasTold("Ann restarted the current level.")) << ann.transcript();
