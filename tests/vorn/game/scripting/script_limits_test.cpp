@@ -13,6 +13,7 @@
 #include "vorn/game/items/test_item.h"
 #include "vorn/game/scripting/level_generator.h"
 
+#include <lua.hpp>
 #include <malloc.h>
 
 #include <algorithm>
@@ -48,7 +49,28 @@ S32 waitOffTheCore(lua_State* L)
     return 0;
 }
 
-const LuaStaticLibrary testFunctions("OffCore", {{"wait", waitOffTheCore, {{LuaArgType::INT}}}});
+/// Gives the scripts that start while it lives a global `waitOffTheCore`; none of the game's, and so kept from the
+/// others.
+class OffTheCore
+{
+public:
+    OffTheCore() { set(waitOffTheCore); }
+    ~OffTheCore() { set(nullptr); }
+
+    OffTheCore(const OffTheCore&) = delete;
+    OffTheCore& operator=(const OffTheCore&) = delete;
+
+private:
+    static void set(lua_CFunction function)
+    {
+        lua_State* L = LuaScriptRunner::getL();
+        if (function)
+            lua_pushcfunction(L, function);
+        else
+            lua_pushnil(L);
+        lua_setglobal(L, "waitOffTheCore");
+    }
+};
 
 /// What the program's heap holds now.
 std::size_t heapInUse()
@@ -203,9 +225,10 @@ TEST_F(ScriptLimitsTest, AScriptIsChargedNoneOfTheTimeThatOtherProcessesTakeFrom
 {
     // What would stop it, were it its own: in every tick more than its share, and a main longer than one call.
     host();
+    const OffTheCore offTheCore;
     LuaScriptRunner::getTimeShares().setAllowance(400ms);
-    const Robot& waiting = addRobot("function onTick() OffCore.wait(40) end");
-    const LuaLevelGenerator& generator = addGenerator("function main() OffCore.wait(2500) logprint('BUILT') end");
+    const Robot& waiting = addRobot("function onTick() waitOffTheCore(40) end");
+    const LuaLevelGenerator& generator = addGenerator("function main() waitOffTheCore(2500) logprint('BUILT') end");
 
     play(1000);
     EXPECT_FALSE(log().contains("was stopped")) << log().text();
