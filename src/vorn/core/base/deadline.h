@@ -1,7 +1,10 @@
 #pragma once
 
 // The time by which a piece of long work must be done. A script's call into the game passes one on, so that the
-// script's time limit also covers the game's own loops, where the interpreter cannot look at the clock.
+// script's time limit also covers the game's own loops, where the interpreter cannot look at the clock. It passes by
+// the scripts' clock, which counts none of what other processes took from a call.
+
+#include "vorn/core/base/script_clock.h"
 
 #include <chrono>
 #include <optional>
@@ -16,7 +19,7 @@ struct DeadlinePassed
 class Deadline
 {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = ScriptClock;
 
     /// One that never passes.
     Deadline() = default;

@@ -5,6 +5,7 @@
 #include "vorn/core/lua/lua_script_runner.h"
 
 #include "qor/base/log.h"
+#include "vorn/core/base/script_clock.h"
 #include "vorn/core/lua/lua_exception.h"
 #include "vorn/core/lua/lua_host.h"
 #include "vorn/core/lua/lua_name.h"
@@ -178,7 +179,9 @@ void LuaScriptRunner::tickTimer(U32 elapsedMs)
 
     // Each call takes one due event at least, and those that fail too, so the count bounds the calls.
     const auto dueCount = static_cast<S64>(callTimer(TickMethod).value_or(0));
-    const Deadline tickEnd(LuaLimits::Clock::now() + getLimits().getTimeLimit());
+    // The events of a tick together have the limit of one call, counted as a call's time is, between their calls too.
+    const ScriptClock::Call clockCall;
+    const Deadline tickEnd(ScriptClock::now() + getLimits().getTimeLimit());
     const ScriptTimeShares& shares = getTimeShares();
     for (S64 i = 0; i < dueCount && gTimer.wake <= gTimer.now && !tickEnd.hasPassed() && !shares.isTickSpent(); ++i)
         if (const std::optional<F64> wake = runNextScriptsTimerEvents())

@@ -4,12 +4,15 @@
 // without end must not stall the server or exhaust its memory. Either ends the script with an ordinary error.
 //
 // The limits belong to one interpreter: its allocator tags every block with the account of the script that allocated
-// it, and charges it there (`ScriptBudget` says what each script may hold), and a count hook looks at the clock. The
-// clock starts when the game calls into the scripts while no call is running; what that call causes (a script calls
-// the game, which calls a script) shares its time. Between calls the game's own allocations are never refused, since
-// they run outside any protected call.
+// it, and charges it there (`ScriptBudget` says what each script may hold), and a count hook looks at the scripts'
+// clock
+// (`ScriptClock`), which counts none of what other processes took from a call. The clock starts when the game calls
+// into the scripts while no call is running; what that call causes (a script calls the game, which calls a script)
+// shares its time. Between calls the game's own allocations are never refused, since they run outside any protected
+// call.
 
 #include "vorn/core/base/deadline.h"
+#include "vorn/core/base/script_clock.h"
 #include "vorn/core/base/types.h"
 #include "vorn/core/script_limits/script_budget.h"
 
@@ -32,7 +35,7 @@ class ScriptTimeShares;
 class LuaLimits
 {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = ScriptClock;
 
     /// The longest that one call from the game may run. The shipped scripts need a few milliseconds at most.
     static constexpr std::chrono::milliseconds DefaultTimeLimit{2000};
@@ -143,6 +146,7 @@ public:
         bool wasMemoryRefused() const;
 
     private:
+        const ScriptClock::Call mClockCall;
         LuaLimits* mLimits;
         lua_State* mState;
         U32 mRefusalsAtStart = 0;

@@ -38,6 +38,8 @@
 // the level, their calls are cut to a slice once the tick's allowance is taken, as in a tick, so that the generators
 // keep nearly all of the limit; while they build it, a call runs on until the load's limit is taken.
 
+#include "vorn/core/base/script_clock.h"
+
 #include <chrono>
 #include <string>
 #include <unordered_map>
@@ -50,7 +52,7 @@ class LuaScriptRunner;
 class ScriptTimeShares
 {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = ScriptClock;
     using Script = const LuaScriptRunner*;
 
     /// The part of the server's time that each script may take: 3.3 ms of each 33 ms tick, on average.
@@ -116,6 +118,7 @@ public:
         Excess end();
 
     private:
+        const ScriptClock::Call mClockCall;
         ScriptTimeShares& mShares;
         Script mScript;
         bool mIsEnded = false;

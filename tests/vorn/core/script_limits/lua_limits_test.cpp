@@ -1,5 +1,6 @@
 #include "support/core/build_speed.h"
 #include "support/core/script_test.h"
+#include "support/core/thread_time.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/script_limits/lua_limits.h"
 
@@ -8,6 +9,7 @@
 #include <bit>
 #include <chrono>
 #include <string>
+#include <thread>
 
 namespace Vorn::Test {
 namespace {
@@ -30,6 +32,13 @@ S32 spendTheTime(lua_State* L)
     return 0;
 }
 
+/// Leaves the core for that many milliseconds, as when the host gives it to other processes for so long.
+S32 waitOffTheCore(lua_State* L)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(LuaBase::getInt(L, 1)));
+    return 0;
+}
+
 /// How many instructions the running thread's count hook lets run between two looks at the clock.
 S32 instructionsPerCheck(lua_State* L)
 {
@@ -38,6 +47,7 @@ S32 instructionsPerCheck(lua_State* L)
 
 const LuaStaticLibrary testFunctions("Limits", {{"runNested", runNested, {{LuaArgType::STR}}},
                                                 {"spendTheTime", spendTheTime, {{LuaArgType::ANY}}},
+                                                {"waitOffTheCore", waitOffTheCore, {{LuaArgType::INT}}},
                                                 {"instructionsPerCheck", instructionsPerCheck, {{LuaArgType::ANY}}}});
 
 class LuaLimitsTest : public ScriptTest
@@ -45,12 +55,12 @@ class LuaLimitsTest : public ScriptTest
 protected:
     LuaLimits& limits() { return LuaScriptRunner::getLimits(); }
 
-    /// Runs the code and says how long it took.
+    /// Runs the code and says how long it took of the thread's processor time, as the limits count it.
     std::chrono::milliseconds timeRun(const std::string& code, std::string& outcome)
     {
-        const auto start = LuaLimits::Clock::now();
+        const auto start = threadTime();
         outcome = run(code);
-        return std::chrono::duration_cast<std::chrono::milliseconds>(LuaLimits::Clock::now() - start);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(threadTime() - start);
     }
 };
 
@@ -106,6 +116,18 @@ TEST_F(LuaLimitsTest, EachCallFromTheGameHasATimeOfItsOwn)
     // Together the calls run far longer than the limit.
     for (S32 i = 0; i < 6; ++i)
         EXPECT_EQ(run("local start = os.clock() while os.clock() - start < 0.05 do end return 'done'"), "done");
+}
+
+TEST_F(LuaLimitsTest, TheTimeThatOtherProcessesTakeFromACallIsNotItsOwn)
+{
+    limits().setTimeLimit(100ms);
+    // Three times the limit off the core, in one wait and in many, and a little work: all is done.
+    EXPECT_EQ(run("Limits.waitOffTheCore(300) return 'done'"), "done");
+    EXPECT_EQ(run("for i = 1, 30 do Limits.waitOffTheCore(10) for j = 1, 1000 do end end return 'done'"), "done");
+    // Whereas a call that runs on is stopped, whatever it waited before, and a game's loop stops at the deadline.
+    EXPECT_TRUE(run("Limits.waitOffTheCore(300) while true do end").ends_with("Script ran too long and was stopped"));
+    EXPECT_TRUE(run("Limits.waitOffTheCore(300) Limits.spendTheTime() string.rep('x', 2)")
+                    .ends_with("Script ran too long and was stopped"));
 }
 
 TEST_F(LuaLimitsTest, ANestedScriptSpendsTheTimeOfTheCallThatCausedIt)

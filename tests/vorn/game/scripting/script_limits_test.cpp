@@ -3,6 +3,7 @@
 
 #include "support/core/build_speed.h"
 #include "support/core/script_test.h"
+#include "support/core/thread_time.h"
 #include "support/game/scripted_game_test.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_proxy.h"
@@ -12,6 +13,7 @@
 #include "vorn/game/items/test_item.h"
 #include "vorn/game/scripting/level_generator.h"
 
+#include <lua.hpp>
 #include <malloc.h>
 
 #include <algorithm>
@@ -39,6 +41,36 @@ const std::string RobotDropper = std::string(FinalizerSkipper) + R"(
 /// Spends time, as a script that works hard does. The machine's time is the test's to set.
 constexpr const char* Busy =
     "function busy(ms) local start = os.clock() while os.clock() - start < ms / 1000 do end end ";
+
+/// Leaves the core for that many milliseconds, as a script does on a host that gives it to other processes meanwhile.
+S32 waitOffTheCore(lua_State* L)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(LuaBase::getInt(L, 1)));
+    return 0;
+}
+
+/// Gives the scripts that start while it lives a global `waitOffTheCore`; none of the game's, and so kept from the
+/// others.
+class OffTheCore
+{
+public:
+    OffTheCore() { set(waitOffTheCore); }
+    ~OffTheCore() { set(nullptr); }
+
+    OffTheCore(const OffTheCore&) = delete;
+    OffTheCore& operator=(const OffTheCore&) = delete;
+
+private:
+    static void set(lua_CFunction function)
+    {
+        lua_State* L = LuaScriptRunner::getL();
+        if (function)
+            lua_pushcfunction(L, function);
+        else
+            lua_pushnil(L);
+        lua_setglobal(L, "waitOffTheCore");
+    }
+};
 
 /// What the program's heap holds now.
 std::size_t heapInUse()
@@ -81,7 +113,7 @@ protected:
     /// Runs a loop of the robot's that compares the texts `a` and `b`, which `texts` makes, some thirty times between
     /// two of its jumps, until it is stopped; says how long it ran. The count of instructions to the hook's next look
     /// starts afresh with the call, its worst case.
-    std::chrono::steady_clock::duration compareUntilStopped(Robot& reader, const std::string& texts)
+    std::chrono::nanoseconds compareUntilStopped(Robot& reader, const std::string& texts)
     {
         constexpr S32 CountThatNoPaceHas = 1000;
         std::string compare = texts + " while true do";
@@ -90,22 +122,22 @@ protected:
         compare += " end";
         lua_State* L = LuaScriptRunner::getL();
         lua_sethook(L, lua_gethook(L), lua_gethookmask(L), CountThatNoPaceHas);
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = threadTime();
         const std::string outcome = run(reader, compare);
-        const auto elapsed = std::chrono::steady_clock::now() - start;
+        const auto elapsed = threadTime() - start;
         EXPECT_TRUE(outcome.find("Script ran too long and was stopped") != std::string::npos) << outcome;
         return elapsed;
     }
 
     /// Plays the game for so long, with someone to keep it going, and returns the longest that one tick took.
-    std::chrono::steady_clock::duration playForLongestTick(U32 ms)
+    std::chrono::nanoseconds playForLongestTick(U32 ms)
     {
-        std::chrono::steady_clock::duration longest{};
+        std::chrono::nanoseconds longest{};
         for (U32 elapsed = 0; elapsed < ms; elapsed += TickMs) {
             server().unsuspendGame();
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = threadTime();
             tick();
-            longest = std::max(longest, std::chrono::steady_clock::now() - start);
+            longest = std::max(longest, threadTime() - start);
         }
         return longest;
     }
@@ -143,9 +175,9 @@ TEST_F(ScriptLimitsTest, AGeneratorWhoseRobotsRunOutOfItsTimeIsStoppedToo)
     LuaLevelGenerator& generator = addGenerator();
     folder().write("robots/busy.bot", "function main() for i = 1, 1000000 do end end");
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = threadTime();
     const std::string errors = run(generator, "while true do qb:addItem(Robot.new(point.new(0, 0), 1, 'busy')) end");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << robots().getBotCount() << " robots";
+    EXPECT_LT(threadTime() - start, 1s) << robots().getBotCount() << " robots";
     EXPECT_NE(errors.find("Script ran too long and was stopped"), std::string::npos) << errors.substr(0, 1000);
 }
 
@@ -187,6 +219,23 @@ TEST_F(ScriptLimitsTest, AScriptThatKeepsTakingMoreThanItsShareOfTheServersTimeI
         EXPECT_EQ(generator.isStopped(), !row.isRobotStopped) << row.robot << row.generator;
         EXPECT_GT(gameType().getElapsedGameTime(), 2900);
     }
+}
+
+TEST_F(ScriptLimitsTest, AScriptIsChargedNoneOfTheTimeThatOtherProcessesTakeFromIt)
+{
+    // What would stop it, were it its own: in every tick more than its share, and a main longer than one call.
+    host();
+    const OffTheCore offTheCore;
+    LuaScriptRunner::getTimeShares().setAllowance(400ms);
+    const Robot& waiting = addRobot("function onTick() waitOffTheCore(40) end");
+    const LuaLevelGenerator& generator = addGenerator("function main() waitOffTheCore(2500) logprint('BUILT') end");
+
+    play(1000);
+    EXPECT_FALSE(log().contains("was stopped")) << log().text();
+    EXPECT_TRUE(log().contains("BUILT")) << log().text();
+    ASSERT_EQ(robots().getBotCount(), 1);
+    EXPECT_EQ(robots().getBot(0), &waiting);
+    EXPECT_FALSE(generator.isStopped());
 }
 
 TEST_F(ScriptLimitsTest, AScriptThatSpendsItsTimeWhereItsShareIsNotLookedAtIsStoppedAllTheSame)
@@ -263,9 +312,9 @@ TEST_F(ScriptLimitsTest, AScriptIsStoppedInTheCallThatTakesItPastItsShare)
         const LuaLevelGenerator& generator =
             addGenerator(std::string(Busy) + "function main() " + row.generator + " end");
 
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = threadTime();
         play(200);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 600ms) << row.robot << row.generator;
+        EXPECT_LT(threadTime() - start, 600ms) << row.robot << row.generator;
         EXPECT_TRUE(log().contains(ScriptTimeShares::OverrunText)) << log().text();
         EXPECT_TRUE(log().contains("more than its share of 10%, and was stopped")) << log().text();
         EXPECT_EQ(generator.isStopped(), std::string_view(row.generator).size() > 0) << row.robot << row.generator;
@@ -299,9 +348,9 @@ TEST_F(ScriptLimitsTest, ManySlowScriptsHoldTheGameUpForNoMoreThanTheAllowanceOf
         for (S32 i = 0; i < row.slowRobots; ++i)
             addRobot(std::string(Busy) + "function onTick() busy(250) end");
 
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = threadTime();
         play(1000);
-        const auto took = std::chrono::steady_clock::now() - start;
+        const auto took = threadTime() - start;
         // Each of them stopped at the end of its second call would have taken 500 ms.
         EXPECT_LT(took, 1000ms) << row.slowRobots;
         ASSERT_EQ(robots().getBotCount(), 1) << log().text().substr(0, 3000);
@@ -337,7 +386,7 @@ TEST_F(ScriptLimitsTest, ACrowdThatRunsLongInTheSameTickHoldsItForNoMoreThanATic
         for (S32 i = 0; i < row.generators; ++i)
             addGenerator(std::string(Busy) + row.generator);
 
-        const std::chrono::steady_clock::duration longestTick = playForLongestTick(1000);
+        const std::chrono::nanoseconds longestTick = playForLongestTick(1000);
         // Well within the limit of one call, the most that a visitor may wait for a tick.
         EXPECT_LT(longestTick, 1500ms) << row.robots << " robots, " << row.generators << " generators";
         EXPECT_TRUE(log().contains("in a tick in which all scripts together had taken more than")) << log().text();
@@ -356,9 +405,9 @@ TEST_F(ScriptLimitsTest, WhatThePlayersSendIsPartOfTheTickThatTheyWaitFor)
                                      "function onPlayerJoined(player) if not player:isRobot() then busy(70) end end");
     play(200);
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = threadTime();
     join("Ann");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+    EXPECT_LT(threadTime() - start, 1500ms);
     EXPECT_TRUE(log().contains("in a tick in which all scripts together had taken more than")) << log().text();
     EXPECT_EQ(robots().getBot(0), &standard);
 }
@@ -408,11 +457,11 @@ TEST_F(ScriptLimitsTest, TheScriptsThatALevelsLoadStartsHoldItNoLongerThanOneCal
         join("Ann");
         gameType().setTimeRemaining(100, false);
 
-        std::chrono::steady_clock::duration longest{};
+        std::chrono::nanoseconds longest{};
         for (U32 elapsed = 0; elapsed < ServerGame::LevelSwitchTime + 3000; elapsed += TickMs) {
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = threadTime();
             tick();
-            longest = std::max(longest, std::chrono::steady_clock::now() - start);
+            longest = std::max(longest, threadTime() - start);
         }
         ASSERT_EQ(gameType().getLevelName(), "Built");
         EXPECT_LT(longest, LuaLimits::DefaultTimeLimit + 400ms) << row.robots << " robots";
@@ -442,11 +491,11 @@ TEST_F(ScriptLimitsTest, ALevelChangedByACommandLoadsInAStepOfItsOwn)
     for (const char* line : {"Ready?", "Steady?", "Go!"})
         ann.getGameType()->c2sSendChat(true, line);
     ann.getConnectionToServer()->c2sRequestLevelChange(1, false);
-    std::chrono::steady_clock::duration longest{};
+    std::chrono::nanoseconds longest{};
     for (U32 elapsed = 0; elapsed < 1000; elapsed += TickMs) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = threadTime();
         tick();
-        longest = std::max(longest, std::chrono::steady_clock::now() - start);
+        longest = std::max(longest, threadTime() - start);
     }
 
     ASSERT_EQ(gameType().getLevelName(), "Built");
@@ -517,22 +566,34 @@ TEST_F(ScriptLimitsTest, PlayersWhoAskForALevelInEveryStepHoldTheServerInLoadsFo
 {
     // A level whose generator takes 600 ms, which a player asks to restart in every step: the game plays between two
     // of its loads for as long as one took, and a request that waited still comes.
-    folder().write("levels/slow.levelgen", std::string(Busy) + "function main() busy(600) end");
+    folder().write("levels/slow.levelgen", std::string(Busy) + "function main() busy(600) logprint('LOADED') end");
     hostLevels({"GameType 10 8\nLevelName Slow\nScript slow.levelgen\nTeam Blue 0 0 1\nSpawn 0 0 0\n"});
     HeadlessClient& ann = join("Ann");
     play(200);
+    const auto loadsSoFar = [&] {
+        const std::string text = log().text();
+        S32 count = 0;
+        for (std::size_t at = text.find("LOADED"); at != std::string::npos; at = text.find("LOADED", at + 1))
+            ++count;
+        return count;
+    };
 
+    // How long a load holds the server, in real time, is the host's doing; what the game keeps to is the time it plays
+    // between two of them, measured by the same clock. So the stretch lasts for so many loads, however long they take.
     using Clock = std::chrono::steady_clock;
-    // The steps that held a load, the time that they took, and the time of all, in real time.
-    const auto stepsOfLoads = [&](Clock::duration stretch, bool askInEveryStep) {
+    constexpr Clock::duration LongestStretch = 60s;
+    // The steps that held a load, the time that they took, and the time of all, in real time, until the stretch has
+    // seen so many loads, or has run for the longest stretch.
+    const auto stepsOfLoads = [&](S32 loadCount, bool askInEveryStep) {
         std::tuple<S32, Clock::duration, Clock::duration> loads{};
         const Clock::time_point start = Clock::now();
-        while (Clock::now() - start < stretch) {
+        while (Clock::now() - start < LongestStretch && std::get<0>(loads) < loadCount) {
             if (askInEveryStep)
                 ann.getConnectionToServer()->c2sRequestLevelChange(REPLAY_LEVEL, false);
+            const S32 loadsBefore = loadsSoFar();
             const Clock::time_point stepStart = Clock::now();
             tick();
-            if (const Clock::duration took = Clock::now() - stepStart; took > 300ms)
+            if (const Clock::duration took = Clock::now() - stepStart; loadsSoFar() > loadsBefore)
                 loads = {std::get<0>(loads) + 1, std::get<1>(loads) + took, {}};
             // At a server's pace, which a request in every step would otherwise outrun.
             std::this_thread::sleep_for(std::chrono::milliseconds(TickMs));
@@ -541,15 +602,17 @@ TEST_F(ScriptLimitsTest, PlayersWhoAskForALevelInEveryStepHoldTheServerInLoadsFo
         return loads;
     };
 
-    const auto [count, inLoads, all] = stepsOfLoads(4s, true);
-    EXPECT_GE(count, 2);
-    // Half of the time, and the load that the stretch ended in.
-    EXPECT_LT(inLoads, all / 2 + 700ms) << count << " loads held the server for "
-                                        << std::chrono::duration<double, std::milli>(inLoads).count() << " ms of "
-                                        << std::chrono::duration<double, std::milli>(all).count();
+    const auto [count, inLoads, all] = stepsOfLoads(3, true);
+    EXPECT_EQ(count, 3);
+    // Half of the time, with the wait that follows the last load, which the stretch ends before: each load is followed
+    // by as long again. Loads that came back to back would hold it for all of it.
+    EXPECT_LT(inLoads, (all + inLoads / count) / 2 + inLoads / (8 * count))
+        << count << " loads held the server for " << std::chrono::duration<double, std::milli>(inLoads).count()
+        << " ms of " << std::chrono::duration<double, std::milli>(all).count();
 
+    // The stretch ended with the load, so the request waits; one of the same player's takes its place.
     ann.getConnectionToServer()->c2sRequestLevelChange(REPLAY_LEVEL, false);
-    EXPECT_EQ(std::get<0>(stepsOfLoads(1500ms, false)), 1) << "the request that waited came";
+    EXPECT_EQ(std::get<0>(stepsOfLoads(1, false)), 1) << "the request that waited came";
     EXPECT_TRUE(ann.wasTold("Ann restarted the current level.")) << ann.transcript();
 }
 
@@ -596,11 +659,11 @@ TEST_F(ScriptLimitsTest, TheGamesOwnWorkThatAScriptAsksForStopsAtItsSliceOfABusy
             addRobot(first);
             addRobot(second);
         }
-        const auto clipStart = std::chrono::steady_clock::now();
+        const auto clipStart = threadTime();
         EXPECT_EQ(run(timing, "clipOnce()"), "");
-        const auto oneClip = std::chrono::steady_clock::now() - clipStart;
+        const auto oneClip = threadTime() - clipStart;
 
-        const std::chrono::steady_clock::duration longestTick = playForLongestTick(500);
+        const std::chrono::nanoseconds longestTick = playForLongestTick(500);
         const ScriptTimeShares& shares = LuaScriptRunner::getTimeShares();
         EXPECT_LT(longestTick, shares.getTickAllowance() + shares.getTickSlice() + 2 * oneClip + 100ms)
             << (row.inTimer ? "timer: " : "robots: ") << "one piece of clipping takes "
