@@ -24,4 +24,10 @@ struct ThreadClock
     }
 };
 
+/// The thread's processor time so far, for a test that takes one reading from another.
+inline std::chrono::nanoseconds threadTime()
+{
+    return ThreadClock::now().time_since_epoch();
+}
+
 }  // namespace Vorn::Test

@@ -1,6 +1,6 @@
 #include "support/core/build_speed.h"
 #include "support/core/script_test.h"
-#include "support/core/thread_time.h"
+#include "support/core/thread_clock.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/script_limits/lua_limits.h"
 

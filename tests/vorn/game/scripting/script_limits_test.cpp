@@ -3,7 +3,7 @@
 
 #include "support/core/build_speed.h"
 #include "support/core/script_test.h"
-#include "support/core/thread_time.h"
+#include "support/core/thread_clock.h"
 #include "support/game/scripted_game_test.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/lua/lua_proxy.h"
