@@ -21,16 +21,35 @@ LogKindBound::Kind& LogKindBound::find(const char* kind)
     return mKinds.size() < MaxKinds ? mKinds[kind] : mOthers;
 }
 
+LogKindBound::Verdict LogKindBound::Kind::admit(std::size_t bytes, Clock::time_point now)
+{
+    const bool allows = allowance.allows(bytes, now);
+    if (allowance.isFull())
+        isLeavingOut = false;
+    if (allows)
+        return Verdict::Written;
+    return std::exchange(isLeavingOut, true) ? Verdict::LeftOut : Verdict::FirstLeftOut;
+}
+
 LogKindBound::Verdict LogKindBound::admit(const char* kind, std::size_t bytes, Clock::time_point now)
 {
     Kind& entry = find(kind);
-    const bool allows = entry.allowance.allows(bytes, now);
-    if (entry.allowance.isFull())
-        entry.isLeavingOut = false;
-    if (!allows)
-        return std::exchange(entry.isLeavingOut, true) ? Verdict::LeftOut : Verdict::FirstLeftOut;
+    // A kind past its own bound is said by its own line, which all kinds together do not count: it comes at most once
+    // a kind for each of its floods.
+    const Verdict ofKind = entry.admit(bytes, now);
+    if (ofKind != Verdict::Written) {
+        mLastLeftOutWasAll = false;
+        return ofKind;
+    }
+
+    const Verdict ofAll = mAll.admit(bytes, now);
+    if (ofAll != Verdict::Written) {
+        mLastLeftOutWasAll = true;
+        return ofAll;
+    }
 
     entry.allowance.take(bytes);
+    mAll.allowance.take(bytes);
     return Verdict::Written;
 }
 
@@ -44,6 +63,18 @@ std::string LogKindBound::describeLeftOut(const char* kind)
     line += "\" come faster than the log takes them, " + std::to_string(Burst >> 10) + " KiB at once and then " +
             std::to_string(BytesPerSecond >> 10) + " KiB a second, and those past that are left out";
     return line;
+}
+
+std::string LogKindBound::describeAllLeftOut()
+{
+    return "Lines of every kind together come faster than the log takes them, " + std::to_string(AllKindsBurst >> 10) +
+           " KiB at once and then " + std::to_string(AllKindsBytesPerSecond >> 10) +
+           " KiB a second, and those past that are left out";
+}
+
+std::string LogKindBound::describeLastLeftOut(const char* kind) const
+{
+    return mLastLeftOutWasAll ? describeAllLeftOut() : describeLeftOut(kind);
 }
 
 }  // namespace Qor
