@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace Qor {
@@ -37,12 +38,13 @@ public:
     /// The line that says what is left out in place of a `FirstLeftOut` one is `describeLastLeftOut(kind)`.
     Verdict admit(const char* kind, std::size_t bytes, Clock::time_point now);
 
-    /// The line that says that lines of the kind are left out.
-    static std::string describeLeftOut(const char* kind);
+    /// The line that says that lines of the kind are left out. A format whose first line has no words of its own, as
+    /// "%s" has, names no message, so the start of the first line left out, `line`, is shown beside it.
+    static std::string describeLeftOut(const char* kind, std::string_view line = {});
     /// The line that says that lines of all kinds are left out.
     static std::string describeAllLeftOut();
     /// What the last `FirstLeftOut` of that kind says: of its kind or of all kinds together.
-    std::string describeLastLeftOut(const char* kind) const;
+    std::string describeLastLeftOut(const char* kind, std::string_view line = {}) const;
 
 private:
     struct Kind

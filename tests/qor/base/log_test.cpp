@@ -117,9 +117,15 @@ TEST(Log, EachKindTakesABurstAndThenARateAndSaysOnceWhatItLeavesOut)
     EXPECT_EQ(count(again, Written), 64);
     EXPECT_EQ(count(again, FirstLeftOut), 1);
 
-    EXPECT_EQ(LogKindBound::describeLeftOut("Script error: %s\nin %s"),
+    // A format of words names its lines; one of conversions alone names none, and the first line left out is shown.
+    EXPECT_EQ(LogKindBound::describeLeftOut("Script error: %s\nin %s", "Script error: x"),
               "Lines like \"Script error: %s\" come faster than the log takes them, 64 KiB at once and then "
               "1 KiB a second, and those past that are left out");
+    EXPECT_EQ(LogKindBound::describeLeftOut("%s\n%s", "***ROBOT ERROR***\nattempt to call a nil value"),
+              "Lines like \"%s\" (\"***ROBOT ERROR***\") come faster than the log takes them, 64 KiB at once and "
+              "then 1 KiB a second, and those past that are left out");
+    EXPECT_TRUE(LogKindBound::describeLeftOut("%s: %-5d%%", "Bad: 12   %")
+                    .starts_with("Lines like \"%s: %-5d%%\" (\"Bad: 12   %\") come"));
 }
 
 TEST(Log, KindsPastTheirNumberShareOneAllowance)
