@@ -121,7 +121,7 @@ void LogConsumer::writeLine(std::string text, const char* kind)
         case LogKindBound::Verdict::Written:
             break;
         case LogKindBound::Verdict::FirstLeftOut:
-            text = LogKindBound::describeLeftOut(kind);
+            text = mKindBound->describeLastLeftOut(kind, text);
             break;
         case LogKindBound::Verdict::LeftOut:
             return;

@@ -117,9 +117,15 @@ TEST(Log, EachKindTakesABurstAndThenARateAndSaysOnceWhatItLeavesOut)
     EXPECT_EQ(count(again, Written), 64);
     EXPECT_EQ(count(again, FirstLeftOut), 1);
 
-    EXPECT_EQ(LogKindBound::describeLeftOut("Script error: %s\nin %s"),
+    // A format of words names its lines; one of conversions alone names none, and the first line left out is shown.
+    EXPECT_EQ(LogKindBound::describeLeftOut("Script error: %s\nin %s", "Script error: x"),
               "Lines like \"Script error: %s\" come faster than the log takes them, 64 KiB at once and then "
               "1 KiB a second, and those past that are left out");
+    EXPECT_EQ(LogKindBound::describeLeftOut("%s\n%s", "***ROBOT ERROR***\nattempt to call a nil value"),
+              "Lines like \"%s\" (\"***ROBOT ERROR***\") come faster than the log takes them, 64 KiB at once and "
+              "then 1 KiB a second, and those past that are left out");
+    EXPECT_TRUE(LogKindBound::describeLeftOut("%s: %-5d%%", "Bad: 12   %")
+                    .starts_with("Lines like \"%s: %-5d%%\" (\"Bad: 12   %\") come"));
 }
 
 TEST(Log, KindsPastTheirNumberShareOneAllowance)
@@ -132,6 +138,55 @@ TEST(Log, KindsPastTheirNumberShareOneAllowance)
 
     const std::string last = "past the number";
     EXPECT_EQ(bound.admit(last.c_str(), LogKindBound::Burst, now), LogKindBound::Verdict::FirstLeftOut);
+}
+
+TEST(Log, AllKindsTogetherShareABurstAndARateThatAFewKindsNeverReach)
+{
+    using enum LogKindBound::Verdict;
+    using namespace std::chrono_literals;
+    constexpr std::size_t Line = 1024;
+    const auto start = LogKindBound::Clock::now();
+    std::vector<std::string> kinds;
+    for (int i = 0; i < 20; ++i)
+        kinds.push_back("Error number " + std::to_string(i) + " of a script: %s");
+
+    // One kind floods for ten minutes, a line each 100 ms, and a player joins every ten seconds: the joins are all
+    // written, as the flood keeps within its own bound and that is far below all kinds' together.
+    {
+        LogKindBound bound;
+        int joins = 0;
+        for (int tenth = 0; tenth < 6000; ++tenth) {
+            const auto now = start + tenth * 100ms;
+            bound.admit(kinds[0].c_str(), Line, now);
+            if (tenth % 100 == 0)
+                joins += bound.admit("Joined %s", 100, now) == Written;
+        }
+        EXPECT_EQ(joins, 60);
+    }
+
+    // Twenty kinds flood at once: together they write the joint burst, and the first line past it says so.
+    LogKindBound bound;
+    std::vector<LogKindBound::Verdict> verdicts;
+    std::string saidOfAll;
+    for (const std::string& kind : kinds)
+        for (int i = 0; i < 100; ++i) {
+            verdicts.push_back(bound.admit(kind.c_str(), Line, start));
+            if (verdicts.back() == FirstLeftOut && bound.describeLastLeftOut(kind.c_str()).starts_with("Lines of"))
+                saidOfAll += bound.describeLastLeftOut(kind.c_str());
+        }
+    EXPECT_EQ(std::ranges::count(verdicts, Written), LogKindBound::AllKindsBurst / Line);
+    // The four kinds that had their whole burst each say so; all kinds together say so once.
+    EXPECT_EQ(std::ranges::count(verdicts, FirstLeftOut), 5);
+    EXPECT_EQ(saidOfAll, "Lines of every kind together come faster than the log takes them, 256 KiB at once and then "
+                         "4 KiB a second, and those past that are left out");
+    // While they go on, all kinds together write 4 KiB a second; once they stop, a join is written again.
+    int written = 0;
+    for (int second = 1; second <= 60; ++second)
+        for (const std::string& kind : kinds)
+            written += bound.admit(kind.c_str(), Line, start + second * 1s) == Written;
+    EXPECT_LE(written, 60 * 4);
+    EXPECT_GE(written, 60 * 4 - 4);
+    EXPECT_EQ(bound.admit("Joined %s", 100, start + 62s), Written);
 }
 
 TEST(Log, FilesAndStandardOutputBoundEachKindWhereOtherConsumersTakeAll)

@@ -99,14 +99,16 @@ LevelSourcePtr LevelSource::chooseLevelSource(const GameSettings& settings, cons
 
 void LevelSource::getLevelInfoFromCodeChunk(std::string_view text, LevelInfo& levelInfo)
 {
+    // A last line without its end is whole where the level ends, and may have been cut short where it goes on.
+    const bool isCut = text.size() > HeaderBytes;
     text = text.substr(0, HeaderBytes);
 
     std::bitset<HeaderKeyCount> found;
-    while (!found.all()) {
+    while (!found.all() && !text.empty()) {
         const std::string_view line(text.begin(), std::ranges::find_if(text, endsHeaderLine));
-        if (line.size() == text.size())
-            break;  // a last line without its end may have been cut short
-        text.remove_prefix(line.size() + 1);
+        if (line.size() == text.size() && isCut)
+            break;
+        text.remove_prefix(std::min(line.size() + 1, text.size()));
 
         if (line.size() >= ShortestHeaderLine)
             if (const std::optional<HeaderKey> key = readHeaderLine(splitLevelWords(line), levelInfo))
@@ -159,7 +161,8 @@ std::string MultiLevelSource::getLevelFileDescriptor(S32 index) const
 
 bool MultiLevelSource::loadLevelInfo(const std::string& fullPath, LevelInfo& levelInfo) const
 {
-    const std::optional<std::string> text = readFileStart(fullPath, HeaderBytes);
+    const std::optional<std::string> text =
+        readFileStart(fullPath, HeaderBytes + 1);  // one more tells whether the header was cut
     if (!text) {
         Qor::logMessage(Qor::LogWarning, "Could not load level %s [%s]... Skipping...", levelInfo.filename.c_str(),
                         fullPath.c_str());

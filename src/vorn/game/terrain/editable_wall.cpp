@@ -25,10 +25,10 @@ void updateWallSegments(QbObject& wall)
                                                              wall.getSerialNumber());
 }
 
-void refuseUnlessPlugin(lua_State* L, const char* message)
+void refuseUnlessPlugin(lua_State* L, const char* wallName)
 {
     if (LuaBase::getScriptContext(L) != ScriptContext::Plugin)
-        LuaBase::throwLoggedError("%s", message);
+        LuaBase::throwLoggedError("Can't modify a %s that's already been added to a game!", wallName);
 }
 
 }  // namespace Vorn

@@ -21,7 +21,8 @@ void recordWall(Game* game, const WallRec& record);
 /// Has the database that the wall is in, if any, renew the wall's segments.
 void updateWallSegments(QbObject& wall);
 
-/// Logs and throws `message`, unless the running script is an editor plugin.
-void refuseUnlessPlugin(lua_State* L, const char* message);
+/// Logs and throws that a wall of that name, once in a game, cannot be changed, unless the running script is an
+/// editor plugin.
+void refuseUnlessPlugin(lua_State* L, const char* wallName);
 
 }  // namespace Vorn

@@ -70,7 +70,7 @@ std::string PolyWall::toLevelCode() const
 void PolyWall::checkScriptMayModify(lua_State* L) const
 {
     if (mAlreadyAdded)
-        refuseUnlessPlugin(L, "Can't modify a PolyWall that's already been added to a game!");
+        refuseUnlessPlugin(L, "PolyWall");
 }
 
 void PolyWall::setPosFromLua(lua_State* L, S32 index)

@@ -85,7 +85,7 @@ std::string WallItem::toLevelCode() const
 void WallItem::checkScriptMayModify(lua_State* L) const
 {
     if (mAlreadyAdded)
-        refuseUnlessPlugin(L, "Can't modify a wall that's already been added to a game!");
+        refuseUnlessPlugin(L, "wall");
 }
 
 void WallItem::setPosFromLua(lua_State* L, S32 index)

@@ -17,11 +17,14 @@ using enum LuaArgType;
 
 constexpr const char* NotFiniteError = "A point must have finite coordinates";
 
-/// An old name, which says what replaces it and then calls that method of the object's own class.
-auto deprecated(const char* replacement, const char* message)
+/// An old name, which says what replaces it and then calls that method of the object's own class. The warning has a
+/// format of its own, so that the log bounds and names it apart from other messages.
+auto deprecated(const char* name, const char* replacement, const char* hint = "")
 {
     return [=](QbObject& object, lua_State* L) {
-        Qor::logMessage(Qor::LuaBotMessage, "%s", message);
+        Qor::logMessage(Qor::LuaBotMessage,
+                        "'%s()' is deprecated and will be removed in the future.  Use '%s()',%s instead", name,
+                        replacement, hint);
 
         bindPush<QbObject>(L, &object);
         lua_insert(L, 1);
@@ -119,35 +122,29 @@ S32 setOwner(QbObject& object, lua_State* L)
     return 0;
 }
 
-const BoundClass<QbObject> qbObjectClass(
-    "QbObject", refuseConstruction(NotInstantiableError),
-    {
-        {"getClassId",
-         deprecated("getObjType",
-                    "'getClassId()' is deprecated and will be removed in the future.  Use 'getObjType()', instead")},
-        {"getObjType", getObjType},
-        {"getId", getId},
-        {"setId", setId, {{INT}}},
-        {"getLoc",
-         deprecated("getPos", "'getLoc()' is deprecated and will be removed in the future.  Use 'getPos()', instead")},
-        {"setLoc",
-         deprecated("setPos", "'setLoc()' is deprecated and will be removed in the future.  Use 'setPos()', instead"),
-         {{PT}}},
-        {"getPos", getPos},
-        {"setPos", setPos, {{PT}}},
-        {"getTeamIndx", deprecated("getTeamIndex", "'getTeamIndx()' is deprecated and will be removed in the future.  "
-                                                   "Use 'getTeamIndex()', with an 'e', instead")},
-        {"getTeamIndex", getTeam},
-        {"setTeam", setTeam, {{TEAM_INDX}}},
-        {"removeFromGame", removeFromGame},
-        {"setGeom", setGeom, {{PT}, {GEOM}}},
-        {"getGeom", getGeom},
-        {"clone", refuseClone},
-        {"isSelected", isSelected},
-        {"setSelected", setSelected, {{BOOL}}},
-        {"getOwner", getOwner},
-        {"setOwner", setOwner, {{STR}}},
-    });
+const BoundClass<QbObject>
+    qbObjectClass("QbObject", refuseConstruction(NotInstantiableError),
+                  {
+                      {"getClassId", deprecated("getClassId", "getObjType")},
+                      {"getObjType", getObjType},
+                      {"getId", getId},
+                      {"setId", setId, {{INT}}},
+                      {"getLoc", deprecated("getLoc", "getPos")},
+                      {"setLoc", deprecated("setLoc", "setPos"), {{PT}}},
+                      {"getPos", getPos},
+                      {"setPos", setPos, {{PT}}},
+                      {"getTeamIndx", deprecated("getTeamIndx", "getTeamIndex", " with an 'e',")},
+                      {"getTeamIndex", getTeam},
+                      {"setTeam", setTeam, {{TEAM_INDX}}},
+                      {"removeFromGame", removeFromGame},
+                      {"setGeom", setGeom, {{PT}, {GEOM}}},
+                      {"getGeom", getGeom},
+                      {"clone", refuseClone},
+                      {"isSelected", isSelected},
+                      {"setSelected", setSelected, {{BOOL}}},
+                      {"getOwner", getOwner},
+                      {"setOwner", setOwner, {{STR}}},
+                  });
 
 }  // namespace
 

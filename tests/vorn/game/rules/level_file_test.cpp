@@ -146,11 +146,18 @@ TEST(LevelSourceTest, HeadersAreScannedAndUnreadableLevelsDropped)
     folder.write("a.level", "soccergametype 1\nHuntersGameType 5\nLevelName " + std::string(300, 'n') +
                                 "\nMinPlayers 3\nmaxplayers 9\nScript maze 4\n");
     folder.write("b.level", std::string(4096, '\n') + "LevelName Late\n");
-    FolderLevelSource source({"a.level", "missing", "b"}, folder.path());
+    // A header line cut at the header's end is left out; the level's own last line, without its end, is whole.
+    folder.write("c.level", std::string(4080, '\n') + "LevelName Cut Short\n");
+    folder.write("d.level", "GameType 10 8\nLevelName Last Line");
+    folder.write("e.level", std::string(4096 - 15, '\n') + "LevelName Whole");
+    FolderLevelSource source({"a.level", "missing", "b", "c", "d", "e"}, folder.path());
 
     EXPECT_TRUE(source.loadAllLevelHeaders());
 
-    ASSERT_EQ(source.getLevelCount(), 2);
+    ASSERT_EQ(source.getLevelCount(), 5);
+    EXPECT_EQ(source.getLevelName(2), "c");
+    EXPECT_EQ(source.getLevelName(3), "Last Line");
+    EXPECT_EQ(source.getLevelName(4), "Whole");
     const LevelInfo& first = source.getLevelInfo(0);
     EXPECT_EQ(first.levelType, GameTypeId::Nexus);
     EXPECT_EQ(source.getLevelName(0).size(), 255u);

@@ -1,5 +1,7 @@
+#include "qor/base/log.h"
 #include "support/core/shapes.h"
 #include "support/game/game_fixture.h"
+#include "support/qor/unnamed_file.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/game/items/asteroid.h"
 #include "vorn/game/scripting/level_generator.h"
@@ -55,6 +57,23 @@ TEST_F(TerrainScriptTest, ConstructorsAndMethodsKeepWhatTheyAreGiven)
              "o:setGeom(p(5,5)) assert(o:getGeom()[1] == p(5,5) and o:getGeom()[2] == p(2,2))",
          })
         EXPECT_TRUE(run(code));
+}
+
+TEST_F(TerrainScriptTest, AWallsRefusalIsLoggedBesideAFloodOfDeprecatedCalls)
+{
+    // Each message is a kind of line that the log files bound by itself, so a script that floods one leaves the
+    // others in.
+    UnnamedFile file;
+    Qor::FileLogConsumer logFile;
+    logFile.open(file.path(), "w");
+    ASSERT_TRUE(run("wall = WallItem.new(p(0,99), p(90,99), 10) qb:addItem(wall)"
+                    "for i = 1, 1000 do wall:getLoc() end"));
+
+    EXPECT_FALSE(run("wall:setWidth(5)"));
+
+    const std::string written = file.read();
+    EXPECT_NE(written.find("Lines like \"'%s()' is deprecated"), std::string::npos) << written.substr(0, 300);
+    EXPECT_NE(written.find("Can't modify a wall that's already been added to a game!"), std::string::npos);
 }
 
 TEST_F(TerrainScriptTest, MisuseIsAScriptError)

@@ -30,7 +30,12 @@ TEST_F(ObjectScriptTest, PolygonIsPlacedByItsCentre)
 {
     run("zone:setLoc(point.new(1000, 1000))");
 
-    EXPECT_TRUE(log().contains("'setLoc()' is deprecated"));
+    EXPECT_TRUE(
+        log().contains("'setLoc()' is deprecated and will be removed in the future.  Use 'setPos()', instead\n"));
+    run("zone:getTeamIndx()");
+    EXPECT_TRUE(
+        log().contains("'getTeamIndx()' is deprecated and will be removed in the future.  Use 'getTeamIndex()', "
+                       "with an 'e', instead\n"));
     EXPECT_EQ(run("return zone:getPos().x, zone:containsPoint(point.new(1040, 960)), item:getId()"), "1000 true 7");
     EXPECT_EQ(server().getGameObjDatabase()->query(ZoneTypeNumber, Rect({1000, 1000}, 1)).size(), 1);
 }
