@@ -273,6 +273,17 @@ bool GameFixture::stepUntil(const std::function<bool()>& condition, U32 limitMs)
     return true;
 }
 
+bool GameFixture::stepUntilInRealTime(const std::function<bool()>& condition)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + DefaultRealWait;
+    for (U32 waited = 0; !condition(); waited += TickMs) {
+        if (waited >= DefaultWaitMs && std::chrono::steady_clock::now() >= giveUp)
+            return false;
+        tick();
+    }
+    return true;
+}
+
 void GameFixture::onEachTick(std::function<void()> action)
 {
     mTickActions.push_back(std::move(action));

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 namespace Vorn::Test {
@@ -45,6 +46,7 @@ public:
     static constexpr U32 TickMs = 10;
     /// How long, in the fixture's time, it steps until what it waits for comes.
     static constexpr U32 DefaultWaitMs = 10'000;
+    static constexpr std::chrono::seconds DefaultRealWait{30};
 
     /// Start near U32Max to play across the wrap of the clock.
     explicit GameFixture(U32 clockStartMs = ManualClock::DefaultStartMs);
@@ -130,6 +132,10 @@ public:
     void settle() { step(300); }
     /// False when the condition has not come true in time.
     bool stepUntil(const std::function<bool()>& condition, U32 limitMs = DefaultWaitMs);
+    /// For what waits on the server's real clock rather than on the game's, such as a level request after a load,
+    /// which waits for as long again as the load took: the steps go on for up to `DefaultRealWait` of real time,
+    /// however quickly they pass, and however busy the machine makes the load.
+    bool stepUntilInRealTime(const std::function<bool()>& condition);
     /// Runs in every tick, ahead of the server; for a further peer such as a master server.
     void onEachTick(std::function<void()> action);
 

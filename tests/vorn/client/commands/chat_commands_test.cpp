@@ -41,9 +41,16 @@ protected:
         ASSERT_EQ(info(client()).getRole(), role);
     }
 
+    /// A request waits for as long again as the load before it took, which a busy machine makes longer: the level is
+    /// read once the server has said that it changed.
     std::string levelAfter(const std::string& line)
     {
         run(line);
+        EXPECT_TRUE(stepUntilInRealTime([this] {
+            const std::string shown = shownMessages();
+            return shown.find(" changed the level to ") != std::string::npos ||
+                   shown.find(" restarted the current level.") != std::string::npos;
+        })) << line;
         waitUntilFlying();
         return client().getGameType()->getLevelName();
     }

@@ -252,7 +252,7 @@ TEST_F(RolesTest, LevelChangesAreAnnounced)
         bob->forget();
         toServer().c2sRequestLevelChange(index, isRelative);
         // Each request waits for as long again as the load before it took, which a busy machine makes longer.
-        EXPECT_TRUE(stepUntil([&] { return bob->wasTold(announcement); })) << bob->transcript();
+        EXPECT_TRUE(stepUntilInRealTime([&] { return bob->wasTold(announcement); })) << bob->transcript();
         EXPECT_EQ(server().getCurrentLevelIndex(), level);
     }
 
@@ -271,7 +271,7 @@ TEST_F(RolesTest, LevelChangesAskedForTogetherComeInTurn)
     bob->getConnectionToServer()->c2sRequestLevelChange(1, false);
     log().clear();
     // Each waits for as long again as the load before it took, which a busy machine makes longer: Bob's comes last.
-    EXPECT_TRUE(stepUntil([&] { return ann->wasTold("Bob changed the level to"); })) << ann->transcript();
+    EXPECT_TRUE(stepUntilInRealTime([&] { return ann->wasTold("Bob changed the level to"); })) << ann->transcript();
     settle();
 
     EXPECT_EQ(server().getCurrentLevelIndex(), 1);
