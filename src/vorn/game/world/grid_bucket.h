@@ -36,9 +36,12 @@ public:
     static_assert(UnbuiltTeleporterKind < TypeLimit);
     /// The kinds apart that a mover or a shot of the type never meets, as `Teleporter::collide` decides.
     static TypeMask kindsUnmetBy(U8 moverType) { return isShipType(moverType) ? 0 : maskOf(UnbuiltTeleporterKind); }
-    /// The kinds under which objects of the type may be filed.
+    /// The kinds under which objects of the type may be filed: none for a number that is no type, such as a kind
+    /// apart, which a script may name.
     static constexpr TypeMask kindsOf(U8 type)
     {
+        if (type > UnknownTypeNumber)
+            return 0;
         return type == TeleporterTypeNumber ? maskOf(type) | maskOf(UnbuiltTeleporterKind) : maskOf(type);
     }
 

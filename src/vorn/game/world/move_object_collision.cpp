@@ -19,8 +19,12 @@ constexpr F32 MaxClearingTime = 100000;
 // A speed zone that a mover passes through costs it no pass, up to this many in a tick: each costs a search of all
 // that lies in its way, and a pile of them would cost a search of the pile for each. Beyond, the mover's searches leave
 // the speed zones out, and it still meets all else. What it passes through stays out of its way until its move
-// ends, so it passes each object once at most, and few other objects let it through: shots, which burst at the touch.
+// ends, so it passes each object once at most.
 constexpr S32 MaxSpeedZonePasses = 8;
+// What else lets a mover through, a shot that bursts at the touch or what a burst shot goes on through (a level's
+// pile of cores, say), costs no pass up to this many in a tick, and then a pass each, so that a pile of them ends the
+// mover's tick as a corner does, after a bounded number of searches.
+constexpr S32 MaxFreePassThroughs = 8;
 
 constexpr F32 ObstacleElasticity = 1.7f;  // 1 stops the motion into the obstacle, and the rest returns it
 constexpr F32 MoverRestitution = 0.9f;
@@ -82,6 +86,7 @@ F32 MoveObject::advance(F32 moveTime, U32 stateIndex, bool isBeingDisplaced, Dis
 
     S32 passes = 0;
     S32 speedZonePasses = 0;
+    S32 otherPassThroughs = 0;
     while (moveTime > MinMoveTime && passes < MaxPasses) {
         ++passes;
         if (!isBeingDisplaced && getVel(stateIndex).len() < RestingSpeed)
@@ -95,11 +100,12 @@ F32 MoveObject::advance(F32 moveTime, U32 stateIndex, bool isBeingDisplaced, Dis
         if (!hit)
             break;
 
+        const bool isSpeedZone = hit->getObjectTypeNumber() == SpeedZoneTypeNumber;
         if (collided(hit, stateIndex) || hit->collided(this, stateIndex)) {
             passedThrough.push_back(hit);
             hit->disableCollision();
-            speedZonePasses += hit->getObjectTypeNumber() == SpeedZoneTypeNumber ? 1 : 0;
-            --passes;
+            if (isSpeedZone ? ++speedZonePasses <= MaxSpeedZonePasses : ++otherPassThroughs <= MaxFreePassThroughs)
+                --passes;
         } else if (hit->isMoveObject()) {
             if (!meetMover(static_cast<MoveObject*>(hit), moveTime, stateIndex, isBeingDisplaced, displacers))
                 break;

@@ -34,7 +34,8 @@ TEST_F(ScriptLibraryTest, TablesKeepTheNumbersThatScriptsRelyOn)
 TEST_F(ScriptLibraryTest, FindsObjects)
 {
     host(std::string(OpenArena) +
-         "TestItem!5 300 0\nTestItem 900 0\nResourceItem 300 200\nBarrierMaker 20 600 -99 600 99");
+         "TestItem!5 300 0\nTestItem 900 0\nResourceItem 300 200\nBarrierMaker 20 600 -99 600 99\n"
+         "Teleporter -500 500 -500 -500");
     LuaLevelGenerator& script = addGenerator("p = point.new");
 
     expectAnswers(
@@ -46,6 +47,9 @@ TEST_F(ScriptLibraryTest, FindsObjects)
              "qb:findAllObjects({}, ObjType.ResourceItem, ObjType.TestItem))",
              "300 900 200"},
             {"#qb:findAllObjects({}, 200), #qb:findAllObjectsInArea({}, p(-1000, -1000), p(1000, 1000), 200)", "0 0"},
+            // The grid files a teleporter that no player built under a number of its own, which is no type.
+            {"#qb:findAllObjects({}, 38), #qb:findAllObjectsInArea({}, p(-1000, -1000), p(1000, 1000), 38)", "0 0"},
+            {"#qb:findAllObjectsInArea({}, p(-1000, -1000), p(1000, 1000), ObjType.Teleporter)", "1"},
             {"#qb:findAllObjects({})", intToString(server().getGameObjDatabase()->getObjectCount())},
             {"select(2, unpack(qb:findAllObjects({'a', 'b', 'c'}, ObjType.ResourceItem)))", "b c"},
             {"#qb:findAllObjectsInArea({}, p(400, 50), p(200, -50), ObjType.TestItem, ObjType.ResourceItem)", "1"},

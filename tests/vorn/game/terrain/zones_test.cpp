@@ -5,6 +5,7 @@
 #include "vorn/core/base/math_utils.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/game/items/test_item.h"
+#include "vorn/game/modes/core_item.h"
 #include "vorn/game/modes/soccer_ball_item.h"
 #include "vorn/game/terrain/goal_zone.h"
 #include "vorn/game/terrain/line_item.h"
@@ -14,6 +15,7 @@
 #include "vorn/game/terrain/speed_zone.h"
 #include "vorn/game/terrain/teleporter.h"
 #include "vorn/game/terrain/text_item.h"
+#include "vorn/game/weapons/burst.h"
 #include "vorn/game/world/zone.h"
 
 #include <chrono>
@@ -101,6 +103,39 @@ TEST_F(ZonesTest, AShipPassesThroughAPileOfSpeedZonesInAFewSweeps)
     EXPECT_GT(ship(ann).getActualVel().x, 1000);  // the first still pushes it, and it goes on
     EXPECT_GT(ship(ann).getActualPos().x, 490);
     EXPECT_LE(passes, 8);
+}
+
+/// A burst that counts what it passes through.
+class CountedBurst : public Burst
+{
+public:
+    using Burst::Burst;
+    bool collided(QbObject* other, U32 stateIndex) override
+    {
+        const bool through = Burst::collided(other, stateIndex);
+        passes += through ? 1 : 0;
+        return through;
+    }
+    S32 passes = 0;
+};
+
+TEST_F(ZonesTest, AShotPassesThroughAPileOfWhatLetsItThroughInAFewSweeps)
+{
+    // A burst goes on through what has health once it has burst, so a level's pile of cores cost it a search of the
+    // pile for each core.
+    std::string pile;
+    for (S32 i = 0; i < 100; ++i)
+        pile += "CoreItem 0 10 600 0\n";
+    joinArenaWith(pile);
+    ASSERT_EQ(objects<CoreItem>().size(), 100);
+    auto* burst = new CountedBurst({450, 0}, {1000, 0}, nullptr, Burst::Radius);
+    burst->addToGame(&server(), server().getGameObjDatabase());
+
+    burst->advance(0.05f, ActualState);
+
+    EXPECT_TRUE(burst->hasExploded());
+    EXPECT_GE(burst->passes, 1);
+    EXPECT_LE(burst->passes, 16);
 }
 
 TEST_F(ZonesTest, SnappingCentresTheShipUnlessAWallIsInTheWay)
