@@ -262,7 +262,7 @@ S32 LuaClass::callConstructor(lua_State* L)
 
     const S32 profile = LuaBase::validateArgs(L, constructor.argList, luaClass.mName, "constructor");
     const U32 maker = LuaProxy::findMaker(L);
-    LuaProxy::reserveValue(L, luaClass);
+    const LuaProxy::Reservation reservation(L, luaClass);
 
     std::ptrdiff_t heapCost = 0;
     Creation creation{};
@@ -272,7 +272,7 @@ S32 LuaClass::callConstructor(lua_State* L)
         heapCost = tally.getGrowth();
     }
     lua_settop(L, argCount);
-    LuaProxy::pushCreation(L, std::move(creation), heapCost, maker);
+    reservation.pushCreation(L, std::move(creation), heapCost, maker);
     callPostconstructor(L);
     return 1;
 }

@@ -29,10 +29,9 @@ constexpr S32 SweepSlots = 8;
 S32 gValues = LUA_NOREF;
 S32 gFields = LUA_NOREF;
 S32 gMakers = LUA_NOREF;
-/// A table that keeps the values that `reserveValue` made, by depth, since constructors may nest.
+/// A table that keeps the values of the constructors that are running, by depth, since constructors may nest.
 S32 gReserved = LUA_NOREF;
-/// How many of those are waiting. A constructor that fails leaves its value behind, which the next call from the game
-/// lets go.
+/// How many constructors are running.
 U32 gReservedCount = 0;
 
 std::vector<U32> gFreeLinks;
@@ -329,7 +328,7 @@ void LuaProxy::push(lua_State* L, LuaObject* object, const LuaClass* root)
     attach(L, proxy, number ? number : newLink(*object));
 }
 
-void LuaProxy::reserveValue(lua_State* L, const LuaClass& luaClass)
+LuaProxy::Reservation::Reservation(lua_State* L, const LuaClass& luaClass) : mDepth(gReservedCount + 1)
 {
     // A script may make objects for long in one call; what the collector has found meanwhile is freed here. Garbage
     // may be all that fills the memory; the allocations below refuse if it is not.
@@ -342,16 +341,22 @@ void LuaProxy::reserveValue(lua_State* L, const LuaClass& luaClass)
         setSentinel(L);
     }
     pushNewValue(L, luaClass);
-    storeValue(L, gReserved, gReservedCount + 1);
-    ++gReservedCount;
+    storeValue(L, gReserved, mDepth);
+    gReservedCount = mDepth;
 }
 
-void LuaProxy::pushCreation(lua_State* L, LuaClass::Creation creation, std::ptrdiff_t heapCost, U32 maker)
+LuaProxy::Reservation::~Reservation()
+{
+    gReservedCount = mDepth - 1;
+}
+
+void LuaProxy::Reservation::pushCreation(lua_State* L, LuaClass::Creation creation, std::ptrdiff_t heapCost,
+                                         U32 maker) const
 {
     // None of this allocates from the interpreter until the link is made.
-    pushStored(L, gReserved, gReservedCount);
+    pushStored(L, gReserved, mDepth);
     lua_pushnil(L);
-    storeValue(L, gReserved, gReservedCount--);
+    storeValue(L, gReserved, mDepth);
     auto& proxy = *static_cast<LuaProxy*>(lua_touserdata(L, -1));
 
     const U32 number = newLink(*creation.object);
@@ -486,7 +491,6 @@ void LuaProxy::collectDropped(lua_State* L)
 {
     // What the objects freed here do when they go may bring this back.
     static bool isCollecting = false;
-    gReservedCount = 0;
     if (isCollecting || !lua_checkstack(L, SweepSlots) || (gOrphanCount == 0 && isSentinelThere(L)))
         return;
 

@@ -34,12 +34,27 @@ public:
     /// `root` is the class of the family's root, which must be bound.
     static void push(lua_State* L, LuaObject* object, const LuaClass* root);
 
-    /// Makes a constructor's value before the object exists, and keeps it aside, so that no refused allocation can
-    /// strand the object: dead until `pushCreation` gives it the object. It refuses when the script's memory is full.
-    static void reserveValue(lua_State* L, const LuaClass& luaClass);
-    /// Pushes the value that `reserveValue` made last, with its new object. `heapCost` is what making it took of the
-    /// game's heap, and `maker` the script that `findMaker` gave.
-    static void pushCreation(lua_State* L, LuaClass::Creation creation, std::ptrdiff_t heapCost, U32 maker);
+    /// A constructor's value, made before the object exists and kept aside, so that no refused allocation can strand
+    /// the object: dead until `pushCreation` gives it the object. Making it refuses when the script's memory is full.
+    /// Constructors nest, and each keeps its value at its own depth. One that fails, as a script may have it do again
+    /// and again under `pcall`, leaves its value there for the next at that depth to take the place of.
+    class Reservation
+    {
+    public:
+        Reservation(lua_State* L, const LuaClass& luaClass);
+        /// Touches no value: it also runs while the interpreter unwinds an error.
+        ~Reservation();
+
+        Reservation(const Reservation&) = delete;
+        Reservation& operator=(const Reservation&) = delete;
+
+        /// Pushes the value with its new object. `heapCost` is what making it took of the game's heap, and `maker` the
+        /// script that `findMaker` gave.
+        void pushCreation(lua_State* L, LuaClass::Creation creation, std::ptrdiff_t heapCost, U32 maker) const;
+
+    private:
+        U32 mDepth;
+    };
     /// The script whose function is the nearest caller, or 0 for none that is known.
     static U32 findMaker(lua_State* L);
     /// Counts what a method of an object that a script owns took of the heap, or gave back, against its limit.

@@ -3,6 +3,7 @@
 
 #include "support/game/scripted_game_test.h"
 #include "vorn/core/base/string_utils.h"
+#include "vorn/core/script_limits/script_budget.h"
 #include "vorn/game/terrain/teleporter.h"
 
 namespace Vorn::Test {
@@ -82,6 +83,31 @@ TEST_F(ScriptRefusalsTest, EveryRefusalIsAnErrorThatTheScriptCatchesAndLeavesThe
         EXPECT_EQ(objects<Teleporter>().size(), Teleporter::MaxCrowd + 2);
         EXPECT_EQ(robots().getBots().size(), isRobot ? 1u : 0u);
     }
+}
+
+TEST_F(ScriptRefusalsTest, ConstructorsRefusedOverAndOverInOneCallHoldNothing)
+{
+    // Each kind of refused constructor: of a class without one, with a reader's refusal, and with its own. Together
+    // far more of them than a robot's share would hold if each kept something.
+    constexpr const char* Refusals = R"(
+        for i = 1, 10000 do
+            pcall(Ship.new)
+            pcall(Teleporter.new, point.new(1, 1), point.new(0 / 0, 0))
+            pcall(Robot.new, point.new(0, 0), 1, "nowhere.bot")
+        end
+    )";
+    host(OpenArena);
+    Robot& robot = addRobot();
+    // A value with a finalizer goes in the second collection.
+    constexpr const char* CollectAll = "collectgarbage() collectgarbage()";
+    run(robot, CollectAll);
+    const std::size_t held = robot.getBudget().getUsed();
+
+    EXPECT_EQ(run(robot, std::string(Refusals) + "logprint('on')"), "on");
+    run(robot, CollectAll);
+
+    EXPECT_LT(robot.getBudget().getUsed(), held + ScriptBudget::RobotShare / 16);
+    EXPECT_EQ(robots().getBots().size(), 1u);
 }
 
 }  // namespace
