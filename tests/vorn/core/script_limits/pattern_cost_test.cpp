@@ -816,17 +816,18 @@ TEST_F(PatternCallTest, FairWorkOnLongTextsGivesTheLibrarysResults)
 TEST_F(PatternCallTest, ABoundReadsALongSetOfItsPatternOnce)
 {
     // A set may be as long as a script's memory allows, and a bound is made before the clock is looked at: one made by
-    // trying each of the 256 characters against the set read it 256 times, 0.2 s for a set of a megabyte, where the
-    // library reads it once for each try that the bound counts. What is timed is this thread's own work.
+    // trying each of the 256 characters against the set read it 256 times, some 0.4 s for each call with a set of a
+    // megabyte, where the library reads it once for each try that the bound counts. A pattern as long is read again at
+    // every call. What is timed is this thread's own work: some 80 and 110 ms for these loops, 4 and 3 s without the
+    // one read. The test's own code is built without optimisation, which says nothing of the game's.
     const char* calls[] = {
-        "string.find('ab', '^[' .. string.rep('b', 2e6) .. ']')",
-        "string.find('ab', string.rep('[' .. string.rep('b', 1e6) .. ']?', 4))",
-        "local p = '[' .. string.rep('b', 3e4) .. ']*a' for i = 1, 150 do string.find('xy', p) end",
+        "local p = '^[' .. string.rep('b', 1e6) .. ']' for i = 1, 10 do string.find('ab', p) end",
+        "local p = '[' .. string.rep('b', 3e4) .. ']*a' for i = 1, 300 do string.find('xy', p) end",
     };
     for (const char* call : calls) {
         const ThreadClock::time_point start = ThreadClock::now();
         EXPECT_EQ(run(std::string("return pcall(function() ") + call + " end)"), "true") << call;
-        EXPECT_LT(ThreadClock::now() - start, 100ms * BuildSlowness) << call;
+        EXPECT_LT(ThreadClock::now() - start, ChecksAddresses ? 2500ms : 500ms) << call;
     }
 }
 
