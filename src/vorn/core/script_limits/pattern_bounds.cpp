@@ -3,6 +3,7 @@
 #include "vorn/core/script_limits/pattern_items.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <bitset>
 #include <cstdint>
@@ -252,12 +253,66 @@ bool isGate(Item::Kind kind)
     return kind == Item::Kind::Single || kind == Item::Kind::OneOrMore;
 }
 
-CharSet classOf(std::string_view pattern, const Item& item)
+/// The characters that each class letter names (`%a`, `%A`, or a letter that names none and stands for itself).
+const std::array<CharSet, 256>& namedClasses()
+{
+    static const std::array<CharSet, 256> classes = [] {
+        std::array<CharSet, 256> made;
+        for (std::size_t letter = 0; letter < made.size(); ++letter) {
+            for (std::size_t c = 0; c < made[letter].size(); ++c)
+                made[letter][c] = matchesClass(static_cast<unsigned char>(c), static_cast<unsigned char>(letter));
+        }
+        return made;
+    }();
+    return classes;
+}
+
+/// The characters from `low` to `high`, both taken.
+CharSet rangeOf(unsigned char low, unsigned char high)
+{
+    if (low > high)
+        return {};
+    return (CharSet().set() >> (255 - (high - low))) << low;
+}
+
+/// The characters that the set written from `p`, at its opening `[`, to `setEnd`, at its closing `]`, takes: read once
+/// through as `setTakes` reads it for one character.
+CharSet setOf(std::string_view pattern, std::size_t p, std::size_t setEnd)
 {
     CharSet set;
-    for (std::size_t c = 0; c < set.size(); ++c)
-        set[c] = itemTakes(pattern, item.classAt, item.classEnd, static_cast<unsigned char>(c));
-    return set;
+    const bool isComplement = p + 1 < pattern.size() && pattern[p + 1] == '^';
+    p += isComplement ? 1 : 0;
+    while (++p < setEnd) {
+        const auto here = static_cast<unsigned char>(pattern[p]);
+        if (here == Escape) {
+            ++p;
+            set |= namedClasses()[static_cast<unsigned char>(pattern[p])];
+        } else if (pattern[p + 1] == '-' && p + 2 < setEnd) {
+            p += 2;
+            set |= rangeOf(here, static_cast<unsigned char>(pattern[p]));
+        } else {
+            set.set(here);
+        }
+    }
+    return isComplement ? ~set : set;
+}
+
+// A bound is made before the clock is looked at, and a set may be as long as the memory of a script allows: trying each
+// of the 256 characters against it would read it 256 times, where the library reads it once for each try that it
+// counts.
+CharSet classOf(std::string_view pattern, const Item& item)
+{
+    const std::size_t p = item.classAt;
+    switch (pattern[p]) {
+    case '.':
+        return CharSet().set();
+    case Escape:
+        return namedClasses()[static_cast<unsigned char>(pattern[p + 1])];
+    case '[':
+        return setOf(pattern, p, item.classEnd - 1);
+    default:
+        return CharSet().set(static_cast<unsigned char>(pattern[p]));
+    }
 }
 
 /// The longest run in a text of the characters of each of a few sets, how many runs there are, and how often each

@@ -1,5 +1,6 @@
 #include "support/core/build_speed.h"
 #include "support/core/script_test.h"
+#include "support/core/thread_clock.h"
 #include "vorn/core/script_limits/library_pace.h"
 #include "vorn/core/script_limits/library_work.h"
 #include "vorn/core/script_limits/lua_limits.h"
@@ -544,6 +545,57 @@ TEST(PatternCostTest, AReplacementCountsTheCapturesThatItNames)
             << c.pattern << " " << c.replacement;
 }
 
+TEST(PatternCostTest, TheClassesAreTheLibrarysForEveryByte)
+{
+    // The walk and the bounds read the classes from a table of the C locale, which the program keeps: a class that
+    // took a byte that the library's does not, or left one out, would count tries that the library does not make, or
+    // miss some that it does.
+    PlainLibraries library;
+    std::string classes = library.run("local t = {} for _, l in ipairs({'a', 'c', 'd', 'l', 'p', 's', 'u', 'w', 'x', "
+                                      "'z', 'A', 'C', 'D', 'L', 'P', 'S', 'U', 'W', 'X', 'Z', 'e', 'Q', '%'}) do "
+                                      "for c = 0, 255 do t[#t + 1] = string.find(string.char(c), '^%' .. l) and '1' "
+                                      "or '0' end end return table.concat(t)");
+    const std::string letters = "acdlpsuwxzACDLPSUWXZeQ%";
+    ASSERT_EQ(classes.size(), letters.size() * 256);
+    for (std::size_t l = 0; l < letters.size(); ++l) {
+        for (std::size_t c = 0; c < 256; ++c) {
+            const bool takes =
+                PatternCost::matchesClass(static_cast<unsigned char>(c), static_cast<unsigned char>(letters[l]));
+            EXPECT_EQ(takes, classes[l * 256 + c] == '1') << "%" << letters[l] << " of " << c;
+        }
+    }
+}
+
+TEST(PatternCostTest, TheBoundsTakeWhatTheWalkTakesOfSetsOfEveryByte)
+{
+    // The bounds read a set once through into the characters that it takes, where the walk tries it for each
+    // character that it meets: a bound whose set left out a byte would count no tries of the rest past it.
+    const std::string sets[] = {"[\x80-\xff]",   "[^\x01-\x7f]", "[%a\xc8-\xff]", "[a-]",   "[]-a]",
+                                "[^%]]",         "[\x01-\xff]",  "[z-a]",         "[%W%d]", "[^%s%p\xf0-\xfe]",
+                                "[\xfe-\xff%c]", "[-a]",         "[%%-z]"};
+    const std::string forms[] = {"S*x", "S+x", "(S-)y", "S-S", "S*S*x", "(S+)", "xS?S-x"};
+    std::mt19937 random(77);
+    S32 checked = 0;
+    for (S32 round = 0; round < 20; ++round) {
+        std::string subject;
+        for (S32 i = 0; i < 300; ++i)
+            subject += static_cast<char>(round % 2 == 0 ? random() % 256 : "xy-az\x80\xfe\xff%"[random() % 9]);
+        for (const std::string& set : sets) {
+            for (std::string pattern : forms) {
+                for (std::size_t at = pattern.find('S'); at != std::string::npos; at = pattern.find('S'))
+                    pattern.replace(at, 1, set);
+                const std::string where = "'" + pattern + "' in round " + std::to_string(round);
+                const U64 find = PatternCost::textFindSteps(subject, pattern, 0);
+                const U64 substitute = PatternCost::textSubstituteSteps(subject, pattern, 1000, 0);
+                EXPECT_FALSE(PatternCost::walkFind(subject, pattern, 0, find).isSpent()) << where;
+                EXPECT_FALSE(PatternCost::walkSubstitute(subject, pattern, 1000, substitute).isSpent()) << where;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 20 * 13 * 7);
+}
+
 class PatternCallTest : public ScriptTest
 {
 protected:
@@ -759,6 +811,24 @@ TEST_F(PatternCallTest, FairWorkOnLongTextsGivesTheLibrarysResults)
     PlainLibraries library;
     for (const char* chunk : chunks)
         EXPECT_EQ(run(chunk), library.run(chunk)) << chunk;
+}
+
+TEST_F(PatternCallTest, ABoundReadsALongSetOfItsPatternOnce)
+{
+    // A set may be as long as a script's memory allows, and a bound is made before the clock is looked at: one made by
+    // trying each of the 256 characters against the set read it 256 times, some 0.4 s for each call with a set of a
+    // megabyte, where the library reads it once for each try that the bound counts. A pattern as long is read again at
+    // every call. What is timed is this thread's own work: some 80 and 110 ms for these loops, 4 and 3 s without the
+    // one read. The test's own code is built without optimisation, which says nothing of the game's.
+    const char* calls[] = {
+        "local p = '^[' .. string.rep('b', 1e6) .. ']' for i = 1, 10 do string.find('ab', p) end",
+        "local p = '[' .. string.rep('b', 3e4) .. ']*a' for i = 1, 300 do string.find('xy', p) end",
+    };
+    for (const char* call : calls) {
+        const ThreadClock::time_point start = ThreadClock::now();
+        EXPECT_EQ(run(std::string("return pcall(function() ") + call + " end)"), "true") << call;
+        EXPECT_LT(ThreadClock::now() - start, ChecksAddresses ? 2500ms : 500ms) << call;
+    }
 }
 
 }  // namespace
