@@ -87,7 +87,9 @@ TEST_F(GameMenuTest, AddsTimeAndRestartsTheSameLevel)
     EXPECT_EQ(gameType().getTotalGameTimeInSeconds(), 12u * 60);
 
     choose({"RESTART LEVEL"});
-    EXPECT_EQ(gameType().getTotalGameTimeInSeconds(), 10u * 60);
+    // The request waits for as long again as the load before it took, which a busy machine makes longer.
+    EXPECT_TRUE(stepUntilInRealTime([&] { return gameType().getTotalGameTimeInSeconds() == 10u * 60; }))
+        << gameType().getTotalGameTimeInSeconds();
     EXPECT_EQ(server().getCurrentLevelIndex(), 0);
     EXPECT_TRUE(isCurrent<GameUserInterface>());
 }
