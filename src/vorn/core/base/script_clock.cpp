@@ -20,6 +20,10 @@ struct ThreadCount
     /// When the charge of the running call was last brought up to date.
     Steady::time_point settledAt;
     ScriptClock::duration takenByOthers{};
+    /// The latest time told. A reading that finds time taken by others takes back some of what the clock had told as
+    /// the call's, and a clock that went back would let a deadline that had passed, and stopped a nested call, pass
+    /// again for its caller: so the clock stands still until the steady clock has caught up.
+    ScriptClock::time_point told = ScriptClock::time_point::min();
     unsigned long readings = 0;
 };
 
@@ -53,7 +57,8 @@ ScriptClock::time_point ScriptClock::now()
     ThreadCount& count = tCount;
     if (count.depth > 0 && now - count.settledAt >= ReadingServes)
         settle(now);
-    return now - count.takenByOthers;
+    count.told = std::max(count.told, now - count.takenByOthers);
+    return count.told;
 }
 
 ScriptClock::Call::Call()

@@ -64,6 +64,18 @@ TEST(ScriptClockTest, TimeBetweenCallsCountsWhole)
     EXPECT_LT(since, 20ms + 25ms);
 }
 
+TEST(ScriptClockTest, NeverGoesBackWhenAReadingFindsTheTimeThatOthersTook)
+{
+    // A wait shorter than a reading serves is told as the call's; the next reading finds that others took it.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const ScriptClock::Call call;
+        std::this_thread::sleep_for(300us);
+        const ScriptClock::time_point told = ScriptClock::now();
+        std::this_thread::sleep_for(5ms);
+        EXPECT_GE(ScriptClock::now(), told) << "attempt " << attempt;
+    }
+}
+
 TEST(ScriptClockTest, CallsInQuickSuccessionShareAReading)
 {
     // A robot's events come by the dozen in a tick, and a reading of the processor time costs ten looks at the clock.
