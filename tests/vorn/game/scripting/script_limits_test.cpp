@@ -72,6 +72,21 @@ private:
     }
 };
 
+/// Keeps the collector from taking steps of its own while it lives; a collection that a script or the game asks for
+/// still runs.
+class HeldCollector
+{
+public:
+    explicit HeldCollector(lua_State* L) : mL(L) { lua_gc(mL, LUA_GCSTOP, 0); }
+    ~HeldCollector() { lua_gc(mL, LUA_GCRESTART, 0); }
+
+    HeldCollector(const HeldCollector&) = delete;
+    HeldCollector& operator=(const HeldCollector&) = delete;
+
+private:
+    lua_State* mL;
+};
+
 /// What the program's heap holds now.
 std::size_t heapInUse()
 {
@@ -1152,14 +1167,19 @@ TEST_F(ScriptLimitsTest, ARobotIsPacedByTheLongTextsThatItJoinsInAnothersBuffer)
         for i = 1, 22 do half = half .. half end
         top = half .. half
     )");
-    // The collector halves the buffer as it ends a round, so it is grown again just before the robot runs.
-    ASSERT_EQ(run(generator, "local half = top:sub(1, #top / 2) local again = half .. half"), "");
-    EXPECT_EQ(robotsPace(), 3);
-    limitEachCallTo50ms();
+    // The collector halves the buffer as it ends a round, so it is grown again just before the robot runs, and the
+    // collector takes no step of its own until the robot has run: where its round ends depends on where the program's
+    // blocks lie, as the interpreter places values that are keyed by address, so it ended in between in some runs.
+    // The buffer then was 4 MiB, and the robot's join that grew it back was refused.
+    {
+        const HeldCollector held(LuaScriptRunner::getL());
+        ASSERT_EQ(run(generator, "local half = top:sub(1, #top / 2) local again = half .. half"), "");
+        EXPECT_EQ(robotsPace(), 3);
+        limitEachCallTo50ms();
 
-    EXPECT_LT(compareUntilStopped(reader, "local a = '\\0' for i = 1, 23 do a = a .. a end local b = a"),
-              300ms * slowness);
-
+        EXPECT_LT(compareUntilStopped(reader, "local a = '\\0' for i = 1, 23 do a = a .. a end local b = a"),
+                  300ms * slowness);
+    }
     ASSERT_EQ(run(generator, "collectgarbage()"), "");
     EXPECT_EQ(robotsPace(), 12);
 }
