@@ -3,6 +3,7 @@
 #include "support/core/build_speed.h"
 #include "support/core/shapes.h"
 #include "support/core/thread_clock.h"
+#include "vorn/core/base/script_clock.h"
 #include "vorn/core/geometry/intersections.h"
 #include "vorn/core/geometry/polygon.h"
 #include "vorn/core/geometry/seams.h"
@@ -125,6 +126,8 @@ void expectGridOfHolesNestedInTime(const Outline& outline, S32 side)
             contours.push_back(
                 toClipperPath(box(column * 10.f + 1, row * 10.f + 1, column * 10.f + 9, row * 10.f + 9)));
 
+    // Counted as the scripts' time is, in a call: what a busy machine takes from the thread is not the nesting's.
+    const ScriptClock::Call call;
     const PolyTree tree = buildPolyTree(contours, Deadline(Deadline::Clock::now() + std::chrono::seconds(2)));
 
     ASSERT_EQ(tree.children.size(), 1);

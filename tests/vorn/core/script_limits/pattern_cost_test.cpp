@@ -824,6 +824,8 @@ TEST_F(PatternCallTest, ABoundReadsALongSetOfItsPatternOnce)
         "local p = '^[' .. string.rep('b', 1e6) .. ']' for i = 1, 10 do string.find('ab', p) end",
         "local p = '[' .. string.rep('b', 3e4) .. ']*a' for i = 1, 300 do string.find('xy', p) end",
     };
+    // The call may take what the bar allows, which a build that checks addresses makes longer than a call's limit.
+    LuaScriptRunner::getLimits().setTimeLimit(LuaScriptRunner::getLimits().getTimeLimit() * BuildSlowness);
     for (const char* call : calls) {
         const ThreadClock::time_point start = ThreadClock::now();
         EXPECT_EQ(run(std::string("return pcall(function() ") + call + " end)"), "true") << call;

@@ -1,8 +1,11 @@
 // What a script's `pcall` catches of what the game refuses it: every refusal is an ordinary error at the line of the
 // call, with its reason, and the game is as it was; only the stops of the script's limits pass through.
 
+#include "support/core/build_speed.h"
 #include "support/game/scripted_game_test.h"
 #include "vorn/core/base/string_utils.h"
+#include "vorn/core/lua/lua_script_runner.h"
+#include "vorn/core/script_limits/lua_limits.h"
 #include "vorn/core/script_limits/script_budget.h"
 #include "vorn/game/terrain/teleporter.h"
 
@@ -98,6 +101,8 @@ TEST_F(ScriptRefusalsTest, ConstructorsRefusedOverAndOverInOneCallHoldNothing)
     )";
     host(OpenArena);
     Robot& robot = addRobot();
+    // What is held is counted, not timed: a build that checks addresses takes longer than a call's limit over them.
+    LuaScriptRunner::getLimits().setTimeLimit(LuaLimits::DefaultTimeLimit * BuildSlowness);
     // A value with a finalizer goes in the second collection.
     constexpr const char* CollectAll = "collectgarbage() collectgarbage()";
     run(robot, CollectAll);
