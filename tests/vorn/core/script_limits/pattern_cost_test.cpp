@@ -819,7 +819,8 @@ TEST_F(PatternCallTest, ABoundReadsALongSetOfItsPatternOnce)
     // trying each of the 256 characters against the set read it 256 times, some 0.4 s for each call with a set of a
     // megabyte, where the library reads it once for each try that the bound counts. A pattern as long is read again at
     // every call. What is timed is this thread's own work: some 80 and 110 ms for these loops, 4 and 3 s without the
-    // one read. The test's own code is built without optimisation, which says nothing of the game's.
+    // one read; a build that checks addresses takes some 30 times as long over either. The test's own code is built
+    // without optimisation, which says nothing of the game's.
     const char* calls[] = {
         "local p = '^[' .. string.rep('b', 1e6) .. ']' for i = 1, 10 do string.find('ab', p) end",
         "local p = '[' .. string.rep('b', 3e4) .. ']*a' for i = 1, 300 do string.find('xy', p) end",
@@ -829,7 +830,7 @@ TEST_F(PatternCallTest, ABoundReadsALongSetOfItsPatternOnce)
     for (const char* call : calls) {
         const ThreadClock::time_point start = ThreadClock::now();
         EXPECT_EQ(run(std::string("return pcall(function() ") + call + " end)"), "true") << call;
-        EXPECT_LT(ThreadClock::now() - start, ChecksAddresses ? 2500ms : 500ms) << call;
+        EXPECT_LT(ThreadClock::now() - start, ChecksAddresses ? 10s : 500ms) << call;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "vorn/core/lua/lua_script_runner.h"
 #include "vorn/core/script_limits/lua_limits.h"
 #include "vorn/core/script_limits/script_budget.h"
+#include "vorn/core/script_limits/script_time_shares.h"
 #include "vorn/game/terrain/teleporter.h"
 
 namespace Vorn::Test {
@@ -101,8 +102,12 @@ TEST_F(ScriptRefusalsTest, ConstructorsRefusedOverAndOverInOneCallHoldNothing)
     )";
     host(OpenArena);
     Robot& robot = addRobot();
-    // What is held is counted, not timed: a build that checks addresses takes longer than a call's limit over them.
+    // What is held is counted, not timed: a build that checks addresses takes longer than a call's limit over them,
+    // and more than a robot's share of the server's time.
     LuaScriptRunner::getLimits().setTimeLimit(LuaLimits::DefaultTimeLimit * BuildSlowness);
+    ScriptTimeShares& shares = LuaScriptRunner::getTimeShares();
+    shares.setShare(ScriptTimeShares::DefaultShare * BuildSlowness);
+    shares.setJointShare(ScriptTimeShares::DefaultJointShare * BuildSlowness);
     // A value with a finalizer goes in the second collection.
     constexpr const char* CollectAll = "collectgarbage() collectgarbage()";
     run(robot, CollectAll);
@@ -113,6 +118,8 @@ TEST_F(ScriptRefusalsTest, ConstructorsRefusedOverAndOverInOneCallHoldNothing)
 
     EXPECT_LT(robot.getBudget().getUsed(), held + ScriptBudget::RobotShare / 16);
     EXPECT_EQ(robots().getBots().size(), 1u);
+    shares.setShare(ScriptTimeShares::DefaultShare);
+    shares.setJointShare(ScriptTimeShares::DefaultJointShare);
 }
 
 }  // namespace
