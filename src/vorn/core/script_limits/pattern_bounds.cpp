@@ -340,6 +340,8 @@ struct RunLengths
     U64 mOccurrences[256];
 };
 
+U64 gMeasuredBytes = 0;
+
 /// The sets whose runs a pass over a text measures.
 class TextRuns
 {
@@ -366,6 +368,7 @@ public:
     /// Counts how often each character occurs only where asked to, since most patterns need only the runs.
     void measure(std::string_view text, bool countsOccurrences, RunLengths& out) const
     {
+        gMeasuredBytes += text.size();
         if (countsOccurrences) {
             std::ranges::fill(out.mOccurrences, 0);
             out.mKnowsOccurrences = true;
@@ -703,6 +706,11 @@ U64 worstIterationStepSteps(std::size_t length, std::string_view pattern, std::s
     return worstScanOf(pattern, attemptsOf(false, length, position), rest, rest);
 }
 
+U64 measuredBytes()
+{
+    return gMeasuredBytes;
+}
+
 U64 textReplacementSteps(std::string_view pattern, std::string_view replacement)
 {
     return ReadPattern(pattern).replacementSteps(replacement);
@@ -777,21 +785,28 @@ U64 ReadPattern::worstScan(U64 attempts, U64 length, U64 taken) const
 
 std::optional<U64> ReadPattern::anchoredAttemptSteps(std::string_view subject, std::size_t start) const
 {
-    // More than a fair anchored pattern reads, and few enough to measure at each call.
-    constexpr std::size_t FirstBytes = 64;
     if (!mIsAnchored || !mIsWellFormed || start > subject.size())
         return std::nullopt;
-    if (!mShape)
-        mShape = std::make_shared<const ScanShape>(mUnanchored);
     const std::string_view rest = subject.substr(start);
     const std::string_view first = rest.substr(0, FirstBytes);
+    const bool isTheRest = first.size() == rest.size();
+    // The bound is made of those bytes alone, and of whether more follow them.
+    if (first.size() == mFirstBytesLength && isTheRest == mFirstBytesAreTheRest &&
+        std::memcmp(first.data(), mFirstBytes, first.size()) == 0)
+        return mFirstBytesSteps;
+    if (!mShape)
+        mShape = std::make_shared<const ScanShape>(mUnanchored);
     const ScanBound bound(*mShape, first);
     // Where the attempt reads no further than those bytes, it reads there what the whole text holds: an attempt whose
     // items all stood within them took runs that end within them, each no longer than the longest there, and so
     // stands no further on than the reach, nor reads further than where it stands and the run that it takes.
-    if ((first.size() < rest.size() && bound.reach() >= first.size()) || bound.ofOneAttempt() == Unbounded)
-        return std::nullopt;
-    return bound.ofOneAttempt();
+    const bool readsFurther = !isTheRest && bound.reach() >= first.size();
+    mFirstBytesSteps =
+        readsFurther || bound.ofOneAttempt() == Unbounded ? std::nullopt : std::optional(bound.ofOneAttempt());
+    mFirstBytesLength = first.size();
+    mFirstBytesAreTheRest = isTheRest;
+    std::memcpy(mFirstBytes, first.data(), first.size());
+    return mFirstBytesSteps;
 }
 
 U64 ReadPattern::attemptOverAnyText(U64 length) const

@@ -53,6 +53,8 @@ public:
 
 private:
     static constexpr std::size_t MaxKeptItems = 64;
+    /// More than a fair anchored pattern reads, and few enough to measure at each call.
+    static constexpr std::size_t FirstBytes = 64;
     static constexpr std::size_t NotKept = ~std::size_t(0);
 
     U64 worstScan(U64 attempts, U64 length, U64 taken) const;
@@ -87,6 +89,12 @@ private:
     mutable U64 mAttemptOverAnyText[65] = {};
     /// What a bound from a text needs of the pattern alone, made the first time that one is asked for.
     mutable std::shared_ptr<const ScanShape> mShape;
+    /// The first bytes of the text that the bound of an anchored attempt was last measured on, whether they were the
+    /// whole rest of it, and that bound: a loop of anchored searches over one long text asks for the same again.
+    mutable std::size_t mFirstBytesLength = NotKept;
+    mutable bool mFirstBytesAreTheRest = false;
+    mutable std::optional<U64> mFirstBytesSteps;
+    mutable char mFirstBytes[FirstBytes] = {};
 };
 
 /// The read of a pattern, kept among the few read last. A call finds the read of its own pattern only: a read is
@@ -163,5 +171,8 @@ U64 textFindSteps(std::string_view subject, std::string_view pattern, std::size_
 U64 textSubstituteSteps(std::string_view subject, std::string_view pattern, S64 maxReplacements,
                         U64 stepsPerReplacement);
 U64 textIterationStepSteps(std::size_t length, const ScanBound& bound, std::size_t position);
+
+/// The bytes of text that the bounds from a text have read since the program started: what making them costs.
+U64 measuredBytes();
 
 }  // namespace Vorn::PatternCost

@@ -778,6 +778,31 @@ TEST_F(PatternCallTest, ShortIterationsTakeTheLibrarysTime)
     EXPECT_LE(LibraryWork::weighings() - before, 2000U);
 }
 
+TEST_F(PatternCallTest, ALoopOfAnchoredSearchesOverOneLongTextMeasuresItsFirstBytesOnce)
+{
+    // A generator that reads the head of a long text again and again: the bound of the first bytes was measured at
+    // every search, which cost an anchored match over a long text a third more than the library's own time. What is
+    // counted is the bytes that the bounds read, which no busy machine changes.
+    const std::string work = "local t = {} for i = 1, 3000 do t[i] = 'key' .. i .. '=value' .. i * 3 end "
+                             "local text = table.concat(t, ';') local n = 0 "
+                             "for i = 1, 500 do local k, v = text:match('^(%a+)%d+=(%w+)') n = n + #k + #v end "
+                             "for i = 1, 500 do if text:find('^key1=(%a*)', 1) then n = n + 1 end end "
+                             "return n, #text";
+    const U64 before = PatternCost::measuredBytes();
+    EXPECT_EQ(run(work), PlainLibraries().run(work));
+    // The first bytes of the text, once for each pattern; a search at each call read 64,000.
+    EXPECT_LE(PatternCost::measuredBytes() - before, 2U * 64U);
+
+    // The same first bytes with more after them, or none, may be bounded otherwise.
+    const char* texts[] = {
+        "local head = string.rep('a', 64) return string.find(head, '^(a*)b'), string.find(head .. 'b', '^(a*)b')",
+        "local head = string.rep('a', 64) return string.find(head .. string.rep('a', 5000) .. 'b', '^(a*)b'), "
+        "string.find(head, '^(a*)b'), string.find(head .. 'ab', '^(a*)b')",
+    };
+    for (const char* code : texts)
+        EXPECT_EQ(run(code), PlainLibraries().run(code)) << code;
+}
+
 TEST_F(PatternCallTest, FairWorkOnLongTextsGivesTheLibrarysResults)
 {
     const char* chunks[] = {
