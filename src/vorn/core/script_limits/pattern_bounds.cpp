@@ -677,20 +677,59 @@ U64 worstSubstituteSteps(std::size_t length, std::string_view pattern, S64 maxRe
     return ReadPattern(pattern).worstSubstituteSteps(length, maxReplacements, stepsPerReplacement);
 }
 
-U64 textFindSteps(std::string_view subject, std::string_view pattern, std::size_t init)
+const ScanBound& TextBounds::of(std::string_view subject, std::string_view pattern)
+{
+    if (subject.size() < ShortestKept || pattern.size() > LongestKeptPattern)
+        return mUnkept = ScanBound(subject, pattern);
+    for (const Kept& kept : mKept) {
+        if (kept.text == subject.data() && kept.length == subject.size() && kept.patternLength == pattern.size() &&
+            std::memcmp(kept.pattern, pattern.data(), pattern.size()) == 0)
+            return kept.bound;
+    }
+    Kept& kept = mKept[mNext];
+    mNext = (mNext + 1) % KeptCount;
+    kept.text = subject.data();
+    kept.length = subject.size();
+    kept.patternLength = pattern.size();
+    std::memcpy(kept.pattern, pattern.data(), pattern.size());
+    kept.bound = ScanBound(subject, pattern);
+    return kept.bound;
+}
+
+void TextBounds::forgetKeptIn(const char* block, std::size_t size)
+{
+    for (Kept& kept : mKept) {
+        // Compared as addresses, which the blocks of one allocator are.
+        const auto at = reinterpret_cast<std::uintptr_t>(kept.text);
+        const auto start = reinterpret_cast<std::uintptr_t>(block);
+        if (kept.text && at >= start && at - start < size)
+            kept = Kept();
+    }
+}
+
+namespace {
+
+ScanBound boundOver(std::string_view subject, std::string_view unanchored, TextBounds* texts)
+{
+    return texts ? texts->of(subject, unanchored) : ScanBound(subject, unanchored);
+}
+
+}  // namespace
+
+U64 textFindSteps(std::string_view subject, std::string_view pattern, std::size_t init, TextBounds* texts)
 {
     const auto [unanchored, anchored] = anchorOf(pattern);
-    return ScanBound(subject, unanchored).ofAttemptsToTheFirstMatch(attemptsOf(anchored, subject.size(), init));
+    return boundOver(subject, unanchored, texts).ofAttemptsToTheFirstMatch(attemptsOf(anchored, subject.size(), init));
 }
 
 U64 textSubstituteSteps(std::string_view subject, std::string_view pattern, S64 maxReplacements,
-                        U64 stepsPerReplacement)
+                        U64 stepsPerReplacement, TextBounds* texts)
 {
     const auto [unanchored, anchored] = anchorOf(pattern);
     const U64 attempts = attemptsOf(anchored, subject.size(), 0);
     // A replacement by a function or a table costs as much as some thirty tries: over a long text, counted for each
     // attempt, it took a fair substitution past what may go without the clock, and with little time left to a walk.
-    const ScanBound scan(subject, unanchored);
+    const ScanBound scan = boundOver(subject, unanchored, texts);
     return plus(scan.ofSubstitution(attempts),
                 stepsOfReplacements(scan.mostMatches(attempts), maxReplacements, stepsPerReplacement));
 }
