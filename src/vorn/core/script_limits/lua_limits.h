@@ -269,8 +269,6 @@ private:
     bool mMayReachSharedHolders = false;
     /// How many compilings are running.
     S32 mCompiling = 0;
-    /// Forgotten as the blocks of their texts go or move.
-    PatternCost::TextBounds mTextBounds;
 
     S32 mCallDepth = 0;
     Clock::time_point mCallStart;
@@ -278,6 +276,8 @@ private:
     bool mCollectAfterRefusal = false;
     /// What the game's account held when the outermost call began.
     std::size_t mGamesAtCallStart = 0;
+    /// Forgotten as the blocks of their texts go or move; last, since the allocator and the count hook read the rest.
+    PatternCost::TextBounds mTextBounds;
 };
 
 }  // namespace Vorn
