@@ -828,13 +828,18 @@ TEST_F(PatternCallTest, SearchesAndIterationsOverOneLongTextMeasureItOnce)
     EXPECT_LE(measured, 2 * length);
 
     // A text that goes takes its bound with it, wherever the next one lies: a fair text and a hostile one of the same
-    // length in turns, each dropped before the next is made.
-    const std::string turns = "local out = {} for i = 1, 12 do "
+    // length in turns, each dropped before the next is made, so that a later one soon lies where an earlier one did.
+    // Each refusal walks a whole budget, which a build that checks addresses takes longer for.
+    LuaScriptRunner::getLimits().setTimeLimit(LuaScriptRunner::getLimits().getTimeLimit() * BuildSlowness);
+    const std::string turns = "local out = {} for i = 1, 20 do "
                               "local t = i % 2 == 0 and string.rep('ab', 2500) or string.rep('a', 5000) "
                               "local ok, found = pcall(string.find, t, '(a*)c') "
                               "out[#out + 1] = ok and tostring(found) or 'refused' t = nil collectgarbage() end "
                               "return table.concat(out, ' ')";
-    EXPECT_EQ(run(turns), "refused nil refused nil refused nil refused nil refused nil refused nil");
+    std::string expected = "refused nil";
+    for (int pair = 1; pair < 10; ++pair)
+        expected += " refused nil";
+    EXPECT_EQ(run(turns), expected);
 }
 
 TEST_F(PatternCallTest, FairWorkOnLongTextsGivesTheLibrarysResults)
