@@ -206,6 +206,13 @@ bool goesAsItsShortWalk(const SearchArguments& arguments, std::size_t start)
     return steps && goesWithoutTheClock(2 * *steps);
 }
 
+/// The bounds from the long texts of the interpreter, or none for one without limits, whose allocator keeps no count.
+PatternCost::TextBounds* textBoundsOf(lua_State* L)
+{
+    LuaLimits* limits = LuaLimits::of(L);
+    return limits ? &limits->getTextBounds() : nullptr;
+}
+
 /// The matcher runs inside one library call, where the count hook never looks at the clock, so each call is first
 /// walked under a budget of steps, and refused when it would pass it.
 S32 searchWithinCost(lua_State* L, const SearchArguments& arguments, const PatternCost::ReadPattern& pattern)
@@ -222,7 +229,7 @@ S32 searchWithinCost(lua_State* L, const SearchArguments& arguments, const Patte
         return callWrapped(L);
     TimeLeft time = lookAtTheClock(L);
     const PatternCost::Verdict verdict =
-        PatternCost::weighFind(arguments.subject, arguments.pattern, start, budget, time, worst);
+        PatternCost::weighFind(arguments.subject, arguments.pattern, start, budget, time, worst, textBoundsOf(L));
     if (verdict != PatternCost::Verdict::Fits)
         return refuse(L, verdict);
     lookedAtTheClock(worst);
@@ -312,8 +319,8 @@ S32 substituteWithinCost(lua_State* L)
     if (goesAtOnce(worst, budget))
         return callWrapped(L);
     TimeLeft time = lookAtTheClock(L);
-    const PatternCost::Verdict verdict =
-        PatternCost::weighSubstitution(*subject, *pattern, replacements, budget, time, stepsPerReplacement);
+    const PatternCost::Verdict verdict = PatternCost::weighSubstitution(*subject, *pattern, replacements, budget, time,
+                                                                        stepsPerReplacement, textBoundsOf(L));
     if (verdict != PatternCost::Verdict::Fits)
         return refuse(L, verdict);
     lookedAtTheClock(worst);
@@ -347,7 +354,8 @@ S32 iterateWithinCost(lua_State* L)
     LibraryWork::countWeighing();
     if (position <= kept.subject.size()) {
         const U64 budget = PatternCost::budgetFor(kept.subject.size());
-        const U64 bound = PatternCost::iterationStepBound(kept.subject, kept.pattern, position, budget, kept.bound);
+        const U64 bound =
+            PatternCost::iterationStepBound(kept.subject, kept.pattern, position, budget, kept.bound, textBoundsOf(L));
         if (!goesAtOnce(bound, budget)) {
             TimeLeft time = lookAtTheClock(L);
             const PatternCost::IterationStep step =

@@ -14,6 +14,7 @@
 #include "vorn/core/base/deadline.h"
 #include "vorn/core/base/script_clock.h"
 #include "vorn/core/base/types.h"
+#include "vorn/core/script_limits/pattern_bounds.h"
 #include "vorn/core/script_limits/script_budget.h"
 
 #include <algorithm>
@@ -110,6 +111,8 @@ public:
     void shareHolder();
     /// Such places let go of that many of them.
     void unshareHolders(U32 count);
+    /// The bounds of pattern calls from the long texts that the interpreter holds, which its allocator keeps true.
+    PatternCost::TextBounds& getTextBounds() { return mTextBounds; }
     /// Ends the running call with that error, as the count hook does.
     [[noreturn]] static void stopForTime(lua_State* L);
     /// The same, once the running call has spent its time.
@@ -273,6 +276,8 @@ private:
     bool mCollectAfterRefusal = false;
     /// What the game's account held when the outermost call began.
     std::size_t mGamesAtCallStart = 0;
+    /// Forgotten as the blocks of their texts go or move; last, since the allocator and the count hook read the rest.
+    PatternCost::TextBounds mTextBounds;
 };
 
 }  // namespace Vorn

@@ -54,8 +54,10 @@ void* LuaLimits::allocate(void* self, void* block, std::size_t oldSize, std::siz
     const ScriptBudget::Account oldAccount = block ? readTag(block, oldSize) : ScriptBudget::HostAccount;
     const std::size_t oldBytes = block ? oldSize + TagSize : 0;
     const bool wasResized = block && limits.isResizedBlock(block, oldSize);
-    if (block)
+    if (block) {
         limits.countLargeBlock(block, oldSize, oldAccount, false, wasResized);
+        limits.mTextBounds.forgetTextsIn(block, oldSize);
+    }
     if (newSize == 0) {
         if (block && block == limits.mJoinBuffer)
             limits.setJoinBuffer(nullptr, 0);

@@ -340,6 +340,8 @@ struct RunLengths
     U64 mOccurrences[256];
 };
 
+U64 gMeasuredBytes = 0;
+
 /// The sets whose runs a pass over a text measures.
 class TextRuns
 {
@@ -366,6 +368,7 @@ public:
     /// Counts how often each character occurs only where asked to, since most patterns need only the runs.
     void measure(std::string_view text, bool countsOccurrences, RunLengths& out) const
     {
+        gMeasuredBytes += text.size();
         if (countsOccurrences) {
             std::ranges::fill(out.mOccurrences, 0);
             out.mKnowsOccurrences = true;
@@ -674,20 +677,59 @@ U64 worstSubstituteSteps(std::size_t length, std::string_view pattern, S64 maxRe
     return ReadPattern(pattern).worstSubstituteSteps(length, maxReplacements, stepsPerReplacement);
 }
 
-U64 textFindSteps(std::string_view subject, std::string_view pattern, std::size_t init)
+const ScanBound& TextBounds::of(std::string_view subject, std::string_view pattern)
+{
+    if (subject.size() < ShortestKept || pattern.size() > LongestKeptPattern)
+        return mUnkept = ScanBound(subject, pattern);
+    for (const Kept& kept : mKept) {
+        if (kept.text == subject.data() && kept.length == subject.size() && kept.patternLength == pattern.size() &&
+            std::memcmp(kept.pattern, pattern.data(), pattern.size()) == 0)
+            return kept.bound;
+    }
+    Kept& kept = mKept[mNext];
+    mNext = (mNext + 1) % KeptCount;
+    kept.text = subject.data();
+    kept.length = subject.size();
+    kept.patternLength = pattern.size();
+    std::memcpy(kept.pattern, pattern.data(), pattern.size());
+    kept.bound = ScanBound(subject, pattern);
+    return kept.bound;
+}
+
+void TextBounds::forgetKeptIn(const char* block, std::size_t size)
+{
+    for (Kept& kept : mKept) {
+        // Compared as addresses, which the blocks of one allocator are.
+        const auto at = reinterpret_cast<std::uintptr_t>(kept.text);
+        const auto start = reinterpret_cast<std::uintptr_t>(block);
+        if (kept.text && at >= start && at - start < size)
+            kept = Kept();
+    }
+}
+
+namespace {
+
+ScanBound boundOver(std::string_view subject, std::string_view unanchored, TextBounds* texts)
+{
+    return texts ? texts->of(subject, unanchored) : ScanBound(subject, unanchored);
+}
+
+}  // namespace
+
+U64 textFindSteps(std::string_view subject, std::string_view pattern, std::size_t init, TextBounds* texts)
 {
     const auto [unanchored, anchored] = anchorOf(pattern);
-    return ScanBound(subject, unanchored).ofAttemptsToTheFirstMatch(attemptsOf(anchored, subject.size(), init));
+    return boundOver(subject, unanchored, texts).ofAttemptsToTheFirstMatch(attemptsOf(anchored, subject.size(), init));
 }
 
 U64 textSubstituteSteps(std::string_view subject, std::string_view pattern, S64 maxReplacements,
-                        U64 stepsPerReplacement)
+                        U64 stepsPerReplacement, TextBounds* texts)
 {
     const auto [unanchored, anchored] = anchorOf(pattern);
     const U64 attempts = attemptsOf(anchored, subject.size(), 0);
     // A replacement by a function or a table costs as much as some thirty tries: over a long text, counted for each
     // attempt, it took a fair substitution past what may go without the clock, and with little time left to a walk.
-    const ScanBound scan(subject, unanchored);
+    const ScanBound scan = boundOver(subject, unanchored, texts);
     return plus(scan.ofSubstitution(attempts),
                 stepsOfReplacements(scan.mostMatches(attempts), maxReplacements, stepsPerReplacement));
 }
@@ -701,6 +743,11 @@ U64 worstIterationStepSteps(std::size_t length, std::string_view pattern, std::s
 {
     const U64 rest = length - std::min(position, length);
     return worstScanOf(pattern, attemptsOf(false, length, position), rest, rest);
+}
+
+U64 measuredBytes()
+{
+    return gMeasuredBytes;
 }
 
 U64 textReplacementSteps(std::string_view pattern, std::string_view replacement)
@@ -777,21 +824,28 @@ U64 ReadPattern::worstScan(U64 attempts, U64 length, U64 taken) const
 
 std::optional<U64> ReadPattern::anchoredAttemptSteps(std::string_view subject, std::size_t start) const
 {
-    // More than a fair anchored pattern reads, and few enough to measure at each call.
-    constexpr std::size_t FirstBytes = 64;
     if (!mIsAnchored || !mIsWellFormed || start > subject.size())
         return std::nullopt;
-    if (!mShape)
-        mShape = std::make_shared<const ScanShape>(mUnanchored);
     const std::string_view rest = subject.substr(start);
     const std::string_view first = rest.substr(0, FirstBytes);
+    const bool isTheRest = first.size() == rest.size();
+    // The bound is made of those bytes alone, and of whether more follow them.
+    if (first.size() == mFirstBytesLength && isTheRest == mFirstBytesAreTheRest &&
+        std::memcmp(first.data(), mFirstBytes, first.size()) == 0)
+        return mFirstBytesSteps;
+    if (!mShape)
+        mShape = std::make_shared<const ScanShape>(mUnanchored);
     const ScanBound bound(*mShape, first);
     // Where the attempt reads no further than those bytes, it reads there what the whole text holds: an attempt whose
     // items all stood within them took runs that end within them, each no longer than the longest there, and so
     // stands no further on than the reach, nor reads further than where it stands and the run that it takes.
-    if ((first.size() < rest.size() && bound.reach() >= first.size()) || bound.ofOneAttempt() == Unbounded)
-        return std::nullopt;
-    return bound.ofOneAttempt();
+    const bool readsFurther = !isTheRest && bound.reach() >= first.size();
+    mFirstBytesSteps =
+        readsFurther || bound.ofOneAttempt() == Unbounded ? std::nullopt : std::optional(bound.ofOneAttempt());
+    mFirstBytesLength = first.size();
+    mFirstBytesAreTheRest = isTheRest;
+    std::memcpy(mFirstBytes, first.data(), first.size());
+    return mFirstBytesSteps;
 }
 
 U64 ReadPattern::attemptOverAnyText(U64 length) const

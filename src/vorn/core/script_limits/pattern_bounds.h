@@ -53,6 +53,8 @@ public:
 
 private:
     static constexpr std::size_t MaxKeptItems = 64;
+    /// More than a fair anchored pattern reads, and few enough to measure at each call.
+    static constexpr std::size_t FirstBytes = 64;
     static constexpr std::size_t NotKept = ~std::size_t(0);
 
     U64 worstScan(U64 attempts, U64 length, U64 taken) const;
@@ -87,6 +89,12 @@ private:
     mutable U64 mAttemptOverAnyText[65] = {};
     /// What a bound from a text needs of the pattern alone, made the first time that one is asked for.
     mutable std::shared_ptr<const ScanShape> mShape;
+    /// The first bytes of the text that the bound of an anchored attempt was last measured on, whether they were the
+    /// whole rest of it, and that bound: a loop of anchored searches over one long text asks for the same again.
+    mutable std::size_t mFirstBytesLength = NotKept;
+    mutable bool mFirstBytesAreTheRest = false;
+    mutable std::optional<U64> mFirstBytesSteps;
+    mutable char mFirstBytes[FirstBytes] = {};
 };
 
 /// The read of a pattern, kept among the few read last. A call finds the read of its own pattern only: a read is
@@ -157,11 +165,57 @@ private:
     U64 mReach = None;
 };
 
+/// The bounds from the long texts that an interpreter holds, kept while their texts live. A pass over a long text
+/// costs some 1 to 2 ns a byte, which a search that reads little of it, or an iteration over it, takes as much again
+/// as a fifth of the library's own time; and a script searches and iterates over one text again and again, a table it
+/// keeps, in call after call. A text is known by where its bytes are, which no other text has while it lives: so the
+/// interpreter's allocator tells the kept bounds of every block that it frees or moves (`forgetTextsIn`), and only
+/// the texts of such an interpreter are looked up here.
+class TextBounds
+{
+public:
+    /// Shorter texts are measured at each call: their pass is short beside the call's own work.
+    static constexpr std::size_t ShortestKept = 4096;
+
+    /// The bound of `pattern`, without its anchor, over a text of the interpreter. Good until the next call.
+    const ScanBound& of(std::string_view subject, std::string_view pattern);
+    /// A block of `size` bytes is freed or moved, and with it any text within it.
+    void forgetTextsIn(const void* block, std::size_t size)
+    {
+        if (size >= ShortestKept)
+            forgetKeptIn(static_cast<const char*>(block), size);
+    }
+
+private:
+    /// Patterns this short are kept with a copy of their text; a fair script's are shorter.
+    static constexpr std::size_t LongestKeptPattern = 64;
+    static constexpr std::size_t KeptCount = 4;
+
+    struct Kept
+    {
+        const char* text = nullptr;
+        std::size_t length = 0;
+        std::size_t patternLength = 0;
+        char pattern[LongestKeptPattern] = {};
+        ScanBound bound;
+    };
+
+    void forgetKeptIn(const char* block, std::size_t size);
+
+    Kept mKept[KeptCount];
+    std::size_t mNext = 0;
+    ScanBound mUnkept;
+};
+
 /// Bounds of the same steps from what the text holds as well (see `ScanBound`), for one pass over the text: within a
-/// budget for long texts also where repetitions can backtrack, as long as the runs that they take are short.
-U64 textFindSteps(std::string_view subject, std::string_view pattern, std::size_t init);
+/// budget for long texts also where repetitions can backtrack, as long as the runs that they take are short. Where
+/// the text is an interpreter's, its kept bounds spare the pass.
+U64 textFindSteps(std::string_view subject, std::string_view pattern, std::size_t init, TextBounds* texts = nullptr);
 U64 textSubstituteSteps(std::string_view subject, std::string_view pattern, S64 maxReplacements,
-                        U64 stepsPerReplacement);
+                        U64 stepsPerReplacement, TextBounds* texts = nullptr);
 U64 textIterationStepSteps(std::size_t length, const ScanBound& bound, std::size_t position);
+
+/// The bytes of text that the bounds from a text have read since the program started: what making them costs.
+U64 measuredBytes();
 
 }  // namespace Vorn::PatternCost

@@ -24,10 +24,10 @@ Verdict verdictOf(const Walk& walk)
 }  // namespace
 
 Verdict weighFind(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget, TimeLeft& time,
-                  std::optional<U64> worst)
+                  std::optional<U64> worst, TextBounds* texts)
 {
     if (sparesTheWalk(worst ? *worst : worstFindSteps(subject.size(), pattern, init), budget, time) ||
-        sparesTheWalk(textFindSteps(subject, pattern, init), budget, time))
+        sparesTheWalk(textFindSteps(subject, pattern, init, texts), budget, time))
         return Verdict::Fits;
     return verdictOf(walkFind(subject, pattern, init, budget, time.getDeadline()));
 }
@@ -39,25 +39,25 @@ std::optional<U64> shortFindSteps(std::string_view subject, std::string_view pat
 }
 
 Verdict weighSubstitution(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
-                          TimeLeft& time, U64 stepsPerReplacement)
+                          TimeLeft& time, U64 stepsPerReplacement, TextBounds* texts)
 {
     if (sparesTheWalk(worstSubstituteSteps(subject.size(), pattern, maxReplacements, stepsPerReplacement), budget,
                       time) ||
-        sparesTheWalk(textSubstituteSteps(subject, pattern, maxReplacements, stepsPerReplacement), budget, time))
+        sparesTheWalk(textSubstituteSteps(subject, pattern, maxReplacements, stepsPerReplacement, texts), budget, time))
         return Verdict::Fits;
     return verdictOf(
         walkSubstitute(subject, pattern, maxReplacements, budget, time.getDeadline(), stepsPerReplacement));
 }
 
 U64 iterationStepBound(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
-                       IterationBound& kept)
+                       IterationBound& kept, TextBounds* texts)
 {
     if (!kept.firstWorst)
         kept.firstWorst = worstIterationStepSteps(subject.size(), pattern, position);
     if (*kept.firstWorst <= std::min(budget, LibraryPace::stepsWithoutTheClock()))
         return *kept.firstWorst;
     if (!kept.scan)
-        kept.scan.emplace(subject, pattern);
+        kept.scan = texts ? texts->of(subject, pattern) : ScanBound(subject, pattern);
     const U64 bound = std::min(*kept.firstWorst, textIterationStepSteps(subject.size(), *kept.scan, position));
     if (kept.matchAhead && *kept.matchAhead >= position)
         return std::min(bound, kept.scan->ofAttempts(*kept.matchAhead - position + 1));

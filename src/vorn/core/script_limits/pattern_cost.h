@@ -57,14 +57,14 @@ enum class Verdict
 /// A call fits at once where its bound is within its budget and the time left, else as its walk finds. `worst` is the
 /// bound of the pattern's items, where the caller has it.
 Verdict weighFind(std::string_view subject, std::string_view pattern, std::size_t init, U64 budget, TimeLeft& time,
-                  std::optional<U64> worst = std::nullopt);
+                  std::optional<U64> worst = std::nullopt, TextBounds* texts = nullptr);
 
 /// The steps of a search that a walk of at most `most` steps ends, without a look at the clock: a search of one
 /// attempt is bounded by what the attempt reads, which a bound for any text cannot see.
 std::optional<U64> shortFindSteps(std::string_view subject, std::string_view pattern, std::size_t init, U64 most);
 /// `stepsPerReplacement` is what making each replacement costs beside its match.
 Verdict weighSubstitution(std::string_view subject, std::string_view pattern, S64 maxReplacements, U64 budget,
-                          TimeLeft& time, U64 stepsPerReplacement = 0);
+                          TimeLeft& time, U64 stepsPerReplacement = 0, TextBounds* texts = nullptr);
 
 /// What an iteration keeps between its steps to bound them: the bounds of its first step that needed them hold for
 /// every later step, which has fewer starts to try over less of the text. A step stops at its first match, so a start
@@ -80,7 +80,7 @@ struct IterationBound
 /// A bound of the steps of one step of an iteration that stands at `position`, from what the iteration keeps: the bound
 /// from the text is made only where the pattern's own leaves the step to a walk.
 U64 iterationStepBound(std::string_view subject, std::string_view pattern, std::size_t position, U64 budget,
-                       IterationBound& kept);
+                       IterationBound& kept, TextBounds* texts = nullptr);
 /// One step of an iteration, of that bound: whether it fits, and where its match begins when the walk found it, so
 /// that the library need not try again the starts before it. Where the bound does not fit the time left, a walk first
 /// looks for a match a little ahead, within the work that may go without the clock, which then bounds this step and

@@ -606,6 +606,15 @@ protected:
         outcome = run(code);
         return std::chrono::duration_cast<std::chrono::milliseconds>(LuaLimits::Clock::now() - start);
     }
+
+    /// Runs the code, which must give what the library alone gives, and says how many bytes of text the bounds read.
+    U64 measuredBy(const std::string& code, std::string& outcome)
+    {
+        const U64 before = PatternCost::measuredBytes();
+        outcome = run(code);
+        EXPECT_EQ(outcome, PlainLibraries().run(code)) << code;
+        return PatternCost::measuredBytes() - before;
+    }
 };
 
 TEST_F(PatternCallTest, ABacktrackingPatternIsRefusedBeforeItHoldsTheServer)
@@ -776,6 +785,61 @@ TEST_F(PatternCallTest, ShortIterationsTakeTheLibrarysTime)
     EXPECT_EQ(run(work), PlainLibraries().run(work));
     // One for each iteration, none for its five steps.
     EXPECT_LE(LibraryWork::weighings() - before, 2000U);
+}
+
+TEST_F(PatternCallTest, ALoopOfAnchoredSearchesOverOneLongTextMeasuresItsFirstBytesOnce)
+{
+    // A generator that reads the head of a long text again and again: the bound of the first bytes was measured at
+    // every search, which cost an anchored match over a long text a third more than the library's own time. What is
+    // counted is the bytes that the bounds read, which no busy machine changes.
+    const std::string work = "local t = {} for i = 1, 3000 do t[i] = 'key' .. i .. '=value' .. i * 3 end "
+                             "local text = table.concat(t, ';') local n = 0 "
+                             "for i = 1, 500 do local k, v = text:match('^(%a+)%d+=(%w+)') n = n + #k + #v end "
+                             "for i = 1, 500 do if text:find('^key1=(%a*)', 1) then n = n + 1 end end "
+                             "return n, #text";
+    std::string outcome;
+    // The first bytes of the text, once for each pattern; a search at each call read 64,000.
+    EXPECT_LE(measuredBy(work, outcome), 2U * 64U);
+
+    // The same first bytes with more after them, or none, may be bounded otherwise.
+    const char* texts[] = {
+        "local head = string.rep('a', 64) return string.find(head, '^(a*)b'), string.find(head .. 'b', '^(a*)b')",
+        "local head = string.rep('a', 64) return string.find(head .. string.rep('a', 5000) .. 'b', '^(a*)b'), "
+        "string.find(head, '^(a*)b'), string.find(head .. 'ab', '^(a*)b')",
+    };
+    for (const char* code : texts)
+        EXPECT_EQ(run(code), PlainLibraries().run(code)) << code;
+}
+
+TEST_F(PatternCallTest, SearchesAndIterationsOverOneLongTextMeasureItOnce)
+{
+    // A script that searches a table it keeps, and iterates over it, in call after call: the bound from the text was
+    // made anew at each search and each iteration, a pass over the whole text that cost an unanchored search a fifth
+    // more than the library's own time. What is counted is the bytes that the bounds read.
+    const std::string work = "local t = {} for i = 1, 3000 do t[i] = string.format('name%d %5d', i, i * 7 % 1000) end "
+                             "local text = table.concat(t, '\\n') local n = 0 "
+                             "for i = 1, 30 do n = n + #text:match('name2999%s+(%d+)') end "
+                             "for r = 1, 5 do for a, b in text:gmatch('(%a+)%d+%s+(%d+)') do n = n + #b end end "
+                             "return n, #text";
+    std::string outcome;
+    const U64 measured = measuredBy(work, outcome);
+    const U64 length = std::stoull(outcome.substr(outcome.find(' ') + 1));
+    // Once for each pattern; at each call, 35 times the text.
+    EXPECT_LE(measured, 2 * length);
+
+    // A text that goes takes its bound with it, wherever the next one lies: a fair text and a hostile one of the same
+    // length in turns, each dropped before the next is made, so that a later one soon lies where an earlier one did.
+    // Each refusal walks a whole budget, which a build that checks addresses takes longer for.
+    LuaScriptRunner::getLimits().setTimeLimit(LuaScriptRunner::getLimits().getTimeLimit() * BuildSlowness);
+    const std::string turns = "local out = {} for i = 1, 20 do "
+                              "local t = i % 2 == 0 and string.rep('ab', 2500) or string.rep('a', 5000) "
+                              "local ok, found = pcall(string.find, t, '(a*)c') "
+                              "out[#out + 1] = ok and tostring(found) or 'refused' t = nil collectgarbage() end "
+                              "return table.concat(out, ' ')";
+    std::string expected = "refused nil";
+    for (int pair = 1; pair < 10; ++pair)
+        expected += " refused nil";
+    EXPECT_EQ(run(turns), expected);
 }
 
 TEST_F(PatternCallTest, FairWorkOnLongTextsGivesTheLibrarysResults)
