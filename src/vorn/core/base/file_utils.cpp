@@ -30,12 +30,18 @@ constexpr mode_t OwnerOnlyMode = 0600;
 constexpr mode_t PermissionBits = 0777;
 
 /// An open file descriptor. Since the last bytes may only fail on closing, a writer has to check close().
+///
+/// Opening never waits: a pipe that nobody writes to reads as empty at once, and one that nobody reads from cannot be
+/// opened for writing. Once open, reads and writes wait as usual, so a pipe whose writer is there reads to its end.
 class OpenFile
 {
 public:
     OpenFile(const std::string& path, int flags, mode_t mode = NewFileMode)
-        : mDescriptor(::open(path.c_str(), flags | O_CLOEXEC, mode))
-    {}
+        : mDescriptor(::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode))
+    {
+        if (isOpen() && ::fcntl(mDescriptor, F_SETFL, ::fcntl(mDescriptor, F_GETFL) & ~O_NONBLOCK) != 0)
+            close();
+    }
     ~OpenFile() { close(); }
 
     OpenFile(const OpenFile&) = delete;
@@ -225,6 +231,10 @@ bool getFilesFromFolder(const std::string& dir, Vector<std::string>& names, cons
     Vector<std::string> found;
     std::error_code error;
     for (fs::directory_iterator entry(dir, error), end; !error && entry != end; entry.increment(error)) {
+        // A pipe, device or socket is not a file to play or load, and opening one may wait for a peer forever.
+        std::error_code typeError;
+        if (!entry->is_regular_file(typeError))
+            continue;
         const std::string name = entry->path().filename();
         if (extensionCount < 1)
             found.push_back(name);

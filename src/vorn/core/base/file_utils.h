@@ -58,12 +58,13 @@ bool isFolder(const std::string& path);
 /// Creates the folder, but not its parents, if nothing is there. Logs a failure.
 bool ensureFolderExists(const std::string& path);
 
-/// Appends the names of the folder's entries, sorted without regard to case. When extensions are given (with or
-/// without their dot, in any case) only names that have one of them are listed.
+/// Appends the names of the folder's regular files (and of symbolic links to them), sorted without regard to case.
+/// Folders, pipes, devices and sockets are left out. When extensions are given (with or without their dot, in any
+/// case) only names that have one of them are listed.
 bool getFilesFromFolder(const std::string& dir, Vector<std::string>& names, const std::string* extensions = nullptr,
                         S32 extensionCount = 0);
 
-// Whole files
+// Whole files. Opening one never waits: a pipe without a writer reads as empty, and one without a reader is refused.
 
 /// The exact bytes, or nothing when the file cannot be opened or read.
 std::optional<std::string> readFileBytes(const std::string& path);

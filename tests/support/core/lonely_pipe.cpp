@@ -1,0 +1,84 @@
+#include "support/core/lonely_pipe.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace Vorn::Test {
+namespace {
+
+constexpr auto WatchInterval = std::chrono::milliseconds(5);
+
+std::string readFirstLine(const std::string& path)
+{
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+}  // namespace
+
+LonelyPipe::LonelyPipe(std::string path, MissingEnd missing)
+    : mPath(std::move(path)), mMissing(missing), mWatchedThread(::gettid())
+{
+    if (::mkfifo(mPath.c_str(), 0600) != 0)
+        throw std::runtime_error("Could not make the pipe " + mPath);
+    mWatcher = std::thread([this] { watch(); });
+}
+
+LonelyPipe::~LonelyPipe()
+{
+    mDone = true;
+    mWatcher.join();
+    if (mLentReader >= 0)
+        ::close(mLentReader);
+}
+
+bool LonelyPipe::isWatchedThreadWaiting() const
+{
+    const std::string task = "/proc/self/task/" + std::to_string(mWatchedThread);
+
+    // The state follows the name in brackets, which may hold blanks of its own.
+    const std::string stat = readFirstLine(task + "/stat");
+    const size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos || stat.substr(nameEnd + 2, 1) != "S")
+        return false;
+
+    long call = -1;
+    std::istringstream(readFirstLine(task + "/syscall")) >> call;
+    return call == SYS_openat || call == SYS_open || call == SYS_read;
+}
+
+void LonelyPipe::lendMissingEnd()
+{
+    if (mMissing == MissingEnd::Writer) {
+        // Only a waiting reader lets this open succeed; closing at once then ends its read.
+        const int writer = ::open(mPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0) {
+            ::close(writer);
+            ++mWaits;
+        }
+    } else if (mLentReader < 0) {
+        // Held until the end, so that what the writer writes has somewhere to go.
+        mLentReader = ::open(mPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ++mWaits;
+    }
+}
+
+void LonelyPipe::watch()
+{
+    while (!mDone) {
+        if (isWatchedThreadWaiting())
+            lendMissingEnd();
+        std::this_thread::sleep_for(WatchInterval);
+    }
+}
+
+}  // namespace Vorn::Test
