@@ -10,8 +10,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
-#include <utility>
 
 namespace Vorn::Test {
 namespace {
@@ -64,27 +64,20 @@ protected:
         return exitCode;
     }
 
-    /// A level that lists as a level, and whose load then holds the server for as long as the test lasts, as a load
-    /// of a level or a tick that runs on would hold it: a pipe whose writer gives more than the header that the server
-    /// lists it by, and then keeps the rest back. Its read end is held here too, so the writer never waits.
-    void offerLevelThatHoldsItsLoad(const std::string& name)
+    /// A level that reads as a level once, and then holds whoever opens it for as long as the test lasts, as a load of
+    /// a level or a tick that runs on would hold the server. The server reads every level once as it starts.
+    void offerLevelThatHoldsItsSecondReading(const std::string& name)
     {
-        constexpr size_t MoreThanAHeader = 10'000;  // a server lists a level by its first 4,096 bytes
         const std::string path = folder().path("server/levels/" + name);
         ASSERT_TRUE(fileExists(path) || mkfifo(path.c_str(), 0600) == 0);
-        closeHeldLevel();
-        heldLevelReader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-        heldLevelWriter = open(path.c_str(), O_WRONLY);
-        const std::string text = "LevelFormat 2\nGameType 10 8\nLevelName Held\nTeam Blue 0 0 1\nSpawn 0 0 0\n" +
-                                 std::string(MoreThanAHeader, '\n');
-        ASSERT_EQ(write(heldLevelWriter, text.data(), text.size()), ssize_t(text.size()));
-    }
-
-    void closeHeldLevel()
-    {
-        for (int* handle : {&heldLevelWriter, &heldLevelReader})
-            if (*handle >= 0)
-                close(std::exchange(*handle, -1));
+        if (firstReading.joinable())
+            firstReading.join();
+        firstReading = std::thread([path] {
+            const std::string text = "LevelFormat 2\nGameType 10 8\nLevelName Held\nTeam Blue 0 0 1\nSpawn 0 0 0\n";
+            const int handle = open(path.c_str(), O_WRONLY);
+            [[maybe_unused]] const ssize_t written = write(handle, text.data(), text.size());
+            close(handle);
+        });
     }
 
     /// The seconds from now until the server has exited, and its exit code.
@@ -95,11 +88,14 @@ protected:
         return {std::chrono::duration<F64>(std::chrono::steady_clock::now() - asked).count(), exitCode};
     }
 
-    void TearDown() override { closeHeldLevel(); }
+    void TearDown() override
+    {
+        if (firstReading.joinable())
+            firstReading.join();
+    }
 
     const Qor::Address address = getOwnLoopbackAddress();
-    int heldLevelReader = -1;
-    int heldLevelWriter = -1;
+    std::thread firstReading;
     std::optional<GameProcess> process;
     std::string toolOutput;
 };
@@ -170,7 +166,7 @@ TEST_F(DedicatedServerTest, EndsWithinSecondsOfBeingToldToWhateverHoldsIt)
 
     for (const bool bySignal : {true, false}) {
         SCOPED_TRACE(bySignal ? "a signal" : "a count-down");
-        offerLevelThatHoldsItsLoad("held.level");
+        offerLevelThatHoldsItsSecondReading("held.level");
         startServer({"-ownerpassword", "owner", "-levels", "arena.level", "held.level"});
         HeadlessClient& owner = addClient(bySignal ? "Ann" : "Cid");
         HeadlessClient& other = addClient(bySignal ? "Bob" : "Dan");

@@ -25,8 +25,8 @@ std::string readFirstLine(const std::string& path)
 
 }  // namespace
 
-LonelyPipe::LonelyPipe(std::string path, MissingEnd missing)
-    : mPath(std::move(path)), mMissing(missing), mWatchedThread(::gettid())
+LonelyPipe::LonelyPipe(std::string path, MissingEnd missing, std::string feed)
+    : mPath(std::move(path)), mMissing(missing), mFeed(std::move(feed)), mWatchedThread(::gettid())
 {
     if (::mkfifo(mPath.c_str(), 0600) != 0)
         throw std::runtime_error("Could not make the pipe " + mPath);
@@ -59,9 +59,10 @@ bool LonelyPipe::isWatchedThreadWaiting() const
 void LonelyPipe::lendMissingEnd()
 {
     if (mMissing == MissingEnd::Writer) {
-        // Only a waiting reader lets this open succeed; closing at once then ends its read.
+        // Only a waiting reader lets this open succeed; closing then ends its read. A feed fits in the pipe's room.
         const int writer = ::open(mPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (writer >= 0) {
+            [[maybe_unused]] const ssize_t written = ::write(writer, mFeed.data(), mFeed.size());
             ::close(writer);
             ++mWaits;
         }

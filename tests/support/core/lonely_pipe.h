@@ -10,7 +10,8 @@ namespace Vorn::Test {
 
 /// A named pipe that nobody holds at the other end. While it lives, it watches the thread that made it: whenever that
 /// thread sleeps in an open or a read, as on a pipe whose peer never comes, the watcher lends the missing end for a
-/// moment, so that the test goes on, and counts it. A count of 0 says that the thread never waited on the pipe.
+/// moment, so that the test goes on, and counts it. A count of 0 says that the thread never waited on the pipe. A lent
+/// writer writes the feed, if there is one, and closes.
 class LonelyPipe
 {
 public:
@@ -20,7 +21,7 @@ public:
         Reader   ///< for a thread that would write to it
     };
 
-    explicit LonelyPipe(std::string path, MissingEnd missing = MissingEnd::Writer);
+    explicit LonelyPipe(std::string path, MissingEnd missing = MissingEnd::Writer, std::string feed = "");
     ~LonelyPipe();
 
     LonelyPipe(const LonelyPipe&) = delete;
@@ -36,6 +37,7 @@ private:
 
     std::string mPath;
     MissingEnd mMissing;
+    std::string mFeed;
     pid_t mWatchedThread;
     int mLentReader = -1;
     std::atomic<int> mWaits = 0;

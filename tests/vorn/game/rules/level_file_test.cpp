@@ -4,7 +4,6 @@
 #include "vorn/game/items/test_item.h"
 #include "vorn/game/rules/level_source.h"
 
-#include <atomic>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -60,18 +59,20 @@ TEST_F(LevelFileTest, WhatIsNotAFileInTheLevelsFolderNeitherListsNorWaits)
     EXPECT_EQ(pipe.waits(), 0);
 }
 
-TEST_F(LevelFileTest, APipeNamedAsALevelWithoutItsWriterIsDroppedAtOnce)
+TEST_F(LevelFileTest, APipeThatTheHostNamesIsWaitedForAndPlayed)
 {
     const std::string levels = settings().getFolderManager()->levelDir;
     folder().write("levels/a.level", "GameType 10 8\nLevelName Arena\nTeam Blue 0 0 1\nSpawn 0 0 0\n");
-    const Vorn::Test::LonelyPipe pipe(folder().path("levels/b.level"));
+    // Fed each time the server waits for it: once for the header and once for the load.
+    const Vorn::Test::LonelyPipe pipe(folder().path("levels/fed.level"), Vorn::Test::LonelyPipe::MissingEnd::Writer,
+                                      "LevelFormat 2\nGameType 10 8\nLevelName Fed\nTeam Blue 0 0 1\nSpawn 0 0 0\n");
+    settings().getCmdLineValues()[ParamId::Levels] = {"fed.level", "a.level"};
 
-    hostSource(std::make_shared<FolderLevelSource>(Words{"b.level", "a.level"}, levels));
+    hostSource(LevelSource::chooseLevelSource(settings(), levels));
 
-    EXPECT_EQ(server().getLevelCount(), 1);
-    EXPECT_EQ(server().getCurrentLevelName(), "Arena");
-    EXPECT_TRUE(log().contains("Unable to process level file \"b.level\"")) << log().text();
-    EXPECT_EQ(pipe.waits(), 0);
+    EXPECT_EQ(server().getLevelCount(), 2);
+    EXPECT_EQ(server().getCurrentLevelName(), "Fed");
+    EXPECT_EQ(pipe.waits(), 2);
 }
 
 TEST_F(LevelFileTest, BadLinesAreLoggedAndSkipped)
@@ -207,27 +208,24 @@ TEST(LevelSourceTest, AHeaderIsReadFromTheLevelsFirstBytesWhateverFollowsThem)
     const Vorn::Test::ScratchFolder folder;
     const std::string path = folder.path("held.level");
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    // The writer is there before the level is read, as a host who names a pipe starts what feeds it; a reader held
-    // meanwhile lets it write without waiting.
-    const int heldReader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    const int handle = open(path.c_str(), O_WRONLY);
-    const std::string start = "GameType 10 8\nLevelName Held\nMaxPlayers 4\n" + std::string(5000, '\n');
-    ASSERT_EQ(write(handle, start.data(), start.size()), ssize_t(start.size()));
-    std::atomic<bool> writerGaveUp = false;
+    bool readerLeftFirst = false;
     std::thread writer([&] {
         constexpr int MostWaitMs = 20'000;
+        const std::string start = "GameType 10 8\nLevelName Held\nMaxPlayers 4\n" + std::string(5000, '\n');
+        const int handle = open(path.c_str(), O_WRONLY);
+        ASSERT_EQ(write(handle, start.data(), start.size()), ssize_t(start.size()));
         // The write end of a pipe tells of an error once nobody holds its read end.
         pollfd end{handle, 0, 0};
-        writerGaveUp = poll(&end, 1, MostWaitMs) != 1 || !(end.revents & POLLERR);
+        readerLeftFirst = poll(&end, 1, MostWaitMs) == 1 && (end.revents & POLLERR);
         close(handle);
     });
-    FolderLevelSource source({"held.level"}, folder.path());
+    // Named by the host, who feeds it.
+    FolderLevelSource source({"held.level"}, folder.path(), PipeOpening::WaitsForWriter);
 
     EXPECT_TRUE(source.loadAllLevelHeaders());
-    EXPECT_FALSE(writerGaveUp);
-    close(heldReader);
     writer.join();
 
+    EXPECT_TRUE(readerLeftFirst);
     ASSERT_EQ(source.getLevelCount(), 1);
     EXPECT_EQ(source.getLevelName(0), "Held");
     EXPECT_EQ(source.getLevelInfo(0).maxRecPlayers, 4);
