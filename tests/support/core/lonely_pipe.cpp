@@ -51,9 +51,11 @@ bool LonelyPipe::isWatchedThreadWaiting() const
     if (nameEnd == std::string::npos || stat.substr(nameEnd + 2, 1) != "S")
         return false;
 
+    // Only an open waits for the other end: once it is there, a read is woken by its bytes or its closing. A thread
+    // that has been woken counts as running, so a second sleep is a second open.
     long call = -1;
     std::istringstream(readFirstLine(task + "/syscall")) >> call;
-    return call == SYS_openat || call == SYS_open || call == SYS_read;
+    return call == SYS_openat || call == SYS_open;
 }
 
 void LonelyPipe::lendMissingEnd()
@@ -61,15 +63,16 @@ void LonelyPipe::lendMissingEnd()
     if (mMissing == MissingEnd::Writer) {
         // Only a waiting reader lets this open succeed; closing then ends its read. A feed fits in the pipe's room.
         const int writer = ::open(mPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        // Counted first, for the waiting thread may go on and ask for the count as soon as the end is lent.
         if (writer >= 0) {
+            ++mWaits;
             [[maybe_unused]] const ssize_t written = ::write(writer, mFeed.data(), mFeed.size());
             ::close(writer);
-            ++mWaits;
         }
     } else if (mLentReader < 0) {
         // Held until the end, so that what the writer writes has somewhere to go.
-        mLentReader = ::open(mPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         ++mWaits;
+        mLentReader = ::open(mPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     }
 }
 

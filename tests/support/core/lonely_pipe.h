@@ -9,7 +9,7 @@
 namespace Vorn::Test {
 
 /// A named pipe that nobody holds at the other end. While it lives, it watches the thread that made it: whenever that
-/// thread sleeps in an open or a read, as on a pipe whose peer never comes, the watcher lends the missing end for a
+/// thread sleeps in an open, as on a pipe whose peer never comes, the watcher lends the missing end for a
 /// moment, so that the test goes on, and counts it. A count of 0 says that the thread never waited on the pipe. A lent
 /// writer writes the feed, if there is one, and closes.
 class LonelyPipe
