@@ -30,12 +30,21 @@ constexpr mode_t OwnerOnlyMode = 0600;
 constexpr mode_t PermissionBits = 0777;
 
 /// An open file descriptor. Since the last bytes may only fail on closing, a writer has to check close().
+///
+/// Opening never waits unless asked to: a pipe that nobody writes to reads as empty at once, and one that nobody reads
+/// from cannot be opened for writing. Once open, reads and writes wait as usual, so a pipe whose writer is there reads
+/// to its end.
 class OpenFile
 {
 public:
-    OpenFile(const std::string& path, int flags, mode_t mode = NewFileMode)
-        : mDescriptor(::open(path.c_str(), flags | O_CLOEXEC, mode))
-    {}
+    OpenFile(const std::string& path, int flags, mode_t mode = NewFileMode,
+             PipeOpening opening = PipeOpening::NeverWaits)
+        : mDescriptor(
+              ::open(path.c_str(), flags | O_CLOEXEC | (opening == PipeOpening::NeverWaits ? O_NONBLOCK : 0), mode))
+    {
+        if (isOpen() && ::fcntl(mDescriptor, F_SETFL, ::fcntl(mDescriptor, F_GETFL) & ~O_NONBLOCK) != 0)
+            close();
+    }
     ~OpenFile() { close(); }
 
     OpenFile(const OpenFile&) = delete;
@@ -225,6 +234,10 @@ bool getFilesFromFolder(const std::string& dir, Vector<std::string>& names, cons
     Vector<std::string> found;
     std::error_code error;
     for (fs::directory_iterator entry(dir, error), end; !error && entry != end; entry.increment(error)) {
+        // A pipe, device or socket is not a file to play or load, and opening one may wait for a peer forever.
+        std::error_code typeError;
+        if (!entry->is_regular_file(typeError))
+            continue;
         const std::string name = entry->path().filename();
         if (extensionCount < 1)
             found.push_back(name);
@@ -240,24 +253,28 @@ bool getFilesFromFolder(const std::string& dir, Vector<std::string>& names, cons
     return true;
 }
 
-std::optional<std::string> readFileBytes(const std::string& path)
+std::optional<std::string> readFileBytes(const std::string& path, PipeOpening opening)
 {
-    OpenFile file(path, O_RDONLY);
+    OpenFile file(path, O_RDONLY, NewFileMode, opening);
     return file.isOpen() ? file.read() : std::nullopt;
 }
 
-std::optional<std::string> readFileStart(const std::string& path, size_t limit)
+std::optional<std::string> readFileStart(const std::string& path, size_t limit, PipeOpening opening)
 {
-    OpenFile file(path, O_RDONLY);
+    OpenFile file(path, O_RDONLY, NewFileMode, opening);
     return file.isOpen() ? file.read(limit) : std::nullopt;
+}
+
+std::string withoutByteOrderMark(std::string text)
+{
+    if (text.starts_with(ByteOrderMark))
+        text.erase(0, ByteOrderMark.size());
+    return text;
 }
 
 std::string readFile(const std::string& path)
 {
-    std::string text = readFileBytes(path).value_or("");
-    if (text.starts_with(ByteOrderMark))
-        text.erase(0, ByteOrderMark.size());
-    return text;
+    return withoutByteOrderMark(readFileBytes(path).value_or(""));
 }
 
 bool replaceFile(const std::string& path, std::string_view contents, FileAccess access)

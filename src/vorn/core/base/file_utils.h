@@ -58,19 +58,31 @@ bool isFolder(const std::string& path);
 /// Creates the folder, but not its parents, if nothing is there. Logs a failure.
 bool ensureFolderExists(const std::string& path);
 
-/// Appends the names of the folder's entries, sorted without regard to case. When extensions are given (with or
-/// without their dot, in any case) only names that have one of them are listed.
+/// Appends the names of the folder's regular files (and of symbolic links to them), sorted without regard to case.
+/// Folders, pipes, devices and sockets are left out. When extensions are given (with or without their dot, in any
+/// case) only names that have one of them are listed.
 bool getFilesFromFolder(const std::string& dir, Vector<std::string>& names, const std::string* extensions = nullptr,
                         S32 extensionCount = 0);
 
-// Whole files
+// Whole files. Opening one never waits, unless a reader asks to: a pipe without a writer reads as empty, and one
+// without a reader is refused.
+
+enum class PipeOpening
+{
+    NeverWaits,     ///< For whatever the game found or was told of by others
+    WaitsForWriter  ///< For a file that the user named, who may feed it through a pipe
+};
 
 /// The exact bytes, or nothing when the file cannot be opened or read.
-std::optional<std::string> readFileBytes(const std::string& path);
+std::optional<std::string> readFileBytes(const std::string& path, PipeOpening opening = PipeOpening::NeverWaits);
 
 /// The first bytes, at most `limit` of them, or nothing when the file cannot be opened or they cannot be read. What
 /// follows is never read, so it may be as large as it likes, or never come.
-std::optional<std::string> readFileStart(const std::string& path, size_t limit);
+std::optional<std::string> readFileStart(const std::string& path, size_t limit,
+                                         PipeOpening opening = PipeOpening::NeverWaits);
+
+/// The bytes without their byte-order mark.
+std::string withoutByteOrderMark(std::string text);
 
 /// The text of the file without its byte-order mark; empty when it cannot be read.
 std::string readFile(const std::string& path);

@@ -7,6 +7,7 @@
 #include "vorn/core/config/game_settings.h"
 #include "vorn/game/protocol/game_connection.h"
 #include "vorn/game/protocol/game_net_interface.h"
+#include "vorn/game/protocol/player_name.h"
 #include "vorn/game/rules/client_info.h"
 #include "vorn/game/rules/game_type.h"
 #include "vorn/game/server/server_game.h"
@@ -88,14 +89,20 @@ void freeName(Game& game, const StringTableEntry& name, const ClientInfo& owner)
         game.getGameType()->announceNameChange(holder, game.makeUniqueName(name.getString()));
 }
 
-void giveVerifiedName(Game& game, ClientInfo& player, const StringTableEntry& name)
+/// The master's spelling of a name is a name from a peer like any other. One that cleans to nothing leaves the player
+/// with the name that he has.
+void giveVerifiedName(Game& game, ClientInfo& player, const std::string& verifiedName)
 {
+    const std::string name = cleanPlayerName(verifiedName);
+    if (name.empty())
+        return;
+
     freeName(game, name, player);
 
     // His present name must not count as taken.
     const StringTableEntry presentName = player.getName();
     player.setName("");
-    const StringTableEntry newName = game.makeUniqueName(name.getString());
+    const StringTableEntry newName = game.makeUniqueName(name);
     player.setName(presentName);
 
     if (newName != presentName)
@@ -278,7 +285,9 @@ void MasterServerConnection::m2cSetAuthenticated_019_remote(Master::VerifyStatus
     if (status != Master::NameVerified)
         return client->getLocalClientInfo()->setAuthenticated(false, 0, 0);
 
-    client->updatePlayerName(verifiedName.getString());
+    // It becomes the name that the player is saved under and that he gives the servers he joins.
+    if (const std::string name = cleanPlayerName(verifiedName.getString()); !name.empty())
+        client->updatePlayerName(name);
     client->getLocalClientInfo()->setAuthenticated(true, badges, gamesPlayed);
     if (client->getConnectionToServer())
         client->getConnectionToServer()->c2sSetAuthenticated();
@@ -295,7 +304,7 @@ void MasterServerConnection::m2sSetAuthenticated_019_remote(const Vector<U8>& pl
 
     if (status == Master::NameVerified) {
         player->setAuthenticated(true, badges, gamesPlayed);
-        giveVerifiedName(*mGame, *player, playerName);
+        giveVerifiedName(*mGame, *player, playerName.getString());
     } else if (status == NameNotVerified && connection->getAuthenticationCounter() > MaxVerificationRetries) {
         player->setAuthenticated(false, 0, 0);
     } else if (status == NameNotVerified || status == VerificationPending) {
@@ -325,25 +334,25 @@ void MasterServerConnection::m2cSendUpdgradeStatus_remote(bool upgradeAvailable)
 void MasterServerConnection::m2cSendChat_remote(StringTableEntry senderName, bool isPrivate, StringPtr message)
 {
     if (GameClient* client = mGame->asClient())
-        client->gotGlobalChatMessage(senderName.getString(), message.getString(), isPrivate);
+        client->gotGlobalChatMessage(cleanPlayerName(senderName.getString()), message.getString(), isPrivate);
 }
 
 void MasterServerConnection::m2cPlayersInGlobalChat_remote(const Vector<StringTableEntry>& names)
 {
     if (GameClient* client = mGame->asClient())
-        client->setPlayersInGlobalChat(names);
+        client->setPlayersInGlobalChat(cleanPlayerNames(names));
 }
 
 void MasterServerConnection::m2cPlayerJoinedGlobalChat_remote(StringTableEntry name)
 {
     if (GameClient* client = mGame->asClient())
-        client->playerJoinedGlobalChat(name);
+        client->playerJoinedGlobalChat(cleanPlayerName(name.getString()));
 }
 
 void MasterServerConnection::m2cPlayerLeftGlobalChat_remote(StringTableEntry name)
 {
     if (GameClient* client = mGame->asClient())
-        client->playerLeftGlobalChat(name);
+        client->playerLeftGlobalChat(cleanPlayerName(name.getString()));
 }
 
 // High scores and level ratings
@@ -353,7 +362,7 @@ void MasterServerConnection::m2cSendHighScores_remote(const Vector<StringTableEn
                                                       const Vector<std::string>& scores)
 {
     if (GameClient* client = mGame->asClient())
-        client->setHighScores(categoryNames, names, scores);
+        client->setHighScores(categoryNames, cleanPlayerNames(names), scores);
 }
 
 GameClient* MasterServerConnection::getClientOnLevel(U32 levelDbId) const

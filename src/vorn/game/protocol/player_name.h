@@ -1,5 +1,8 @@
 #pragma once
 
+#include "qor/base/string_table.h"
+#include "vorn/core/base/types.h"
+
 #include <string>
 #include <string_view>
 
@@ -8,5 +11,10 @@ namespace Vorn {
 /// A player's or robot's name, from a peer or a script, made fit to show and to log: cut to length, without outer
 /// spaces, and with an X for each unprintable character and double quote. It may come out empty.
 std::string cleanPlayerName(std::string_view name);
+
+/// Each name cleaned, in the same order. A name that cleans to nothing stays, empty, so that a list that goes side by
+/// side with another keeps its places.
+Vector<StringTableEntry> cleanPlayerNames(const Vector<StringTableEntry>& names);
+Vector<std::string> cleanPlayerNames(const Vector<std::string>& names);
 
 }  // namespace Vorn

@@ -90,11 +90,16 @@ void LevelInfo::ensureLevelInfoHasValidName()
 
 LevelSourcePtr LevelSource::chooseLevelSource(const GameSettings& settings, const std::string& folder)
 {
-    if (!settings.isUsingPlaylist())
-        return std::make_shared<FolderLevelSource>(settings.getLevelList(folder), folder);
+    // Levels that the host named, on the command line or in a playlist, are his to feed as he likes.
+    if (!settings.isUsingPlaylist()) {
+        const bool isNamed = settings.isCmdLineParamSpecified(ParamId::Levels);
+        return std::make_shared<FolderLevelSource>(settings.getLevelList(folder), folder,
+                                                   isNamed ? PipeOpening::WaitsForWriter : PipeOpening::NeverWaits);
+    }
 
     std::fputs("isUsingPlaylist, and returned playlist object\n", stdout);
-    return std::make_shared<FileListLevelSource>(readPlaylistFile(settings.getPlaylistFile(), folder), folder);
+    return std::make_shared<FileListLevelSource>(readPlaylistFile(settings.getPlaylistFile(), folder), folder,
+                                                 PipeOpening::WaitsForWriter);
 }
 
 void LevelSource::getLevelInfoFromCodeChunk(std::string_view text, LevelInfo& levelInfo)
@@ -148,7 +153,8 @@ bool LevelSource::populateLevelInfoFromSource(const std::string& fullPath, S32 i
     return loadLevelInfo(fullPath, mLevelInfos[index]);
 }
 
-MultiLevelSource::MultiLevelSource(const Vector<std::string>& fileNames, const std::string& folder)
+MultiLevelSource::MultiLevelSource(const Vector<std::string>& fileNames, const std::string& folder, PipeOpening opening)
+    : mOpening(opening)
 {
     for (const std::string& fileName : fileNames)
         mLevelInfos.emplace_back(fileName, folder);
@@ -162,7 +168,7 @@ std::string MultiLevelSource::getLevelFileDescriptor(S32 index) const
 bool MultiLevelSource::loadLevelInfo(const std::string& fullPath, LevelInfo& levelInfo) const
 {
     const std::optional<std::string> text =
-        readFileStart(fullPath, HeaderBytes + 1);  // one more tells whether the header was cut
+        readFileStart(fullPath, HeaderBytes + 1, mOpening);  // one more tells whether the header was cut
     if (!text) {
         Qor::logMessage(Qor::LogWarning, "Could not load level %s [%s]... Skipping...", levelInfo.filename.c_str(),
                         fullPath.c_str());
@@ -190,11 +196,15 @@ std::string MultiLevelSource::loadLevel(S32 index, Game* game, GridDatabase* dat
     if (path.empty())
         return "";
 
-    if (!game->loadLevelFromFile(path, database)) {
+    // Read once, so that the level's hash is that of the bytes played, and a pipe is not asked for them twice.
+    const std::optional<std::string> bytes = readFileBytes(path, mOpening);
+    const std::string text = withoutByteOrderMark(bytes.value_or(""));
+    if (text.empty()) {
         Qor::logMessageAll("Unable to process level file \"%s\".  Skipping...", level.filename.c_str());
         return "";
     }
-    return Md5Hasher::getHashFromFile(path);
+    game->loadLevelFromString(text, database, path);
+    return Md5Hasher::getHashFromString(*bytes);
 }
 
 std::string FolderLevelSource::getFolderToLoadFrom(const LevelInfo& levelInfo, const Game&) const

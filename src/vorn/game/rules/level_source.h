@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qor/base/string_table.h"
+#include "vorn/core/base/file_utils.h"
 #include "vorn/core/base/types.h"
 #include "vorn/core/catalog/game_type_info.h"
 
@@ -74,11 +75,13 @@ protected:
     Vector<LevelInfo> mLevelInfos;
 };
 
-/// Levels that are files.
+/// Levels that are files. Those that the host named may be pipes that he feeds, which are waited for as they are read;
+/// those found in a folder are only ever files.
 class MultiLevelSource : public LevelSource
 {
 public:
-    MultiLevelSource(const Vector<std::string>& fileNames, const std::string& folder);
+    MultiLevelSource(const Vector<std::string>& fileNames, const std::string& folder,
+                     PipeOpening opening = PipeOpening::NeverWaits);
 
     std::string getLevelFileDescriptor(S32 index) const override;
     bool allowsEmptyLevelFolder() const override { return false; }
@@ -88,6 +91,8 @@ public:
 
 private:
     virtual std::string getFolderToLoadFrom(const LevelInfo& levelInfo, const Game& game) const = 0;
+
+    PipeOpening mOpening;
 };
 
 /// Levels that stay in the folder in which they were listed.

@@ -1,13 +1,20 @@
 #include "vorn/core/base/file_utils.h"
 
+#include "support/core/lonely_pipe.h"
 #include "support/core/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Vorn {
 namespace {
@@ -76,6 +83,58 @@ TEST_F(FileUtilsTest, ListsAFolderSortedWithoutCase)
 
     Names names;
     EXPECT_FALSE(getFilesFromFolder(mFolder.path("missing"), names));
+}
+
+TEST_F(FileUtilsTest, ListsOnlyFilesAndTheLinksToThem)
+{
+    mFolder.write("a.level", "");
+    mFolder.makeFolder("folder.level");
+    ASSERT_EQ(mkfifo(mFolder.path("pipe.level").c_str(), 0600), 0);
+    fs::create_symlink("a.level", mFolder.path("link.level"));
+    fs::create_symlink("pipe.level", mFolder.path("to pipe.level"));
+    fs::create_symlink("gone.level", mFolder.path("broken.level"));
+    fs::create_symlink("/dev/zero", mFolder.path("zero.level"));
+
+    EXPECT_EQ(list({"level"}), (Names{"a.level", "link.level"}));
+}
+
+TEST_F(FileUtilsTest, OpeningAPipeWithoutItsPeerDoesNotWait)
+{
+    {
+        const Vorn::Test::LonelyPipe pipe(mFolder.path("unwritten"));
+        EXPECT_EQ(readFileStart(pipe.path(), 10), "");
+        EXPECT_EQ(readFileBytes(pipe.path()), "");
+        EXPECT_EQ(readFile(pipe.path()), "");
+        EXPECT_EQ(pipe.waits(), 0);
+    }
+    {
+        const Vorn::Test::LonelyPipe pipe(mFolder.path("unread"), Vorn::Test::LonelyPipe::MissingEnd::Reader);
+        EXPECT_FALSE(writeFile(pipe.path(), "x"));
+        EXPECT_EQ(pipe.waits(), 0);
+    }
+}
+
+TEST_F(FileUtilsTest, APipeWhoseWriterIsThereIsReadToItsEnd)
+{
+    const std::string path = mFolder.path("written");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    // Held so that the writer need not wait for the reader under test.
+    const int heldReader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    std::atomic<bool> isOpen = false;
+    std::thread writer([&] {
+        const int handle = open(path.c_str(), O_WRONLY);
+        isOpen = true;
+        (void)!write(handle, "first\n", 6);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        (void)!write(handle, "second\n", 7);
+        close(handle);
+    });
+    while (!isOpen)
+        std::this_thread::yield();
+
+    EXPECT_EQ(readFileBytes(path), "first\nsecond\n");
+    writer.join();
+    close(heldReader);
 }
 
 TEST_F(FileUtilsTest, MakesOneFolderAtATime)

@@ -2,6 +2,7 @@
 #include "support/game/test_master.h"
 #include "vorn/core/config/ban_list.h"
 #include "vorn/game/protocol/game_net_interface.h"
+#include "vorn/game/protocol/player_name.h"
 
 namespace Vorn::Test {
 namespace {
@@ -107,6 +108,74 @@ TEST_F(MasterConnectionTest, AVerifiedPlayerTakesHisNameFromWhoeverHasIt)
     ASSERT_TRUE(bob.termination);
     EXPECT_EQ(bob.termination->text, "Another login was detected");
     EXPECT_STREQ(info(bobAgain).getName().getString(), "Bob");
+}
+
+// Names as a master may spell them, and what the players see of them: line ends, escapes that a terminal obeys, broken
+// characters and more than a name holds.
+const std::pair<std::string, std::string> MastersSpellings[] = {
+    {"Eve\r\nChat: Ann", "EveXXChat: Ann"},
+    {"\x1b[32mGreen\x1b]2;title\x07", "X[32mGreenX]2;titleX"},
+    {"Ren\xC3\xA9"
+     "e\xE2\x82",
+     "RenXXeXX"},
+    {std::string(100, 'v'), std::string(32, 'v')},
+};
+
+bool holdsUnprintable(const std::string& text)
+{
+    return std::ranges::any_of(text, [](char c) { return (c < ' ' && c != '\n' && c != '\t') || c == '\x7f'; });
+}
+
+TEST_F(MasterConnectionTest, AVerifiedNameIsCleanedAsAnyPlayersName)
+{
+    TestMaster::Peer& serversLink = master.waitFor(host());
+    HeadlessClient& ann = join("Ann");
+    HeadlessClient& bob = join("Bob");
+    const Vector<U8> annsId = info(ann).getId().toVector();
+
+    for (const auto& [spelling, cleaned] : MastersSpellings) {
+        SCOPED_TRACE(cleaned);
+        serversLink.m2sSetAuthenticated_019(annsId, spelling, Master::NameVerified, 0, 0);
+        settle();
+
+        EXPECT_EQ(std::string(info(ann).getName().getString()), cleaned);
+        EXPECT_TRUE(bob.findClientInfo(cleaned)) << "as Bob's scoreboard shows it";
+        EXPECT_TRUE(ann.findClientInfo(cleaned)) << "as Ann's own scoreboard shows it";
+    }
+    // A name of nothing but blanks leaves the player with his own.
+    serversLink.m2sSetAuthenticated_019(annsId, "   ", Master::NameVerified, 0, 0);
+    settle();
+    EXPECT_EQ(std::string(info(ann).getName().getString()), std::string(32, 'v'));
+    EXPECT_FALSE(holdsUnprintable(log().text())) << log().text();
+}
+
+TEST_F(MasterConnectionTest, NamesFromTheMasterReachAPlayerCleaned)
+{
+    master.waitFor(host());
+    HeadlessClient& ann = logIn("Ann");
+    TestMaster::Peer& annsLink = master.waitFor(ann);
+
+    for (const auto& [spelling, cleaned] : MastersSpellings) {
+        SCOPED_TRACE(cleaned);
+        ann.lobbyChat.clear();
+        annsLink.m2cSetAuthenticated_019(Master::NameVerified, 0, 1, spelling);
+        annsLink.m2cPlayersInGlobalChat({spelling});
+        annsLink.m2cPlayerJoinedGlobalChat(spelling + "2");
+        annsLink.m2cSendChat(spelling, false, "Hello");
+        annsLink.m2cSendHighScores({"Wins"}, {spelling}, {"12"});
+        settle();
+
+        // What the player is saved under, and gives the servers he joins.
+        EXPECT_EQ(ann.getPlayerName(), cleaned);
+        EXPECT_EQ(ann.getLocalClientInfo()->getName().getString(), cleaned);
+        // The lobby and the high scores.
+        ASSERT_EQ(ann.lobbyPlayers.size(), 2);
+        EXPECT_EQ(ann.lobbyPlayers[0], cleaned);
+        EXPECT_EQ(ann.lobbyPlayers[1], cleanPlayerName(spelling + "2"));
+        ASSERT_EQ(ann.lobbyChat.size(), 1);
+        EXPECT_EQ(ann.lobbyChat[0].sender, cleaned);
+        EXPECT_EQ(ann.highScoreNames, Vector<std::string>{cleaned});
+    }
 }
 
 TEST_F(MasterConnectionTest, ABanOnTheUnverifiedSparesAPlayerOnlyWhileHeKeepsHisVerifiedName)

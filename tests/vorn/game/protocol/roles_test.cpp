@@ -1,6 +1,8 @@
 #include "support/game/game_fixture.h"
 #include "vorn/core/base/file_utils.h"
 
+#include <filesystem>
+
 namespace Vorn::Test {
 namespace {
 
@@ -220,7 +222,10 @@ TEST_F(RolesTest, UnfitLevelFolderIsRefusedWithTheReason)
 {
     submit(*ann, "adder");
     const std::string levelDir = settings().getFolderManager()->levelDir;
-    folder().makeFolder("hollow/unreadable.level");
+    // A file that opens and cannot be read, whoever reads it: this process's memory from address 0, which is never
+    // mapped. A folder in its place is not listed.
+    folder().makeFolder("hollow");
+    std::filesystem::create_symlink("/proc/self/mem", folder().path("hollow/unreadable.level"));
 
     const std::pair<std::string, const char*> cases[] = {
         {levelDir, "already the current level folder"},

@@ -1,7 +1,10 @@
+#include "support/core/lonely_pipe.h"
 #include "support/game/game_fixture.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/game/items/test_item.h"
 #include "vorn/game/rules/level_source.h"
+
+#include <filesystem>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -38,6 +41,39 @@ TEST(LevelWordsTest, EveryWrittenWordReadsBack)
 }
 
 using LevelFileTest = Test::GameTest;
+
+TEST_F(LevelFileTest, WhatIsNotAFileInTheLevelsFolderNeitherListsNorWaits)
+{
+    const std::string levels = settings().getFolderManager()->levelDir;
+    folder().write("levels/a.level", "GameType 10 8\nLevelName Arena\nTeam Blue 0 0 1\nSpawn 0 0 0\n");
+    const Vorn::Test::LonelyPipe pipe(folder().path("levels/b.level"));
+    std::filesystem::create_symlink("b.level", folder().path("levels/c.level"));
+    folder().makeFolder("levels/d.level");
+
+    hostSource(LevelSource::chooseLevelSource(settings(), levels));
+    server().cycleLevel(NEXT_LEVEL);
+
+    EXPECT_EQ(server().getLevelCount(), 1);
+    EXPECT_EQ(server().getCurrentLevelName(), "Arena");
+    EXPECT_FALSE(log().contains("Skipping")) << log().text();
+    EXPECT_EQ(pipe.waits(), 0);
+}
+
+TEST_F(LevelFileTest, APipeThatTheHostNamesIsWaitedForAndPlayed)
+{
+    const std::string levels = settings().getFolderManager()->levelDir;
+    folder().write("levels/a.level", "GameType 10 8\nLevelName Arena\nTeam Blue 0 0 1\nSpawn 0 0 0\n");
+    // Fed each time the server waits for it: once for the header and once for the load.
+    const Vorn::Test::LonelyPipe pipe(folder().path("levels/fed.level"), Vorn::Test::LonelyPipe::MissingEnd::Writer,
+                                      "LevelFormat 2\nGameType 10 8\nLevelName Fed\nTeam Blue 0 0 1\nSpawn 0 0 0\n");
+    settings().getCmdLineValues()[ParamId::Levels] = {"fed.level", "a.level"};
+
+    hostSource(LevelSource::chooseLevelSource(settings(), levels));
+
+    EXPECT_EQ(server().getLevelCount(), 2);
+    EXPECT_EQ(server().getCurrentLevelName(), "Fed");
+    EXPECT_EQ(pipe.waits(), 2);
+}
 
 TEST_F(LevelFileTest, BadLinesAreLoggedAndSkipped)
 {
@@ -183,7 +219,8 @@ TEST(LevelSourceTest, AHeaderIsReadFromTheLevelsFirstBytesWhateverFollowsThem)
         readerLeftFirst = poll(&end, 1, MostWaitMs) == 1 && (end.revents & POLLERR);
         close(handle);
     });
-    FolderLevelSource source({"held.level"}, folder.path());
+    // Named by the host, who feeds it.
+    FolderLevelSource source({"held.level"}, folder.path(), PipeOpening::WaitsForWriter);
 
     EXPECT_TRUE(source.loadAllLevelHeaders());
     writer.join();
