@@ -8,10 +8,15 @@ namespace {
 
 /// Queries test every object that they meet, so a set of types is one bit mask.
 template <ObjType... Members>
+constexpr U64 maskOf()
+{
+    return ((U64{1} << Members) | ...);
+}
+
+template <ObjType... Members>
 bool isOneOf(U8 type)
 {
-    constexpr U64 mask = ((U64{1} << Members) | ...);
-    return type < std::numeric_limits<U64>::digits && (mask >> type & 1) != 0;
+    return type < std::numeric_limits<U64>::digits && (maskOf<Members...>() >> type & 1) != 0;
 }
 
 constexpr ObjTypeName ScriptObjTypes[] = {
@@ -214,6 +219,28 @@ bool isItemContactType(U8 type)
 bool isAnyObjectType(U8)
 {
     return true;
+}
+
+U64 typesUnmetBy(U8 moverType)
+{
+    if (!isOneOf<ShipTypeNumber, ResourceItemTypeNumber, TestItemTypeNumber, FlagTypeNumber, BulletTypeNumber,
+                 BurstTypeNumber, MineTypeNumber, RobotTypeNumber, AsteroidTypeNumber, SoccerBallItemTypeNumber,
+                 SpyBugTypeNumber, SeekerTypeNumber>(moverType))
+        return 0;
+
+    // A level's walls are met through the barriers made of them.
+    U64 unmet = maskOf<PolyWallTypeNumber, WallItemTypeNumber>();
+    // A flag or a pickup stops nothing, and notices only ships.
+    if (!isShipType(moverType))
+        unmet |= maskOf<FlagTypeNumber, RepairItemTypeNumber, EnergyItemTypeNumber>();
+    // A mine or a spy bug stops nothing either, and goes off at the touch of what a weapon fires; what is fired
+    // sets it off from its own side too. A mine that waits for a ship to come near looks for it in its own tick.
+    if (!isProjectileType(moverType))
+        unmet |= maskOf<MineTypeNumber, SpyBugTypeNumber>();
+    // A shot stops nothing, and only a mine or a spy bug that touches it goes off.
+    if (!isOneOf<MineTypeNumber, SpyBugTypeNumber>(moverType))
+        unmet |= maskOf<BulletTypeNumber>();
+    return unmet;
 }
 
 }  // namespace Vorn

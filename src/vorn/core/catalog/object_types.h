@@ -118,4 +118,10 @@ bool isShipContactType(U8 type);
 bool isItemContactType(U8 type);
 bool isAnyObjectType(U8 type);
 
+/// The types that never stop or notice a mover of the type, nor a shot of it as it looks ahead, whatever state either
+/// is in: each answers the touch with false and acts on nothing, and the mover acts on nothing of it. So its
+/// searches pass over them without a test. One bit for each, at the place of its number; none for an object whose
+/// type says nothing of how it meets others, such as one waiting for deletion.
+U64 typesUnmetBy(U8 moverType);
+
 }  // namespace Vorn

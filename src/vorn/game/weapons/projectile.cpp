@@ -82,7 +82,8 @@ Projectile::Hit Projectile::findHit(const Point& start, const Point& end)
     if (spared)
         spared->disableCollision();
 
-    // What never stops a shot is left out of the search, and not only passed: a level's teleporters, for one.
+    // What never stops nor notices a shot is left out of the search, and not only passed: a level's teleporters and
+    // flags, and other shots. Of what is left the ray meets the same first, since it meets the rest in their order.
     const GridDatabase* database = getDatabase();
     const GridBucket::TypeMask neverMet = GridBucket::kindsUnmetBy(getObjectTypeNumber());
     Hit hit;

@@ -35,7 +35,12 @@ public:
     static constexpr U8 UnbuiltTeleporterKind = UnknownTypeNumber + 1;
     static_assert(UnbuiltTeleporterKind < TypeLimit);
     /// The kinds apart that a mover or a shot of the type never meets, as `Teleporter::collide` decides.
-    static TypeMask kindsUnmetBy(U8 moverType) { return isShipType(moverType) ? 0 : maskOf(UnbuiltTeleporterKind); }
+    static TypeMask kindsApartUnmetBy(U8 moverType)
+    {
+        return isShipType(moverType) ? 0 : maskOf(UnbuiltTeleporterKind);
+    }
+    /// All that a mover or a shot of the type never meets: those kinds apart, and the types of `typesUnmetBy`.
+    static TypeMask kindsUnmetBy(U8 moverType) { return kindsApartUnmetBy(moverType) | typesUnmetBy(moverType); }
     /// The kinds under which objects of the type may be filed: none for a number that is no type, such as a kind
     /// apart, which a script may name.
     static constexpr TypeMask kindsOf(U8 type)

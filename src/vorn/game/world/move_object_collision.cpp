@@ -161,7 +161,7 @@ QbObject* MoveObject::findEarliestCollision(U32 stateIndex, F32& collisionTime, 
     // Walls go first, so that nothing behind one is touched.
     BorrowedList<DatabaseObject*> found;
     if (getDatabase()) {
-        GridBucket::TypeMask leftOut = GridBucket::kindsUnmetBy(getObjectTypeNumber());
+        GridBucket::TypeMask leftOut = GridBucket::kindsApartUnmetBy(getObjectTypeNumber());
         if (!meetsSpeedZones)
             leftOut |= GridBucket::kindsOf(SpeedZoneTypeNumber);
         getDatabase()->findObjectsLeavingOut(getCollisionTestFunc(), leftOut, *found, area);
@@ -169,10 +169,14 @@ QbObject* MoveObject::findEarliestCollision(U32 stateIndex, F32& collisionTime, 
     std::ranges::partition(
         *found, [](const DatabaseObject* object) { return object->getObjectTypeNumber() == BarrierTypeNumber; });
 
+    // What never meets this mover is passed over only now, and not left out of the search: the walls' order, which
+    // decides between two that it touches at one instant, comes of a grouping that is not stable, and so of all that
+    // the search found.
+    const U64 unmet = typesUnmetBy(getObjectTypeNumber());
     // A touch can set off explosions and scripts, which may take other candidates away.
     BorrowedList<SafePtr<QbObject>> candidates;
     for (DatabaseObject* object : *found)
-        if (object != this)
+        if (object != this && (unmet >> object->getObjectTypeNumber() & 1) == 0)
             candidates->push_back(static_cast<QbObject*>(object));
 
     SafePtr<QbObject> earliest;
