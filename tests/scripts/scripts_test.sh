@@ -57,12 +57,13 @@ make_repository() {
     done
 }
 
-# Runs the command line from the scratch folder, outside CI, with no preset or number of jobs chosen, and keeps its
-# exit code, output and errors.
+# Runs the command line from the scratch folder, outside CI and with no preset or number of jobs chosen, and keeps its
+# exit code, output and errors: the environment of the suite, `JOBS=4 .ci/run` say, is not the command line's.
 run() {
     : >"$calls"
     set +e
-    (cd "$scratch" && eval "env -u CI -u PRESET -u JOBS PATH=\"$scratch/bin:\$PATH\" $1" >"$scratch/out" 2>"$scratch/err")
+    (cd "$scratch" &&
+        eval "env -u CI -u PRESET -u JOBS PATH=\"$scratch/bin:\$PATH\" $1" >"$scratch/out" 2>"$scratch/err")
     code=$?
     set -e
 }

@@ -774,11 +774,16 @@ TEST_F(ScriptLimitsTest, AGeneratorThatFillsTheMemoryFailsAndTheLevelLoads)
     EXPECT_EQ(ask(generator, "make(100000)"), "100000");
 }
 
-/// Keeps all that it can get, in small pieces: whatever it is refused, it catches, and it holds on to the rest.
+/// Keeps all that it can get, in small pieces: whatever it is refused, it catches, and it holds on to the rest. Then it
+/// lets go of a few pieces and collects them, so that what it does next in the same call, such as answering, has room:
+/// the refused piece may have left it a byte or two short of anything at all, and whether a collection of the
+/// interpreter's own falls before its next allocation, to free its garbage, differs from one run to the next.
 constexpr const char* Hoarder = R"(
     kept = {}
     function hoard()
         pcall(function() while true do kept[#kept + 1] = string.rep("k", 40) .. #kept end end)
+        for i = 1, 256 do kept[#kept] = nil end
+        collectgarbage()
         return #kept > 0
     end
     function overfill() while true do kept[#kept + 1] = {} end end
