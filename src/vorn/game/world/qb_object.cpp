@@ -6,6 +6,7 @@
 #include "vorn/game/rules/client_info.h"
 #include "vorn/game/rules/game.h"
 #include "vorn/game/server/server_game.h"
+#include "vorn/game/world/idle_pass.h"
 
 namespace Vorn {
 namespace {
@@ -25,6 +26,7 @@ QbObject::QbObject() : mId(--gLastAutomaticId)
 
 QbObject::~QbObject()
 {
+    IdlePass::noteDestroyed(this);
     if (isDeleted())
         setObjectTypeNumber(mTypeBeforeDeletion);
     removeFromDatabase(false);
@@ -46,6 +48,7 @@ void QbObject::addToGame(Game* game, GridDatabase* database)
     QOR_ASSERT(game, "Error: thefGame is NULL in QbObject::addToGame.");
 
     mGame = game;
+    mResting = false;
     if (database) {
         if (!isExtentSet())
             updateExtentInDatabase();

@@ -59,6 +59,11 @@ public:
     virtual void removeForScript();
 
     virtual void idle(IdleCallPath path);
+    /// Whether its idle has nothing to do until something gives it work: the idle pass then passes over it. Whatever
+    /// gives a resting object work calls `wake`; an object whose idle depends on what lies around it never rests.
+    virtual bool isAtRest() const { return false; }
+    bool isResting() const { return mResting; }
+    void wake() { mResting = false; }
 
     Game* getGame() const { return mGame; }
     /// Null unless the object's game is a client.
@@ -240,7 +245,10 @@ protected:
     StringTableEntry mKillString;
 
 private:
+    friend class IdlePass;
+
     void assignNewSerialNumber();
+    void rest() { mResting = true; }
 
     Game* mGame = nullptr;
     SafePtr<ControlObjectConnection> mControllingConnection;
@@ -251,6 +259,7 @@ private:
     S32 mSerialNumber = 0;
     S32 mId = 0;
     U8 mTypeBeforeDeletion = UnknownTypeNumber;
+    bool mResting = false;
 };
 
 /// An object that scripts place by the centre of its shape.
