@@ -128,11 +128,10 @@ void Game::deleteObjects(TestFunc test)
 
 void Game::forEachObjectToIdle(const std::function<void(QbObject*)>& idle)
 {
-    IdlePass pass(mObjectsToIdle);
-    const GridDatabase::ObjectList& all = *mGameObjDatabase->findObjects_fast();
-    for (S32 i = all.size() - 1; i >= 0; --i)
-        if (all[i]->getObjectTypeNumber() != BarrierTypeNumber)  // walls are many, and never change
-            pass.add(static_cast<QbObject*>(all[i]));
+    IdlePass pass(mObjectsToIdle, *mGameObjDatabase);
+    for (QbObject* object : mAwakeObjects.all())
+        if (object->getDatabase() == mGameObjDatabase.get() && object->getObjectTypeNumber() != BarrierTypeNumber)
+            pass.add(object);  // walls are many, and never change
 
     mObjectsIdledInLastPass = pass.run(idle);
 }

@@ -7,6 +7,7 @@
 #include "vorn/game/rules/team.h"
 #include "vorn/game/world/dismount_mode.h"
 #include "vorn/game/world/idle_call_path.h"
+#include "vorn/game/world/idle_pass.h"
 #include "vorn/game/world/play_bounds.h"
 
 #include <functional>
@@ -74,6 +75,7 @@ public:
     U32 getCurrentTime() const { return mCurrentTime; }
     /// How many objects the last pass over the objects idled: those at rest are left out.
     S32 getObjectsIdledInLastPass() const { return mObjectsIdledInLastPass; }
+    AwakeObjects& getAwakeObjects() { return mAwakeObjects; }
     bool isSuspended() const { return mGameSuspended; }
     GameSettings* getSettings() const { return mSettings.get(); }
     GameSettingsPtr getSettingsPtr() const { return mSettings; }
@@ -305,7 +307,8 @@ private:
     SafePtr<GameType> mGameType;
     Vector<DeleteRef> mPendingDeletes;
     Vector<SafePtr<QbObject>> mScopeAlwaysList;
-    Vector<QbObject*> mObjectsToIdle;  ///< kept for its storage between ticks
+    AwakeObjects mAwakeObjects;        ///< outlives the objects, which leave it as they go
+    IdlePass::Storage mObjectsToIdle;  ///< kept for its storage between ticks
     S32 mObjectsIdledInLastPass = 0;
     std::unique_ptr<GridDatabase> mGameObjDatabase;
     PlayBounds mPlayBounds;

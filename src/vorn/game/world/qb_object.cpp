@@ -27,6 +27,7 @@ QbObject::QbObject() : mId(--gLastAutomaticId)
 QbObject::~QbObject()
 {
     IdlePass::noteDestroyed(this);
+    leaveAwakeObjects();
     if (isDeleted())
         setObjectTypeNumber(mTypeBeforeDeletion);
     removeFromDatabase(false);
@@ -49,6 +50,7 @@ void QbObject::addToGame(Game* game, GridDatabase* database)
 
     mGame = game;
     mResting = false;
+    game->getAwakeObjects().add(*this);
     if (database) {
         if (!isExtentSet())
             updateExtentInDatabase();
@@ -71,9 +73,33 @@ void QbObject::onAddedToGame(Game* game)
 void QbObject::removeFromGame(bool deleteObject)
 {
     releaseFromPlay();
-    if (!deleteObject)
+    if (!deleteObject) {
+        leaveAwakeObjects();
         mGame = nullptr;
+    }
     removeFromDatabase(deleteObject);
+}
+
+void QbObject::wake()
+{
+    if (!mResting)
+        return;
+    mResting = false;
+    if (mGame)
+        mGame->getAwakeObjects().add(*this);
+    IdlePass::noteWoken(this);
+}
+
+void QbObject::rest()
+{
+    mResting = true;
+    leaveAwakeObjects();
+}
+
+void QbObject::leaveAwakeObjects()
+{
+    if (mAwakeEntry.list)
+        mAwakeEntry.list->remove(*this);
 }
 
 void QbObject::deleteObject(U32 delayMs)

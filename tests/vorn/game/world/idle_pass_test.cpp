@@ -12,8 +12,8 @@ namespace {
 class IdlePassTest : public GameTest
 {
 protected:
-    /// Clusters of teleporters as crowded as a spot allows, beside zones, pickups, texts and spawns of every kind that
-    /// has nothing to do until something meets it.
+    /// Clusters of teleporters as crowded as a spot allows, beside zones, pickups, lines, texts and spawns of every
+    /// kind that has nothing to do until something meets it.
     static std::string restingLevel()
     {
         std::string level = OpenArena;
@@ -28,6 +28,7 @@ protected:
             level += formatString("SpeedZone %d -2500 %d -2400 500\n", x, x);
             level += formatString("RepairItem %d -3000 20\nEnergyItem %d -3100 20\n", x, x);
             level += formatString("TextItem 0 %d -3500 %d -3500 30 Hi\nSpawn 0 %d -3600\n", x, x + 100, x);
+            level += formatString("LineItem 0 2 %d -3700 %d -3700\n", x, x + 100);
         }
         return level;
     }
@@ -76,17 +77,18 @@ TEST_F(IdlePassTest, ALevelOfObjectsAtRestCostsATickOnlyWhatIsAwake)
 
 TEST_F(IdlePassTest, PassesOverWhatIsDestroyedOrAtRestWhenItsTurnComes)
 {
-    host(OpenArena + std::string("TestItem 0 500\nTestItem 0 600\nTeleporter 500 0 900 0\nTeleporter 0 900 0 -900\n"));
-    TestItem* mover = objects<TestItem>()[0];
-    TestItem* doomed = objects<TestItem>()[1];
+    host(OpenArena + std::string("Teleporter 500 0 900 0\nTeleporter 0 900 0 -900\nTestItem 0 600\nTestItem 0 500\n"));
     Teleporter* resting = objects<Teleporter>()[0];
     Teleporter* other = objects<Teleporter>()[1];
-    Vector<QbObject*> storage;
+    TestItem* doomed = objects<TestItem>()[0];
+    TestItem* mover = objects<TestItem>()[1];
+    const GridDatabase& database = *server().getGameObjDatabase();
+    IdlePass::Storage storage;
 
     const auto walk = [&](const std::function<void(QbObject*)>& idle) {
         Vector<QbObject*> idled;
-        IdlePass pass(storage);
-        for (QbObject* object : Vector<QbObject*>{mover, resting, other, doomed})
+        IdlePass pass(storage, database);
+        for (QbObject* object : Vector<QbObject*>{resting, doomed, other, mover})
             pass.add(object);
         pass.run([&](QbObject* object) {
             idled.push_back(object);
@@ -95,19 +97,19 @@ TEST_F(IdlePassTest, PassesOverWhatIsDestroyedOrAtRestWhenItsTurnComes)
         return idled;
     };
 
-    EXPECT_EQ(walk([](QbObject*) {}).size(), 4);
+    EXPECT_EQ(walk([](QbObject*) {}), (Vector<QbObject*>{mover, doomed, other, resting})) << "newest first";
     EXPECT_EQ(walk([](QbObject*) {}), (Vector<QbObject*>{mover, doomed})) << "the teleporters rest";
 
     // One woken earlier in the same walk has its turn in it; one destroyed has none, in a walk within this one too.
+    IdlePass::Storage inner;
     const Vector<QbObject*> idled = walk([&](QbObject* object) {
         if (object != mover)
             return;
         resting->wake();
-        Vector<QbObject*> inner;
-        IdlePass within(inner);
+        other->wake();
+        IdlePass within(inner, database);
         within.add(doomed);
         within.add(other);
-        other->wake();
         within.run([&](QbObject* next) {
             if (next == doomed)
                 delete doomed;
@@ -116,6 +118,35 @@ TEST_F(IdlePassTest, PassesOverWhatIsDestroyedOrAtRestWhenItsTurnComes)
     EXPECT_EQ(idled, (Vector<QbObject*>{mover, resting})) << "the other teleporter was idled by the walk within";
     EXPECT_TRUE(other->isResting());
     EXPECT_TRUE(resting->isResting());
+}
+
+TEST_F(IdlePassTest, TakesTheObjectsNewestFirstAsTheyStandInTheListOfAll)
+{
+    // As objects come and go, and some rest and wake, those idled keep the order of the list of all objects.
+    std::string level = OpenArena;
+    for (S32 i = 0; i < 30; ++i)
+        level += formatString(i % 3 ? "TestItem %d 400\n" : "Teleporter %d 900 0 -900\n", i * 200);
+    host(level);
+    const GridDatabase& database = *server().getGameObjDatabase();
+    for (S32 round = 0; round < 3; ++round) {
+        objects<TestItem>()[round * 2]->deleteObject();
+        objects<Teleporter>()[round]->wake();
+        addLevelLine(formatString("TestItem %d 700", round * 300));
+        step(TickMs * 2);
+
+        Vector<QbObject*> expected;
+        const GridDatabase::ObjectList& all = *database.findObjects_fast();
+        for (S32 i = all.size() - 1; i >= 0; --i)
+            if (auto* object = dynamic_cast<QbObject*>(all[i]); object && !object->isResting() && !object->isDeleted())
+                expected.push_back(object);
+        Vector<QbObject*> idled;
+        IdlePass::Storage storage;
+        IdlePass pass(storage, database);
+        for (QbObject* object : server().getAwakeObjects().all())
+            pass.add(object);
+        pass.run([&](QbObject* object) { idled.push_back(object); });
+        EXPECT_EQ(idled, expected);
+    }
 }
 
 }  // namespace
