@@ -119,6 +119,7 @@ void EngineeredItem::changeHealth(F32 health, QbObject* cause)
     const bool wasEnabled = isEnabled();
     mHealth = std::clamp(health, 0.0f, 1.0f);
     mHealTimer.reset();
+    wake();
     setMaskBits(HealthMask);
 
     if (wasEnabled && !isEnabled()) {

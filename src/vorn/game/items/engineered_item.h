@@ -94,6 +94,9 @@ public:
     void fillAttributesVectors(Vector<std::string>& keys, Vector<std::string>& values) const override;
 
 protected:
+    /// Whether its heal timer still runs, which only a change of health starts.
+    bool isHealing() const { return mHealTimer.getCurrent() != 0; }
+
     // Update bits. 0x100 and above are the subclasses'.
     static constexpr U32 MountingMask = 0x20;
     static constexpr U32 HealthMask = 0x40;

@@ -80,6 +80,7 @@ bool ForceField::collide(QbObject* other)
         mFieldUp = false;
         mDownTimer.resetTo(DownTimeMs);
         setMaskBits(StatusMask);
+        wake();
     }
     return false;
 }

@@ -26,6 +26,8 @@ public:
     bool isUp() const { return mFieldUp; }
 
     void idle(IdleCallPath path) override;
+    /// Only a server's field that is down has its time to come back to count.
+    bool isAtRest() const override { return isGhost() || mDownTimer.getCurrent() == 0; }
     bool collide(QbObject* other) override;
 
     const Vector<Point>* getOutline() const override { return &mOutline; }
@@ -67,6 +69,7 @@ public:
     void getForceFieldStartAndEndPoints(Point& start, Point& end) const;
 
     void idle(IdleCallPath path) override;
+    bool isAtRest() const override { return isGhost() || !isHealing(); }
     void onPointsChanged() override;
 
     Point getScriptPos() const override;

@@ -34,6 +34,7 @@ void PickupItem::hide()
     mRegenTimer.resetTo(saturatingCast<U32>(mRegenSeconds * 1000.0));
     mVisible = false;
     setMaskBits(VisibilityMask);
+    wake();
 }
 
 void PickupItem::idle(IdleCallPath path)

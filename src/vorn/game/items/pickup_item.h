@@ -29,6 +29,8 @@ public:
     void setRegenTime(S32 seconds) { mRegenSeconds = std::max(seconds, 0); }
 
     void idle(IdleCallPath path) override;
+    /// Only a server's hidden item has a way back to count down.
+    bool isAtRest() const override { return mVisible || isGhost() || mRegenTimer.getCurrent() == 0; }
     bool collide(QbObject* other) override;
 
     bool processArguments(S32 argc, const char** argv, Game* game) override;

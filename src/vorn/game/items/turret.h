@@ -28,6 +28,8 @@ public:
 
     void onAddedToGame(Game* game) override;
     void idle(IdleCallPath path) override;
+    /// A server's turret heals and looks for targets every tick; a client's does nothing in its idle.
+    bool isAtRest() const override { return isGhost(); }
 
     const Vector<Point>* getOutline() const override { return &mCollisionPolyPoints; }
     void onPointsChanged() override;

@@ -10,6 +10,7 @@
 #include "vorn/game/rules/game_type.h"
 #include "vorn/game/server/server_game.h"
 #include "vorn/game/ship/ship.h"
+#include "vorn/game/world/idle_pass.h"
 
 namespace Vorn {
 namespace {
@@ -127,25 +128,12 @@ void Game::deleteObjects(TestFunc test)
 
 void Game::forEachObjectToIdle(const std::function<void(QbObject*)>& idle)
 {
-    // The list is taken before the first object moves, since advancing one can add and delete others. Its storage
-    // serves tick after tick; a pass within a pass takes a list of its own.
-    Vector<SafePtr<QbObject>> objects = std::move(mObjectsToIdle);
-    const GridDatabase::ObjectList& all = *mGameObjDatabase->findObjects_fast();
-    for (S32 i = all.size() - 1; i >= 0; --i)
-        if (all[i]->getObjectTypeNumber() != BarrierTypeNumber)  // walls are many, and never change
-            objects.emplace_back(static_cast<QbObject*>(all[i]));
+    IdlePass pass(mObjectsToIdle, *mGameObjDatabase);
+    for (QbObject* object : mAwakeObjects.all())
+        if (object->getDatabase() == mGameObjDatabase.get() && object->getObjectTypeNumber() != BarrierTypeNumber)
+            pass.add(object);  // walls are many, and never change
 
-    for (QbObject* object : objects)
-        if (isLive(object))
-            idle(object);
-
-    objects.clear();
-    mObjectsToIdle = std::move(objects);
-}
-
-bool Game::isLive(const QbObject* object)
-{
-    return object && object->isInDatabase() && !object->isDeleted();
+    mObjectsIdledInLastPass = pass.run(idle);
 }
 
 Point Game::getScopeRange(bool sensorEquipped)

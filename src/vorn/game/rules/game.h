@@ -7,6 +7,7 @@
 #include "vorn/game/rules/team.h"
 #include "vorn/game/world/dismount_mode.h"
 #include "vorn/game/world/idle_call_path.h"
+#include "vorn/game/world/idle_pass.h"
 #include "vorn/game/world/play_bounds.h"
 
 #include <functional>
@@ -72,6 +73,9 @@ public:
     virtual bool isTestServer() const = 0;
 
     U32 getCurrentTime() const { return mCurrentTime; }
+    /// How many objects the last pass over the objects idled: those at rest are left out.
+    S32 getObjectsIdledInLastPass() const { return mObjectsIdledInLastPass; }
+    AwakeObjects& getAwakeObjects() { return mAwakeObjects; }
     bool isSuspended() const { return mGameSuspended; }
     GameSettings* getSettings() const { return mSettings.get(); }
     GameSettingsPtr getSettingsPtr() const { return mSettings; }
@@ -264,7 +268,7 @@ protected:
     void disconnectFromMaster();
 
     /// Calls `idle` with each object to advance in this tick, newest first, skipping those that advancing another has
-    /// deleted.
+    /// deleted and those at rest (`QbObject::isAtRest`).
     void forEachObjectToIdle(const std::function<void(QbObject*)>& idle);
 
     U32 mCurrentTime = 0;
@@ -293,8 +297,6 @@ private:
     void startMasterLookup();
     void finishMasterLookup();
 
-    static bool isLive(const QbObject* object);
-
     static inline Game* sScriptGame = nullptr;
 
     // Members go in reverse order: connections before the objects that they ghost, and the settings last.
@@ -305,7 +307,9 @@ private:
     SafePtr<GameType> mGameType;
     Vector<DeleteRef> mPendingDeletes;
     Vector<SafePtr<QbObject>> mScopeAlwaysList;
-    Vector<SafePtr<QbObject>> mObjectsToIdle;  ///< kept for its storage between ticks
+    AwakeObjects mAwakeObjects;        ///< outlives the objects, which leave it as they go
+    IdlePass::Storage mObjectsToIdle;  ///< kept for its storage between ticks
+    S32 mObjectsIdledInLastPass = 0;
     std::unique_ptr<GridDatabase> mGameObjDatabase;
     PlayBounds mPlayBounds;
     Rect mWorldExtents;

@@ -71,6 +71,7 @@ void GoalZone::unpackUpdate(GhostConnection* connection, BitStream* stream)
     if (wasCaptured) {
         mFlashTimer.resetTo(FlashHalfPeriodMs);
         mFlashCount = CaptureFlashCount;
+        wake();
     }
 }
 

@@ -28,11 +28,16 @@ public:
     void setCapturer(ClientInfo* capturer);
 
     /// A zone blinks for some half-periods after it is captured.
-    void setFlashing(S32 halfPeriods) { mFlashCount = halfPeriods; }
+    void setFlashing(S32 halfPeriods)
+    {
+        mFlashCount = halfPeriods;
+        wake();
+    }
     bool isFlashing() const { return mFlashCount != 0; }
     bool getFlashBit() const { return mFlashCount & 1; }
 
     void idle(IdleCallPath path) override;
+    bool isAtRest() const override { return !isFlashing() || mFlashTimer.getCurrent() == 0; }
     bool collide(QbObject* other) override;
 
     U32 packUpdate(GhostConnection* connection, U32 updateMask, BitStream* stream) override;

@@ -82,8 +82,10 @@ void LineItem::setGeomFromLua(lua_State* L, S32 index)
 
 void LineItem::sendPoints()
 {
-    if (getGame() && getGame()->isServer())
+    if (getGame() && getGame()->isServer()) {
         mFlows.change(*this, [this] { return makePointsCall(); });
+        wake();
+    }
 }
 
 RefPtr<Qor::NetEvent> LineItem::makePointsCall()
@@ -109,6 +111,7 @@ void LineItem::onGhostAddBeforeUpdate(GhostConnection* connection)
 void LineItem::onGhostAvailable(GhostConnection* connection)
 {
     mFlows.start(*connection, makePointsCall());
+    wake();
 }
 
 U32 LineItem::packUpdate(GhostConnection*, U32, BitStream* stream)

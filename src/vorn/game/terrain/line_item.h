@@ -30,6 +30,8 @@ public:
 
     void onAddedToGame(Game* game) override;
     void idle(IdleCallPath path) override;
+    /// Until a client lags behind its changes.
+    bool isAtRest() const override { return !mFlows.hasWork(); }
 
     bool processArguments(S32 argc, const char** argv, Game* game) override;
     std::string toLevelCode() const override;

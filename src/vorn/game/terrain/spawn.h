@@ -53,6 +53,7 @@ public:
     Spawn* clone() const override;
 
     S32 getDefaultRespawnTime() const override { return NoSpawnTime; }
+    bool isAtRest() const override { return true; }
 
     bool processArguments(S32 argc, const char** argv, Game* game) override;
     std::string toLevelCode() const override { return toTeamLevelCode(); }

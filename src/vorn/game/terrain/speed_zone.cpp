@@ -280,6 +280,7 @@ void SpeedZone::unpackUpdate(GhostConnection*, BitStream* stream)
         mSpeed = static_cast<U16>(stream->readInt(SpeedBits));
         mSnapEnabled = stream->readFlag();
         stream->readF32(&mRotateSpeed);
+        wake();
         preparePoints();
     }
 

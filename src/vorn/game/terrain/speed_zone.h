@@ -53,6 +53,8 @@ public:
 
     void onAddedToGame(Game* game) override;
     void idle(IdleCallPath path) override;
+    /// Only a turning one has work in its idle.
+    bool isAtRest() const override { return mRotateSpeed == 0; }
     bool collide(QbObject* other) override;
     bool collided(QbObject* other, U32 stateIndex) override;
 

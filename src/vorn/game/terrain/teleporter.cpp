@@ -220,6 +220,11 @@ void Teleporter::idle(IdleCallPath path)
         sendDestChangesOfTick();
 }
 
+bool Teleporter::isAtRest() const
+{
+    return isReady() && !mTeleportWaiting && !mFlows.hasWork() && (!mHasExploded || mExplosionTimer.getCurrent() == 0);
+}
+
 bool Teleporter::collide(QbObject* other)
 {
     if (!isShipType(other->getObjectTypeNumber()))
@@ -245,6 +250,7 @@ bool Teleporter::doTeleport()
         return true;
     if (!takeSearches(*getGame(), 1)) {
         mTeleportWaiting = true;
+        wake();
         return false;
     }
 
@@ -270,6 +276,7 @@ std::optional<Point> Teleporter::teleportShips()
 
     setMaskBits(TeleportMask);
     mCooldownTimer.resetTo(mDelay);
+    wake();
     mLastDestIndex = getRandomDest();
 
     // An arrival can run scripts, which may change the destinations and remove ships.
@@ -413,6 +420,7 @@ void Teleporter::onDestroyed()
         return;
 
     mHasExploded = true;
+    wake();
     releaseResource(getPos(), getGame()->getGameObjDatabase());
     deleteObject(WreckLifeMs);
     setMaskBits(DestroyedMask);

@@ -73,6 +73,8 @@ public:
 
     void onAddedToGame(Game* game) override;
     void idle(IdleCallPath path) override;
+    /// Ready, with no teleport waiting, nothing to send its clients and no explosion to show.
+    bool isAtRest() const override;
     /// Ships, which it may teleport, and shots, when a player built it: all else passes through. One that no player
     /// built is filed apart (`getGridKind`), so that the searches of all but ships pass over it.
     bool collide(QbObject* other) override;

@@ -71,6 +71,7 @@ void Teleporter::unpackSettings(BitStream* stream)
         U32 cooldown = 0;
         stream->readU32(&cooldown);
         mCooldownTimer.resetTo(cooldown);
+        wake();
     }
 }
 
@@ -90,8 +91,10 @@ void Teleporter::packPlaces(GhostConnection* connection, BitStream* stream)
 
     if (isInitialUpdate())
         mWasPacked = true;
-    else if (connection && (count < getDestCount() || mFlows.hasCallsFor(*connection)))
+    else if (connection && (count < getDestCount() || mFlows.hasCallsFor(*connection))) {
         mFlows.resend(*connection);
+        wake();
+    }
 }
 
 /// A later update's list is the server's list as it was packed, and the calls bring what follows. Only a list of as
@@ -127,6 +130,7 @@ void Teleporter::onGhostAvailable(GhostConnection* ghostConnection)
     auto* connection = dynamic_cast<GameConnection*>(ghostConnection);
     if (!connection)
         return;
+    wake();
     if (mDestsChangedSincePacked)
         return mFlows.start(*connection, makeWholeList());
 
@@ -148,12 +152,14 @@ void Teleporter::sendDestChange(const RefPtr<Qor::NetEvent>& call)
 {
     onDestsChanged();
     mFlows.add(call);
+    wake();
 }
 
 void Teleporter::sendWholeList()
 {
     onDestsChanged();
     mFlows.add(getDestCount() + 1, [this] { return makeWholeList(); });
+    wake();
 }
 
 void Teleporter::sendDestChangesOfTick()
@@ -179,6 +185,7 @@ void Teleporter::showTeleport()
 
     client.playSoundEffectAtPos(SFXTeleportOut, getPos());
     mCooldownTimer.resetTo(mDelay);
+    wake();
 }
 
 void Teleporter::startExplosion()
@@ -190,6 +197,7 @@ void Teleporter::startExplosion()
     mFinalExplosionDone = false;
     disableCollision();
     mExplosionTimer.resetTo(ExplosionMs);
+    wake();
     getGame()->client().playSoundEffectAtPos(SFXTeleportExplode, getPos());
 }
 

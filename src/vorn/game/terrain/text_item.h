@@ -33,6 +33,7 @@ public:
     void onPointsChanged() override;
 
     void onAddedToGame(Game* game) override;
+    bool isAtRest() const override { return true; }
 
     bool processArguments(S32 argc, const char** argv, Game* game) override;
     std::string toLevelCode() const override;

@@ -50,6 +50,8 @@ public:
     bool isExtentSet() const { return mExtentSet; }
 
     U8 getObjectTypeNumber() const { return mObjectTypeNumber; }
+    /// When it last joined a database's list of all objects: one that joined later stands after it in the list.
+    U64 getListStamp() const { return mListStamp; }
     bool isDeleted() const { return mObjectTypeNumber == DeletedTypeNumber; }
 
     /// The number under which a database files the object, which its searches choose by: the type number, or a kind
@@ -85,6 +87,7 @@ private:
     std::array<U32, InlineBucketEntries> mInlineBucketEntries{};
     Vector<U32> mMoreBucketEntries;
     S32 mListIndex = -1;  ///< in the database's list of all objects
+    U64 mListStamp = 0;
     S32 mKeptIndex = -1;  ///< in the database's list of the object's type, for the types that have one
     bool mExtentSet = false;
     U8 mTypeWhenAdded = UnknownTypeNumber;

@@ -286,6 +286,7 @@ void GridDatabase::addToDatabase(DatabaseObject* object)
     linkBuckets(object, object->mExtent, cellsOf(object->mExtent));
     countType(object->mFiledKind, 1);
     object->mListIndex = mAllObjects.size();
+    object->mListStamp = ++sLastListStamp;
     mAllObjects.push_back(object);
     noteExtentAdded(object->mExtent);
     if (const S32 kept = keptListIndex(object->mTypeWhenAdded); kept >= 0) {
@@ -420,8 +421,10 @@ void GridDatabase::copyObjects(const GridDatabase& source)
     for (const DatabaseObject* object : *source.findObjects_fast())
         addToDatabase(object->clone());
     mAllObjects.sort(isDrawnBefore);
-    for (S32 i = 0; i < mAllObjects.size(); ++i)
+    for (S32 i = 0; i < mAllObjects.size(); ++i) {
         mAllObjects[i]->mListIndex = i;
+        mAllObjects[i]->mListStamp = ++sLastListStamp;
+    }
     mExtentsKnown = false;
 }
 

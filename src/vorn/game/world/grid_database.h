@@ -120,6 +120,8 @@ public:
     bool mayHoldType(U8 typeNumber) const { return (mTypesHeld & GridBucket::kindsOf(typeNumber)) != 0; }
     /// Null for an index outside the list.
     DatabaseObject* getObjectByIndex(S32 index) const;
+    /// The list stamp of the object that joined a database last, in this process.
+    static U64 getLastListStamp() { return sLastListStamp; }
 
     WallSegmentManager* getWallSegmentManager() const { return mWallSegmentManager.get(); }
 
@@ -173,6 +175,7 @@ private:
     /// Each object knows its place here, and one that leaves leaves its place vacant (null), so that a mass removal
     /// costs no more than the objects removed; the list closes up before it is read, or once most of it is vacant.
     mutable ObjectList mAllObjects;
+    static inline U64 sLastListStamp = 0;
     mutable S32 mVacancies = 0;
     mutable S32 mLeadingVacancies = 0;  ///< vacant places before the first object
     std::array<ObjectList, KeptTypes.size()> mKeptLists;

@@ -6,6 +6,7 @@
 #include "vorn/game/rules/client_info.h"
 #include "vorn/game/rules/game.h"
 #include "vorn/game/server/server_game.h"
+#include "vorn/game/world/idle_pass.h"
 
 namespace Vorn {
 namespace {
@@ -25,6 +26,8 @@ QbObject::QbObject() : mId(--gLastAutomaticId)
 
 QbObject::~QbObject()
 {
+    IdlePass::noteDestroyed(this);
+    leaveAwakeObjects();
     if (isDeleted())
         setObjectTypeNumber(mTypeBeforeDeletion);
     removeFromDatabase(false);
@@ -46,6 +49,8 @@ void QbObject::addToGame(Game* game, GridDatabase* database)
     QOR_ASSERT(game, "Error: thefGame is NULL in QbObject::addToGame.");
 
     mGame = game;
+    mResting = false;
+    game->getAwakeObjects().add(*this);
     if (database) {
         if (!isExtentSet())
             updateExtentInDatabase();
@@ -68,9 +73,33 @@ void QbObject::onAddedToGame(Game* game)
 void QbObject::removeFromGame(bool deleteObject)
 {
     releaseFromPlay();
-    if (!deleteObject)
+    if (!deleteObject) {
+        leaveAwakeObjects();
         mGame = nullptr;
+    }
     removeFromDatabase(deleteObject);
+}
+
+void QbObject::wake()
+{
+    if (!mResting)
+        return;
+    mResting = false;
+    if (mGame)
+        mGame->getAwakeObjects().add(*this);
+    IdlePass::noteWoken(this);
+}
+
+void QbObject::rest()
+{
+    mResting = true;
+    leaveAwakeObjects();
+}
+
+void QbObject::leaveAwakeObjects()
+{
+    if (mAwakeEntry.list)
+        mAwakeEntry.list->remove(*this);
 }
 
 void QbObject::deleteObject(U32 delayMs)

@@ -17,6 +17,7 @@ namespace Vorn {
 
 using Qor::GhostConnection;
 
+class AwakeObjects;
 class ClientInfo;
 class ControlObjectConnection;
 class Game;
@@ -59,6 +60,11 @@ public:
     virtual void removeForScript();
 
     virtual void idle(IdleCallPath path);
+    /// Whether its idle has nothing to do until something gives it work: the idle pass then passes over it. Whatever
+    /// gives a resting object work calls `wake`; an object whose idle depends on what lies around it never rests.
+    virtual bool isAtRest() const { return false; }
+    bool isResting() const { return mResting; }
+    void wake();
 
     Game* getGame() const { return mGame; }
     /// Null unless the object's game is a client.
@@ -240,7 +246,28 @@ protected:
     StringTableEntry mKillString;
 
 private:
+    friend class AwakeObjects;
+    friend class IdlePass;
+
+    /// Its place among its game's awake objects. A copy starts in none.
+    struct AwakeEntry
+    {
+        AwakeObjects* list = nullptr;
+        S32 slot = -1;
+
+        AwakeEntry() = default;
+        AwakeEntry(const AwakeEntry&) {}
+        AwakeEntry& operator=(const AwakeEntry&) { return *this; }
+        void clear()
+        {
+            list = nullptr;
+            slot = -1;
+        }
+    };
+
     void assignNewSerialNumber();
+    void rest();
+    void leaveAwakeObjects();
 
     Game* mGame = nullptr;
     SafePtr<ControlObjectConnection> mControllingConnection;
@@ -251,6 +278,8 @@ private:
     S32 mSerialNumber = 0;
     S32 mId = 0;
     U8 mTypeBeforeDeletion = UnknownTypeNumber;
+    bool mResting = false;
+    AwakeEntry mAwakeEntry;
 };
 
 /// An object that scripts place by the centre of its shape.

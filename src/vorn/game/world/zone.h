@@ -37,6 +37,8 @@ public:
     /// A zone in play is not given more corners than the game's zones may have.
     void setGeomFromLua(lua_State* L, S32 index) override;
     const Vector<Point>* getCollisionPoly() const override { return getOutline(); }
+    /// A zone acts only when something meets it. One with an idle of its own says when it rests.
+    bool isAtRest() const override { return true; }
 
     bool hasTeam() const override { return false; }
     bool canBeHostile() const override { return false; }
