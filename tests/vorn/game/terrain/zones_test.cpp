@@ -245,13 +245,20 @@ TEST_F(ZonesTest, AShipInThousandsOfZonesTellsEveryTickOfItsZonesAtOnce)
         }
         return ThreadClock::now() - start;
     };
-    const auto still = timeTicks(false);
-    const auto moving = timeTicks(true);
-    EXPECT_LT(moving, 5 * still) << std::chrono::duration<double>(moving).count() << " s where "
+    // The quickest of three rounds of each, taking turns, since a round can lose its caches to other work. A walk
+    // of one list for every zone of the other took 10 to 16 times the still ticks; the sorted lookups take about 3,
+    // and more where the still ticks cost less (the zones at rest cost the idle pass nothing).
+    auto still = ThreadClock::duration::max();
+    auto moving = ThreadClock::duration::max();
+    for (S32 round = 0; round < 3; ++round) {
+        still = std::min(still, timeTicks(false));
+        moving = std::min(moving, timeTicks(true));
+    }
+    EXPECT_LT(moving, 7 * still) << std::chrono::duration<double>(moving).count() << " s where "
                                  << std::chrono::duration<double>(still).count() << " s";
     settle();
     std::string told;
-    for (S32 i = 0; i < 150; ++i)
+    for (S32 i = 0; i < 450; ++i)
         told += "in1 out1 ";
     EXPECT_EQ(heard(ann), told) << log().text();
 }
