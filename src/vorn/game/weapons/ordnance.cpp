@@ -39,6 +39,12 @@ bool Ordnance::burnFuse()
     return mFuseMs == 0;
 }
 
+void Ordnance::drift(IdleCallPath path)
+{
+    if (!mExploded)
+        MoveItem::idle(path);
+}
+
 void Ordnance::detonate(const Point& pos, const Blast* blast)
 {
     if (mExploded || isGhost())
@@ -46,6 +52,8 @@ void Ordnance::detonate(const Point& pos, const Blast* blast)
 
     mExploded = true;
     setMaskBits(ExplodedMask);
+    // It stops where it went off, in the rest of the move that set it off too, and the clients are told where.
+    setActualVel({});
     if (blast)
         dealBlastDamage(pos, *blast);
 
@@ -74,6 +82,8 @@ void Ordnance::dealBlastDamage(const Point& pos, const Blast& blast)
 
 void Ordnance::bePushedBy(const DamageInfo& info)
 {
+    if (mExploded)
+        return;
     applyDamageImpulse(&info);
     markPositionDirty();
 }
@@ -82,6 +92,17 @@ void Ordnance::packFlightFlags(U32 updateMask, BitStream* stream) const
 {
     stream->writeFlag(mExploded);
     stream->writeFlag((updateMask & InitialMask) && getAge() < LaunchSoundWindowMs);
+}
+
+bool Ordnance::unpackExploded(BitStream* stream)
+{
+    const bool hadExploded = std::exchange(mExploded, stream->readFlag());
+    if (!mExploded || hadExploded)
+        return false;
+
+    if (isCollisionEnabled())
+        disableCollision();
+    return true;
 }
 
 void Ordnance::showExplosion(const Point& pos, U32 size) const

@@ -163,6 +163,39 @@ TEST_F(WeaponsTest, BurstSetsOffOtherBurstsButOnlyTheNearestMines)
     EXPECT_EQ(object<Mine>().getPos(), Point(2060, 0));
 }
 
+TEST_F(WeaponsTest, OrdnanceLiesWhereItWentOffUntilItIsGone)
+{
+    struct Case
+    {
+        const char* name;
+        Point aim;
+        std::optional<F32> wentOffAtX;
+    };
+
+    start();
+    touch(*bob, {300, 0});
+    const F32 touchingBob = 300 - ship(*bob).getRadius() - Burst::Radius;
+    for (const Case& row : {Case{"on a ship", {1, 0}, touchingBob}, {"at the end of its fuse", {0, 1}, std::nullopt}}) {
+        shoot(WeaponBurst, {}, row.aim);
+        const SafePtr<Ordnance> shot = objects<Ordnance>().back();
+        ASSERT_TRUE(stepUntil([&] { return shot->hasExploded(); })) << row.name;
+        const Point where = shot->getPos();
+        if (row.wentOffAtX) {
+            EXPECT_NEAR(where.x, *row.wentOffAtX, 0.01) << row.name;
+        }
+
+        step(60);
+        ASSERT_FALSE(shot.isNull()) << row.name;
+        EXPECT_EQ(shot->getPos(), where) << row.name;
+        ASSERT_EQ(ann->objects<Ordnance>().size(), 1) << row.name;
+        const Ordnance& seen = *ann->objects<Ordnance>()[0];
+        EXPECT_LT(seen.getActualPos().distanceTo(where), 1) << row.name;
+        EXPECT_FALSE(seen.isVisible() || seen.isCollisionEnabled()) << row.name;
+        settle();
+    }
+    EXPECT_EQ(std::ranges::count(ann->sounds, SFXMineExplode), 2);
+}
+
 // Mines
 
 TEST_F(WeaponsTest, MineArmsOnceItsShipHasLeftAndCatchesTheNext)
