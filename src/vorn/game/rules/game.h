@@ -24,6 +24,7 @@ class NameToAddressThread;
 
 namespace Vorn {
 
+class BlastQueue;
 class ClientInfo;
 class GameClient;
 class GameNetInterface;
@@ -164,6 +165,8 @@ public:
     };
     /// The searches that the teleports of the current tick have made.
     TickWork& getTeleportSearches() { return mTeleportSearches; }
+    /// The blasts that wait to deal their damage.
+    BlastQueue& getBlastQueue() { return *mBlastQueue; }
 
     const Rect& getWorldExtents() const { return mWorldExtents; }
     void computeWorldObjectExtents();
@@ -307,6 +310,7 @@ private:
     Vector<SafePtr<QbObject>> mScopeAlwaysList;
     Vector<SafePtr<QbObject>> mObjectsToIdle;  ///< kept for its storage between ticks
     std::unique_ptr<GridDatabase> mGameObjDatabase;
+    std::unique_ptr<BlastQueue> mBlastQueue;
     PlayBounds mPlayBounds;
     Rect mWorldExtents;
 

@@ -3,6 +3,7 @@
 #include "qor/stream/bit_stream.h"
 #include "vorn/game/rules/client_info.h"
 #include "vorn/game/rules/game_client.h"
+#include "vorn/game/weapons/blast_queue.h"
 #include "vorn/media/effects/fx_manager.h"
 
 namespace Vorn {
@@ -54,14 +55,29 @@ void Ordnance::detonate(const Point& pos, const Blast* blast)
     setMaskBits(ExplodedMask);
     // It stops where it went off, in the rest of the move that set it off too, and the clients are told where.
     setActualVel({});
-    if (blast)
-        dealBlastDamage(pos, *blast);
-
     disableCollision();
-    deleteObject(DeleteDelayMs);
+
+    if (!blast) {
+        deleteObject(DeleteDelayMs);
+        return;
+    }
+    mBlastPos = pos;
+    mBlast = *blast;
+    getGame()->getBlastQueue().add(*this, getGame()->getCurrentTime());
 }
 
-void Ordnance::dealBlastDamage(const Point& pos, const Blast& blast)
+S32 Ordnance::dealBlast()
+{
+    // One that a script took out of the game before its turn came has no blast.
+    if (isDeleted() || !isInDatabase())
+        return 0;
+
+    const S32 found = dealBlastDamage(mBlastPos, mBlast);
+    deleteObject(DeleteDelayMs);
+    return found;
+}
+
+S32 Ordnance::dealBlastDamage(const Point& pos, const Blast& blast)
 {
     const WeaponInfo& weapon = WeaponInfo::getWeaponInfo(mWeaponType);
     DamageInfo info{
@@ -72,12 +88,13 @@ void Ordnance::dealBlastDamage(const Point& pos, const Blast& blast)
         .damageType = DamageType::Area,
         .damagingObject = this,
     };
-    const S32 shipsHit = damageObjectsInRadius(pos, blast.innerRadius, blast.outerRadius, isRadiusDamageAffectableType,
-                                               &info, blast.force);
+    const BlastReach reach = damageObjectsInRadius(pos, blast.innerRadius, blast.outerRadius,
+                                                   isRadiusDamageAffectableType, &info, blast.force);
 
     if (ClientInfo* owner = getOwner())
-        for (S32 i = 0; i < shipsHit; ++i)
+        for (S32 i = 0; i < reach.shipsHit; ++i)
             owner->getStatistics()->countHit(mWeaponType);
+    return reach.found;
 }
 
 void Ordnance::bePushedBy(const DamageInfo& info)

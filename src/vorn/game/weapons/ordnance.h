@@ -9,13 +9,17 @@ namespace Vorn {
 /// seekers. The server decides every explosion, and clients learn of it from a flag in the object's update.
 ///
 /// Once it has gone off it lies where it did, out of every collision, until it is deleted, on the server and on
-/// every client that has heard.
+/// every client that has heard. Its blast goes through the game's `BlastQueue`, so that a blast that sets off
+/// others has dealt its damage before theirs, and it is deleted a little after its blast.
 class Ordnance : public MoveItem
 {
 public:
     WeaponType getWeapon() const { return mWeaponType; }
     QbObject* getShooter() const { return mShooter; }
     bool hasExploded() const { return mExploded; }
+
+    /// Deals the blast that its explosion left waiting. Returns the number of objects that the blast found.
+    S32 dealBlast();
 
     bool canAddToEditor() const override { return false; }
 
@@ -51,9 +55,12 @@ protected:
     bool mExploded = false;
 
 private:
-    void dealBlastDamage(const Point& pos, const Blast& blast);
+    /// The objects that the blast found.
+    S32 dealBlastDamage(const Point& pos, const Blast& blast);
 
     WeaponType mWeaponType;
+    Point mBlastPos;
+    Blast mBlast{};
 };
 
 }  // namespace Vorn
