@@ -15,9 +15,9 @@ class Ordnance;
 /// before theirs spreads: what it sets off joins the back of the queue instead of exploding within its call. So a
 /// chain of any length goes off ring by ring from where it began and needs no deeper a stack than one blast.
 ///
-/// The blasts of one tick may find at most `MaxReachPerTick` objects between them, each counting one more for itself,
-/// since that is what they cost: once they have, the rest wait in their order for the next tick, which deals them
-/// first. The first blast of a tick is always dealt, whatever it finds.
+/// What the blasts of a tick cost is the objects that they find, each blast counting one more for itself: once they
+/// have found `MaxReachPerTick` between them, the rest wait in their order for the next tick, which deals them first.
+/// So a tick's blasts find no more than that and the last one's objects, and its first blast is always dealt.
 class BlastQueue
 {
 public:
