@@ -25,6 +25,7 @@ class NameToAddressThread;
 
 namespace Vorn {
 
+class BlastQueue;
 class ClientInfo;
 class GameClient;
 class GameNetInterface;
@@ -168,6 +169,8 @@ public:
     };
     /// The searches that the teleports of the current tick have made.
     TickWork& getTeleportSearches() { return mTeleportSearches; }
+    /// The blasts that wait to deal their damage.
+    BlastQueue& getBlastQueue() { return *mBlastQueue; }
 
     const Rect& getWorldExtents() const { return mWorldExtents; }
     void computeWorldObjectExtents();
@@ -311,6 +314,7 @@ private:
     IdlePass::Storage mObjectsToIdle;  ///< kept for its storage between ticks
     S32 mObjectsIdledInLastPass = 0;
     std::unique_ptr<GridDatabase> mGameObjDatabase;
+    std::unique_ptr<BlastQueue> mBlastQueue;
     PlayBounds mPlayBounds;
     Rect mWorldExtents;
 

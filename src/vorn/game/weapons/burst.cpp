@@ -48,7 +48,7 @@ void Burst::slide(IdleCallPath path)
 
     if (spared)
         spared->disableCollision();
-    MoveItem::idle(path);
+    drift(path);
     if (spared)
         spared->enableCollision();
 
@@ -95,7 +95,7 @@ U32 Burst::packUpdate(GhostConnection* connection, U32 updateMask, BitStream* st
 void Burst::unpackUpdate(GhostConnection* connection, BitStream* stream)
 {
     MoveItem::unpackUpdate(connection, stream);
-    if (stream->readFlag())
+    if (unpackExploded(stream))
         showExplosion(getActualPos(), BlastOuterRadius);
     if (stream->readFlag())
         getGame()->client().playSoundEffectAtPosVel(SFXGrenadeProjectile, getActualPos(), getActualVel());

@@ -27,7 +27,7 @@ Mine* Mine::clone() const
 
 void Mine::idle(IdleCallPath path)
 {
-    MoveItem::idle(path);
+    drift(path);
     if (mExploded || path != IdleCallPath::ServerMainLoop)
         return;
 
@@ -104,6 +104,8 @@ void Mine::unpackUpdate(GhostConnection* connection, BitStream* stream)
 
 void Mine::renderItem(const Point& pos)
 {
+    if (!isVisible())
+        return;
     const bool hasViewer = getGame()->client().getLocalRemoteClientInfo() != nullptr;
     renderMine(pos, mArmed || !hasViewer, isRevealedToLocalPlayer());
 }

@@ -3,6 +3,7 @@
 #include "qor/stream/bit_stream.h"
 #include "vorn/game/rules/client_info.h"
 #include "vorn/game/rules/game_client.h"
+#include "vorn/game/weapons/blast_queue.h"
 #include "vorn/media/effects/fx_manager.h"
 
 namespace Vorn {
@@ -39,6 +40,12 @@ bool Ordnance::burnFuse()
     return mFuseMs == 0;
 }
 
+void Ordnance::drift(IdleCallPath path)
+{
+    if (!mExploded)
+        MoveItem::idle(path);
+}
+
 void Ordnance::detonate(const Point& pos, const Blast* blast)
 {
     if (mExploded || isGhost())
@@ -46,14 +53,31 @@ void Ordnance::detonate(const Point& pos, const Blast* blast)
 
     mExploded = true;
     setMaskBits(ExplodedMask);
-    if (blast)
-        dealBlastDamage(pos, *blast);
-
+    // It stops where it went off, in the rest of the move that set it off too, and the clients are told where.
+    setActualVel({});
     disableCollision();
-    deleteObject(DeleteDelayMs);
+
+    if (!blast) {
+        deleteObject(DeleteDelayMs);
+        return;
+    }
+    mBlastPos = pos;
+    mBlast = *blast;
+    getGame()->getBlastQueue().add(*this, getGame()->getCurrentTime());
 }
 
-void Ordnance::dealBlastDamage(const Point& pos, const Blast& blast)
+S32 Ordnance::dealBlast()
+{
+    // One that a script took out of the game before its turn came has no blast.
+    if (isDeleted() || !isInDatabase())
+        return 0;
+
+    const S32 found = dealBlastDamage(mBlastPos, mBlast);
+    deleteObject(DeleteDelayMs);
+    return found;
+}
+
+S32 Ordnance::dealBlastDamage(const Point& pos, const Blast& blast)
 {
     const WeaponInfo& weapon = WeaponInfo::getWeaponInfo(mWeaponType);
     DamageInfo info{
@@ -64,16 +88,19 @@ void Ordnance::dealBlastDamage(const Point& pos, const Blast& blast)
         .damageType = DamageType::Area,
         .damagingObject = this,
     };
-    const S32 shipsHit = damageObjectsInRadius(pos, blast.innerRadius, blast.outerRadius, isRadiusDamageAffectableType,
-                                               &info, blast.force);
+    const BlastReach reach = damageObjectsInRadius(pos, blast.innerRadius, blast.outerRadius,
+                                                   isRadiusDamageAffectableType, &info, blast.force);
 
     if (ClientInfo* owner = getOwner())
-        for (S32 i = 0; i < shipsHit; ++i)
+        for (S32 i = 0; i < reach.shipsHit; ++i)
             owner->getStatistics()->countHit(mWeaponType);
+    return reach.found;
 }
 
 void Ordnance::bePushedBy(const DamageInfo& info)
 {
+    if (mExploded)
+        return;
     applyDamageImpulse(&info);
     markPositionDirty();
 }
@@ -82,6 +109,17 @@ void Ordnance::packFlightFlags(U32 updateMask, BitStream* stream) const
 {
     stream->writeFlag(mExploded);
     stream->writeFlag((updateMask & InitialMask) && getAge() < LaunchSoundWindowMs);
+}
+
+bool Ordnance::unpackExploded(BitStream* stream)
+{
+    const bool hadExploded = std::exchange(mExploded, stream->readFlag());
+    if (!mExploded || hadExploded)
+        return false;
+
+    if (isCollisionEnabled())
+        disableCollision();
+    return true;
 }
 
 void Ordnance::showExplosion(const Point& pos, U32 size) const

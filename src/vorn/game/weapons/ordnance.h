@@ -7,12 +7,19 @@ namespace Vorn {
 
 /// What a weapon fires that moves under the common physics and ends in a blast: bursts, mines, spy bugs and
 /// seekers. The server decides every explosion, and clients learn of it from a flag in the object's update.
+///
+/// Once it has gone off it lies where it did, out of every collision, until it is deleted, on the server and on
+/// every client that has heard. Its blast goes through the game's `BlastQueue`, so that a blast that sets off
+/// others has dealt its damage before theirs, and it is deleted a little after its blast.
 class Ordnance : public MoveItem
 {
 public:
     WeaponType getWeapon() const { return mWeaponType; }
     QbObject* getShooter() const { return mShooter; }
     bool hasExploded() const { return mExploded; }
+
+    /// Deals the blast that its explosion left waiting. Returns the number of objects that the blast found.
+    S32 dealBlast();
 
     bool canAddToEditor() const override { return false; }
 
@@ -30,6 +37,8 @@ protected:
     U32 getAge() const;
     /// Burns the fuse for one tick. True when it has run out.
     bool burnFuse();
+    /// The movement of a loose item, until it has gone off.
+    void drift(IdleCallPath path);
     /// Ends the object, with damage if there is a blast. Only the first call counts.
     void detonate(const Point& pos, const Blast* blast);
     /// For a hit that does not set the object off.
@@ -37,6 +46,8 @@ protected:
 
     /// Whether the object has exploded, and whether it has just been launched.
     void packFlightFlags(U32 updateMask, BitStream* stream) const;
+    /// Reads the exploded flag. True when it tells this client of the explosion for the first time.
+    bool unpackExploded(BitStream* stream);
     void showExplosion(const Point& pos, U32 size) const;
 
     SafePtr<QbObject> mShooter;
@@ -44,9 +55,12 @@ protected:
     bool mExploded = false;
 
 private:
-    void dealBlastDamage(const Point& pos, const Blast& blast);
+    /// The objects that the blast found.
+    S32 dealBlastDamage(const Point& pos, const Blast& blast);
 
     WeaponType mWeaponType;
+    Point mBlastPos;
+    Blast mBlast{};
 };
 
 }  // namespace Vorn

@@ -70,7 +70,7 @@ void Seeker::idle(IdleCallPath path)
     // client then replays on it: that is the server's fault, and the seeker flies on as any other.
     QOR_ASSERT(path != IdleCallPath::ServerClientMove && path != IdleCallPath::ClientLocalShip,
                "Unexpected idle path!");
-    MoveItem::idle(path);
+    drift(path);
 
     if (path != IdleCallPath::ServerMainLoop) {
         emitTrailPoint();
@@ -227,14 +227,10 @@ void Seeker::unpackUpdate(GhostConnection* connection, BitStream* stream)
 {
     MoveItem::unpackUpdate(connection, stream);
 
-    const bool hadExploded = std::exchange(mExploded, stream->readFlag());
-    if (mExploded && !hadExploded) {
-        if (isCollisionEnabled())
-            disableCollision();
+    if (unpackExploded(stream))
         showExplosion(getActualPos(), ShownBlastSize);
-    } else if (!mExploded && !isCollisionEnabled() && getActualVel() != Point()) {
+    else if (!mExploded && !isCollisionEnabled() && getActualVel() != Point())
         enableCollision();  // the contact that this client saw did not happen
-    }
 
     if (stream->readFlag())
         getGame()->client().playSoundEffectAtPosVel(SFXSeekerFire, getActualPos(), getActualVel());

@@ -43,7 +43,7 @@ void SpyBug::onAddedToGame(Game* game)
 
 void SpyBug::idle(IdleCallPath path)
 {
-    MoveItem::idle(path);
+    drift(path);
 }
 
 bool SpyBug::collide(QbObject* other)
@@ -77,6 +77,8 @@ void SpyBug::unpackUpdate(GhostConnection* connection, BitStream* stream)
 
 void SpyBug::renderItem(const Point& pos)
 {
+    if (!isVisible())
+        return;
     renderSpyBug(pos, getColor(), getTeam() == TeamNeutral || isRevealedToLocalPlayer());
 }
 

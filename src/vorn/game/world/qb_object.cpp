@@ -193,8 +193,8 @@ Vector<Point> QbObject::getRepairLocations(const Point&) const
     return {getPos()};
 }
 
-S32 QbObject::damageObjectsInRadius(Point centre, S32 innerRadius, S32 outerRadius, TestFunc test, DamageInfo* info,
-                                    F32 force)
+QbObject::BlastReach QbObject::damageObjectsInRadius(Point centre, S32 innerRadius, S32 outerRadius, TestFunc test,
+                                                     DamageInfo* info, F32 force)
 {
     const F32 inner = static_cast<F32>(innerRadius);
     const F32 outer = static_cast<F32>(outerRadius);
@@ -203,8 +203,10 @@ S32 QbObject::damageObjectsInRadius(Point centre, S32 innerRadius, S32 outerRadi
     if (isGhost())
         info->damageAmount = 0;
 
-    S32 shipsHit = 0;
-    for (QbObject* victim : watchAll(query(test, Rect(centre, outer)))) {
+    BlastReach reach;
+    const Vector<SafePtr<QbObject>> found = watchAll(query(test, Rect(centre, outer)));
+    reach.found = found.size();
+    for (QbObject* victim : found) {
         if (!victim || !victim->isInDatabase() || victim == info->damagingObject)
             continue;
 
@@ -228,10 +230,10 @@ S32 QbObject::damageObjectsInRadius(Point centre, S32 innerRadius, S32 outerRadi
             hit.damageAmount *= hit.damageSelfMultiplier;
 
         if (isShipType(victim->getObjectTypeNumber()))
-            ++shipsHit;
+            ++reach.shipsHit;
         victim->damageObject(&hit);
     }
-    return shipsHit;
+    return reach;
 }
 
 bool QbObject::segmentIntersectsObject(const QbObject* other, const Point& start, const Point& end, F32& time)

@@ -126,10 +126,15 @@ public:
     /// The points at which a repair beam coming from `from` can reach the object.
     virtual Vector<Point> getRepairLocations(const Point& from) const;
 
+    /// What a blast did: the ships that it hit, and the objects that its search found, which is what it cost.
+    struct BlastReach
+    {
+        S32 shipsHit = 0;
+        S32 found = 0;
+    };
     /// Damages and pushes what the blast can see: fully within the inner radius, fading out at the outer one.
-    /// Returns the number of ships hit.
-    S32 damageObjectsInRadius(Point centre, S32 innerRadius, S32 outerRadius, TestFunc test, DamageInfo* info,
-                              F32 force);
+    BlastReach damageObjectsInRadius(Point centre, S32 innerRadius, S32 outerRadius, TestFunc test, DamageInfo* info,
+                                     F32 force);
 
     static bool segmentIntersectsObject(const QbObject* other, const Point& start, const Point& end, F32& time);
     bool circleIntersectsObject(const Point& centre, F32 radius) const;

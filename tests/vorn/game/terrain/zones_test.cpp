@@ -121,8 +121,8 @@ public:
 
 TEST_F(ZonesTest, AShotPassesThroughAPileOfWhatLetsItThroughInAFewSweeps)
 {
-    // A burst goes on through what has health once it has burst, so a level's pile of cores cost it a search of the
-    // pile for each core.
+    // A burst that went on through what has health once it had burst cost a search of a level's pile of cores for
+    // each core; now it stops where it bursts.
     std::string pile;
     for (S32 i = 0; i < 100; ++i)
         pile += "CoreItem 0 10 600 0\n";

@@ -3,6 +3,7 @@
 #include "support/game/game_fixture.h"
 #include "support/qor/hex.h"
 #include "vorn/game/items/test_item.h"
+#include "vorn/game/weapons/blast_queue.h"
 #include "vorn/game/weapons/mine.h"
 #include "vorn/game/weapons/projectile.h"
 #include "vorn/game/weapons/seeker.h"
@@ -161,6 +162,119 @@ TEST_F(WeaponsTest, BurstSetsOffOtherBurstsButOnlyTheNearestMines)
 
     ASSERT_EQ(objects<Burst>().size(), 1);
     EXPECT_EQ(object<Mine>().getPos(), Point(2060, 0));
+}
+
+TEST_F(WeaponsTest, OrdnanceLiesWhereItWentOffUntilItIsGone)
+{
+    struct Case
+    {
+        const char* name;
+        Point aim;
+        std::optional<F32> wentOffAtX;
+    };
+
+    start();
+    touch(*bob, {300, 0});
+    const F32 touchingBob = 300 - ship(*bob).getRadius() - Burst::Radius;
+    for (const Case& row : {Case{"on a ship", {1, 0}, touchingBob}, {"at the end of its fuse", {0, 1}, std::nullopt}}) {
+        shoot(WeaponBurst, {}, row.aim);
+        const SafePtr<Ordnance> shot = objects<Ordnance>().back();
+        ASSERT_TRUE(stepUntil([&] { return shot->hasExploded(); })) << row.name;
+        const Point where = shot->getPos();
+        if (row.wentOffAtX) {
+            EXPECT_NEAR(where.x, *row.wentOffAtX, 0.01) << row.name;
+        }
+
+        step(60);
+        ASSERT_FALSE(shot.isNull()) << row.name;
+        EXPECT_EQ(shot->getPos(), where) << row.name;
+        ASSERT_EQ(ann->objects<Ordnance>().size(), 1) << row.name;
+        const Ordnance& seen = *ann->objects<Ordnance>()[0];
+        EXPECT_LT(seen.getActualPos().distanceTo(where), 1) << row.name;
+        EXPECT_FALSE(seen.isVisible() || seen.isCollisionEnabled()) << row.name;
+        settle();
+    }
+    EXPECT_EQ(std::ranges::count(ann->sounds, SFXMineExplode), 2);
+}
+
+/// A burst of a line that notes how deeply the blasts that reach it are nested, in which tick each reaches it, and
+/// in which tick it went off.
+class ChainedBurst : public Burst
+{
+public:
+    struct Counts
+    {
+        S32 depth = 0;
+        S32 deepest = 0;
+        std::map<U32, S32> reachedAt;
+        Vector<U32> wentOffAt;
+    };
+
+    ChainedBurst(const Point& pos, Counts& counts)
+        : Burst(pos, {0, 300}, nullptr, Radius), mCounts(counts), mIndex(counts.wentOffAt.size())
+    {
+        counts.wentOffAt.push_back(0);
+    }
+
+    void damageObject(DamageInfo* info) override
+    {
+        const U32 now = getGame()->getCurrentTime();
+        mCounts.deepest = std::max(mCounts.deepest, ++mCounts.depth);
+        ++mCounts.reachedAt[now];
+        if (!hasExploded())
+            mCounts.wentOffAt[mIndex] = now;
+        Burst::damageObject(info);
+        --mCounts.depth;
+    }
+
+private:
+    Counts& mCounts;
+    S32 mIndex;
+};
+
+TEST_F(WeaponsTest, AChainGoesOffRingByRingWithinWhatATickMayReach)
+{
+    // Bursts set off spy bugs, and spy bugs bursts.
+    start();
+    ChainedBurst::Counts counts;
+    Vector<SafePtr<Burst>> line;
+    for (S32 i = 0; i < 3000; ++i) {
+        const Point pos(1000 + 20 * static_cast<F32>(i), 1000);
+        line.push_back(i % 2 == 0 ? static_cast<Burst*>(new ChainedBurst(pos, counts)) : new SpyBug(pos, nullptr));
+        line.back()->addToGame(&server(), server().getGameObjDatabase());
+    }
+    const U32 start = server().getCurrentTime();
+
+    line[0]->explode(line[0]->getPos());
+    EXPECT_EQ(counts.deepest, 1);
+    ASSERT_TRUE(stepUntil([&] { return std::ranges::all_of(line, [](const auto& shot) { return shot.isNull(); }); }));
+
+    EXPECT_EQ(counts.deepest, 1);
+    EXPECT_GT(counts.reachedAt.size(), 2);
+    for (const auto& [time, reached] : counts.reachedAt)
+        EXPECT_LE(reached, BlastQueue::MaxReachPerTick) << "at " << time - start << " ms";
+    counts.wentOffAt[0] = start;
+    EXPECT_TRUE(std::ranges::is_sorted(counts.wentOffAt)) << "nearest first";
+}
+
+TEST_F(WeaponsTest, AShortChainDealsItsDamageAndScoresAsEver)
+{
+    start();
+    touch(*bob, {300, 0});
+    Vector<Burst*> line;
+    for (S32 i = 0; i < 5; ++i) {
+        line.push_back(new Burst({150 * static_cast<F32>(i), 60}, {}, &ship(*ann), Burst::Radius));
+        line.back()->addToGame(&server(), server().getGameObjDatabase());
+    }
+
+    line[0]->explode(line[0]->getPos());
+    settle();
+
+    EXPECT_NEAR(healthOf(ann), 0.20518, 1e-5);
+    EXPECT_EQ(info(*ann).getScore(), 1);
+    EXPECT_EQ(info(*ann).getStatistics()->getKills(), 1u);
+    EXPECT_EQ(info(*bob).getStatistics()->getDeaths(), 1u);
+    EXPECT_EQ(info(*ann).getStatistics()->getHits(WeaponBurst), 5u);
 }
 
 // Mines
