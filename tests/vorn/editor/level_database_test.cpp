@@ -303,6 +303,27 @@ TEST_F(LevelDatabaseTest, DownloadReportsWhatWentWrong)
     EXPECT_EQ(server().getLevelCount(), 1);
 }
 
+TEST_F(LevelDatabaseTest, ADownloadedGeneratorLeavesAnotherLevelsOwnAsItWas)
+{
+    hostAndPlay();
+    const std::string theirs = "function main() levelgen:addItem(ResourceItem.new(point.new(0, 0))) end\n";
+    folder().write("levels/maze.levelgen", theirs);
+    service.answer("raw/7", 200, NamedLevel + "Script maze\r\n");
+
+    service.answer("raw/7/levelgen", 200, "-- maze.levelgen\r\n" + Generator);
+    download("7");
+    EXPECT_EQ(message(1), "!!! Downloaded level without levelgen");
+    EXPECT_EQ(message(0), "!!! Already have a file called maze.levelgen");
+    EXPECT_EQ(folder().read("levels/maze.levelgen"), theirs);
+
+    // The same generator again, as when a level is fetched anew, is no other level's.
+    std::filesystem::remove(folder().path("levels/db_7.level"));
+    service.answer("raw/7/levelgen", 200, "-- maze.levelgen\r\n" + theirs);
+    download("7");
+    EXPECT_EQ(message(0), "Saved to maze.levelgen");
+    EXPECT_EQ(folder().read("levels/maze.levelgen"), theirs);
+}
+
 TEST_F(LevelDatabaseTest, AHostileGeneratorNameWritesNothing)
 {
     hostAndPlay();

@@ -7,6 +7,7 @@
 #include "vorn/core/base/file_utils.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/core/config/game_settings.h"
+#include "vorn/game/protocol/file_transfer.h"
 #include "vorn/game/rules/level_source.h"
 #include "vorn/game/server/server_game.h"
 
@@ -39,11 +40,16 @@ bool isSafeGeneratorName(const std::string& name)
            std::ranges::none_of(name, isUnprintable);
 }
 
-std::string couldNotWrite(const std::string& fileName)
+std::string shownName(const std::string& fileName)
 {
     std::string shown(Qor::cutAtCharacter(fileName, MaxShownNameLength));
     std::ranges::replace_if(shown, isUnprintable, '?');
-    return formatString("!!! Could not write to %s", shown.c_str());
+    return shown;
+}
+
+std::string couldNotWrite(const std::string& fileName)
+{
+    return formatString("!!! Could not write to %s", shownName(fileName).c_str());
 }
 
 class LevelDatabaseDownloadThread : public LevelDatabaseJob
@@ -148,7 +154,15 @@ bool LevelDatabaseDownloadThread::saveLevelgen(std::string_view answer)
         mMessage = couldNotWrite(name);
         return false;
     }
-    if (!save(name, answer.substr(lineEnd + NameLineEnd.size())))
+
+    // The service names the generator, and the levels folder holds those of other levels, which must stay theirs.
+    const std::string_view contents = answer.substr(lineEnd + NameLineEnd.size());
+    const std::string path = joinDir(mLevelDir, name);
+    if (fileExists(path) && readRegularFile(path) != contents) {
+        mMessage = formatString("!!! Already have a file called %s", shownName(name).c_str());
+        return false;
+    }
+    if (!save(name, contents))
         return false;
 
     mLevelgenFileName = name;

@@ -272,9 +272,9 @@ std::string withoutByteOrderMark(std::string text)
     return text;
 }
 
-std::string readFile(const std::string& path)
+std::string readFile(const std::string& path, PipeOpening opening)
 {
-    return withoutByteOrderMark(readFileBytes(path).value_or(""));
+    return withoutByteOrderMark(readFileBytes(path, opening).value_or(""));
 }
 
 bool replaceFile(const std::string& path, std::string_view contents, FileAccess access)

@@ -85,7 +85,7 @@ std::optional<std::string> readFileStart(const std::string& path, size_t limit,
 std::string withoutByteOrderMark(std::string text);
 
 /// The text of the file without its byte-order mark; empty when it cannot be read.
-std::string readFile(const std::string& path);
+std::string readFile(const std::string& path, PipeOpening opening = PipeOpening::NeverWaits);
 
 enum class FileAccess
 {

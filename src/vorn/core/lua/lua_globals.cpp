@@ -141,7 +141,9 @@ std::optional<std::string> scriptFilePath(const std::string& fileName)
     return joinDir(gFolders->screenshotDir, fileName);
 }
 
-/// A file that a script wrote may be larger than its memory limit allows it to hold, and is then not read at all.
+/// A file that a script wrote may be larger than its memory limit allows it to hold, and is then not read at all. No
+/// more is read than the file's size says and the script was charged for, so what is no file of its own (a pipe, a
+/// device or a file of the system that the host linked there) reads as empty.
 S32 readFromFile(lua_State* L)
 {
     LuaLimits::deadlineOf(L).check();
@@ -153,10 +155,11 @@ S32 readFromFile(lua_State* L)
     if (!path)
         return returnString(L, "");
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(*path, error);
-    if (!error)
-        LuaLimits::reserve(L, saturatingCast<std::size_t>(size));
-    return returnString(L, readFile(*path));
+    const std::size_t size = saturatingCast<std::size_t>(std::filesystem::file_size(*path, error));
+    if (error)
+        return returnString(L, "");
+    LuaLimits::reserve(L, size);
+    return returnString(L, withoutByteOrderMark(readFileStart(*path, size).value_or("")));
 }
 
 /// A write that fails on the disk's side changes nothing, and is not reported.

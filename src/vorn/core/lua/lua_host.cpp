@@ -535,10 +535,19 @@ std::string_view skipInterpreterLine(std::string_view source)
     return source.starts_with('#') ? source.substr(std::min(source.find('\n'), source.size())) : source;
 }
 
+/// No script may hold more than a generator's share, so a longer source is no script. A level or a robot names the
+/// file, which may be a link to a device or a pipe that never ends, and all of it would be read before any share
+/// counted it.
+constexpr std::size_t MaxSourceBytes = ScriptBudget::GeneratorShare;
+
 /// Pushes the chunk of a file, or the reason why there is none.
 bool tryCompileFile(lua_State* L, const std::string& path)
 {
-    const std::optional<std::string> source = readFileBytes(path);
+    const std::optional<std::string> source = readFileStart(path, MaxSourceBytes + 1);
+    if (source && source->size() > MaxSourceBytes) {
+        lua_pushfstring(L, "%s is longer than %d bytes", path.c_str(), static_cast<S32>(MaxSourceBytes));
+        return false;
+    }
     if (source)
         return compile(L, skipInterpreterLine(*source), "@" + path) == 0;
 

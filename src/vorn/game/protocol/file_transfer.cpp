@@ -33,18 +33,20 @@ size_t skipWord(std::string_view level, size_t at)
 
 }  // namespace
 
-void IncomingFiles::addPart(U8 kind, std::string_view bytes)
+std::string& IncomingFiles::fileFor(U8 kind)
 {
-    if (kind & RecordingPart) {
-        recording += bytes;
-        return;
-    }
-
+    if (kind & RecordingPart)
+        return recording;
     if (kind & LevelgenPart && !levelgen)
         levelgen.emplace();
+    return kind & LevelgenPart ? *levelgen : level;
+}
 
-    std::string& file = kind & LevelgenPart ? *levelgen : level;
-    overflowed = overflowed || file.size() + bytes.size() > MaxLevelSize;
+void IncomingFiles::addPart(U8 kind, std::string_view bytes)
+{
+    std::string& file = fileFor(kind);
+    const size_t limit = kind & RecordingPart ? MaxRecordingSize : MaxLevelSize;
+    overflowed = overflowed || file.size() + bytes.size() > limit;
     if (!overflowed)
         file += bytes;
 }

@@ -24,6 +24,9 @@ struct IncomingFiles
 {
     /// For a level, and for its generator.
     static constexpr size_t MaxLevelSize = 8 * 1024 * 1024;
+    /// Some hours of a busy game. The server may send parts for as long as it likes, and the whole recording is held
+    /// until its end, and again when it is played back.
+    static constexpr size_t MaxRecordingSize = 256 * 1024 * 1024;
 
     void addPart(U8 kind, std::string_view bytes);
     size_t getSize() const { return level.size() + (levelgen ? levelgen->size() : 0) + recording.size(); }
@@ -32,6 +35,9 @@ struct IncomingFiles
     std::optional<std::string> levelgen;
     std::string recording;
     bool overflowed = false;  ///< Parts were dropped, so nothing may be saved.
+
+private:
+    std::string& fileFor(U8 kind);
 };
 
 /// The file's bytes. Nothing for what is unreadable or no regular file, such as a folder or a pipe.

@@ -23,6 +23,7 @@ constexpr S32 RecordingCallsVersion = 2;
 
 constexpr const char* LevelgenExtension = ".levelgen";
 constexpr const char* UnreadableRecordingError = "Unable to read recorded file";
+constexpr const char* RecordingTooBigError = "!!! Download failed -- recording too big";
 
 /// The level chooses the name, so it must not lead out of the folder.
 std::optional<std::string> readLevelgen(const std::string& folder, const std::string& name)
@@ -120,7 +121,9 @@ void GameConnection::finishTransfer(U8 kind)
     const IncomingFiles files = std::exchange(mIncoming, {});
     if (kind & RecordingPart) {
         mRecordingsRequested--;
-        if (!files.recording.empty())
+        if (files.overflowed)
+            s2cDisplayErrorMessage_remote(RecordingTooBigError);
+        else if (!files.recording.empty())
             receivedRecordedGameplay(files.recording);
         return;
     }

@@ -124,8 +124,9 @@ void LevelSource::getLevelInfoFromCodeChunk(std::string_view text, LevelInfo& le
 
 Vector<std::string> LevelSource::readPlaylistFile(const std::string& path, const std::string& levelFolder)
 {
+    // The host names the playlist, and may feed it through a pipe as he may feed a level.
     Vector<std::string> names;
-    for (const std::string& word : splitLevelWords(readFile(path))) {
+    for (const std::string& word : splitLevelWords(readFile(path, PipeOpening::WaitsForWriter))) {
         const std::string name = trim(stripComment(word));
         if (!name.empty() && !findLevelOrComplain(levelFolder, name).empty())
             names.push_back(name);

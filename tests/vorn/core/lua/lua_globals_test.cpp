@@ -128,6 +128,15 @@ TEST_F(LuaGlobalsTest, AFileTooLargeForTheMemoryLimitIsNotRead)
     EXPECT_EQ(run("writeToFile('big', 'abc') return readFromFile('big')"), "abc");
 }
 
+TEST_F(LuaGlobalsTest, WhatIsNoFileOfTheScriptsReadsAsEmpty)
+{
+    run("writeToFile('mine', 'abc')");
+    // A file of the system says that it is empty, though it is not; some go on without end.
+    std::filesystem::create_symlink("/proc/self/status", folder.path("screenshots/status"));
+
+    expectValues({{"readFromFile('mine'), #readFromFile('status')", "abc 0"}});
+}
+
 /// Appends a megabyte to the file until the room refuses, and returns how many it wrote and why it stopped.
 constexpr const char* Filler = R"(
     megabyte = string.rep('d', 2^20)

@@ -251,6 +251,19 @@ TEST_F(LuaScriptRunnerTest, FailuresAreReportedAndKillOnlyRunningScripts)
     }
 }
 
+TEST_F(LuaScriptRunnerTest, ASourceLongerThanAnyScriptMayHoldIsNotRead)
+{
+    // Fair to compile, since a comment takes no memory, but past what any script may hold.
+    const std::string tail = "\n--" + std::string(ScriptBudget::GeneratorShare, 'x');
+    const LogCapture report;
+    PlainScript endless(folder.write("endless.lua", "function main() end" + tail));
+    EXPECT_FALSE(endless.runScript(false));
+    EXPECT_TRUE(report.contains("endless.lua is longer than 33554432 bytes")) << report.text();
+
+    PlainScript fair(folder.write("fair.lua", "function main() end" + tail.substr(0, 1 << 20)));
+    EXPECT_TRUE(fair.runScript(false));
+}
+
 TEST_F(LuaScriptRunnerTest, ScriptsCatchTheirErrorsAndTheGamesRefusalsButNoStop)
 {
     expectValues({{"pcall(error, 'mine')", "false mine"},

@@ -218,5 +218,25 @@ TEST_F(FileTransferTest, OnlyListedRecordingsOfAServerThatOffersThemAreSent)
     EXPECT_FALSE(fileExists(home.path("record")));
 }
 
+TEST_F(FileTransferTest, ARecordingThatNeverEndsIsHeldOnlyToItsBound)
+{
+    start();
+    toServer().requestRecordedGameplay("1_Long.qb019");
+    settle();
+
+    // A server that goes on sending: the parts come in faster than any link would carry them.
+    constexpr size_t Mebibyte = 1 << 20;
+    constexpr size_t Parts = IncomingFiles::MaxRecordingSize / Mebibyte + 44;
+    const RefPtr<ByteBuffer> part = partOf(std::string(Mebibyte, 'r'));
+    toServer().s2rTransferFileSize_remote(U32(2 * IncomingFiles::MaxRecordingSize));
+    for (size_t sent = 0; sent < Parts; sent++)
+        toServer().s2rSendDataParts_remote(RecordingPart, part);
+    EXPECT_LE(toServer().getFileProgress(), 0.5f);
+
+    toServer().s2rSendDataParts_remote(RecordingPart | EndOfTransfer, partOf(""));
+    EXPECT_TRUE(ann->wasTold("!!! Download failed -- recording too big"));
+    EXPECT_FALSE(fileExists(home.path("record")));
+}
+
 }  // namespace
 }  // namespace Vorn::Test

@@ -75,6 +75,22 @@ TEST_F(LevelFileTest, APipeThatTheHostNamesIsWaitedForAndPlayed)
     EXPECT_EQ(pipe.waits(), 2);
 }
 
+TEST_F(LevelFileTest, APlaylistThatTheHostFeedsThroughAPipeIsWaitedFor)
+{
+    const std::string levels = settings().getFolderManager()->levelDir;
+    folder().write("levels/a.level", "GameType 10 8\nLevelName Arena\nTeam Blue 0 0 1\nSpawn 0 0 0\n");
+    folder().write("levels/b.level", "GameType 10 8\nLevelName Other\nTeam Blue 0 0 1\nSpawn 0 0 0\n");
+    const Vorn::Test::LonelyPipe playlist(folder().path("list.txt"), Vorn::Test::LonelyPipe::MissingEnd::Writer,
+                                          "b.level\n");
+    settings().getCmdLineValues()[ParamId::Playlist] = {playlist.path()};
+
+    hostSource(LevelSource::chooseLevelSource(settings(), levels));
+
+    EXPECT_EQ(server().getLevelCount(), 1);
+    EXPECT_EQ(server().getCurrentLevelName(), "Other");
+    EXPECT_EQ(playlist.waits(), 1);
+}
+
 TEST_F(LevelFileTest, BadLinesAreLoggedAndSkipped)
 {
     const std::pair<const char*, const char*> cases[] = {
