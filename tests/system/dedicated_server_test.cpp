@@ -143,11 +143,13 @@ TEST_F(DedicatedServerTest, RestsWhileNobodyPlaysYetAnswersAndStopsAtOnce)
     ann.getNetInterface()->sendPing(address, ann.getLocalClientInfo()->getId());
     EXPECT_TRUE(stepUntil([&] { return !ann.pingAnswers.empty(); }));
 
-    // A signal ends its wait for datagrams, which would otherwise last a quarter of a second.
+    // A signal ends its wait for datagrams, which would otherwise last a quarter of a second: the server began it as
+    // it answered the ping, just now. Within that bar lies the rest of its ending, which a build that checks addresses
+    // on a busy machine stretches to some 150 ms.
     const auto signalled = std::chrono::steady_clock::now();
     process->sendSignal(SIGTERM);
     EXPECT_EQ(process->waitForExit(), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::milliseconds(150));
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::milliseconds(240));
 }
 
 // However long its tick or its load holds it, the server ends within seconds of being told to: in order when the tick
