@@ -591,13 +591,44 @@ void GridDatabase::findObjectsInAny(TestFunc test, const Vector<Rect>& areas, Ob
             }
     }
 
+    groupByCell(cut, [&](std::span<const AreaInCell> inCell) { collectInCell(types, inCell, fillVector); });
+}
+
+template <typename Visit>
+void GridDatabase::groupByCell(Vector<AreaInCell>& parts, Visit visit)
+{
+    // By bucket first, in one pass, since a field within the buckets' span gives each bucket one cell; then by cell
+    // within a bucket, which seldom has more than one.
+    constexpr S32 BucketMask = BucketsPerAxis - 1;
+    const auto bucketOfPart = [](const AreaInCell& part) {
+        return (part.cellX & BucketMask) * BucketsPerAxis + (part.cellY & BucketMask);
+    };
+    std::array<S32, BucketsPerAxis * BucketsPerAxis + 1> starts{};
+    for (const AreaInCell& part : parts)
+        ++starts[bucketOfPart(part) + 1];
+    for (S32 bucket = 1; bucket < static_cast<S32>(starts.size()); ++bucket)
+        starts[bucket] += starts[bucket - 1];
+
+    static Vector<AreaInCell> byBucket;
+    byBucket.resize(parts.size());
+    std::array<S32, BucketsPerAxis * BucketsPerAxis> next{};
+    std::copy_n(starts.begin(), next.size(), next.begin());
+    for (const AreaInCell& part : parts)
+        byBucket[next[bucketOfPart(part)]++] = part;
+
     const auto cellOfPart = [](const AreaInCell& part) { return std::pair(part.cellX, part.cellY); };
-    std::ranges::sort(cut, {}, cellOfPart);
-    for (auto first = cut.begin(); first != cut.end();) {
-        const auto last = std::find_if(first, cut.end(),
-                                       [&](const AreaInCell& part) { return cellOfPart(part) != cellOfPart(*first); });
-        collectInCell(types, std::span<const AreaInCell>(first, last), fillVector);
-        first = last;
+    for (S32 bucket = 0; bucket + 1 < static_cast<S32>(starts.size()); ++bucket) {
+        const auto begin = byBucket.begin() + starts[bucket];
+        const auto end = byBucket.begin() + starts[bucket + 1];
+        if (std::any_of(begin, end, [&](const AreaInCell& part) { return cellOfPart(part) != cellOfPart(*begin); }))
+            std::sort(begin, end,
+                      [&](const AreaInCell& a, const AreaInCell& b) { return cellOfPart(a) < cellOfPart(b); });
+        for (auto first = begin; first != end;) {
+            const auto last = std::find_if(
+                first, end, [&](const AreaInCell& part) { return cellOfPart(part) != cellOfPart(*first); });
+            visit(std::span<const AreaInCell>(first, last));
+            first = last;
+        }
     }
 }
 

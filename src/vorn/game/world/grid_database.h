@@ -158,6 +158,9 @@ private:
     struct AreaInCell;
     /// The part of `findObjectsInAny` in one cell, for the areas that cover it.
     void collectInCell(GridBucket::TypeMask types, std::span<const AreaInCell> areas, ObjectList& fillVector) const;
+    /// Calls `visit` with the parts of each cell together, cell after cell.
+    template <typename Visit>
+    static void groupByCell(Vector<AreaInCell>& parts, Visit visit);
     DatabaseObject* findFirstOnRay(GridBucket::TypeMask types, U32 stateIndex, bool closed, const Point& start,
                                    const Point& end, F32& collisionTime, Point& surfaceNormal) const;
 
