@@ -50,6 +50,13 @@ public:
         mHasSearched = true;
     }
 
+    /// Each object within any of the areas, each cell that they cover searched once.
+    void addAll(TestFunc test, const Vector<Rect>& areas)
+    {
+        mDatabase.findObjectsInAny(test, areas, mFound);
+        mHasSearched = true;
+    }
+
     void addViewOf(const Ship& ship, TestFunc test)
     {
         add(test, getAreaAround(ship.getActualPos(), Game::getScopeRange(ship.hasModule(ModuleSensor))));
@@ -150,12 +157,19 @@ void GameType::scopeSpyBugViews(GameConnection& connection, const ClientInfo& pl
 {
     const GridDatabase& database = *mGame->getGameObjDatabase();
 
-    ScopeSearch search(database);
+    // The views of a crowd of spy bugs overlap almost wholly, so they are searched as one.
+    static Vector<Rect> views;
+    views.clear();
     for (const DatabaseObject* object : *database.findObjects_fast(SpyBugTypeNumber) | std::views::reverse) {
         const auto* spyBug = static_cast<const SpyBug*>(object);
         if (spyBug->canBeSeenBy(&player, isTeamGame()))
-            search.add(isAnyObjectType, getAreaAround(spyBug->getActualPos(), SpyBugRange));
+            views.push_back(getAreaAround(spyBug->getActualPos(), SpyBugRange));
     }
+    if (views.empty())
+        return;
+
+    ScopeSearch search(database);
+    search.addAll(isAnyObjectType, views);
     search.putInScope(connection);
 }
 

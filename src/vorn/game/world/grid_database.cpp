@@ -56,6 +56,44 @@ bool intersectRay(const DatabaseObject& object, U32 stateIndex, bool closed, con
     return true;
 }
 
+// A search of several areas cuts each plain one of at most this many cells a side into its cells; any other is
+// searched whole.
+constexpr S32 MostCellsCut = 8;
+
+/// The bounds of a box that holds strictly inside it every coordinate of a cell, which reaches down to just above
+/// one below its first (truncation takes -0.5 to 0).
+F32 cellBoxStart(S32 cell)
+{
+    return static_cast<F32>(cell) * CellSize - 1;
+}
+
+F32 cellBoxEnd(S32 cell)
+{
+    return static_cast<F32>(cell + 1) * CellSize;
+}
+
+bool isCuttable(const Rect& area)
+{
+    const auto isWithinLimit = [](F32 value) { return std::abs(value) <= WalkLimit; };  // not for NaN
+    if (!isWithinLimit(area.min.x) || !isWithinLimit(area.min.y) || !isWithinLimit(area.max.x) ||
+        !isWithinLimit(area.max.y) || area.min.x > area.max.x || area.min.y > area.max.y)
+        return false;
+    const GridCells cells = cellsOf(area);
+    return cells.maxX - cells.minX < MostCellsCut && cells.maxY - cells.minY < MostCellsCut;
+}
+
+bool encloses(const Rect& outer, const Rect& inner)
+{
+    return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && inner.max.x <= outer.max.x &&
+           inner.max.y <= outer.max.y;
+}
+
+Rect commonPart(const Rect& a, const Rect& b)
+{
+    return {Point(std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)),
+            Point(std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y))};
+}
+
 /// The kinds that a test accepts: those of the types that it accepts. A test depends on the type number alone, so
 /// each is asked once.
 GridBucket::TypeMask typesPassing(TestFunc test)
@@ -519,6 +557,118 @@ void GridDatabase::findObjectsLeavingOut(TestFunc test, GridBucket::TypeMask lef
                                          const Rect& extent) const
 {
     collectInArea(typesOf(test) & ~leftOut, fillVector, extent, false);
+}
+
+struct GridDatabase::AreaInCell
+{
+    S32 cellX = 0;
+    S32 cellY = 0;
+    Rect area;
+    Rect part;  ///< the area within the cell's box
+};
+
+// An object overlaps an area just when, in one of the area's cells that the object is filed in, it overlaps the
+// area's part within the cell's box: a point that both hold strictly inside lies in such a cell, and strictly inside
+// its box. So each cell is searched once, against the parts that fall in it, less those that another encloses;
+// the areas of a crowd of spy bugs leave one part in most of their cells. An object with no inside (no width or no
+// height, or its bounds reversed) is tested against the whole areas, which is just as exact.
+void GridDatabase::findObjectsInAny(TestFunc test, const Vector<Rect>& areas, ObjectList& fillVector) const
+{
+    ++gQueryId;
+    const GridBucket::TypeMask types = typesOf(test) & mTypesHeld;
+    if (types == 0)
+        return;
+
+    static Vector<AreaInCell> cut;
+    cut.clear();
+    for (const Rect& area : areas) {
+        if (!isCuttable(area)) {
+            collectInArea(types, fillVector, area, true);
+            continue;
+        }
+        const GridCells cells = cellsOf(area);
+        for (S32 x = cells.minX; x <= cells.maxX; ++x)
+            for (S32 y = cells.minY; y <= cells.maxY; ++y) {
+                const Rect box(Point(cellBoxStart(x), cellBoxStart(y)), Point(cellBoxEnd(x), cellBoxEnd(y)));
+                cut.push_back({x, y, area, commonPart(area, box)});
+            }
+    }
+
+    groupByCell(cut, [&](std::span<const AreaInCell> inCell) { collectInCell(types, inCell, fillVector); });
+}
+
+template <typename Visit>
+void GridDatabase::groupByCell(Vector<AreaInCell>& parts, Visit visit)
+{
+    // By bucket first, in one pass, since a field within the buckets' span gives each bucket one cell; then by cell
+    // within a bucket, which seldom has more than one.
+    constexpr S32 BucketMask = BucketsPerAxis - 1;
+    const auto bucketOfPart = [](const AreaInCell& part) {
+        return (part.cellX & BucketMask) * BucketsPerAxis + (part.cellY & BucketMask);
+    };
+    std::array<S32, BucketsPerAxis * BucketsPerAxis + 1> starts{};
+    for (const AreaInCell& part : parts)
+        ++starts[bucketOfPart(part) + 1];
+    for (S32 bucket = 1; bucket < static_cast<S32>(starts.size()); ++bucket)
+        starts[bucket] += starts[bucket - 1];
+
+    static Vector<AreaInCell> byBucket;
+    byBucket.resize(parts.size());
+    std::array<S32, BucketsPerAxis * BucketsPerAxis> next{};
+    std::copy_n(starts.begin(), next.size(), next.begin());
+    for (const AreaInCell& part : parts)
+        byBucket[next[bucketOfPart(part)]++] = part;
+
+    const auto cellOfPart = [](const AreaInCell& part) { return std::pair(part.cellX, part.cellY); };
+    for (S32 bucket = 0; bucket + 1 < static_cast<S32>(starts.size()); ++bucket) {
+        const auto begin = byBucket.begin() + starts[bucket];
+        const auto end = byBucket.begin() + starts[bucket + 1];
+        if (std::any_of(begin, end, [&](const AreaInCell& part) { return cellOfPart(part) != cellOfPart(*begin); }))
+            std::sort(begin, end,
+                      [&](const AreaInCell& a, const AreaInCell& b) { return cellOfPart(a) < cellOfPart(b); });
+        for (auto first = begin; first != end;) {
+            const auto last = std::find_if(
+                first, end, [&](const AreaInCell& part) { return cellOfPart(part) != cellOfPart(*first); });
+            visit(std::span<const AreaInCell>(first, last));
+            first = last;
+        }
+    }
+}
+
+void GridDatabase::collectInCell(GridBucket::TypeMask types, std::span<const AreaInCell> areas,
+                                 ObjectList& fillVector) const
+{
+    static Vector<Rect> parts;
+    parts.clear();
+    Rect reach = areas.front().area;
+    for (const AreaInCell& area : areas) {
+        reach.unionRect(area.area);
+        if (std::ranges::any_of(parts, [&](const Rect& kept) { return encloses(kept, area.part); }))
+            continue;
+        parts.eraseIf([&](const Rect& kept) { return encloses(area.part, kept); });
+        parts.push_back(area.part);
+    }
+    Rect partsReach = parts.front();
+    for (const Rect& part : parts)
+        partsReach.unionRect(part);
+
+    constexpr S32 BucketMask = BucketsPerAxis - 1;
+    const S32 bucket = (areas.front().cellX & BucketMask) * BucketsPerAxis + (areas.front().cellY & BucketMask);
+    mBuckets[bucket].visitNewestFirst(types, reach, [&](DatabaseObject* object) {
+        if (object->mLastQueryId == gQueryId)
+            return;
+        const Rect& extent = object->getExtent();
+        const bool hasInside = extent.min.x < extent.max.x && extent.min.y < extent.max.y;
+        const bool isFound =
+            hasInside
+                ? partsReach.intersects(extent) &&
+                      std::ranges::any_of(parts, [&](const Rect& part) { return part.intersects(extent); })
+                : std::ranges::any_of(areas, [&](const AreaInCell& area) { return area.area.intersects(extent); });
+        if (isFound) {
+            object->mLastQueryId = gQueryId;
+            fillVector.push_back(object);
+        }
+    });
 }
 
 DatabaseObject* GridDatabase::findFirstOnRay(GridBucket::TypeMask types, U32 stateIndex, bool closed,

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <utility>
 
 namespace Vorn {
@@ -50,6 +51,9 @@ public:
     void findObjects(const Vector<U8>& types, ObjectList& fillVector, const Rect& extent) const;
     /// With `sameQuery`, objects that the previous search returned are not returned again.
     void findObjects(TestFunc test, ObjectList& fillVector, const Rect& extent, bool sameQuery = false) const;
+    /// What searches of each area in turn would find, each object once, as one search: each cell that the areas
+    /// cover is searched once, however many of them cover it. The list is in an order of its own.
+    void findObjectsInAny(TestFunc test, const Vector<Rect>& areas, ObjectList& fillVector) const;
     /// Leaves out of the search, and not only out of the list, the objects filed under the kinds of `leftOut`.
     void findObjectsLeavingOut(TestFunc test, GridBucket::TypeMask leftOut, ObjectList& fillVector,
                                const Rect& extent) const;
@@ -153,6 +157,12 @@ private:
     template <typename Visit>
     void visitInArea(GridBucket::TypeMask types, const Rect& extent, bool sameQuery, Visit visit) const;
     void collectInArea(GridBucket::TypeMask types, ObjectList& fillVector, const Rect& extent, bool sameQuery) const;
+    struct AreaInCell;
+    /// The part of `findObjectsInAny` in one cell, for the areas that cover it.
+    void collectInCell(GridBucket::TypeMask types, std::span<const AreaInCell> areas, ObjectList& fillVector) const;
+    /// Calls `visit` with the parts of each cell together, cell after cell.
+    template <typename Visit>
+    static void groupByCell(Vector<AreaInCell>& parts, Visit visit);
     DatabaseObject* findFirstOnRay(GridBucket::TypeMask types, U32 stateIndex, bool closed, const Point& start,
                                    const Point& end, F32& collisionTime, Point& surfaceNormal) const;
 

@@ -5,6 +5,11 @@
 #include "vorn/game/items/resource_item.h"
 #include "vorn/game/items/test_item.h"
 #include "vorn/game/terrain/teleporter.h"
+#include "vorn/game/weapons/spy_bug.h"
+#include "vorn/game/world/grid_database.h"
+
+#include <random>
+#include <set>
 
 namespace Vorn {
 namespace {
@@ -199,6 +204,88 @@ TEST_F(PlayersTest, PlayerIsSentWhatHisShipHisSpyBugsAndOnTheMapHisTeamCanSee)
     EXPECT_EQ(countItems(), 2);
     addLevelLine("SpyBug 0 5800 0");
     EXPECT_EQ(countItems(), 3);
+}
+
+/// What a player is sent of spy bugs' views is what searching each visible spy bug's view in turn finds, in team
+/// games and not, with spy bugs of every team, one moved and one gone, and with and without a Sensor.
+TEST_F(PlayersTest, PlayerIsSentWhatEachOfTheSpyBugsHeMaySeeFindsInTurn)
+{
+    std::mt19937 random(5);
+    const auto draw = [&](S32 low, S32 high) { return std::uniform_int_distribution(low, high)(random); };
+    const auto coordinate = [&] { return draw(-12, 12) * 256 + std::array{0, -1, 1, draw(-300, 300)}[draw(0, 3)]; };
+
+    for (S32 layout = 0; layout < 6; ++layout) {
+        const bool isTeamGame = layout % 2 == 0;
+        std::string level = isTeamGame ? TwoTeams : "GameType 10 8\nTeam Blue 0 0 1\nSpawn 0 -200 0\n";
+        for (S32 i = 0; i < 120; ++i)
+            level += "TestItem " + std::to_string(coordinate()) + " " + std::to_string(coordinate()) + "\n";
+        for (S32 crowd = 0; crowd < 6; ++crowd) {
+            const S32 x = coordinate();
+            const S32 y = coordinate();
+            const S32 team = std::array{-1, 0, 1}[draw(0, 2)];
+            for (S32 i = 0; i < draw(1, 9); ++i)
+                level += "SpyBug " + std::to_string(team) + " " + std::to_string(x + i % 3) + " " +
+                         std::to_string(y + i / 3) + "\n";
+        }
+        host(level);
+        HeadlessClient& ann = join("Ann", 0);
+        if (layout >= 4)
+            equip(ann, "Sensor,Shield,Phaser,Mine,Burst");
+
+        const auto expectSentWhatEachViewFinds = [&](const char* when) {
+            settle();
+            const GridDatabase& database = *server().getGameObjDatabase();
+            GridDatabase::ObjectList inTurn;
+            const Point shipRange = Game::getScopeRange(ship(ann).hasModule(ModuleSensor));
+            database.findObjects(isAnyObjectType, inTurn,
+                                 Rect(ship(ann).getActualPos() - shipRange, ship(ann).getActualPos() + shipRange));
+            for (const DatabaseObject* object : *database.findObjects_fast(SpyBugTypeNumber))
+                if (static_cast<const SpyBug*>(object)->canBeSeenBy(&info(ann), isTeamGame))
+                    database.findObjects(isAnyObjectType, inTurn,
+                                         Rect(static_cast<const SpyBug*>(object)->getActualPos(), SpyBug::Range), true);
+            std::multiset<U16> expected;
+            for (const DatabaseObject* object : inTurn)
+                if (object->getObjectTypeNumber() == TestItemTypeNumber)
+                    expected.insert(static_cast<const TestItem*>(object)->getItemId());
+            std::multiset<U16> sent;
+            for (const TestItem* item : ann.objects<TestItem>())
+                sent.insert(item->getItemId());
+            EXPECT_EQ(sent, expected) << "layout " << layout << " " << when;
+            return expected.size();
+        };
+
+        EXPECT_GT(expectSentWhatEachViewFinds("as laid"), 0u);
+        objects<SpyBug>().back()->setActualPos(Point(coordinate(), coordinate()));
+        expectSentWhatEachViewFinds("after a move");
+        objects<SpyBug>().front()->removeForScript();
+        expectSentWhatEachViewFinds("after a loss");
+    }
+}
+
+/// A crowd of sixteen neutral spy bugs costs a player's scope pass about what one of them costs.
+TEST_F(PlayersTest, ScopeOfACrowdOfSpyBugsSearchesEachCellOnce)
+{
+    std::string level = TwoTeams;
+    for (S32 i = 0; i < 400; ++i)
+        level += "TestItem " + std::to_string(i % 20 * 50 + 3000) + " " + std::to_string(i / 20 * 50 - 500) + "\n";
+    host(level + "SpyBug -1 3500 0\n");
+    HeadlessClient& ann = join("Ann", 0);
+    settle();
+    const auto searchedInAPass = [&] {
+        const U64 before = GridBucket::getSearchedEntries();
+        gameType().performScopeQuery(&connection(ann));
+        return GridBucket::getSearchedEntries() - before;
+    };
+    const U64 withOne = searchedInAPass();
+
+    for (S32 i = 1; i < 16; ++i)
+        addLevelLine("SpyBug -1 " + std::to_string(3500 + i % 4) + " " + std::to_string(i / 4));
+    settle();
+    ASSERT_EQ(objects<SpyBug>().size(), 16);
+    const U64 withCrowd = searchedInAPass();
+
+    EXPECT_GT(withOne, 0u);
+    EXPECT_LE(withCrowd, withOne * 25 / 16);
 }
 
 TEST_F(PlayersTest, ItemsOfInterestKnowWhoSeesThemAndMayVanish)

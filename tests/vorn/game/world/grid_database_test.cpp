@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <random>
+#include <set>
 
 namespace Vorn {
 namespace {
@@ -377,6 +378,93 @@ TEST_F(GridDatabaseTest, SearchesAndExtentsMatchThePlainWayAsObjectsComeMoveAndG
             ASSERT_TRUE(isSameRect(database.getExtents(), unionOfExtents(database))) << "step " << step;
         }
     }
+}
+
+/// Crowds of areas of 600 a side laid a unit apart, beside cell borders and beyond the 4096 units after which the
+/// buckets repeat, with odd ones among them: a search of them all finds what searches of each in turn find.
+TEST_F(GridDatabaseTest, SearchOfManyAreasFindsWhatSearchesOfEachInTurnFind)
+{
+    constexpr std::array<U8, 4> Types{TestItemTypeNumber, ShipTypeNumber, BarrierTypeNumber, SpyBugTypeNumber};
+    constexpr std::array<TestFunc, 3> Tests{isAnyObjectType, isWallType, isOddType};
+
+    std::mt19937 random(13);
+    const auto draw = [&](S32 low, S32 high) { return std::uniform_int_distribution(low, high)(random); };
+    const auto nearBorder = [&] {
+        return static_cast<F32>(draw(-20, 20) * 256) +
+               std::array{
+                   0.0f, -1.0f, -0.5f, 0.5f, 1.0f, 300.0f, -300.0f, static_cast<F32>(draw(-256, 256))}[draw(0, 7)];
+    };
+    const auto oddRect = [&] {
+        const std::array<Rect, 5> odd{Rect(Point(100, 100), Point(-100, -100)), Rect(Point(std::nanf(""), 0), 50),
+                                      Rect(Point(3e9f, 0), Point(INFINITY, 10)),
+                                      Rect(Point(-5000, -5000), Point(5000, 5000)),
+                                      Rect(Point(256, 0), Point(256, 900))};
+        return odd[draw(0, odd.size() - 1)];
+    };
+
+    for (S32 i = 0; i < 1500; ++i) {
+        auto* disc = new Disc(Types[draw(0, Types.size() - 1)], {}, 1);
+        const Point corner(nearBorder(), nearBorder());
+        const S32 shape = draw(0, 30);
+        Rect extent(corner, corner + Point(static_cast<F32>(draw(0, shape < 3 ? 3000 : 60)),
+                                           static_cast<F32>(draw(0, shape < 3 ? 3000 : 60))));
+        if (shape == 3 || shape == 4)  // no width, or reversed
+            extent.max.x = extent.min.x - static_cast<F32>(shape == 3 ? 0 : draw(1, 500));
+        if (shape == 5)
+            extent = oddRect();
+        disc->setExtent(extent);
+        disc->addToDatabase(&database);
+    }
+
+    for (S32 layout = 0; layout < 400; ++layout) {
+        Vector<Rect> areas;
+        for (S32 crowd = draw(0, 6); crowd > 0; --crowd) {
+            const Point centre(nearBorder(), nearBorder());
+            const S32 side = draw(1, 4);
+            for (S32 i = 0; i < side * side; ++i)
+                areas.push_back(Rect(centre + Point(static_cast<F32>(i % side), static_cast<F32>(i / side)), 300));
+            if (draw(0, 3) == 0)
+                areas.push_back(areas[draw(0, areas.size() - 1)]);
+        }
+        if (draw(0, 4) == 0)
+            areas.insert(draw(0, areas.size()), oddRect());
+        std::shuffle(areas.begin(), areas.end(), random);
+        const TestFunc test = Tests[draw(0, Tests.size() - 1)];
+
+        GridDatabase::ObjectList inTurn;
+        for (S32 i = 0; i < areas.size(); ++i)
+            database.findObjects(test, inTurn, areas[i], i > 0);
+        GridDatabase::ObjectList atOnce;
+        database.findObjectsInAny(test, areas, atOnce);
+
+        ASSERT_EQ(atOnce.size(), std::set(atOnce.begin(), atOnce.end()).size()) << "layout " << layout;
+        ASSERT_EQ(std::set(atOnce.begin(), atOnce.end()), std::set(inTurn.begin(), inTurn.end()))
+            << "layout " << layout;
+    }
+}
+
+/// A crowd of sixteen areas costs about what one of them costs, and no more than the cells that they cover hold.
+TEST_F(GridDatabaseTest, SearchOfACrowdOfAreasPassesOverEachCellOnce)
+{
+    for (S32 i = 0; i < 2000; ++i)
+        add(Point(static_cast<F32>(i % 50 * 40 - 1000), static_cast<F32>(i / 50 * 40 - 800)), 5);
+    Vector<Rect> crowd;
+    for (S32 i = 0; i < 16; ++i)
+        crowd.push_back(Rect(Point(static_cast<F32>(i % 4 * 20), static_cast<F32>(i / 4 * 20)), 300));
+    const auto searched = [&](const Vector<Rect>& areas) {
+        const U64 before = GridBucket::getSearchedEntries();
+        GridDatabase::ObjectList found;
+        database.findObjectsInAny(isAnyObjectType, areas, found);
+        return std::pair(GridBucket::getSearchedEntries() - before, found.size());
+    };
+
+    const auto [oneEntries, oneFound] = searched({crowd.front()});
+    const auto [crowdEntries, crowdFound] = searched(crowd);
+
+    EXPECT_GT(crowdFound, oneFound);
+    EXPECT_GT(oneEntries, 0u);
+    // The crowd reaches one cell more on each axis at most: at most 5 x 5 cells against the 4 x 4 of one area.
+    EXPECT_LE(crowdEntries, oneEntries * 25 / 16);
 }
 
 /// Objects piled on one spot, as a level file can pile them: moving, retyping and removing each costs the
