@@ -1,7 +1,9 @@
 #include "vorn/game/world/idle_pass.h"
 
 #include "support/game/game_fixture.h"
+#include "support/game/scripted_game_test.h"
 #include "vorn/core/base/string_utils.h"
+#include "vorn/game/items/force_field.h"
 #include "vorn/game/items/pickup_item.h"
 #include "vorn/game/items/test_item.h"
 #include "vorn/game/terrain/teleporter.h"
@@ -147,6 +149,33 @@ TEST_F(IdlePassTest, TakesTheObjectsNewestFirstAsTheyStandInTheListOfAll)
         pass.run([&](QbObject* object) { idled.push_back(object); });
         EXPECT_EQ(idled, expected);
     }
+}
+
+/// A script reaches objects at rest through its own calls, which must give them their work as play does.
+class RestingObjectsTest : public ScriptedGameTest
+{};
+
+TEST_F(RestingObjectsTest, AScriptsChangeGivesAnObjectAtRestItsWork)
+{
+    host("GameType 10 8\nTeam Blue 0 0 1\nSpawn 0 0 0\nBarrierMaker 20 -500 -210 500 -210\n"
+         "RepairItem 300 0 1\nEnergyItem 350 0 2\nForceFieldProjector 0 100 -190 1\n");
+    join("Ann");
+    settle();
+    const RepairItem& repair = object<RepairItem>();
+    const EnergyItem& energy = object<EnergyItem>();
+    const ForceFieldProjector& projector = object<ForceFieldProjector>();
+    for (const QbObject* resting : Vector<const QbObject*>{&repair, &energy, &projector})
+        ASSERT_TRUE(resting->isResting());
+
+    run(addGenerator(), "qb:findAllObjects({}, ObjType.RepairItem)[1]:setVis(false) "
+                        "qb:findAllObjects({}, ObjType.EnergyItem)[1]:setVis(false) "
+                        "qb:findAllObjects({}, ObjType.ForceFieldProjector)[1]:setHealth(0.1)");
+    ASSERT_FALSE(repair.isVisible());
+    ASSERT_FALSE(energy.isVisible());
+    ASSERT_LT(projector.getHealth(), 0.2f);
+
+    EXPECT_TRUE(stepUntil([&] { return repair.isVisible() && energy.isVisible(); }, 3000)) << "their ways back count";
+    EXPECT_TRUE(stepUntil([&] { return projector.getHealth() == 1; }, 30'000)) << "it heals";
 }
 
 }  // namespace
