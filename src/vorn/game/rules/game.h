@@ -77,6 +77,7 @@ public:
     /// How many objects the last pass over the objects idled: those at rest are left out.
     S32 getObjectsIdledInLastPass() const { return mObjectsIdledInLastPass; }
     AwakeObjects& getAwakeObjects() { return mAwakeObjects; }
+    const AwakeObjects& getAwakeObjects() const { return mAwakeObjects; }
     bool isSuspended() const { return mGameSuspended; }
     GameSettings* getSettings() const { return mSettings.get(); }
     GameSettingsPtr getSettingsPtr() const { return mSettings; }

@@ -49,8 +49,10 @@ void QbObject::addToGame(Game* game, GridDatabase* database)
     QOR_ASSERT(game, "Error: thefGame is NULL in QbObject::addToGame.");
 
     mGame = game;
-    mResting = false;
-    game->getAwakeObjects().add(*this);
+    // Walls are many, and never change: the idle pass never takes them, so they never join the objects awake.
+    mResting = getObjectTypeNumber() == BarrierTypeNumber;
+    if (!mResting)
+        game->getAwakeObjects().add(*this);
     if (database) {
         if (!isExtentSet())
             updateExtentInDatabase();

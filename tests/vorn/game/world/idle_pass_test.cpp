@@ -77,6 +77,20 @@ TEST_F(IdlePassTest, ALevelOfObjectsAtRestCostsATickOnlyWhatIsAwake)
     EXPECT_EQ(idledOnServerAndClient(game, ann), 2);
 }
 
+TEST_F(IdlePassTest, WallsAreNeverAmongTheObjectsAwake)
+{
+    std::string level = OpenArena;
+    for (S32 i = 0; i < 300; ++i)
+        level += formatString("BarrierMaker 20 %d 500 %d 600\n", i * 40 - 6000, i * 40 - 6000);
+    const ServerGame& game = host(level);
+    HeadlessClient& ann = join("Ann");
+    settle();
+    tick();
+    ASSERT_GE(objectsIn<QbObject>(game).size(), 300);
+    EXPECT_LE(game.getAwakeObjects().all().size(), 2);
+    EXPECT_LE(ann.getAwakeObjects().all().size(), 2);
+}
+
 TEST_F(IdlePassTest, PassesOverWhatIsDestroyedOrAtRestWhenItsTurnComes)
 {
     host(OpenArena + std::string("Teleporter 500 0 900 0\nTeleporter 0 900 0 -900\nTestItem 0 600\nTestItem 0 500\n"));
