@@ -13,6 +13,8 @@
 #include "vorn/game/weapons/blast_queue.h"
 #include "vorn/game/world/idle_pass.h"
 
+#include <ranges>
+
 namespace Vorn {
 namespace {
 
@@ -131,7 +133,8 @@ void Game::deleteObjects(TestFunc test)
 void Game::forEachObjectToIdle(const std::function<void(QbObject*)>& idle)
 {
     IdlePass pass(mObjectsToIdle, *mGameObjDatabase);
-    for (QbObject* object : mAwakeObjects.all())
+    // Newest last in the list as they mostly join it, so taken from its end.
+    for (QbObject* object : mAwakeObjects.all() | std::views::reverse)
         if (object->getDatabase() == mGameObjDatabase.get() && object->getObjectTypeNumber() != BarrierTypeNumber)
             pass.add(object);  // walls are many, and never change
 

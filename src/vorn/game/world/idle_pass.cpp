@@ -9,10 +9,8 @@
 namespace Vorn {
 namespace {
 
-bool isOlder(const IdlePass::Entry& a, const IdlePass::Entry& b)
-{
-    return a.stamp < b.stamp;
-}
+constexpr auto isOlder = [](const IdlePass::Entry& a, const IdlePass::Entry& b) { return a.stamp < b.stamp; };
+constexpr auto isNewer = [](const IdlePass::Entry& a, const IdlePass::Entry& b) { return a.stamp > b.stamp; };
 
 }  // namespace
 
@@ -68,24 +66,33 @@ void IdlePass::add(QbObject* object)
 
 QbObject* IdlePass::takeNext()
 {
+    // The objects awake come mostly in their order already, and a sort of the rest costs less than a heap of all.
     if (!mIsRunning) {
-        std::ranges::make_heap(mQueue, isOlder);
+        if (!std::ranges::is_sorted(mQueue, isNewer))
+            std::ranges::sort(mQueue, isNewer);
         mIsRunning = true;
     }
-    if (mQueue.empty())
+    const bool hasQueued = mNext < mQueue.size();
+    Entry next{};
+    if (!mWoken.empty() && (!hasQueued || mWoken.front().stamp > mQueue[mNext].stamp)) {
+        std::ranges::pop_heap(mWoken, isOlder);
+        next = mWoken.back();
+        mWoken.pop_back();
+    } else if (hasQueued) {
+        next = mQueue[mNext++];
+    } else {
         return nullptr;
-    std::ranges::pop_heap(mQueue, isOlder);
-    const Entry next = mQueue.back();
-    mQueue.pop_back();
+    }
     mTurnStamp = next.stamp;
     return next.object;
 }
 
 void IdlePass::queue(QbObject* object)
 {
-    mQueue.push_back({object->getListStamp(), object});
-    if (mIsRunning)
-        std::ranges::push_heap(mQueue, isOlder);
+    if (!mIsRunning)
+        return mQueue.push_back({object->getListStamp(), object});
+    mWoken.push_back({object->getListStamp(), object});
+    std::ranges::push_heap(mWoken, isOlder);
 }
 
 void IdlePass::noteDestroyed(const QbObject* object)

@@ -89,8 +89,11 @@ private:
     static inline IdlePass* sInnermost = nullptr;
 
     Storage& mStorage;
-    /// A heap, the newest on top.
+    /// Newest first once the walk runs, taken from `mNext` on; those that wake during the walk wait in `mWoken`, a
+    /// heap with the newest on top, and each turn goes to the newer of the two.
     Storage mQueue;
+    S32 mNext = 0;
+    Storage mWoken;
     std::unordered_set<const QbObject*> mGone;
     const GridDatabase& mDatabase;
     /// The newest object in the list when the walk began, and the one whose turn it is.
