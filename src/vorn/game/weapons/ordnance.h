@@ -17,6 +17,7 @@ public:
     WeaponType getWeapon() const { return mWeaponType; }
     QbObject* getShooter() const { return mShooter; }
     bool hasExploded() const { return mExploded; }
+    bool isSpent() const override { return mExploded; }
 
     /// Deals the blast that its explosion left waiting. Returns the number of objects that the blast found.
     S32 dealBlast();

@@ -206,9 +206,11 @@ QbObject::BlastReach QbObject::damageObjectsInRadius(Point centre, S32 innerRadi
         info->damageAmount = 0;
 
     BlastReach reach;
-    const Vector<SafePtr<QbObject>> found = watchAll(query(test, Rect(centre, outer)));
-    reach.found = found.size();
-    for (QbObject* victim : found) {
+    Vector<QbObject*> inReach = query(test, Rect(centre, outer));
+    reach.found = inReach.size();
+    // What has already gone off lies in a pile's every later blast until it is deleted: pass over it at once.
+    inReach.eraseIf([](const QbObject* object) { return object->isSpent(); });
+    for (QbObject* victim : watchAll(inReach)) {
         if (!victim || !victim->isInDatabase() || victim == info->damagingObject)
             continue;
 

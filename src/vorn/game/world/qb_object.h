@@ -123,6 +123,8 @@ public:
     virtual F32 getHealth() const { return 1; }
     virtual bool isDestroyed() const { return false; }
     virtual void damageObject(DamageInfo* info);
+    /// True once the object has done what it was for and only waits to be deleted: blasts neither damage nor push it.
+    virtual bool isSpent() const { return false; }
     /// The points at which a repair beam coming from `from` can reach the object.
     virtual Vector<Point> getRepairLocations(const Point& from) const;
 

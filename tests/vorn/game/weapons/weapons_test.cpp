@@ -257,6 +257,28 @@ TEST_F(WeaponsTest, AChainGoesOffRingByRingWithinWhatATickMayReach)
     EXPECT_TRUE(std::ranges::is_sorted(counts.wentOffAt)) << "nearest first";
 }
 
+TEST_F(WeaponsTest, ABlastPassesOverWhatHasGoneOffAlready)
+{
+    // Forty bursts within one another's blast: the first sets off all the others, whose blasts then find a pile that
+    // has gone off, and have nothing more to do with it.
+    start();
+    ChainedBurst::Counts counts;
+    Vector<SafePtr<Burst>> pile;
+    for (S32 i = 0; i < 40; ++i) {
+        pile.push_back(
+            new ChainedBurst({1000 + 4 * static_cast<F32>(i % 8), 1000 + 4 * static_cast<F32>(i / 8)}, counts));
+        pile.back()->addToGame(&server(), server().getGameObjDatabase());
+    }
+
+    pile[0]->explode(pile[0]->getPos());
+    ASSERT_TRUE(stepUntil([&] { return std::ranges::all_of(pile, [](const auto& shot) { return shot.isNull(); }); }));
+
+    S32 reached = 0;
+    for (const auto& [time, count] : counts.reachedAt)
+        reached += count;
+    EXPECT_EQ(reached, 39);
+}
+
 TEST_F(WeaponsTest, AShortChainDealsItsDamageAndScoresAsEver)
 {
     start();
