@@ -1,5 +1,6 @@
 // The real executable as a dedicated server, met by clients of this process and by its own commands.
 
+#include "support/core/build_speed.h"
 #include "support/game/game_fixture.h"
 #include "system/child_process.h"
 #include "system/own_address.h"
@@ -143,13 +144,13 @@ TEST_F(DedicatedServerTest, RestsWhileNobodyPlaysYetAnswersAndStopsAtOnce)
     ann.getNetInterface()->sendPing(address, ann.getLocalClientInfo()->getId());
     EXPECT_TRUE(stepUntil([&] { return !ann.pingAnswers.empty(); }));
 
-    // A signal ends its wait for datagrams, which would otherwise last a quarter of a second: the server began it as
-    // it answered the ping, just now. Within that bar lies the rest of its ending, which a build that checks addresses
-    // on a busy machine stretches to some 150 ms.
+    // A signal ends its wait for datagrams, which would otherwise last a quarter of a second from the ping's answer,
+    // a step or two before. The rest of its ending takes a few milliseconds, but some 150 ms in a build that checks
+    // addresses on a busy machine, where the wait left would come on top of that.
     const auto signalled = std::chrono::steady_clock::now();
     process->sendSignal(SIGTERM);
     EXPECT_EQ(process->waitForExit(), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::milliseconds(240));
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::milliseconds(ChecksAddresses ? 240 : 150));
 }
 
 // However long its tick or its load holds it, the server ends within seconds of being told to: in order when the tick

@@ -66,7 +66,7 @@ void IdlePass::add(QbObject* object)
 
 QbObject* IdlePass::takeNext()
 {
-    // The objects awake come mostly in their order already, and a sort of the rest costs less than a heap of all.
+    // The objects awake come mostly in their order already, and sorting them costs less than a heap of them all.
     if (!mIsRunning) {
         if (!std::ranges::is_sorted(mQueue, isNewer))
             std::ranges::sort(mQueue, isNewer);
