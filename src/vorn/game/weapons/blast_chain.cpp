@@ -73,6 +73,8 @@ bool BlastChain::dealStep()
             return false;
         search(blast);
     } else if (blast.next < blast.targets.size()) {
+        if (blast.searchedAt != mTickTime && !chargeCarried())
+            return false;
         // What this sets off goes on top, and deals its blast before this one goes on.
         if (QbObject* victim = blast.targets[blast.next++])
             ordnance->dealBlastTo(*victim);
@@ -90,6 +92,15 @@ void BlastChain::search(InProgress& blast)
     mHeld += found.targets.size();
     blast.targets = std::move(found.targets);
     blast.searched = true;
+    blast.searchedAt = mTickTime;
+}
+
+bool BlastChain::chargeCarried()
+{
+    if (mFoundThisTick >= MaxReachPerTick)
+        return false;
+    ++mFoundThisTick;
+    return true;
 }
 
 void BlastChain::popTop()

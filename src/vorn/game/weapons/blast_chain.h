@@ -14,14 +14,16 @@ class QbObject;
 /// The blasts of a game's ordnance, dealt in the order in which they reach what they find.
 ///
 /// A blast deals its damage to what its search found, one object after another, and ordnance that it sets off on the
-/// way goes off before it goes on to the next object: the blast that reaches a ship first damages it first, and a
-/// kill goes to the owner of the blast that struck last. The blasts in progress are a stack, each with what it found
-/// and how far it has got, so that a chain of any length needs no deeper a call than one blast.
+/// way goes off before it goes on to the next object: a blast that another sets off damages the ships beyond it
+/// before the other goes on to them, and a kill goes to the owner of the blast that struck last. The blasts in
+/// progress are a stack, each with what it found and how far it has got, so that a chain of any length needs no
+/// deeper a call than one blast.
 ///
-/// What the blasts of a tick cost is the objects that their searches find, each blast counting one more for itself:
-/// once they have found `MaxReachPerTick` between them, no blast begins its search until the next tick, which takes
-/// up the chain where it stopped, and then the blasts that wait, in the order in which they went off. So a tick's
-/// blasts find no more than that and the last one's objects, and each tick begins at least one.
+/// What the blasts of a tick cost is the objects that their searches find, each blast counting one more for itself,
+/// and those that an earlier tick's search found as they are gone through: once these reach `MaxReachPerTick`, the
+/// chain stops, and the next tick takes it up where it stopped, and then the blasts that wait, in the order in which
+/// they went off. So a tick's blasts find no more than that and the last one's objects, and each tick takes the chain
+/// a step further.
 class BlastChain
 {
 public:
@@ -49,6 +51,7 @@ private:
 
         SafePtr<Ordnance> ordnance;
         bool searched = false;
+        U32 searchedAt = 0;  ///< the time of the tick
         Vector<SafePtr<QbObject>> targets;
         S32 next = 0;
     };
@@ -57,6 +60,8 @@ private:
     /// left to deal in this tick.
     bool dealStep();
     void search(InProgress& blast);
+    /// Counts one object that an earlier tick's search found towards this tick's reach. False when it has no room.
+    bool chargeCarried();
     void popTop();
 
     std::deque<InProgress> mInProgress;  ///< the one at the back is being dealt

@@ -341,6 +341,45 @@ TEST_F(WeaponsTest, APilesChainHoldsNoMoreOfWhatItFoundThanItsBound)
     EXPECT_LT(peak, 2 * heldAtMost);
 }
 
+/// An item that notes in which tick each blast reaches it, and stays where it is.
+class CountedItem : public TestItem
+{
+public:
+    explicit CountedItem(std::map<U32, S32>& reachedAt) : mReachedAt(reachedAt) {}
+    void damageObject(DamageInfo*) override { ++mReachedAt[getGame()->getCurrentTime()]; }
+
+private:
+    std::map<U32, S32>& mReachedAt;
+};
+
+TEST_F(WeaponsTest, WhatAnEarlierTickFoundCountsTowardsTheTickThatGoesThroughIt)
+{
+    // A pile of bursts amid a crowd of items. Each blast finds the crowd, and what each of those in progress when a
+    // tick stops has yet to go through would come to many times a tick's reach once the chain's last burst is done.
+    constexpr S32 PileSize = 100;
+    constexpr S32 CrowdSize = 1000;
+    start();
+    std::map<U32, S32> reachedAt;
+    for (S32 i = 0; i < CrowdSize; ++i) {
+        auto* item = new CountedItem(reachedAt);
+        item->setActualPos({1000 + 4 * static_cast<F32>(i % 40), 1000 + 4 * static_cast<F32>(i / 40)});
+        item->addToGame(&server(), server().getGameObjDatabase());
+    }
+    // Later in the grid's lists, so that a blast sets off the next burst before it goes through the crowd.
+    ChainedBurst::Counts counts;
+    const Vector<SafePtr<Burst>> pile = layPile<StillBurst>(server(), PileSize, 10, 5, counts);
+
+    pile[0]->explode(pile[0]->getPos());
+    ASSERT_TRUE(stepUntil([&] { return allGone(pile); }));
+
+    S32 reached = 0;
+    for (const auto& [time, count] : reachedAt) {
+        EXPECT_LE(count, BlastChain::MaxReachPerTick + PileSize + CrowdSize) << "at " << time << " ms";
+        reached += count;
+    }
+    EXPECT_EQ(reached, PileSize * CrowdSize);
+}
+
 TEST_F(WeaponsTest, ABlastPassesOverWhatHasGoneOffAlready)
 {
     // Forty bursts within one another's blast: the first sets off all the others, whose blasts then find a pile that
