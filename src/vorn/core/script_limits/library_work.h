@@ -26,6 +26,9 @@ inline U64 gStepsSinceTheClock = 0;
 
 inline U64 gWeighings = 0;
 
+/// The looks at the clock that started the count of library work again.
+inline U64 gLooks = 0;
+
 }  // namespace Detail
 
 /// Counts a pattern call, or a step of an iteration, that the game weighed on its own before the library made it.
@@ -38,6 +41,12 @@ inline void countWeighing()
 inline U64 weighings()
 {
     return Detail::gWeighings;
+}
+
+/// The looks at the clock since the program started: work counted since a look holds until the next one.
+inline U64 looks()
+{
+    return Detail::gLooks;
 }
 
 /// Counts library work of `steps` and says whether it may start without a look at the clock.
@@ -53,6 +62,7 @@ inline bool goesWithoutTheClock(U64 steps)
 /// The clock was looked at, and library work of `steps` starts from there.
 inline void lookedAtTheClock(U64 steps = 0)
 {
+    ++Detail::gLooks;
     Detail::gStepsSinceTheClock = std::min(steps, LibraryPace::stepsWithoutTheClock());
 }
 
