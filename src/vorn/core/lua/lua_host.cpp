@@ -467,14 +467,13 @@ S32 iterateCountingItsBound(lua_State* L)
     return results;
 }
 
-/// The bound over every start of an iteration of the first argument by the second, or nothing where they are not texts
-/// or the pattern opens with an anchor, which is no anchor for an iteration, where the read of the pattern takes it
-/// for one.
+/// The bound over every start of an iteration of the first argument by the pattern that `read` is of, or nothing where
+/// the first is no text or the pattern opens with an anchor, which is no anchor for an iteration, where the read of
+/// the pattern takes it for one.
 std::optional<U64> iterationBound(lua_State* L, const PatternCost::ReadPattern& read)
 {
     const std::optional<std::string_view> subject = textArgument(L, 1);
-    const std::optional<std::string_view> pattern = textArgument(L, 2);
-    if (!subject || !pattern || pattern->starts_with('^'))
+    if (!subject || read.isAnchored())
         return std::nullopt;
     return read.worstSubstituteSteps(subject->size(), 0, 0);
 }
