@@ -421,21 +421,15 @@ bool holdsAPositionLast(lua_State* L)
     return isNumber;
 }
 
-/// An iteration whose pattern bounds all its steps together to this many steps goes to the library's own iterator,
-/// with its work counted once, as it starts. Each step of an iteration tries starts that no other step tries, and
-/// the matches take each byte once at most, so the bound of a scan over every start holds for all the steps
-/// together, and for any one call of the iterator, which tries no start before where the last one stopped. A script
-/// may keep such iterators and call them after the clock was looked at, but between two looks it calls no more than a
-/// few hundred of them: the count hook looks every hundred instructions, and the library functions that call a
-/// function for each item every 1,024 calls, so that their work stays within what may go unlooked. A short iteration
-/// is thus a call of the library alone; a wrapper for each of its steps had cost it as much again.
-constexpr U64 LibraryIterationSteps = 1024;
-
-/// An iteration whose bound over every start is at most this share of what may go unlooked is short: it counts that
-/// bound as library work at its first step after each look at the clock, since all its steps together take no more,
-/// and steps without a weighing of their own. A line of chat or of a generator's arguments read two captures at a time
-/// is bounded so by some tens of thousands of steps, where a step weighed from where it stands had cost the iteration
-/// a pass over its text and a third more than the library's time.
+/// An iteration whose bound over every start, from its text's length and its pattern, is at most this share of what may
+/// go unlooked is short. Each step of an iteration tries starts that no other step tries, and the matches take each
+/// byte once at most, so that bound holds for all the steps together: a short iteration counts it as library work at
+/// its first step after each look at the clock, and its steps go to the library's iterator without a weighing of
+/// their own. A call after the last match tries the starts after it again, so each such call counts the bound again:
+/// a substitution may call a spent iterator for each of its matches with no instruction between, where one that
+/// counted nothing ran a call of 2 s for 3. A line of chat or of a generator's arguments read two captures at a time
+/// is bounded so by some tens of thousands of steps; a step weighed from where it stands had cost the iteration a pass
+/// over its text, and its time half again as much as the library's.
 constexpr U64 ShortIterationShare = 16;
 
 /// The function of the library's iterator, which reads its text, pattern and position from the first three upvalues
@@ -494,15 +488,10 @@ S32 iterateWithinCostFromTheStart(lua_State* L)
 {
     const PatternCost::ReadPattern& read = checkPatternDepth(L);
     LibraryWork::countWeighing();
-    // The bound is decided once, from the text's length and the pattern, and the clock looked at once at most.
-    if (const std::optional<U64> steps = iterationBound(L, read)) {
-        if (*steps <= LibraryIterationSteps) {
-            countWorkOrLookAtTheClock(L, *steps);
-            return callWrapped(L);
-        }
-        if (gLibraryIterator && *steps <= LibraryPace::stepsWithoutTheClock() / ShortIterationShare)
-            return pushShortIterator(L, *steps);
-    }
+    // The bound is decided once, from the text's length and the pattern.
+    const std::optional<U64> steps = iterationBound(L, read);
+    if (steps && gLibraryIterator && *steps <= LibraryPace::stepsWithoutTheClock() / ShortIterationShare)
+        return pushShortIterator(L, *steps);
     callWrapped(L);
     const std::optional<std::string_view> subject = upvalueText(L, IteratedSubject);
     const std::optional<std::string_view> pattern = upvalueText(L, IteratedPattern);

@@ -807,15 +807,23 @@ TEST_F(PatternCallTest, AShortIteratorCountsItsWorkAtEachCallAfterItsLastMatch)
 {
     // After its last match the library's iterator tries every start after it again at each call, and a substitution
     // calls a function for each of its matches with no instruction between for the count hook to see: so such a call
-    // counts the bound of the iteration each time, and the clock is looked at as that work grows.
-    const std::string code = "local it = ('ab 12 ' .. string.rep('abcdefgh ', 4)):gmatch('(%a+)%s+(%d+)') "
-                             "local n = 0 for w, d in it do n = n + d end "
-                             "return n, (string.gsub(string.rep('x', 20000), 'x', it))";
-    const U64 before = LibraryWork::looks();
-    EXPECT_EQ(run(code), PlainLibraries().run(code));
-    // 20,000 calls of thousands of steps each, against a million that may go unlooked: some hundreds of looks, and none
-    // without the count.
-    EXPECT_GE(LibraryWork::looks() - before, 10U);
+    // counts the bound of the iteration each time, and the clock is looked at as that work grows. The library's own
+    // iterator, with its work counted once as it started, held a call of 2 s for 2.5 to 3 s over a million such
+    // calls of the first.
+    const char* iterators[] = {
+        "('a' .. string.rep(' ', 250)):gmatch('%S+')",
+        "('ab 12 ' .. string.rep('abcdefgh ', 4)):gmatch('(%a+)%s+(%d+)')",
+    };
+    for (const char* iterator : iterators) {
+        const std::string code = "local it = " + std::string(iterator) +
+                                 " local n = 0 for w in it do n = n + #w end "
+                                 "return n, (string.gsub(string.rep('x', 20000), 'x', it))";
+        const U64 before = LibraryWork::looks();
+        EXPECT_EQ(run(code), PlainLibraries().run(code)) << iterator;
+        // 20,000 calls of hundreds or thousands of steps each, against a million that may go unlooked: none without
+        // the count.
+        EXPECT_GE(LibraryWork::looks() - before, 3U) << iterator;
+    }
 }
 
 TEST_F(PatternCallTest, ALoopOfAnchoredSearchesOverOneLongTextMeasuresItsFirstBytesOnce)
