@@ -26,7 +26,8 @@ inline U64 gStepsSinceTheClock = 0;
 
 inline U64 gWeighings = 0;
 
-/// The looks at the clock that started the count of library work again.
+/// The looks at the clock that started the count of library work again, and the times that the next call was made to
+/// look.
 inline U64 gLooks = 0;
 
 }  // namespace Detail
@@ -43,7 +44,8 @@ inline U64 weighings()
     return Detail::gWeighings;
 }
 
-/// The looks at the clock since the program started: work counted since a look holds until the next one.
+/// The looks at the clock since the program started, with the times that the next call was made to look: work counted
+/// since one of them holds until the next.
 inline U64 looks()
 {
     return Detail::gLooks;
@@ -78,6 +80,8 @@ inline void countWorkOrLookAtTheClock(lua_State* L, U64 steps)
 /// The game's own code has run for a script, for a time that no count holds: the next library call looks.
 inline void lookAtTheClockNext()
 {
+    // What was counted before it no longer spares a look either.
+    ++Detail::gLooks;
     Detail::gStepsSinceTheClock = LibraryPace::stepsWithoutTheClock();
 }
 
