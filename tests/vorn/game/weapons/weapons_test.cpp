@@ -399,8 +399,9 @@ TEST_F(WeaponsTest, ABlastPassesOverWhatHasGoneOffAlready)
 
 TEST_F(WeaponsTest, AChainOfTwoOwnersCreditsTheBlastThatStruckLast)
 {
-    // A free-for-all. Ann's ordnance sets off Bob's, and both reach Cid's ship in full; Bob's lies first in the search
-    // of Ann's blast, so his blast hurts Cid before hers goes on to kill him. Dee's ship is further off.
+    // A free-for-all. Ann's first piece goes off and sets off Bob's, and their blasts reach Cid's ship in full; Bob's
+    // lies before Cid in the search of Ann's blast, so his blast hurts Cid before hers goes on to kill him. Where Bob's
+    // burst sets off Ann's second mine, hers is the last blast again. Dee's ship is further off.
     struct Piece
     {
         S32 typeNumber;
@@ -409,18 +410,34 @@ TEST_F(WeaponsTest, AChainOfTwoOwnersCreditsTheBlastThatStruckLast)
     struct Case
     {
         const char* name;
-        Piece ann;
+        Vector<Piece> ann;
         Vector<Piece> bob;
+        F32 deesHealth;
+        U32 annsHits;
         U32 bobsHits;
     };
     const Point cidAt(1000, 1000);
 
-    for (const Case& row :
-         {Case{"a burst sets off a burst", {BurstTypeNumber, {-60, -60}}, {{BurstTypeNumber, {-70, 0}}}, 2},
-          Case{"a mine sets off a burst and a seeker",
-               {MineTypeNumber, {-60, -60}},
-               {{BurstTypeNumber, {-70, 0}}, {SeekerTypeNumber, {0, 70}}},
-               3}}) {
+    for (const Case& row : {
+             Case{"a burst sets off a burst",
+                  {{BurstTypeNumber, {-60, -60}}},
+                  {{BurstTypeNumber, {-70, 0}}},
+                  0.79468,
+                  2,
+                  2},
+             Case{"a mine sets off a burst and a seeker",
+                  {{MineTypeNumber, {-60, -60}}},
+                  {{BurstTypeNumber, {-70, 0}}, {SeekerTypeNumber, {0, 70}}},
+                  0.79468,
+                  2,
+                  3},
+             Case{"a mine sets off a burst, which sets off a mine",
+                  {{MineTypeNumber, {-90, 0}}, {MineTypeNumber, {-60, 45}}},
+                  {{BurstTypeNumber, {-60, 0}}},
+                  0.71589,
+                  3,
+                  2},
+         }) {
         host(Vorn::Test::OpenArena);
         ann = &join("Ann");
         bob = &join("Bob");
@@ -440,17 +457,26 @@ TEST_F(WeaponsTest, AChainOfTwoOwnersCreditsTheBlastThatStruckLast)
             made->addToGame(&server(), server().getGameObjDatabase());
             return *made;
         };
-        auto& first = static_cast<Burst&>(lay(row.ann, *ann));
-        const Ordnance& bobs = lay(row.bob[0], *bob);
+        auto& first = static_cast<Burst&>(lay(row.ann[0], *ann));
+        Ordnance& bobs = lay(row.bob[0], *bob);
         for (S32 i = 1; i < row.bob.size(); ++i)
             lay(row.bob[i], *bob);
-        const Vector<SafePtr<QbObject>> search =
-            first.findBlastTargets(first.getPos(), 250, isRadiusDamageAffectableType).targets;
-        const S32 bobsPlace = search.indexOf(&bobs);
-        ASSERT_TRUE(bobsPlace >= 0 && bobsPlace < search.indexOf(&ship(cid))) << row.name;
+        Vector<Ordnance*> annsLater;
+        for (S32 i = 1; i < row.ann.size(); ++i)
+            annsLater.push_back(&lay(row.ann[i], *ann));
+        // Bob's piece lies before Cid in the search of Ann's first blast, and Cid before Ann's later mine in Bob's.
+        const auto foundBefore = [](const Ordnance& blasting, QbObject& earlier, QbObject& later) {
+            const Vector<QbObject*> search =
+                blasting.query(isRadiusDamageAffectableType, Rect(blasting.getPos(), 250.0f));
+            const S32 place = search.indexOf(&earlier);
+            return place >= 0 && place < search.indexOf(&later);
+        };
+        ASSERT_TRUE(foundBefore(first, bobs, ship(cid))) << row.name;
+        for (Ordnance* later : annsLater)
+            ASSERT_TRUE(foundBefore(bobs, ship(cid), *later)) << row.name;
 
         first.explode(first.getPos());
-        EXPECT_NEAR(healthOf(&dee), 0.79468, 1e-5) << row.name;
+        EXPECT_NEAR(healthOf(&dee), row.deesHealth, 1e-5) << row.name;
         settle();
 
         EXPECT_EQ(info(*ann).getStatistics()->getKills(), 1u) << row.name;
@@ -458,7 +484,7 @@ TEST_F(WeaponsTest, AChainOfTwoOwnersCreditsTheBlastThatStruckLast)
         EXPECT_EQ(info(*ann).getScore(), 1) << row.name;
         EXPECT_EQ(info(*bob).getScore(), 0) << row.name;
         EXPECT_EQ(info(cid).getStatistics()->getDeaths(), 1u) << row.name;
-        EXPECT_EQ(info(*ann).getStatistics()->getTotalHits(), 2u) << row.name;
+        EXPECT_EQ(info(*ann).getStatistics()->getTotalHits(), row.annsHits) << row.name;
         EXPECT_EQ(info(*bob).getStatistics()->getTotalHits(), row.bobsHits) << row.name;
     }
 }
