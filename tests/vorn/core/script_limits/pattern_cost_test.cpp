@@ -826,6 +826,44 @@ TEST_F(PatternCallTest, AShortIteratorCountsItsWorkAtEachCallAfterItsLastMatch)
     }
 }
 
+TEST_F(PatternCallTest, AShortIteratorCountsItsWorkAtEachCallThatEndsInAnError)
+{
+    // An error of the pattern, here a capture closed that was never opened, comes after the iterator has tried its
+    // starts, and leaves the iteration where it stood: the next call tries them all again. A sort whose comparison
+    // calls such an iterator, or an error handler that is the iterator itself, calls it hundreds of times with no
+    // instruction between; with its work counted once after each look at the clock, a sort of them held a call of
+    // 100 ms for 1.6 to 2.2 s. So each such call counts the bound of the iteration, and the clock is looked at as that
+    // work grows.
+    std::string iterators = "local it = string.rep('a', 15000):gmatch('a*)') local t = {";
+    for (S32 i = 0; i < 100; ++i)
+        iterators += "it, ";
+    iterators += "} ";
+    const struct
+    {
+        const char* call;
+        const char* outcome;
+    } cases[] = {
+        {"table.sort(t, pcall) return #t", "100"},
+        {"return (xpcall(it, it))", "false"},
+    };
+    // At the least time of a step, as a machine measures the library whether or not it is busy now: at a slower one
+    // the iterator would be weighed at each step instead.
+    const std::chrono::nanoseconds pace = LibraryPace::stepTime();
+    LibraryPace::setStepTime(LibraryPace::LeastStepTime);
+    for (const auto& c : cases) {
+        const std::string code = iterators + c.call;
+        const U64 looks = LibraryWork::looks();
+        const U64 weighings = LibraryWork::weighings();
+        EXPECT_EQ(run(code), c.outcome) << c.call;
+        // A short iteration, weighed once as it starts.
+        EXPECT_EQ(LibraryWork::weighings() - weighings, 1U) << c.call;
+        // Hundreds of calls of some 60,000 steps each, against a million that may go unlooked: one or two without the
+        // count.
+        EXPECT_GE(LibraryWork::looks() - looks, 5U) << c.call;
+    }
+    LibraryPace::setStepTime(pace);
+}
+
 TEST_F(PatternCallTest, ALoopOfAnchoredSearchesOverOneLongTextMeasuresItsFirstBytesOnce)
 {
     // A generator that reads the head of a long text again and again: the bound of the first bytes was measured at
