@@ -424,53 +424,52 @@ bool holdsAPositionLast(lua_State* L)
 /// An iteration whose bound over every start, from its text's length and its pattern, is at most this share of what may
 /// go unlooked is short. Each step of an iteration tries starts that no other step tries, and the matches take each
 /// byte once at most, so that bound holds for all the steps together: a short iteration counts it as library work at
-/// its first step after each look at the clock, and its steps go to the library's iterator without a weighing of their
-/// own. A call after the last match, or after an error of the pattern, tries the same starts again, so each such call
-/// counts the bound again: a substitution may call a spent iterator for each of its matches with no instruction
-/// between, where one that counted nothing ran a call of 2 s for 3. A line of chat or of a generator's arguments read
-/// two captures at a time is bounded so by some tens of thousands of steps; a step weighed from where it stands had
-/// cost the iteration a pass over its text, and its time half again as much as the library's.
+/// its first step after each look at the clock, and its steps go to the library's iterator without a weighing of
+/// their own. A call after the last match tries the starts after it again, so each such call counts the bound again:
+/// a substitution may call a spent iterator for each of its matches with no instruction between, where one that
+/// counted nothing ran a call of 2 s for 3. A line of chat or of a generator's arguments read two captures at a time
+/// is bounded so by some tens of thousands of steps; a step weighed from where it stands had cost the iteration a pass
+/// over its text, and its time half again as much as the library's.
 constexpr U64 ShortIterationShare = 16;
 
 /// The function of the library's iterator, which reads its text, pattern and position from the first three upvalues
 /// of the closure that runs it.
 lua_CFunction gLibraryIterator = nullptr;
 
-/// The upvalues of a short iterator after the library's: the bound of its iteration, the look at the clock after
-/// which it was counted, or none, and the position that its last call started from, or none.
+/// The upvalues of a short iterator after the library's: the bound of its iteration, and the look at the clock after
+/// which it was counted, or none.
 constexpr S32 ShortIterationBound = 4;
 constexpr S32 CountedSinceLook = 5;
-constexpr S32 LastStart = 6;
 constexpr lua_Integer NotCounted = -1;
 
-/// A step of a short iteration, whose work the bound of the whole iteration holds as long as each step moves it on:
-/// the first step after each look at the clock counts it, and the library's iterator then runs in this frame. A call
-/// that starts where the last one did tries the same starts again: after the last match, and after an error of the
-/// pattern, which leaves the position where it stood, so that a sort whose comparison calls such an iterator, or an
-/// error handler that is the iterator itself, repeats that work with no instruction between. Every such call counts
-/// the bound.
+/// A step of a short iteration, whose work the bound of the whole iteration holds as long as it finds matches: the
+/// first step after each look at the clock counts it, and the library's iterator then runs in this frame. A call after
+/// the last match tries the starts after it again, so every such call counts the bound.
 S32 iterateCountingItsBound(lua_State* L)
 {
-    const lua_Integer start = lua_tointeger(L, lua_upvalueindex(IterationPosition));
-    if (lua_tointeger(L, lua_upvalueindex(CountedSinceLook)) != static_cast<lua_Integer>(LibraryWork::looks()) ||
-        lua_tointeger(L, lua_upvalueindex(LastStart)) == start) {
+    if (lua_tointeger(L, lua_upvalueindex(CountedSinceLook)) != static_cast<lua_Integer>(LibraryWork::looks())) {
         countWorkOrLookAtTheClock(L, static_cast<U64>(lua_tointeger(L, lua_upvalueindex(ShortIterationBound))));
         lua_pushinteger(L, static_cast<lua_Integer>(LibraryWork::looks()));
         lua_replace(L, lua_upvalueindex(CountedSinceLook));
     }
-    lua_pushinteger(L, start);
-    lua_replace(L, lua_upvalueindex(LastStart));
-    // The library's iterator reads no argument, and its results are the values that it pushes.
-    return gLibraryIterator(L);
+    lua_settop(L, 0);
+    const S32 results = gLibraryIterator(L);
+    if (results == 0) {
+        lua_pushinteger(L, NotCounted);
+        lua_replace(L, lua_upvalueindex(CountedSinceLook));
+    }
+    return results;
 }
 
 /// The bound over every start of an iteration of the first argument by the pattern that `read` is of, or nothing where
 /// the first is no text or the pattern opens with an anchor, which is no anchor for an iteration, where the read of
-/// the pattern takes it for one.
+/// the pattern takes it for one. Nothing either where the library may stop at an error of the pattern: that leaves
+/// the iteration where it stood, so the next call tries the same starts again, and a sort whose comparison calls
+/// such an iterator, or an error handler that is the iterator itself, repeats them with no instruction between.
 std::optional<U64> iterationBound(lua_State* L, const PatternCost::ReadPattern& read)
 {
     const std::optional<std::string_view> subject = textArgument(L, 1);
-    if (!subject || read.isAnchored())
+    if (!subject || read.isAnchored() || read.mayStopAtAnError())
         return std::nullopt;
     return read.worstSubstituteSteps(subject->size(), 0, 0);
 }
@@ -483,8 +482,7 @@ S32 pushShortIterator(lua_State* L, U64 bound)
     lua_pushinteger(L, 0);
     lua_pushinteger(L, static_cast<lua_Integer>(bound));
     lua_pushinteger(L, NotCounted);
-    lua_pushinteger(L, NotCounted);
-    lua_pushcclosure(L, iterateCountingItsBound, LastStart);
+    lua_pushcclosure(L, iterateCountingItsBound, CountedSinceLook);
     return 1;
 }
 
