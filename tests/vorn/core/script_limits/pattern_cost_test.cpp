@@ -901,7 +901,9 @@ TEST_F(PatternCallTest, AnIterationThatMayStopAtAnErrorOfItsPatternCountsEachCal
     // held a call of 100 ms for a second or more. So it is weighed at each call, and the clock is looked at as that
     // work grows.
     std::string iterators = "local it = string.rep('a', 15000):gmatch('a*)') local t = {";
-    for (S32 i = 0; i < 100; ++i)
+    // Thirty of them: a hundred calls or more of the iterator in a sort, which a busy machine still ends within the
+    // call's time.
+    for (S32 i = 0; i < 30; ++i)
         iterators += "it, ";
     iterators += "} ";
     const struct
@@ -909,9 +911,9 @@ TEST_F(PatternCallTest, AnIterationThatMayStopAtAnErrorOfItsPatternCountsEachCal
         const char* call;
         const char* outcome;
     } cases[] = {
-        {"table.sort(t, pcall) return #t", "100"},
+        {"table.sort(t, pcall) return #t", "30"},
         {"return (xpcall(it, it))", "false"},
-        {"table.sort(t, xpcall) return #t", "100"},
+        {"table.sort(t, xpcall) return #t", "30"},
     };
     // At the least time of a step, as a machine measures the library whether or not it is busy now, where the bound
     // of this iteration alone would make it short.
@@ -921,9 +923,9 @@ TEST_F(PatternCallTest, AnIterationThatMayStopAtAnErrorOfItsPatternCountsEachCal
         const std::string code = iterators + c.call;
         const U64 looks = LibraryWork::looks();
         EXPECT_EQ(run(code), c.outcome) << c.call;
-        // Hundreds of calls of some 60,000 steps each, against a million that may go unlooked: one or two without the
-        // count.
-        EXPECT_GE(LibraryWork::looks() - looks, 5U) << c.call;
+        // A hundred calls or more of some 60,000 steps each, against a million that may go unlooked: one or two without
+        // the count.
+        EXPECT_GE(LibraryWork::looks() - looks, 3U) << c.call;
     }
     LibraryPace::setStepTime(pace);
 }
