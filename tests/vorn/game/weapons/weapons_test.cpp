@@ -3,6 +3,7 @@
 #include "support/game/game_fixture.h"
 #include "support/qor/hex.h"
 #include "vorn/core/base/heap_tally.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/game/items/test_item.h"
 #include "vorn/game/weapons/blast_chain.h"
 #include "vorn/game/weapons/mine.h"
@@ -486,6 +487,92 @@ TEST_F(WeaponsTest, AChainOfTwoOwnersCreditsTheBlastThatStruckLast)
         EXPECT_EQ(info(cid).getStatistics()->getDeaths(), 1u) << row.name;
         EXPECT_EQ(info(*ann).getStatistics()->getTotalHits(), row.annsHits) << row.name;
         EXPECT_EQ(info(*bob).getStatistics()->getTotalHits(), row.bobsHits) << row.name;
+    }
+}
+
+TEST_F(WeaponsTest, MixedChainsOfThreeOwnersCreditEachKillToTheBlastThatStruckLast)
+{
+    // A free-for-all: Ann, Bob and Cid lay ordnance about Dee's ship and Eve's, at full health; Dee and Eve lay some
+    // too. The first piece goes off, and each blast sets off what it reaches before it goes on, so the kills, scores
+    // and hits below are those of blasts that went off one inside another.
+    struct Piece
+    {
+        char kind;  // Burst, Mine, Seeker or spy bug (Q)
+        S32 owner;  // Ann, Bob, Cid, Dee, Eve
+        Point offset;
+    };
+    struct Case
+    {
+        const char* name;
+        Point eve;
+        Vector<Piece> pieces;
+        const char* outcome;  // kills, score and hits of each player, then Dee's and Eve's fate
+    };
+    const Case cases[] = {
+        {"Cid's seeker sets off Eve's mine and spy bug, Ann's burst and Bob's mine",
+         {-5, 0},
+         {{'S', 2, {-58, -40}}, {'M', 4, {-165, 61}}, {'Q', 4, {-91, 38}}, {'B', 0, {-74, 80}}, {'M', 1, {-46, 83}}},
+         "Ann 0 0 2, Bob 0 0 2, Cid 2 2 2, Dee 0 0 0, Eve 0 0 2; Dee died, Eve died"},
+        {"Ann's burst sets off Cid's seeker and spy bug and Bob's mines",
+         {144, 107},
+         {{'B', 0, {-66, 87}}, {'S', 2, {-12, -99}}, {'M', 1, {49, 64}}, {'Q', 2, {72, 178}}, {'M', 1, {73, -68}}},
+         "Ann 1 1 2, Bob 0 0 2, Cid 0 0 3, Dee 0 0 0, Eve 0 0 0; Dee died, Eve 0.66602"},
+        {"Bob's burst sets off Cid's mine and Ann's spy bug and burst",
+         {-94, -106},
+         {{'B', 1, {48, 78}}, {'M', 2, {31, 185}}, {'Q', 0, {-162, -4}}, {'B', 0, {25, -29}}},
+         "Ann 0 0 4, Bob 1 1 2, Cid 0 0 0, Dee 0 0 0, Eve 0 0 0; Dee died, Eve 0.58054"},
+        {"Bob's bursts about Cid's burst and Eve's seeker",
+         {33, 3},
+         {{'B', 1, {19, 61}}, {'S', 4, {-137, -1}}, {'B', 2, {126, -96}}, {'B', 1, {43, -32}}, {'B', 1, {-71, 76}}},
+         "Ann 0 0 0, Bob 0 0 4, Cid 2 2 2, Dee 0 0 0, Eve 0 0 0; Dee died, Eve died"},
+        {"Ann's two mines about Cid's burst",
+         {-68, 29},
+         {{'M', 0, {-14, -3}}, {'B', 2, {-40, -34}}, {'M', 0, {-60, -106}}},
+         "Ann 2 2 2, Bob 0 0 0, Cid 0 0 2, Dee 0 0 0, Eve 0 0 0; Dee died, Eve died"},
+    };
+    const char* names[] = {"Ann", "Bob", "Cid", "Dee", "Eve"};
+    const Point deeAt(1000, 1000);
+
+    for (const Case& row : cases) {
+        host(Vorn::Test::OpenArena);
+        Vector<HeadlessClient*> players;
+        for (const char* name : names)
+            players.push_back(&join(name));
+        place(*players[0], {-1500, -1500});
+        place(*players[1], {-1500, 1500});
+        place(*players[2], {1500, -1500});
+        touch(*players[3], deeAt);
+        touch(*players[4], deeAt + row.eve);
+        const SafePtr<Ship> victims[] = {&ship(*players[3]), &ship(*players[4])};
+
+        Vector<Ordnance*> laid;
+        for (const Piece& piece : row.pieces) {
+            Ship* shooter = &ship(*players[piece.owner]);
+            const Point pos = deeAt + piece.offset;
+            laid.push_back(piece.kind == 'S'   ? static_cast<Ordnance*>(new Seeker(pos, {}, 0, shooter))
+                           : piece.kind == 'M' ? new Mine(pos, shooter)
+                           : piece.kind == 'Q' ? new SpyBug(pos, shooter)
+                                               : new Burst(pos, {}, shooter, Burst::Radius));
+            laid.back()->addToGame(&server(), server().getGameObjDatabase());
+        }
+        if (auto* seeker = dynamic_cast<Seeker*>(laid[0]))
+            seeker->explode(victims[0].get(), seeker->getPos());
+        else
+            static_cast<Burst*>(laid[0])->explode(laid[0]->getPos());
+        settle();
+
+        std::string outcome;
+        for (S32 i = 0; i < 5; ++i) {
+            const ClientInfo& record = info(*players[i]);
+            outcome += formatString("%s%s %u %d %u", i ? ", " : "", names[i], record.getStatistics()->getKills(),
+                                    record.getScore(), record.getStatistics()->getTotalHits());
+        }
+        for (S32 i = 0; i < 2; ++i) {
+            const bool died = info(*players[3 + i]).getStatistics()->getDeaths() > 0;
+            outcome += formatString("%s%s ", i ? ", " : "; ", names[3 + i]) +
+                       (died ? "died" : formatString("%.5f", victims[i]->getHealth()));
+        }
+        EXPECT_EQ(outcome, row.outcome) << row.name;
     }
 }
 
