@@ -10,7 +10,7 @@
 #include "vorn/game/rules/game_type.h"
 #include "vorn/game/server/server_game.h"
 #include "vorn/game/ship/ship.h"
-#include "vorn/game/weapons/blast_queue.h"
+#include "vorn/game/weapons/blast_chain.h"
 #include "vorn/game/world/idle_pass.h"
 
 #include <ranges>
@@ -29,7 +29,7 @@ constexpr F64 MsPerMinute = 60000;
 
 Game::Game(const Qor::Address& bindAddress, GameSettingsPtr settings)
     : mSettings(std::move(settings)), mGameObjDatabase(std::make_unique<GridDatabase>()),
-      mBlastQueue(std::make_unique<BlastQueue>()), mNetInterface(new GameNetInterface(bindAddress, this)),
+      mBlastChain(std::make_unique<BlastChain>()), mNetInterface(new GameNetInterface(bindAddress, this)),
       mSecondaryThread(std::make_unique<Master::DatabaseAccessThread>())
 {}
 
@@ -46,7 +46,7 @@ void Game::idle(U32)
 void Game::cleanUp()
 {
     mGameObjDatabase->removeEverythingFromDatabase();
-    mBlastQueue->clear();
+    mBlastChain->clear();
     clearTeams();
     processDeleteList(U32Max);
     mScopeAlwaysList.clear();

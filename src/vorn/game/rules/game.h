@@ -25,7 +25,7 @@ class NameToAddressThread;
 
 namespace Vorn {
 
-class BlastQueue;
+class BlastChain;
 class ClientInfo;
 class GameClient;
 class GameNetInterface;
@@ -170,8 +170,8 @@ public:
     };
     /// The searches that the teleports of the current tick have made.
     TickWork& getTeleportSearches() { return mTeleportSearches; }
-    /// The blasts that wait to deal their damage.
-    BlastQueue& getBlastQueue() { return *mBlastQueue; }
+    /// The blasts in progress and those that wait to deal their damage.
+    BlastChain& getBlastChain() { return *mBlastChain; }
 
     const Rect& getWorldExtents() const { return mWorldExtents; }
     void computeWorldObjectExtents();
@@ -315,7 +315,7 @@ private:
     IdlePass::Storage mObjectsToIdle;  ///< kept for its storage between ticks
     S32 mObjectsIdledInLastPass = 0;
     std::unique_ptr<GridDatabase> mGameObjDatabase;
-    std::unique_ptr<BlastQueue> mBlastQueue;
+    std::unique_ptr<BlastChain> mBlastChain;
     PlayBounds mPlayBounds;
     Rect mWorldExtents;
 

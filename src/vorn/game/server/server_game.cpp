@@ -17,7 +17,7 @@
 #include "vorn/game/scripting/game_info.h"
 #include "vorn/game/scripting/level_generator.h"
 #include "vorn/game/server/game_recorder.h"
-#include "vorn/game/weapons/blast_queue.h"
+#include "vorn/game/weapons/blast_chain.h"
 #include "vorn/game/world/qb_object.h"
 #include "vorn/media/audio/sound_system.h"
 
@@ -163,7 +163,7 @@ void ServerGame::runHousekeeping(U32 timeDelta)
 void ServerGame::advanceWorld(U32 timeDelta)
 {
     mCurrentTime += timeDelta;
-    getBlastQueue().dealWaiting(mCurrentTime);
+    getBlastChain().dealWaiting(mCurrentTime);
 
     for (GameConnection* connection : getPlayerConnections())
         if (connection->isEstablished())

@@ -3,7 +3,7 @@
 #include "qor/stream/bit_stream.h"
 #include "vorn/game/rules/client_info.h"
 #include "vorn/game/rules/game_client.h"
-#include "vorn/game/weapons/blast_queue.h"
+#include "vorn/game/weapons/blast_chain.h"
 #include "vorn/media/effects/fx_manager.h"
 
 namespace Vorn {
@@ -63,38 +63,33 @@ void Ordnance::detonate(const Point& pos, const Blast* blast)
     }
     mBlastPos = pos;
     mBlast = *blast;
-    getGame()->getBlastQueue().add(*this, getGame()->getCurrentTime());
+    getGame()->getBlastChain().add(*this, getGame()->getCurrentTime());
 }
 
-S32 Ordnance::dealBlast()
+QbObject::BlastSearch Ordnance::searchBlast() const
 {
-    // One that a script took out of the game before its turn came has no blast.
-    if (isDeleted() || !isInDatabase())
-        return 0;
-
-    const S32 found = dealBlastDamage(mBlastPos, mBlast);
-    deleteObject(DeleteDelayMs);
-    return found;
+    return findBlastTargets(mBlastPos, mBlast.outerRadius, isRadiusDamageAffectableType);
 }
 
-S32 Ordnance::dealBlastDamage(const Point& pos, const Blast& blast)
+void Ordnance::dealBlastTo(QbObject& victim)
 {
     const WeaponInfo& weapon = WeaponInfo::getWeaponInfo(mWeaponType);
-    DamageInfo info{
-        .collisionPoint = pos,
+    const DamageInfo info{
+        .collisionPoint = mBlastPos,
         .impulseVector = {},
         .damageAmount = weapon.damage,
         .damageSelfMultiplier = weapon.selfDamageFactor,
         .damageType = DamageType::Area,
         .damagingObject = this,
     };
-    const BlastReach reach = damageObjectsInRadius(pos, blast.innerRadius, blast.outerRadius,
-                                                   isRadiusDamageAffectableType, &info, blast.force);
-
-    if (ClientInfo* owner = getOwner())
-        for (S32 i = 0; i < reach.shipsHit; ++i)
+    if (damageInBlast(victim, mBlastPos, mBlast.innerRadius, mBlast.outerRadius, info, mBlast.force))
+        if (ClientInfo* owner = getOwner())
             owner->getStatistics()->countHit(mWeaponType);
-    return reach.found;
+}
+
+void Ordnance::endBlast()
+{
+    deleteObject(DeleteDelayMs);
 }
 
 void Ordnance::bePushedBy(const DamageInfo& info)

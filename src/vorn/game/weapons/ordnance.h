@@ -9,8 +9,8 @@ namespace Vorn {
 /// seekers. The server decides every explosion, and clients learn of it from a flag in the object's update.
 ///
 /// Once it has gone off it lies where it did, out of every collision, until it is deleted, on the server and on
-/// every client that has heard. Its blast goes through the game's `BlastQueue`, so that a blast that sets off
-/// others has dealt its damage before theirs, and it is deleted a little after its blast.
+/// every client that has heard. Its blast goes through the game's `BlastChain`, so that what the blast sets off goes
+/// off before the blast reaches the next object, and it is deleted a little after its blast.
 class Ordnance : public MoveItem
 {
 public:
@@ -19,8 +19,14 @@ public:
     bool hasExploded() const { return mExploded; }
     bool isSpent() const override { return mExploded; }
 
-    /// Deals the blast that its explosion left waiting. Returns the number of objects that the blast found.
-    S32 dealBlast();
+    // The blast that its explosion left to the game's chain of blasts
+
+    /// False once a script has taken it out of the game: its blast, begun or not, deals nothing more.
+    bool canDealBlast() const { return !isDeleted() && isInDatabase(); }
+    BlastSearch searchBlast() const;
+    /// Damages one object that the blast found, and counts the hit of a ship for its owner.
+    void dealBlastTo(QbObject& victim);
+    void endBlast();
 
     bool canAddToEditor() const override { return false; }
 
@@ -56,9 +62,6 @@ protected:
     bool mExploded = false;
 
 private:
-    /// The objects that the blast found.
-    S32 dealBlastDamage(const Point& pos, const Blast& blast);
-
     WeaponType mWeaponType;
     Point mBlastPos;
     Blast mBlast{};

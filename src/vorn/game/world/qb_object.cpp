@@ -195,49 +195,45 @@ Vector<Point> QbObject::getRepairLocations(const Point&) const
     return {getPos()};
 }
 
-QbObject::BlastReach QbObject::damageObjectsInRadius(Point centre, S32 innerRadius, S32 outerRadius, TestFunc test,
-                                                     DamageInfo* info, F32 force)
+QbObject::BlastSearch QbObject::findBlastTargets(const Point& centre, S32 outerRadius, TestFunc test) const
 {
+    Vector<QbObject*> inReach = query(test, Rect(centre, static_cast<F32>(outerRadius)));
+    const S32 found = inReach.size();
+    inReach.eraseIf([](const QbObject* object) { return object->isSpent(); });
+    return {watchAll(inReach), found};
+}
+
+bool QbObject::damageInBlast(QbObject& victim, const Point& centre, S32 innerRadius, S32 outerRadius,
+                             const DamageInfo& info, F32 force)
+{
+    if (!victim.isInDatabase() || &victim == info.damagingObject || victim.isSpent())
+        return false;
+
     const F32 inner = static_cast<F32>(innerRadius);
     const F32 outer = static_cast<F32>(outerRadius);
+    const Point offset = victim.getPos() - centre;
+    F32 time = 0;
+    Point normal;
+    if (offset.lenSquared() > outer * outer || !mGame->objectCanDamageObject(info.damagingObject, &victim) ||
+        findObjectLOS(isWallType, ActualState, centre, victim.getPos(), time, normal))
+        return false;
 
+    const F32 distance = offset.len();
+    const F32 strength = distance <= inner ? 1 : 1 - (distance - inner) / (outer - inner);
+
+    DamageInfo hit = info;
+    hit.collisionPoint -= info.impulseVector;
+    hit.impulseVector = offset;
+    hit.impulseVector.normalize();
+    hit.impulseVector *= force * strength;
     // A client only predicts the push.
-    if (isGhost())
-        info->damageAmount = 0;
+    hit.damageAmount = isGhost() ? 0 : hit.damageAmount * strength;
+    if (victim.getOwner() && victim.getOwner() == info.damagingObject->getOwner())
+        hit.damageAmount *= hit.damageSelfMultiplier;
 
-    BlastReach reach;
-    Vector<QbObject*> inReach = query(test, Rect(centre, outer));
-    reach.found = inReach.size();
-    // What has already gone off lies in a pile's every later blast until it is deleted: pass over it at once.
-    inReach.eraseIf([](const QbObject* object) { return object->isSpent(); });
-    for (QbObject* victim : watchAll(inReach)) {
-        if (!victim || !victim->isInDatabase() || victim == info->damagingObject)
-            continue;
-
-        const Point offset = victim->getPos() - centre;
-        F32 time = 0;
-        Point normal;
-        if (offset.lenSquared() > outer * outer || !mGame->objectCanDamageObject(info->damagingObject, victim) ||
-            findObjectLOS(isWallType, ActualState, centre, victim->getPos(), time, normal))
-            continue;
-
-        const F32 distance = offset.len();
-        const F32 strength = distance <= inner ? 1 : 1 - (distance - inner) / (outer - inner);
-
-        DamageInfo hit = *info;
-        hit.collisionPoint -= info->impulseVector;
-        hit.impulseVector = offset;
-        hit.impulseVector.normalize();
-        hit.impulseVector *= force * strength;
-        hit.damageAmount *= strength;
-        if (victim->getOwner() && victim->getOwner() == info->damagingObject->getOwner())
-            hit.damageAmount *= hit.damageSelfMultiplier;
-
-        if (isShipType(victim->getObjectTypeNumber()))
-            ++reach.shipsHit;
-        victim->damageObject(&hit);
-    }
-    return reach;
+    const bool isShip = isShipType(victim.getObjectTypeNumber());
+    victim.damageObject(&hit);
+    return isShip;
 }
 
 bool QbObject::segmentIntersectsObject(const QbObject* other, const Point& start, const Point& end, F32& time)

@@ -128,15 +128,19 @@ public:
     /// The points at which a repair beam coming from `from` can reach the object.
     virtual Vector<Point> getRepairLocations(const Point& from) const;
 
-    /// What a blast did: the ships that it hit, and the objects that its search found, which is what it cost.
-    struct BlastReach
+    /// What a blast's search returned: how many objects in all, which is what it cost, and of them those that the
+    /// blast may still damage, watched, since its damage may destroy some of them before it reaches the rest.
+    struct BlastSearch
     {
-        S32 shipsHit = 0;
+        Vector<SafePtr<QbObject>> targets;
         S32 found = 0;
     };
-    /// Damages and pushes what the blast can see: fully within the inner radius, fading out at the outer one.
-    BlastReach damageObjectsInRadius(Point centre, S32 innerRadius, S32 outerRadius, TestFunc test, DamageInfo* info,
-                                     F32 force);
+    /// What has already gone off lies in every later blast until it is deleted, and is left out at once.
+    BlastSearch findBlastTargets(const Point& centre, S32 outerRadius, TestFunc test) const;
+    /// Damages and pushes an object that a blast found, where the blast sees it: fully within the inner radius,
+    /// fading out at the outer one. What has gone off since the search is passed over. True when it hit a ship.
+    bool damageInBlast(QbObject& victim, const Point& centre, S32 innerRadius, S32 outerRadius, const DamageInfo& info,
+                       F32 force);
 
     static bool segmentIntersectsObject(const QbObject* other, const Point& start, const Point& end, F32& time);
     bool circleIntersectsObject(const Point& centre, F32 radius) const;

@@ -2,8 +2,10 @@
 #include "support/core/shapes.h"
 #include "support/game/game_fixture.h"
 #include "support/qor/hex.h"
+#include "vorn/core/base/heap_tally.h"
+#include "vorn/core/base/string_utils.h"
 #include "vorn/game/items/test_item.h"
-#include "vorn/game/weapons/blast_queue.h"
+#include "vorn/game/weapons/blast_chain.h"
 #include "vorn/game/weapons/mine.h"
 #include "vorn/game/weapons/projectile.h"
 #include "vorn/game/weapons/seeker.h"
@@ -198,7 +200,7 @@ TEST_F(WeaponsTest, OrdnanceLiesWhereItWentOffUntilItIsGone)
 }
 
 /// A burst of a line that notes how deeply the blasts that reach it are nested, in which tick each reaches it, and
-/// in which tick it went off.
+/// in which tick and order it went off.
 class ChainedBurst : public Burst
 {
 public:
@@ -208,10 +210,11 @@ public:
         S32 deepest = 0;
         std::map<U32, S32> reachedAt;
         Vector<U32> wentOffAt;
+        Vector<S32> order;
     };
 
-    ChainedBurst(const Point& pos, Counts& counts)
-        : Burst(pos, {0, 300}, nullptr, Radius), mCounts(counts), mIndex(counts.wentOffAt.size())
+    ChainedBurst(const Point& pos, Counts& counts, const Point& vel = {0, 300})
+        : Burst(pos, vel, nullptr, Radius), mCounts(counts), mIndex(counts.wentOffAt.size())
     {
         counts.wentOffAt.push_back(0);
     }
@@ -221,8 +224,10 @@ public:
         const U32 now = getGame()->getCurrentTime();
         mCounts.deepest = std::max(mCounts.deepest, ++mCounts.depth);
         ++mCounts.reachedAt[now];
-        if (!hasExploded())
+        if (!hasExploded()) {
             mCounts.wentOffAt[mIndex] = now;
+            mCounts.order.push_back(mIndex);
+        }
         Burst::damageObject(info);
         --mCounts.depth;
     }
@@ -232,29 +237,148 @@ private:
     S32 mIndex;
 };
 
-TEST_F(WeaponsTest, AChainGoesOffRingByRingWithinWhatATickMayReach)
+/// One that lies still, with no fuse, until a blast sets it off, so that a chain over several ticks finds the line
+/// as it was.
+class StillBurst : public ChainedBurst
 {
-    // Bursts set off spy bugs, and spy bugs bursts.
+public:
+    StillBurst(const Point& pos, Counts& counts) : ChainedBurst(pos, counts, {}) {}
+    void idle(IdleCallPath) override {}
+};
+
+/// Bursts and spy bugs in turn, 20 units apart, from `start` to the east: bursts set off spy bugs, and spy bugs bursts.
+template <typename Kind>
+Vector<SafePtr<Burst>> layLine(ServerGame& game, const Point& start, S32 length, ChainedBurst::Counts& counts)
+{
+    Vector<SafePtr<Burst>> line;
+    for (S32 i = 0; i < length; ++i) {
+        const Point pos = start + Point(20 * static_cast<F32>(i), 0);
+        line.push_back(i % 2 == 0 ? static_cast<Burst*>(new Kind(pos, counts)) : new SpyBug(pos, nullptr));
+        line.back()->addToGame(&game, game.getGameObjDatabase());
+    }
+    return line;
+}
+
+/// A square of them, `spacing` apart, in rows of `columns`.
+template <typename Kind>
+Vector<SafePtr<Burst>> layPile(ServerGame& game, S32 count, S32 columns, F32 spacing, ChainedBurst::Counts& counts)
+{
+    Vector<SafePtr<Burst>> pile;
+    for (S32 i = 0; i < count; ++i) {
+        const Point pos(1000 + spacing * static_cast<F32>(i % columns), 1000 + spacing * static_cast<F32>(i / columns));
+        pile.push_back(new Kind(pos, counts));
+        pile.back()->addToGame(&game, game.getGameObjDatabase());
+    }
+    return pile;
+}
+
+bool allGone(const Vector<SafePtr<Burst>>& shots)
+{
+    return std::ranges::all_of(shots, [](const auto& shot) { return shot.isNull(); });
+}
+
+TEST_F(WeaponsTest, ALongChainNeedsNoDeeperACallThanOneBlastWithinWhatATickMayReach)
+{
     start();
     ChainedBurst::Counts counts;
-    Vector<SafePtr<Burst>> line;
-    for (S32 i = 0; i < 3000; ++i) {
-        const Point pos(1000 + 20 * static_cast<F32>(i), 1000);
-        line.push_back(i % 2 == 0 ? static_cast<Burst*>(new ChainedBurst(pos, counts)) : new SpyBug(pos, nullptr));
-        line.back()->addToGame(&server(), server().getGameObjDatabase());
-    }
+    const Vector<SafePtr<Burst>> line = layLine<ChainedBurst>(server(), {1000, 1000}, 3000, counts);
     const U32 start = server().getCurrentTime();
 
     line[0]->explode(line[0]->getPos());
     EXPECT_EQ(counts.deepest, 1);
-    ASSERT_TRUE(stepUntil([&] { return std::ranges::all_of(line, [](const auto& shot) { return shot.isNull(); }); }));
+    ASSERT_TRUE(stepUntil([&] { return allGone(line); }));
 
     EXPECT_EQ(counts.deepest, 1);
     EXPECT_GT(counts.reachedAt.size(), 2);
     for (const auto& [time, reached] : counts.reachedAt)
-        EXPECT_LE(reached, BlastQueue::MaxReachPerTick) << "at " << time - start << " ms";
-    counts.wentOffAt[0] = start;
-    EXPECT_TRUE(std::ranges::is_sorted(counts.wentOffAt)) << "nearest first";
+        EXPECT_LE(reached, BlastChain::MaxReachPerTick) << "at " << time - start << " ms";
+    EXPECT_EQ(counts.order.size(), 1500 - 1);
+}
+
+TEST_F(WeaponsTest, AChainThatATickCannotFinishGoesOnWhereItStopped)
+{
+    // The same line goes off alone within a tick, and behind a longer line that leaves room for only part of it: the
+    // part that the next tick deals goes off as it would have in the first.
+    auto setOff = [this](bool behindAnother) {
+        start();
+        ChainedBurst::Counts counts;
+        ChainedBurst::Counts before;
+        const Vector<SafePtr<Burst>> line = layLine<StillBurst>(server(), {1000, 1000}, 100, counts);
+        const Vector<SafePtr<Burst>> longer = layLine<StillBurst>(server(), {1000, 3000}, 140, before);
+        if (behindAnother)
+            longer[0]->explode(longer[0]->getPos());
+        line[0]->explode(line[0]->getPos());
+        EXPECT_TRUE(stepUntil([&] { return allGone(line); }));
+        return counts;
+    };
+
+    const ChainedBurst::Counts alone = setOff(false);
+    const ChainedBurst::Counts behind = setOff(true);
+
+    EXPECT_EQ(alone.reachedAt.size(), 1);
+    EXPECT_EQ(behind.reachedAt.size(), 2);
+    EXPECT_EQ(alone.order.size(), 50 - 1);
+    EXPECT_EQ(behind.order, alone.order);
+}
+
+TEST_F(WeaponsTest, APilesChainHoldsNoMoreOfWhatItFoundThanItsBound)
+{
+    // Each blast of a pile that another sets off finds the rest of the pile before any of them is done. Without a
+    // bound, what the blasts in progress hold would grow as the square of the pile.
+    start();
+    ChainedBurst::Counts counts;
+    const Vector<SafePtr<Burst>> pile = layPile<StillBurst>(server(), 1000, 32, 5, counts);
+    const HeapTally tally;
+    std::ptrdiff_t peak = 0;
+
+    pile[0]->explode(pile[0]->getPos());
+    for (S32 ticks = 0; ticks < 1000 && !allGone(pile); ++ticks) {
+        tick();
+        peak = std::max(peak, tally.getGrowth());
+    }
+
+    EXPECT_EQ(counts.order.size(), 1000 - 1);
+    const auto heldAtMost = static_cast<std::ptrdiff_t>(BlastChain::MaxHeldInProgress * sizeof(SafePtr<QbObject>));
+    EXPECT_LT(peak, 2 * heldAtMost);
+}
+
+/// An item that notes in which tick each blast reaches it, and stays where it is.
+class CountedItem : public TestItem
+{
+public:
+    explicit CountedItem(std::map<U32, S32>& reachedAt) : mReachedAt(reachedAt) {}
+    void damageObject(DamageInfo*) override { ++mReachedAt[getGame()->getCurrentTime()]; }
+
+private:
+    std::map<U32, S32>& mReachedAt;
+};
+
+TEST_F(WeaponsTest, WhatAnEarlierTickFoundCountsTowardsTheTickThatGoesThroughIt)
+{
+    // A pile of bursts amid a crowd of items. Each blast finds the crowd, and what each of those in progress when a
+    // tick stops has yet to go through would come to many times a tick's reach once the chain's last burst is done.
+    constexpr S32 PileSize = 100;
+    constexpr S32 CrowdSize = 1000;
+    start();
+    std::map<U32, S32> reachedAt;
+    for (S32 i = 0; i < CrowdSize; ++i) {
+        auto* item = new CountedItem(reachedAt);
+        item->setActualPos({1000 + 4 * static_cast<F32>(i % 40), 1000 + 4 * static_cast<F32>(i / 40)});
+        item->addToGame(&server(), server().getGameObjDatabase());
+    }
+    // Later in the grid's lists, so that a blast sets off the next burst before it goes through the crowd.
+    ChainedBurst::Counts counts;
+    const Vector<SafePtr<Burst>> pile = layPile<StillBurst>(server(), PileSize, 10, 5, counts);
+
+    pile[0]->explode(pile[0]->getPos());
+    ASSERT_TRUE(stepUntil([&] { return allGone(pile); }));
+
+    S32 reached = 0;
+    for (const auto& [time, count] : reachedAt) {
+        EXPECT_LE(count, BlastChain::MaxReachPerTick + PileSize + CrowdSize) << "at " << time << " ms";
+        reached += count;
+    }
+    EXPECT_EQ(reached, PileSize * CrowdSize);
 }
 
 TEST_F(WeaponsTest, ABlastPassesOverWhatHasGoneOffAlready)
@@ -263,20 +387,193 @@ TEST_F(WeaponsTest, ABlastPassesOverWhatHasGoneOffAlready)
     // has gone off, and have nothing more to do with it.
     start();
     ChainedBurst::Counts counts;
-    Vector<SafePtr<Burst>> pile;
-    for (S32 i = 0; i < 40; ++i) {
-        pile.push_back(
-            new ChainedBurst({1000 + 4 * static_cast<F32>(i % 8), 1000 + 4 * static_cast<F32>(i / 8)}, counts));
-        pile.back()->addToGame(&server(), server().getGameObjDatabase());
-    }
+    const Vector<SafePtr<Burst>> pile = layPile<ChainedBurst>(server(), 40, 8, 4, counts);
 
     pile[0]->explode(pile[0]->getPos());
-    ASSERT_TRUE(stepUntil([&] { return std::ranges::all_of(pile, [](const auto& shot) { return shot.isNull(); }); }));
+    ASSERT_TRUE(stepUntil([&] { return allGone(pile); }));
 
     S32 reached = 0;
     for (const auto& [time, count] : counts.reachedAt)
         reached += count;
     EXPECT_EQ(reached, 39);
+}
+
+TEST_F(WeaponsTest, AChainOfTwoOwnersCreditsTheBlastThatStruckLast)
+{
+    // A free-for-all. Ann's first piece goes off and sets off Bob's, and their blasts reach Cid's ship in full; Bob's
+    // lies before Cid in the search of Ann's blast, so his blast hurts Cid before hers goes on to kill him. Where Bob's
+    // burst sets off Ann's second mine, hers is the last blast again. Dee's ship is further off.
+    struct Piece
+    {
+        S32 typeNumber;
+        Point offset;
+    };
+    struct Case
+    {
+        const char* name;
+        Vector<Piece> ann;
+        Vector<Piece> bob;
+        F32 deesHealth;
+        U32 annsHits;
+        U32 bobsHits;
+    };
+    const Point cidAt(1000, 1000);
+
+    for (const Case& row : {
+             Case{"a burst sets off a burst",
+                  {{BurstTypeNumber, {-60, -60}}},
+                  {{BurstTypeNumber, {-70, 0}}},
+                  0.79468,
+                  2,
+                  2},
+             Case{"a mine sets off a burst and a seeker",
+                  {{MineTypeNumber, {-60, -60}}},
+                  {{BurstTypeNumber, {-70, 0}}, {SeekerTypeNumber, {0, 70}}},
+                  0.79468,
+                  2,
+                  3},
+             Case{"a mine sets off a burst, which sets off a mine",
+                  {{MineTypeNumber, {-90, 0}}, {MineTypeNumber, {-60, 45}}},
+                  {{BurstTypeNumber, {-60, 0}}},
+                  0.71589,
+                  3,
+                  2},
+         }) {
+        host(Vorn::Test::OpenArena);
+        ann = &join("Ann");
+        bob = &join("Bob");
+        const HeadlessClient& cid = join("Cid");
+        const HeadlessClient& dee = join("Dee");
+        place(*ann, {-1500, -1500});
+        place(*bob, {-1500, 1500});
+        place(dee, cidAt + Point(150, 0));
+        touch(cid, cidAt);
+        const auto lay = [&](const Piece& piece, const HeadlessClient& owner) -> Ordnance& {
+            Ship* shooter = &ship(owner);
+            const Point pos = cidAt + piece.offset;
+            Ordnance* made = piece.typeNumber == SeekerTypeNumber
+                                 ? static_cast<Ordnance*>(new Seeker(pos, {}, 0, shooter))
+                             : piece.typeNumber == MineTypeNumber ? new Mine(pos, shooter)
+                                                                  : new Burst(pos, {}, shooter, Burst::Radius);
+            made->addToGame(&server(), server().getGameObjDatabase());
+            return *made;
+        };
+        auto& first = static_cast<Burst&>(lay(row.ann[0], *ann));
+        Ordnance& bobs = lay(row.bob[0], *bob);
+        for (S32 i = 1; i < row.bob.size(); ++i)
+            lay(row.bob[i], *bob);
+        Vector<Ordnance*> annsLater;
+        for (S32 i = 1; i < row.ann.size(); ++i)
+            annsLater.push_back(&lay(row.ann[i], *ann));
+        // Bob's piece lies before Cid in the search of Ann's first blast, and Cid before Ann's later mine in Bob's.
+        const auto foundBefore = [](const Ordnance& blasting, QbObject& earlier, QbObject& later) {
+            const Vector<QbObject*> search =
+                blasting.query(isRadiusDamageAffectableType, Rect(blasting.getPos(), 250.0f));
+            const S32 place = search.indexOf(&earlier);
+            return place >= 0 && place < search.indexOf(&later);
+        };
+        ASSERT_TRUE(foundBefore(first, bobs, ship(cid))) << row.name;
+        for (Ordnance* later : annsLater)
+            ASSERT_TRUE(foundBefore(bobs, ship(cid), *later)) << row.name;
+
+        first.explode(first.getPos());
+        EXPECT_NEAR(healthOf(&dee), row.deesHealth, 1e-5) << row.name;
+        settle();
+
+        EXPECT_EQ(info(*ann).getStatistics()->getKills(), 1u) << row.name;
+        EXPECT_EQ(info(*bob).getStatistics()->getKills(), 0u) << row.name;
+        EXPECT_EQ(info(*ann).getScore(), 1) << row.name;
+        EXPECT_EQ(info(*bob).getScore(), 0) << row.name;
+        EXPECT_EQ(info(cid).getStatistics()->getDeaths(), 1u) << row.name;
+        EXPECT_EQ(info(*ann).getStatistics()->getTotalHits(), row.annsHits) << row.name;
+        EXPECT_EQ(info(*bob).getStatistics()->getTotalHits(), row.bobsHits) << row.name;
+    }
+}
+
+TEST_F(WeaponsTest, MixedChainsOfThreeOwnersCreditEachKillToTheBlastThatStruckLast)
+{
+    // A free-for-all: Ann, Bob and Cid lay ordnance about Dee's ship and Eve's, at full health; Dee and Eve lay some
+    // too. The first piece goes off, and each blast sets off what it reaches before it goes on, so the kills, scores
+    // and hits below are those of blasts that went off one inside another.
+    struct Piece
+    {
+        char kind;  // Burst, Mine, Seeker or spy bug (Q)
+        S32 owner;  // Ann, Bob, Cid, Dee, Eve
+        Point offset;
+    };
+    struct Case
+    {
+        const char* name;
+        Point eve;
+        Vector<Piece> pieces;
+        const char* outcome;  // kills, score and hits of each player, then Dee's and Eve's fate
+    };
+    const Case cases[] = {
+        {"Cid's seeker sets off Eve's mine and spy bug, Ann's burst and Bob's mine",
+         {-5, 0},
+         {{'S', 2, {-58, -40}}, {'M', 4, {-165, 61}}, {'Q', 4, {-91, 38}}, {'B', 0, {-74, 80}}, {'M', 1, {-46, 83}}},
+         "Ann 0 0 2, Bob 0 0 2, Cid 2 2 2, Dee 0 0 0, Eve 0 0 2; Dee died, Eve died"},
+        {"Ann's burst sets off Cid's seeker and spy bug and Bob's mines",
+         {144, 107},
+         {{'B', 0, {-66, 87}}, {'S', 2, {-12, -99}}, {'M', 1, {49, 64}}, {'Q', 2, {72, 178}}, {'M', 1, {73, -68}}},
+         "Ann 1 1 2, Bob 0 0 2, Cid 0 0 3, Dee 0 0 0, Eve 0 0 0; Dee died, Eve 0.66602"},
+        {"Bob's burst sets off Cid's mine and Ann's spy bug and burst",
+         {-94, -106},
+         {{'B', 1, {48, 78}}, {'M', 2, {31, 185}}, {'Q', 0, {-162, -4}}, {'B', 0, {25, -29}}},
+         "Ann 0 0 4, Bob 1 1 2, Cid 0 0 0, Dee 0 0 0, Eve 0 0 0; Dee died, Eve 0.58054"},
+        {"Bob's bursts about Cid's burst and Eve's seeker",
+         {33, 3},
+         {{'B', 1, {19, 61}}, {'S', 4, {-137, -1}}, {'B', 2, {126, -96}}, {'B', 1, {43, -32}}, {'B', 1, {-71, 76}}},
+         "Ann 0 0 0, Bob 0 0 4, Cid 2 2 2, Dee 0 0 0, Eve 0 0 0; Dee died, Eve died"},
+        {"Ann's two mines about Cid's burst",
+         {-68, 29},
+         {{'M', 0, {-14, -3}}, {'B', 2, {-40, -34}}, {'M', 0, {-60, -106}}},
+         "Ann 2 2 2, Bob 0 0 0, Cid 0 0 2, Dee 0 0 0, Eve 0 0 0; Dee died, Eve died"},
+    };
+    const char* names[] = {"Ann", "Bob", "Cid", "Dee", "Eve"};
+    const Point deeAt(1000, 1000);
+
+    for (const Case& row : cases) {
+        host(Vorn::Test::OpenArena);
+        Vector<HeadlessClient*> players;
+        for (const char* name : names)
+            players.push_back(&join(name));
+        place(*players[0], {-1500, -1500});
+        place(*players[1], {-1500, 1500});
+        place(*players[2], {1500, -1500});
+        touch(*players[3], deeAt);
+        touch(*players[4], deeAt + row.eve);
+        const SafePtr<Ship> victims[] = {&ship(*players[3]), &ship(*players[4])};
+
+        Vector<Ordnance*> laid;
+        for (const Piece& piece : row.pieces) {
+            Ship* shooter = &ship(*players[piece.owner]);
+            const Point pos = deeAt + piece.offset;
+            laid.push_back(piece.kind == 'S'   ? static_cast<Ordnance*>(new Seeker(pos, {}, 0, shooter))
+                           : piece.kind == 'M' ? new Mine(pos, shooter)
+                           : piece.kind == 'Q' ? new SpyBug(pos, shooter)
+                                               : new Burst(pos, {}, shooter, Burst::Radius));
+            laid.back()->addToGame(&server(), server().getGameObjDatabase());
+        }
+        if (auto* seeker = dynamic_cast<Seeker*>(laid[0]))
+            seeker->explode(victims[0].get(), seeker->getPos());
+        else
+            static_cast<Burst*>(laid[0])->explode(laid[0]->getPos());
+        settle();
+
+        std::string outcome;
+        for (S32 i = 0; i < 5; ++i) {
+            const ClientInfo& record = info(*players[i]);
+            outcome += formatString("%s%s %u %d %u", i ? ", " : "", names[i], record.getStatistics()->getKills(),
+                                    record.getScore(), record.getStatistics()->getTotalHits());
+        }
+        for (S32 i = 0; i < 2; ++i) {
+            const bool died = info(*players[3 + i]).getStatistics()->getDeaths() > 0;
+            outcome += formatString("%s%s ", i ? ", " : "; ", names[3 + i]) +
+                       (died ? "died" : formatString("%.5f", victims[i]->getHealth()));
+        }
+        EXPECT_EQ(outcome, row.outcome) << row.name;
+    }
 }
 
 TEST_F(WeaponsTest, AShortChainDealsItsDamageAndScoresAsEver)

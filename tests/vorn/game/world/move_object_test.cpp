@@ -61,11 +61,13 @@ TEST_F(MoveObjectTest, BlastFadesWithDistanceAndStopsAtWalls)
 {
     hostWith("ResourceItem 1000 0\nResourceItem 1000 50\nResourceItem 1000 -150\nResourceItem 1100 0\n"
              "PolyWall 1040 -20 1050 -20 1050 20 1040 20");
+    QbObject& source = object<ResourceItem>(0);
     DamageInfo blast;
     blast.collisionPoint = {1000, 0};
-    blast.damagingObject = &object<ResourceItem>(0);
+    blast.damagingObject = &source;
 
-    blast.damagingObject->damageObjectsInRadius({1000, 0}, 100, 200, isRadiusDamageAffectableType, &blast, 1000);
+    for (QbObject* target : source.findBlastTargets({1000, 0}, 200, isRadiusDamageAffectableType).targets)
+        source.damageInBlast(*target, {1000, 0}, 100, 200, blast, 1000);
 
     EXPECT_NEAR(object<ResourceItem>(1).getVel().y, 300, 0.1);
     EXPECT_NEAR(object<ResourceItem>(2).getVel().y, -150, 0.1);
