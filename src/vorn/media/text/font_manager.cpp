@@ -8,6 +8,7 @@
 #include "vorn/media/gfx/screen_info.h"
 #include "vorn/media/text/glyph_atlas.h"
 #include "vorn/media/text/stroke_font.h"
+#include "vorn/media/text/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -17,10 +18,18 @@ namespace Vorn {
 
 namespace {
 
-constexpr std::pair<FontId, const StrokeFont*> StrokeFonts[] = {
-    {FontRoman, &RomanFont},
-    {FontDisplayLight, &DisplayLightFont},
-    {FontDisplayMedium, &DisplayMediumFont},
+/// A stroke font knows only ASCII; the letters past it are drawn in the outline font that stands in for it.
+struct StrokeFontEntry
+{
+    FontId font;
+    const StrokeFont* table;
+    FontId standIn;
+};
+
+constexpr StrokeFontEntry StrokeFonts[] = {
+    {FontRoman, &RomanFont, FontSans},
+    {FontDisplayLight, &DisplayLightFont, FontSans},
+    {FontDisplayMedium, &DisplayMediumFont, FontSansBold},
 };
 
 constexpr std::pair<FontId, const char*> OutlineFontFiles[] = {
@@ -90,6 +99,55 @@ FontId getFontOf(FontContext context)
     QOR_FAIL("Unknown font context!");
 }
 
+bool isAsciiByte(char byte)
+{
+    return static_cast<U8>(byte) < StrokeFont::characterCount;
+}
+
+bool isAscii(std::string_view text)
+{
+    return std::ranges::all_of(text, isAsciiByte);
+}
+
+/// Walks text in the pieces that a stroke font draws: each ASCII byte alone, and each run of well-formed
+/// characters past ASCII whole. A byte that starts no well-formed character is passed over.
+template <typename OnByte, typename OnRun>
+void splitForStrokeFont(std::string_view text, OnByte onByte, OnRun onRun)
+{
+    while (!text.empty()) {
+        if (isAsciiByte(text.front())) {
+            onByte(text.front());
+            text.remove_prefix(1);
+            continue;
+        }
+
+        const std::string_view start = text;
+        while (!text.empty() && !isAsciiByte(text.front()) && decodeUtf8(text)) {
+        }
+        const std::string_view run = start.substr(0, start.size() - text.size());
+        if (run.empty())
+            text.remove_prefix(1);
+        else
+            onRun(run);
+    }
+}
+
+/// The loaded outline font that draws what the stroke font lacks, or null without one.
+const QbFont* getStandInFor(const StrokeFont* table)
+{
+    const auto entry = std::ranges::find(StrokeFonts, table, &StrokeFontEntry::table);
+    if (!gAtlas || entry == std::end(StrokeFonts) || !slotOf(entry->standIn))
+        return nullptr;
+    const QbFont& standIn = *slotOf(entry->standIn);
+    return standIn.isStrokeFont() ? nullptr : &standIn;
+}
+
+/// How far a run drawn in the stand-in moves the pen, in the stroke font's units.
+F32 getStandInAdvance(const QbFont& standIn, std::string_view run)
+{
+    return gAtlas->getAdvance(standIn.getAtlasFontId(), OutlineDesignHeight, run);
+}
+
 F32 getPixelRatio()
 {
     return DisplayManager::getScreenInfo()->getPixelRatio();
@@ -123,7 +181,7 @@ void FontManager::initialize(GameSettings* settings, bool useExternalFonts)
     cleanup();
     gUsingExternalFonts = useExternalFonts;
 
-    for (const auto& [font, table] : StrokeFonts)
+    for (const auto& [font, table, standIn] : StrokeFonts)
         slotOf(font).emplace(table);
     if (!useExternalFonts)
         return;
@@ -193,12 +251,24 @@ S32 FontManager::getStrokeStringLength(const StrokeFont* font, std::string_view 
 {
     F32 line = 0;
     F32 longestLine = 0;
-    for (const char character : text) {
+    const auto addByte = [&](char character) {
         if (character == '\n')
             line = 0;
         else if (const StrokeChar* glyph = font->find(character))
             line += glyph->right;
         longestLine = std::max(longestLine, line);
+    };
+
+    if (isAscii(text)) {
+        for (const char character : text)
+            addByte(character);
+    } else {
+        const QbFont* standIn = getStandInFor(font);
+        splitForStrokeFont(text, addByte, [&](std::string_view run) {
+            if (standIn)
+                line += getStandInAdvance(*standIn, run);
+            longestLine = std::max(longestLine, line);
+        });
     }
     return static_cast<S32>(longestLine + 0.5f);
 }
@@ -228,8 +298,31 @@ void FontManager::drawStrokeString(const StrokeFont* font, std::string_view text
 
     // A font's y axis points up, and the canvas's down.
     setGLScale(size / DesignSize, -size / DesignSize);
-    for (const char character : text)
-        drawStrokeCharacter(font, character);
+    if (isAscii(text)) {
+        for (const char character : text)
+            drawStrokeCharacter(font, character);
+        return;
+    }
+
+    const QbFont* standIn = getStandInFor(font);
+    splitForStrokeFont(
+        text, [font](char character) { drawStrokeCharacter(font, character); },
+        [&](std::string_view run) {
+            if (standIn)
+                drawStandInRun(*standIn, run, size);
+        });
+}
+
+void FontManager::drawStandInRun(const QbFont& standIn, std::string_view run, F32 size)
+{
+    // The stroke font's units already point up, as the atlas's do; only their scale differs.
+    const F32 texelsPerUnit = Oversampling * getPixelRatio() * size / DesignSize;
+    if (texelsPerUnit > 0) {
+        const MatrixScope matrix;
+        setGLScale(1 / texelsPerUnit);
+        drawTTFString(&standIn, run, OutlineDesignHeight * texelsPerUnit);
+    }
+    setGLTranslate(getStandInAdvance(standIn, run), 0);
 }
 
 void FontManager::drawStrokeCharacter(const StrokeFont* font, char character)
