@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace Vorn {
@@ -44,6 +45,10 @@ constexpr F32 OutlineDesignHeight = 152.381f;
 constexpr F32 OutlineSizeRatio = OutlineDesignHeight / FontManager::DesignSize;
 /// Outline glyphs are rasterised this much finer than the window's pixels, and smoothed by shrinking.
 constexpr F32 Oversampling = 2;
+
+// Glyphs of a stand-in are made for the view's scale rounded to a step, and no larger than this.
+constexpr F32 ViewScaleStepsPerOctave = 4;
+constexpr F32 LargestStandInPixelSize = 256;
 
 // Stroke text that is small on the screen gets thinner lines, so that its letters stay open.
 constexpr F32 LineWidthPerPixelOfSize = 0.05f;
@@ -153,12 +158,33 @@ F32 getPixelRatio()
     return DisplayManager::getScreenInfo()->getPixelRatio();
 }
 
-F32 getStrokeLineWidth(F32 size)
+std::array<F32, 16> getModelView()
 {
     std::array<F32, 16> modelView{};
     glGetFloatv(GL_MODELVIEW_MATRIX, modelView.data());
-    const F32 fraction = size * getPixelRatio() * modelView[0] * LineWidthPerPixelOfSize;
+    return modelView;
+}
+
+F32 getStrokeLineWidth(F32 size)
+{
+    const F32 fraction = size * getPixelRatio() * getModelView()[0] * LineWidthPerPixelOfSize;
     return LineWidth::standard() * std::clamp(fraction, ThinnestLineFraction, 1.0f);
+}
+
+/// The texels of a stand-in glyph to a unit of the stroke font at this size, for the size that the text has on
+/// the screen, so that text in a zoomed-out view keeps its fine strokes. The view's scale is taken in steps, so
+/// that a zooming view does not make new glyphs in every frame.
+F32 getStandInTexelsPerUnit(F32 size)
+{
+    const std::array<F32, 16> modelView = getModelView();
+    const F32 viewScale = std::hypot(modelView[0], modelView[1]);
+    if (!(viewScale > 0) || !(size > 0))
+        return 0;
+
+    const F32 steppedScale =
+        std::exp2(std::round(std::log2(viewScale) * ViewScaleStepsPerOctave) / ViewScaleStepsPerOctave);
+    const F32 texelsPerUnit = Oversampling * getPixelRatio() * steppedScale * size / FontManager::DesignSize;
+    return std::min(texelsPerUnit, LargestStandInPixelSize / OutlineDesignHeight);
 }
 
 }  // namespace
@@ -295,10 +321,12 @@ void FontManager::renderString(F32 size, std::string_view text)
 void FontManager::drawStrokeString(const StrokeFont* font, std::string_view text, F32 size)
 {
     LineWidthScope lineWidth(getStrokeLineWidth(size));
+    const bool ascii = isAscii(text);
+    const F32 texelsPerUnit = ascii ? 0 : getStandInTexelsPerUnit(size);
 
     // A font's y axis points up, and the canvas's down.
     setGLScale(size / DesignSize, -size / DesignSize);
-    if (isAscii(text)) {
+    if (ascii) {
         for (const char character : text)
             drawStrokeCharacter(font, character);
         return;
@@ -309,14 +337,13 @@ void FontManager::drawStrokeString(const StrokeFont* font, std::string_view text
         text, [font](char character) { drawStrokeCharacter(font, character); },
         [&](std::string_view run) {
             if (standIn)
-                drawStandInRun(*standIn, run, size);
+                drawStandInRun(*standIn, run, texelsPerUnit);
         });
 }
 
-void FontManager::drawStandInRun(const QbFont& standIn, std::string_view run, F32 size)
+void FontManager::drawStandInRun(const QbFont& standIn, std::string_view run, F32 texelsPerUnit)
 {
     // The stroke font's units already point up, as the atlas's do; only their scale differs.
-    const F32 texelsPerUnit = Oversampling * getPixelRatio() * size / DesignSize;
     if (texelsPerUnit > 0) {
         const MatrixScope matrix;
         setGLScale(1 / texelsPerUnit);

@@ -127,6 +127,22 @@ TEST_F(FontManagerTest, StrokeTextKeepsItsAsciiAsItWasAndPassesOverBrokenBytes)
     EXPECT_GE(mixed.changedBounds(ascii).min.x, 100 + getStringWidth(40.0f, "Zo") - 2);
 }
 
+TEST_F(FontManagerTest, LettersPastAsciiInAScaledViewLookAsTextOfTheSizeOnTheScreen)
+{
+    loadShippedFonts();
+    FontContextScope scope(MenuContext);
+    const std::string_view name = "Ren\xC3\xA9"
+                                  "e M\xC3\xBCller";
+
+    const Picture unscaled = draw([&] { drawStringAtBaseline(100, 200, 14, name); });
+    const Picture zoomedOut = draw([&] {
+        const MatrixScope view({100, 200}, 0.5f);
+        drawStringAtBaseline(0, 0, 28, name);
+    });
+
+    EXPECT_EQ(zoomedOut, unscaled);
+}
+
 TEST_F(FontManagerTest, SmallStrokeTextHasThinnerLines)
 {
     const auto stemWidth = [this](F32 size) {
