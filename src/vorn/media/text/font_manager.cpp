@@ -109,11 +109,6 @@ bool isAsciiByte(char byte)
     return static_cast<U8>(byte) < StrokeFont::characterCount;
 }
 
-bool isAscii(std::string_view text)
-{
-    return std::ranges::all_of(text, isAsciiByte);
-}
-
 /// Walks text in the pieces that a stroke font draws: each ASCII byte alone, and each run of well-formed
 /// characters past ASCII whole. A byte that starts no well-formed character is passed over.
 template <typename OnByte, typename OnRun>
@@ -171,14 +166,16 @@ F32 getStrokeLineWidth(F32 size)
     return LineWidth::standard() * std::clamp(fraction, ThinnestLineFraction, 1.0f);
 }
 
-/// The texels of a stand-in glyph to a unit of the stroke font at this size, for the size that the text has on
-/// the screen, so that text in a zoomed-out view keeps its fine strokes. The view's scale is taken in steps, so
-/// that a zooming view does not make new glyphs in every frame.
+/// The texels of a stand-in glyph to a unit of the stroke font at this size, under a matrix that already scales
+/// to that size: for the size that the text has on the screen, so that text in a zoomed-out view keeps its fine
+/// strokes. The view's scale is taken in steps, so that a zooming view does not make new glyphs in every frame.
 F32 getStandInTexelsPerUnit(F32 size)
 {
+    if (!(size > 0))
+        return 0;
     const std::array<F32, 16> modelView = getModelView();
-    const F32 viewScale = std::hypot(modelView[0], modelView[1]);
-    if (!(viewScale > 0) || !(size > 0))
+    const F32 viewScale = std::hypot(modelView[0], modelView[1]) * FontManager::DesignSize / size;
+    if (!(viewScale > 0))
         return 0;
 
     const F32 steppedScale =
@@ -277,6 +274,23 @@ S32 FontManager::getStrokeStringLength(const StrokeFont* font, std::string_view 
 {
     F32 line = 0;
     F32 longestLine = 0;
+    for (const char character : text) {
+        if (character == '\n')
+            line = 0;
+        else if (const StrokeChar* glyph = font->find(character))
+            line += glyph->right;
+        else if (!isAsciiByte(character))
+            return getStrokeStringLengthWithStandIn(font, text);
+        longestLine = std::max(longestLine, line);
+    }
+    return static_cast<S32>(longestLine + 0.5f);
+}
+
+S32 FontManager::getStrokeStringLengthWithStandIn(const StrokeFont* font, std::string_view text)
+{
+    const QbFont* standIn = getStandInFor(font);
+    F32 line = 0;
+    F32 longestLine = 0;
     const auto addByte = [&](char character) {
         if (character == '\n')
             line = 0;
@@ -284,18 +298,13 @@ S32 FontManager::getStrokeStringLength(const StrokeFont* font, std::string_view 
             line += glyph->right;
         longestLine = std::max(longestLine, line);
     };
+    const auto addRun = [&](std::string_view run) {
+        if (standIn)
+            line += getStandInAdvance(*standIn, run);
+        longestLine = std::max(longestLine, line);
+    };
 
-    if (isAscii(text)) {
-        for (const char character : text)
-            addByte(character);
-    } else {
-        const QbFont* standIn = getStandInFor(font);
-        splitForStrokeFont(text, addByte, [&](std::string_view run) {
-            if (standIn)
-                line += getStandInAdvance(*standIn, run);
-            longestLine = std::max(longestLine, line);
-        });
-    }
+    splitForStrokeFont(text, addByte, addRun);
     return static_cast<S32>(longestLine + 0.5f);
 }
 
@@ -321,18 +330,22 @@ void FontManager::renderString(F32 size, std::string_view text)
 void FontManager::drawStrokeString(const StrokeFont* font, std::string_view text, F32 size)
 {
     LineWidthScope lineWidth(getStrokeLineWidth(size));
-    const bool ascii = isAscii(text);
-    const F32 texelsPerUnit = ascii ? 0 : getStandInTexelsPerUnit(size);
 
     // A font's y axis points up, and the canvas's down.
     setGLScale(size / DesignSize, -size / DesignSize);
-    if (ascii) {
-        for (const char character : text)
-            drawStrokeCharacter(font, character);
-        return;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (!isAsciiByte(text[i])) {
+            drawStrokeStringWithStandIn(font, text.substr(i), size);
+            return;
+        }
+        drawStrokeCharacter(font, text[i]);
     }
+}
 
+void FontManager::drawStrokeStringWithStandIn(const StrokeFont* font, std::string_view text, F32 size)
+{
     const QbFont* standIn = getStandInFor(font);
+    const F32 texelsPerUnit = getStandInTexelsPerUnit(size);
     splitForStrokeFont(
         text, [font](char character) { drawStrokeCharacter(font, character); },
         [&](std::string_view run) {

@@ -69,8 +69,10 @@ public:
 
 private:
     static S32 getStrokeStringLength(const StrokeFont* font, std::string_view text);
+    static S32 getStrokeStringLengthWithStandIn(const StrokeFont* font, std::string_view text);
     static S32 getTTFStringLength(const QbFont* font, std::string_view text);
     static void drawStrokeString(const StrokeFont* font, std::string_view text, F32 size);
+    static void drawStrokeStringWithStandIn(const StrokeFont* font, std::string_view text, F32 size);
     static void drawStrokeCharacter(const StrokeFont* font, char character);
     static void drawStandInRun(const QbFont& standIn, std::string_view run, F32 texelsPerUnit);
     static void drawTTFString(const QbFont* font, std::string_view text, F32 pixelSize);
