@@ -12,6 +12,9 @@ namespace Vorn {
 namespace {
 
 constexpr std::string_view Sample = "Blue team captures the flag, and now leads by 3 to 2!";
+// The line fonts draw the letters past ASCII in an outline font.
+constexpr std::string_view NamesSample = "Ren\xC3\xA9"
+                                         "e M\xC3\xBCller, \xCE\xA9mega and \xD0\x92\xD0\xB0\xD1\x81\xD1\x8F join";
 
 // The first round fills the atlas; during the next few the graphics driver may still be compiling shaders.
 constexpr S32 WarmUpRounds = 20;
@@ -24,6 +27,16 @@ void drawSample()
 void measureSample()
 {
     benchmark::DoNotOptimize(getStringWidth(18, Sample));
+}
+
+void drawNames()
+{
+    drawString(10, 10, 18, NamesSample);
+}
+
+void measureNames()
+{
+    benchmark::DoNotOptimize(getStringWidth(18, NamesSample));
 }
 
 void Text(benchmark::State& state, FontContext context, void (*useText)())
@@ -48,6 +61,9 @@ void Text(benchmark::State& state, FontContext context, void (*useText)())
 BENCHMARK_CAPTURE(Text, DrawOutline, HelpContext, drawSample)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Text, DrawStroke, MenuContext, drawSample)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Text, MeasureOutline, HelpContext, measureSample)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Text, MeasureStroke, MenuContext, measureSample)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Text, DrawStrokeNames, MenuContext, drawNames)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Text, MeasureStrokeNames, MenuContext, measureNames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace Vorn

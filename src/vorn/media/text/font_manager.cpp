@@ -8,19 +8,29 @@
 #include "vorn/media/gfx/screen_info.h"
 #include "vorn/media/text/glyph_atlas.h"
 #include "vorn/media/text/stroke_font.h"
+#include "vorn/media/text/utf8.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace Vorn {
 
 namespace {
 
-constexpr std::pair<FontId, const StrokeFont*> StrokeFonts[] = {
-    {FontRoman, &RomanFont},
-    {FontDisplayLight, &DisplayLightFont},
-    {FontDisplayMedium, &DisplayMediumFont},
+/// A stroke font knows only ASCII; the letters past it are drawn in the outline font that stands in for it.
+struct StrokeFontEntry
+{
+    FontId font;
+    const StrokeFont* table;
+    FontId standIn;
+};
+
+constexpr StrokeFontEntry StrokeFonts[] = {
+    {FontRoman, &RomanFont, FontSans},
+    {FontDisplayLight, &DisplayLightFont, FontSans},
+    {FontDisplayMedium, &DisplayMediumFont, FontSansBold},
 };
 
 constexpr std::pair<FontId, const char*> OutlineFontFiles[] = {
@@ -35,6 +45,10 @@ constexpr F32 OutlineDesignHeight = 152.381f;
 constexpr F32 OutlineSizeRatio = OutlineDesignHeight / FontManager::DesignSize;
 /// Outline glyphs are rasterised this much finer than the window's pixels, and smoothed by shrinking.
 constexpr F32 Oversampling = 2;
+
+// Glyphs of a stand-in are made for the view's scale rounded to a step, and no larger than this.
+constexpr F32 ViewScaleStepsPerOctave = 4;
+constexpr F32 LargestStandInPixelSize = 256;
 
 // Stroke text that is small on the screen gets thinner lines, so that its letters stay open.
 constexpr F32 LineWidthPerPixelOfSize = 0.05f;
@@ -90,17 +104,84 @@ FontId getFontOf(FontContext context)
     QOR_FAIL("Unknown font context!");
 }
 
+bool isAsciiByte(char byte)
+{
+    return static_cast<U8>(byte) < StrokeFont::characterCount;
+}
+
+/// Walks text in the pieces that a stroke font draws: each ASCII byte alone, and each run of well-formed
+/// characters past ASCII whole. A byte that starts no well-formed character is passed over.
+template <typename OnByte, typename OnRun>
+void splitForStrokeFont(std::string_view text, OnByte onByte, OnRun onRun)
+{
+    while (!text.empty()) {
+        if (isAsciiByte(text.front())) {
+            onByte(text.front());
+            text.remove_prefix(1);
+            continue;
+        }
+
+        const std::string_view start = text;
+        while (!text.empty() && !isAsciiByte(text.front()) && decodeUtf8(text)) {
+        }
+        const std::string_view run = start.substr(0, start.size() - text.size());
+        if (run.empty())
+            text.remove_prefix(1);
+        else
+            onRun(run);
+    }
+}
+
+/// The loaded outline font that draws what the stroke font lacks, or null without one.
+const QbFont* getStandInFor(const StrokeFont* table)
+{
+    const auto entry = std::ranges::find(StrokeFonts, table, &StrokeFontEntry::table);
+    if (!gAtlas || entry == std::end(StrokeFonts) || !slotOf(entry->standIn))
+        return nullptr;
+    const QbFont& standIn = *slotOf(entry->standIn);
+    return standIn.isStrokeFont() ? nullptr : &standIn;
+}
+
+/// How far a run drawn in the stand-in moves the pen, in the stroke font's units.
+F32 getStandInAdvance(const QbFont& standIn, std::string_view run)
+{
+    return gAtlas->getAdvance(standIn.getAtlasFontId(), OutlineDesignHeight, run);
+}
+
 F32 getPixelRatio()
 {
     return DisplayManager::getScreenInfo()->getPixelRatio();
 }
 
-F32 getStrokeLineWidth(F32 size)
+std::array<F32, 16> getModelView()
 {
     std::array<F32, 16> modelView{};
     glGetFloatv(GL_MODELVIEW_MATRIX, modelView.data());
-    const F32 fraction = size * getPixelRatio() * modelView[0] * LineWidthPerPixelOfSize;
+    return modelView;
+}
+
+F32 getStrokeLineWidth(F32 size)
+{
+    const F32 fraction = size * getPixelRatio() * getModelView()[0] * LineWidthPerPixelOfSize;
     return LineWidth::standard() * std::clamp(fraction, ThinnestLineFraction, 1.0f);
+}
+
+/// The texels of a stand-in glyph to a unit of the stroke font at this size, under a matrix that already scales
+/// to that size: for the size that the text has on the screen, so that text in a zoomed-out view keeps its fine
+/// strokes. The view's scale is taken in steps, so that a zooming view does not make new glyphs in every frame.
+F32 getStandInTexelsPerUnit(F32 size)
+{
+    if (!(size > 0))
+        return 0;
+    const std::array<F32, 16> modelView = getModelView();
+    const F32 viewScale = std::hypot(modelView[0], modelView[1]) * FontManager::DesignSize / size;
+    if (!(viewScale > 0))
+        return 0;
+
+    const F32 steppedScale =
+        std::exp2(std::round(std::log2(viewScale) * ViewScaleStepsPerOctave) / ViewScaleStepsPerOctave);
+    const F32 texelsPerUnit = Oversampling * getPixelRatio() * steppedScale * size / FontManager::DesignSize;
+    return std::min(texelsPerUnit, LargestStandInPixelSize / OutlineDesignHeight);
 }
 
 }  // namespace
@@ -123,7 +204,7 @@ void FontManager::initialize(GameSettings* settings, bool useExternalFonts)
     cleanup();
     gUsingExternalFonts = useExternalFonts;
 
-    for (const auto& [font, table] : StrokeFonts)
+    for (const auto& [font, table, standIn] : StrokeFonts)
         slotOf(font).emplace(table);
     if (!useExternalFonts)
         return;
@@ -198,8 +279,32 @@ S32 FontManager::getStrokeStringLength(const StrokeFont* font, std::string_view 
             line = 0;
         else if (const StrokeChar* glyph = font->find(character))
             line += glyph->right;
+        else if (!isAsciiByte(character))
+            return getStrokeStringLengthWithStandIn(font, text);
         longestLine = std::max(longestLine, line);
     }
+    return static_cast<S32>(longestLine + 0.5f);
+}
+
+S32 FontManager::getStrokeStringLengthWithStandIn(const StrokeFont* font, std::string_view text)
+{
+    const QbFont* standIn = getStandInFor(font);
+    F32 line = 0;
+    F32 longestLine = 0;
+    const auto addByte = [&](char character) {
+        if (character == '\n')
+            line = 0;
+        else if (const StrokeChar* glyph = font->find(character))
+            line += glyph->right;
+        longestLine = std::max(longestLine, line);
+    };
+    const auto addRun = [&](std::string_view run) {
+        if (standIn)
+            line += getStandInAdvance(*standIn, run);
+        longestLine = std::max(longestLine, line);
+    };
+
+    splitForStrokeFont(text, addByte, addRun);
     return static_cast<S32>(longestLine + 0.5f);
 }
 
@@ -228,8 +333,36 @@ void FontManager::drawStrokeString(const StrokeFont* font, std::string_view text
 
     // A font's y axis points up, and the canvas's down.
     setGLScale(size / DesignSize, -size / DesignSize);
-    for (const char character : text)
-        drawStrokeCharacter(font, character);
+    for (size_t i = 0; i < text.size(); i++) {
+        if (!isAsciiByte(text[i])) {
+            drawStrokeStringWithStandIn(font, text.substr(i), size);
+            return;
+        }
+        drawStrokeCharacter(font, text[i]);
+    }
+}
+
+void FontManager::drawStrokeStringWithStandIn(const StrokeFont* font, std::string_view text, F32 size)
+{
+    const QbFont* standIn = getStandInFor(font);
+    const F32 texelsPerUnit = getStandInTexelsPerUnit(size);
+    splitForStrokeFont(
+        text, [font](char character) { drawStrokeCharacter(font, character); },
+        [&](std::string_view run) {
+            if (standIn)
+                drawStandInRun(*standIn, run, texelsPerUnit);
+        });
+}
+
+void FontManager::drawStandInRun(const QbFont& standIn, std::string_view run, F32 texelsPerUnit)
+{
+    // The stroke font's units already point up, as the atlas's do; only their scale differs.
+    if (texelsPerUnit > 0) {
+        const MatrixScope matrix;
+        setGLScale(1 / texelsPerUnit);
+        drawTTFString(&standIn, run, OutlineDesignHeight * texelsPerUnit);
+    }
+    setGLTranslate(getStandInAdvance(standIn, run), 0);
 }
 
 void FontManager::drawStrokeCharacter(const StrokeFont* font, char character)

@@ -33,7 +33,9 @@ private:
 ///
 /// Sizes are nominal: text is measured once at DesignSize and callers scale the result. Outside any
 /// context the current font is FontRoman, which also stands in for every outline font that is not
-/// available (on a dedicated server, or when its file is missing). Main thread only.
+/// available (on a dedicated server, or when its file is missing). A stroke font has only ASCII, so
+/// the letters past it are drawn and measured in an outline font of the same role, on the stroke
+/// text's baseline and at its size; without outline fonts they are left out. Main thread only.
 class FontManager
 {
 public:
@@ -67,9 +69,12 @@ public:
 
 private:
     static S32 getStrokeStringLength(const StrokeFont* font, std::string_view text);
+    static S32 getStrokeStringLengthWithStandIn(const StrokeFont* font, std::string_view text);
     static S32 getTTFStringLength(const QbFont* font, std::string_view text);
     static void drawStrokeString(const StrokeFont* font, std::string_view text, F32 size);
+    static void drawStrokeStringWithStandIn(const StrokeFont* font, std::string_view text, F32 size);
     static void drawStrokeCharacter(const StrokeFont* font, char character);
+    static void drawStandInRun(const QbFont& standIn, std::string_view run, F32 texelsPerUnit);
     static void drawTTFString(const QbFont* font, std::string_view text, F32 pixelSize);
 };
 

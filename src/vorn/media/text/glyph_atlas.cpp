@@ -230,6 +230,11 @@ GlyphAtlas::TextBounds GlyphAtlas::measureText(S32 fontId, F32 pixelSize, std::s
     return bounds;
 }
 
+F32 GlyphAtlas::getAdvance(S32 fontId, F32 pixelSize, std::string_view text)
+{
+    return layOut(fontId, pixelSize, 0, 0, text, [](AtlasPage&, const AtlasQuad&) {});
+}
+
 GlyphAtlas::VerticalMetrics GlyphAtlas::getVerticalMetrics(S32 fontId, F32 pixelSize) const
 {
     const AtlasFont* font = findFont(fontId);

@@ -74,6 +74,8 @@ public:
     F32 drawText(S32 fontId, F32 pixelSize, F32 x, F32 y, std::string_view text);
 
     TextBounds measureText(S32 fontId, F32 pixelSize, std::string_view text);
+    /// How far drawing the text would move the pen.
+    F32 getAdvance(S32 fontId, F32 pixelSize, std::string_view text);
     VerticalMetrics getVerticalMetrics(S32 fontId, F32 pixelSize) const;
 
     /// Text in many sizes could otherwise take any amount of memory: past this many pages, the outline glyphs start

@@ -71,6 +71,78 @@ TEST_F(FontManagerTest, EveryFontDrawsAsWideAsItMeasuresAndOnTheBaseline)
     }
 }
 
+TEST_F(FontManagerTest, StrokeTextDrawsLettersPastAsciiAtItsSizeAndAsWideAsItMeasures)
+{
+    loadShippedFonts();
+    FontContextScope scope(MenuContext);
+
+    struct Name
+    {
+        std::string_view text;
+        std::string_view asciiPart;
+    };
+    const Name names[] = {
+        {"Zo\xC3\xAB", "Zo"},
+        {"Ren\xC3\xA9"
+         "e M\xC3\xBCller",
+         "Rene Mller"},
+        {"\xCE\xA9me", "me"},
+        {"\xD0\x92\xD0\xB0\xD1\x81\xD1\x8F", ""},
+    };
+    for (const auto& [text, asciiPart] : names) {
+        SCOPED_TRACE(text);
+        const F32 width = getStringWidth(40.0f, text);
+        const Rect lit = draw([&] { drawStringAtBaseline(100, 200, 40, text); }).litBounds();
+
+        EXPECT_GT(width, getStringWidth(40.0f, asciiPart) + 15);
+        EXPECT_NEAR(lit.min.x, 102, 4);
+        EXPECT_NEAR(lit.max.x, 98 + width, 4);
+        EXPECT_NEAR(lit.max.y, 200, 2);
+    }
+
+    // Small letters past ASCII are as tall as their ASCII twins, on the same baseline.
+    for (const auto& [ascii, twin] : {std::pair{"x", "\xD1\x85"}, {"o", "\xD0\xBE"}, {"o", "\xCE\xBF"}}) {
+        SCOPED_TRACE(twin);
+        const Rect asciiLit = draw([&] { drawStringAtBaseline(100, 200, 40, ascii); }).litBounds();
+        const Rect twinLit = draw([&] { drawStringAtBaseline(100, 200, 40, twin); }).litBounds();
+        EXPECT_NEAR(twinLit.min.y, asciiLit.min.y, 2);
+        EXPECT_NEAR(twinLit.max.y, asciiLit.max.y, 1);
+        EXPECT_NEAR(getStringWidth(40.0f, twin), getStringWidth(40.0f, ascii), 2);
+    }
+}
+
+TEST_F(FontManagerTest, StrokeTextKeepsItsAsciiAsItWasAndPassesOverBrokenBytes)
+{
+    loadShippedFonts();
+    FontContextScope scope(MenuContext);
+
+    EXPECT_EQ(FontManager::getStringLength("II"), 100);
+    EXPECT_EQ(FontManager::getStringLength("Bad\xEB"
+                                           "byte"),
+              FontManager::getStringLength("Badbyte"));
+
+    // What comes before a letter past ASCII is drawn as it is alone.
+    const Picture ascii = draw([] { drawStringAtBaseline(100, 200, 40, "Zo"); });
+    const Picture mixed = draw([] { drawStringAtBaseline(100, 200, 40, "Zo\xC3\xAB"); });
+    EXPECT_GE(mixed.changedBounds(ascii).min.x, 100 + getStringWidth(40.0f, "Zo") - 2);
+}
+
+TEST_F(FontManagerTest, LettersPastAsciiInAScaledViewLookAsTextOfTheSizeOnTheScreen)
+{
+    loadShippedFonts();
+    FontContextScope scope(MenuContext);
+    const std::string_view name = "Ren\xC3\xA9"
+                                  "e M\xC3\xBCller";
+
+    const Picture unscaled = draw([&] { drawStringAtBaseline(100, 200, 14, name); });
+    const Picture zoomedOut = draw([&] {
+        const MatrixScope view({100, 200}, 0.5f);
+        drawStringAtBaseline(0, 0, 28, name);
+    });
+
+    EXPECT_EQ(zoomedOut, unscaled);
+}
+
 TEST_F(FontManagerTest, SmallStrokeTextHasThinnerLines)
 {
     const auto stemWidth = [this](F32 size) {
