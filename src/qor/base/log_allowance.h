@@ -6,14 +6,6 @@
 
 namespace Qor {
 
-/// What becomes of a line offered to a bounded log.
-enum class LogVerdict
-{
-    Written,
-    LeftOut,
-    FirstLeftOut,  ///< the first of a run of lines left out, which is said
-};
-
 /// What may still be written to a log: a burst, refilled at a steady rate up to the burst.
 class LogAllowance
 {

@@ -19,19 +19,34 @@ void ScriptBudget::Ledger::noteCollection()
         entry.usedAfterCollection = entry.used;
 }
 
-ScriptBudget::LogVerdict ScriptBudget::Ledger::admitLogLine(Account account, std::size_t bytes,
-                                                            LogAllowance::Clock::time_point now)
+ScriptBudget::LogAdmission ScriptBudget::Ledger::admitLogLine(Account account, std::size_t bytes,
+                                                              LogAllowance::Clock::time_point now)
 {
     Entry& entry = mEntries[account];
     const std::size_t counted = std::min(bytes + 1, LongestLogLine);
     // Both are refilled before either is asked, so that a line left out by one takes nothing of the other.
     const bool scriptAllows = entry.log.allows(counted, now);
-    if (!mAllScriptsLog.allows(counted, now) || !scriptAllows)
-        return std::exchange(entry.hasLeftOutLines, true) ? LogVerdict::LeftOut : LogVerdict::FirstLeftOut;
+    const bool allAllow = mAllScriptsLog.allows(counted, now);
+
+    LogAdmission admission;
+    if (entry.logGap) {
+        if (!entry.log.isFull() || !allAllow) {
+            ++entry.logGap->lines;
+            entry.logGap->bytes += counted;
+            return admission;
+        }
+        admission.endedGap = std::exchange(entry.logGap, std::nullopt);
+    }
+    if (!scriptAllows || !allAllow) {
+        entry.logGap = LogGap{.lines = 1, .bytes = counted, .since = now};
+        admission.beginsGap = true;
+        return admission;
+    }
 
     entry.log.take(counted);
     mAllScriptsLog.take(counted);
-    return LogVerdict::Written;
+    admission.isWritten = true;
+    return admission;
 }
 
 std::optional<ScriptBudget::Account> ScriptBudget::Ledger::open(std::size_t share)

@@ -22,6 +22,7 @@
 // say) stays counted against the pool until it is freed. The process's memory for scripts is thus at most the limit,
 // plus the game's own start-up of the interpreter (about 1 MiB) and two bytes for each block, the tag of its script.
 
+#include "qor/base/log.h"
 #include "qor/base/log_allowance.h"
 #include "vorn/core/base/types.h"
 #include "vorn/core/script_limits/script_type.h"
@@ -52,6 +53,13 @@ public:
 
     using LogAllowance = Qor::LogAllowance;
 
+    /// Whom the log counts a line of the script of that account against; the game's own work keeps the source that
+    /// it has.
+    static Qor::LogSource logSourceOf(Account account)
+    {
+        return account == HostAccount ? Qor::getLogSource() : Qor::LogSource{Qor::LogSource::Of::Script, account};
+    }
+
     /// What the log keeps of one line, which is all that a line counts for, with its line end.
     static constexpr std::size_t LongestLogLine = 8192;
     static constexpr std::size_t LogBurst = std::size_t{1} << 20;
@@ -59,8 +67,22 @@ public:
     static constexpr std::size_t AllScriptsLogBurst = std::size_t{4} << 20;
     static constexpr std::size_t AllScriptsLogBytesPerSecond = std::size_t{16} << 10;
 
-    /// The first line of the script that is left out is said once.
-    using LogVerdict = Qor::LogVerdict;
+    /// What the script's lines left out since a time came to; the count of bytes is what each counted.
+    struct LogGap
+    {
+        std::size_t lines = 0;
+        std::size_t bytes = 0;
+        LogAllowance::Clock::time_point since;
+    };
+
+    /// What becomes of a line that a script logs. Once a line is left out, the script's lines are left out until its
+    /// allowance is whole again; the gap is said where it begins, and where it ends with what it left out.
+    struct LogAdmission
+    {
+        bool isWritten = false;
+        bool beginsGap = false;
+        std::optional<LogGap> endedGap;
+    };
 
     /// The accounts of one interpreter. The allocator reads and writes them for every block, so they are plain.
     class Ledger
@@ -124,7 +146,7 @@ public:
 
         /// Whether a line of the account's script of that many bytes may be written to the log now; it then counts
         /// against the script's allowance and that of all scripts.
-        LogVerdict admitLogLine(Account account, std::size_t bytes, LogAllowance::Clock::time_point now);
+        LogAdmission admitLogLine(Account account, std::size_t bytes, LogAllowance::Clock::time_point now);
 
         /// Opens an account of that share, or gives none when the limit has no room for it.
         std::optional<Account> open(std::size_t share);
@@ -141,7 +163,7 @@ public:
             std::size_t usedAfterCollection = 0;
             bool isOpen = false;
             LogAllowance log{LogBurst, LogBytesPerSecond};
-            bool hasLeftOutLines = false;
+            std::optional<LogGap> logGap;
         };
 
         std::size_t mLimit;

@@ -53,45 +53,63 @@ TEST(ScriptBudgetTest, AShareIsSetAsideOnlyWhenTheLimitHasRoomForIt)
     EXPECT_EQ(first.getUsed(), 0);
 }
 
-TEST(ScriptBudgetTest, TheLogTakesAScriptsBurstAndThenItsRateAndAllScriptsTogetherTheirOwn)
+constexpr std::size_t KiBLine = 1023;  // with its line end, a KiB
+
+TEST(ScriptBudgetTest, TheLogTakesAScriptsBurstAndAllScriptsTogetherTheirsAndEachGapIsCounted)
 {
-    using enum ScriptBudget::LogVerdict;
     using namespace std::chrono_literals;
-    constexpr std::size_t Line = 1023;  // with its line end, a KiB
     auto ledger = std::make_shared<ScriptBudget::Ledger>(Limit);
     const auto start = ScriptBudget::LogAllowance::Clock::now();
-    const auto write = [&](const ScriptBudget& budget, std::size_t lines, auto at) {
-        std::vector<ScriptBudget::LogVerdict> verdicts;
-        for (std::size_t i = 0; i < lines; ++i)
-            verdicts.push_back(ledger->admitLogLine(budget.getAccount(), Line, start + at));
-        return verdicts;
+    struct Told
+    {
+        long written = 0;
+        long gapsBegun = 0;
+        std::vector<ScriptBudget::LogGap> gapsEnded;
     };
-    const auto count = [](const std::vector<ScriptBudget::LogVerdict>& verdicts, ScriptBudget::LogVerdict verdict) {
-        return std::ranges::count(verdicts, verdict);
+    const auto write = [&](const ScriptBudget& budget, std::size_t lines, auto at, std::size_t bytes = KiBLine) {
+        Told told;
+        for (std::size_t i = 0; i < lines; ++i) {
+            const ScriptBudget::LogAdmission admission = ledger->admitLogLine(budget.getAccount(), bytes, start + at);
+            told.written += admission.isWritten;
+            told.gapsBegun += admission.beginsGap;
+            if (admission.endedGap)
+                told.gapsEnded.push_back(*admission.endedGap);
+        }
+        return told;
     };
 
     const ScriptBudget flooder(ledger, Share);
-    const auto burst = write(flooder, 1100, 0s);
-    EXPECT_EQ(count(burst, Written), 1024);
-    EXPECT_EQ(count(burst, FirstLeftOut), 1);
-    // Two seconds later, eight more; a line longer than the log keeps counts for what it keeps.
-    EXPECT_EQ(count(write(flooder, 20, 2s), Written), 8);
-    EXPECT_EQ(count(write(flooder, 20, 2s), FirstLeftOut), 0);
-    EXPECT_EQ(ledger->admitLogLine(flooder.getAccount(), 1 << 20, start + 4s), Written);
-    EXPECT_EQ(ledger->admitLogLine(flooder.getAccount(), 0, start + 4s), LeftOut);
-
+    Told told = write(flooder, 1100, 0s);
+    EXPECT_EQ(told.written, 1024);
+    EXPECT_EQ(told.gapsBegun, 1);
+    // Until its whole burst is back, its lines go on being left out, a line longer than the log keeps counting for
+    // what it keeps.
+    told = write(flooder, 20, 2s);
+    EXPECT_EQ(told.written, 0);
+    told = write(flooder, 1, 3s, 1 << 20);
+    EXPECT_EQ(told.written, 0);
     // Others have theirs, until all together have written their 4 MiB; a script that starts later has its own burst.
     const ScriptBudget second(ledger, Share);
     const ScriptBudget third(ledger, Share);
     const ScriptBudget fourth(ledger, Share);
     for (const ScriptBudget* budget : {&second, &third, &fourth})
-        EXPECT_EQ(count(write(*budget, 1024, 4s), Written), 1024);
+        EXPECT_EQ(write(*budget, 1024, 3s).written, 1024);
     const ScriptBudget fifth(ledger, Share);
-    const auto past = write(fifth, 1024, 4s);
-    EXPECT_LT(count(past, Written), 100);
-    EXPECT_EQ(count(past, FirstLeftOut), 1);
-    // What the joint allowance left out took nothing of the script's own: a minute later it writes on.
-    EXPECT_EQ(count(write(fifth, 300, 64s), Written), 300);
+    told = write(fifth, 1024, 3s);
+    EXPECT_LT(told.written, 100);
+    EXPECT_EQ(told.gapsBegun, 1);
+    // Then the gap ends with all that it left out, and the line is written.
+    told = write(flooder, 1, 260s);
+    EXPECT_EQ(told.written, 1);
+    ASSERT_EQ(told.gapsEnded.size(), 1u);
+    EXPECT_EQ(told.gapsEnded[0].lines, 76u + 20 + 1);
+    EXPECT_EQ(told.gapsEnded[0].bytes, (76u + 20) * 1024 + ScriptBudget::LongestLogLine);
+    EXPECT_EQ(told.gapsEnded[0].since, start);
+
+    // What the joint allowance left out took nothing of the script's own: once all have theirs back, it writes on.
+    told = write(fifth, 300, 520s);
+    EXPECT_EQ(told.written, 300);
+    EXPECT_EQ(told.gapsEnded.size(), 1u);
 }
 
 }  // namespace

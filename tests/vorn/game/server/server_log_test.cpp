@@ -1,0 +1,77 @@
+// What the server's log keeps of the host's own lines while a script or a level floods it.
+
+#include "qor/base/log.h"
+#include "support/game/scripted_game_test.h"
+#include "support/qor/unnamed_file.h"
+
+#include <sstream>
+
+namespace Vorn::Test {
+namespace {
+
+/// Each call of `flood` trips the game's own logged errors and warnings of several kinds, each caught.
+constexpr const char* Flooder = R"(
+    function flood(times)
+        local wall = WallItem.new(point.new(0, 99), point.new(90, 99), 10)
+        qb:addItem(wall)
+        local calls = {
+            function() wall:getLoc() end,
+            function() wall:setWidth(5) end,
+            function() qb:findAllObjects() end,
+            function() qb:addItem(FlagItem.new(point.new(0, 0), 0)) end,
+        }
+        for i = 1, times do
+            for _, call in ipairs(calls) do pcall(call) end
+        end
+    end
+    function failTimers(count)
+        for i = 1, count do Timer:scheduleOnce(function() error("this timer fails") end, 0) end
+    end
+)";
+
+class ServerLogTest : public ScriptedGameTest
+{
+protected:
+    /// How many lines of the file hold that text.
+    static S32 linesWith(const std::string& written, std::string_view part)
+    {
+        std::istringstream stream(written);
+        S32 count = 0;
+        for (std::string line; std::getline(stream, line);)
+            count += line.find(part) != std::string::npos;
+        return count;
+    }
+};
+
+TEST_F(ServerLogTest, AScriptsFloodLeavesTheHostsOwnLinesWritten)
+{
+    constexpr S32 Players = 10;
+    constexpr S32 LevelErrors = 50;
+    UnnamedFile file;
+    Qor::FileLogConsumer serverLog;
+    serverLog.open(file.path(), "w");
+    std::string faulty = "GameType 10 8\nLevelName Faulty\nSpawn 0 0 0\n";
+    for (S32 i = 0; i < LevelErrors; ++i)
+        faulty += "Flurb" + std::to_string(i) + " 1 2\n";
+    hostLevels({TwoTeamArena, faulty});
+
+    // A megabyte of the game's own warnings and errors of five kinds, more than all of any source together take.
+    LuaLevelGenerator& generator = addGenerator(Flooder);
+    run(generator, "flood(3000) failTimers(2000)");
+    play(1000);
+    for (S32 i = 0; i < Players; ++i)
+        leave(join("Player" + std::to_string(i)));
+    server().cycleLevel(NEXT_LEVEL);
+    settle();
+
+    const std::string written = file.read();
+    EXPECT_GT(linesWith(written, "come faster than the log takes them"), 0);
+    EXPECT_EQ(linesWith(written, "] joined ["), Players);
+    EXPECT_EQ(linesWith(written, "] quit ["), Players);
+    EXPECT_EQ(linesWith(written, "Loading Faulty"), 1);
+    EXPECT_EQ(linesWith(written, "Unknown object type \"Flurb"), LevelErrors);
+    EXPECT_EQ(linesWith(written, "Done. ["), 2);
+}
+
+}  // namespace
+}  // namespace Vorn::Test
