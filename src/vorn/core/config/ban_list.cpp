@@ -95,10 +95,11 @@ void BanList::loadBanList(const Vector<std::string>& lines)
 {
     mBanList.clear();
     for (S32 i = 0; i < lines.size(); ++i) {
+        // The host's own list, echoed once and whole, however long it is.
         if (processBanListLine(lines[i]))
-            Qor::logMessageAll("Loading ban: %s", lines[i].c_str());
+            Qor::logBoundedElsewhere(Qor::LogAll, "Loading ban: %s", lines[i].c_str());
         else
-            Qor::logMessageAll("Ban list item on line %d is malformed: %s", i + 1, lines[i].c_str());
+            Qor::logBoundedElsewhere(Qor::LogAll, "Ban list item on line %d is malformed: %s", i + 1, lines[i].c_str());
     }
 }
 

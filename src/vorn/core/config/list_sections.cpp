@@ -91,8 +91,8 @@ void loadPluginBindings(const IniFile* ini, IniSettings* settings)
         if (const std::optional<PluginBinding> binding = parsePluginBinding(line))
             settings->pluginBindings.push_back(*binding);
         else
-            Qor::logMessage(Qor::LogError, "Error parsing EditorPlugin defnition in INI: too few values (read: %s)",
-                            line.c_str());
+            Qor::logBoundedElsewhere(
+                Qor::LogError, "Error parsing EditorPlugin defnition in INI: too few values (read: %s)", line.c_str());
     }
     if (settings->pluginBindings.empty())
         settings->pluginBindings = getDefaultPluginBindings();
