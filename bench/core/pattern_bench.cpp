@@ -24,6 +24,11 @@ constexpr const char* ScoreTable = R"(
     end
     text = table.concat(lines, "\n")
     line = lines[1234]
+    chat = "Player1234: attack 42 then defend 17 near the flag 3"
+    settings = {}
+    for i = 1, 2000 do
+        settings[i] = string.format("size=%d walls=%d seed=%d mode=ctf bots=%d", 40 + i % 60, i % 90, i * 37, i % 16)
+    end
 )";
 
 struct TextWork
@@ -48,6 +53,10 @@ constexpr TextWork Works[] = {
     {"1,000 finds of a whole line",
      "local n = 0 for i = 1, 1000 do if text:find(line, 1, true) then n = n + 1 end end"},
     {"4,000 short gmatch calls", "local n = 0 for i = 1, 4000 do for w in line:gmatch('%S+') do n = n + #w end end"},
+    {"4,000 short gmatch calls, 2 captures, chat",
+     "local n = 0 for i = 1, 4000 do for w, d in chat:gmatch('(%a+)%s+(%d+)') do n = n + #d end end"},
+    {"4,000 short gmatch calls, 2 captures, lines",
+     "local n = 0 for i = 1, 4000 do for k, v in settings[i % 2000 + 1]:gmatch('(%w+)=(%w+)') do n = n + #v end end"},
 };
 
 /// The loops of the last works, which call a pattern function many times, with a call that costs next to nothing in
@@ -60,6 +69,11 @@ constexpr TextWork Loops[] = {
     {"loop of 1,000 finds of a whole line", "local n = 0 for i = 1, 1000 do if line:len() then n = n + 1 end end"},
     // Each short iteration takes four words and ends at the fifth call.
     {"loop of 4,000 short gmatch calls", "local n = 0 for i = 1, 20000 do if line:len() then n = n + 1 end end"},
+    // Three matches and the end over the chat, five and the end over each line of settings.
+    {"loop of 4,000 short gmatch calls over chat",
+     "local n = 0 for i = 1, 16000 do if chat:len() then n = n + 1 end end"},
+    {"loop of 4,000 short gmatch calls over lines",
+     "local n = 0 for i = 1, 24000 do if settings[i % 2000 + 1]:len() then n = n + 1 end end"},
 };
 
 /// Where a work runs: in a plain interpreter, which shows the library alone; in the game's with the library's own

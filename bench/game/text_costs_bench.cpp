@@ -17,7 +17,7 @@ namespace Vorn::Test {
 namespace {
 
 /// The works of `bench/load/text_costs.levelgen`, which a dedicated server plays with `bench/load/text_costs.level`.
-constexpr S32 TextWorks = 20;
+constexpr S32 TextWorks = 22;
 constexpr S32 Rounds = 11;
 
 std::string textCostsScript()

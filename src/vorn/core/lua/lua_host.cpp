@@ -6,6 +6,7 @@
 #include "vorn/core/lua/lua_base.h"
 #include "vorn/core/lua/lua_name.h"
 #include "vorn/core/lua/lua_proxy.h"
+#include "vorn/core/script_limits/library_pace.h"
 #include "vorn/core/script_limits/lua_limits.h"
 #include "vorn/core/script_limits/pattern_cost.h"
 #include "vorn/core/script_limits/plain_search.h"
@@ -420,34 +421,77 @@ bool holdsAPositionLast(lua_State* L)
     return isNumber;
 }
 
-/// An iteration whose pattern bounds all its steps together to this many steps goes to the library's own iterator,
-/// with its work counted once, as it starts. Each step of an iteration tries starts that no other step tries, and
-/// the matches take each byte once at most, so the bound of a scan over every start holds for all the steps
-/// together; once they are done, a call of the iterator tries nothing. A script may keep such iterators and call them
-/// after the clock was looked at, but between two looks it calls no more than a few hundred of them: the count hook
-/// looks every hundred instructions, and the library functions that call a function for each item every 1,024
-/// calls, so that their work stays within what may go unlooked. A short iteration is thus a call of the library
-/// alone; a wrapper for each of its steps had cost it as much again.
-constexpr U64 LibraryIterationSteps = 1024;
+/// An iteration whose bound over every start, from its text's length and its pattern, is at most this share of what may
+/// go unlooked is short. Each step of an iteration tries starts that no other step tries, and the matches take each
+/// byte once at most, so that bound holds for all the steps together: a short iteration counts it as library work at
+/// its first step after each look at the clock, and its steps go to the library's iterator without a weighing of
+/// their own. A call after the last match tries the starts after it again, so each such call counts the bound again:
+/// a substitution may call a spent iterator for each of its matches with no instruction between, where one that
+/// counted nothing ran a call of 2 s for 3. A line of chat or of a generator's arguments read two captures at a time
+/// is bounded so by some tens of thousands of steps; a step weighed from where it stands had cost the iteration a pass
+/// over its text, and its time half again as much as the library's.
+constexpr U64 ShortIterationShare = 16;
 
-/// Whether the library's iterator may go as it is, its work counted once: its pattern bounds all its steps together to
-/// a few. An anchor is no anchor for an iteration, where the read of the pattern takes it for one.
-bool iteratesAtOnce(lua_State* L, const PatternCost::ReadPattern& read)
+/// The function of the library's iterator, which reads its text, pattern and position from the first three upvalues
+/// of the closure that runs it.
+lua_CFunction gLibraryIterator = nullptr;
+
+/// The upvalues of a short iterator after the library's: the bound of its iteration, and the look at the clock after
+/// which it was counted, or none.
+constexpr S32 ShortIterationBound = 4;
+constexpr S32 CountedSinceLook = 5;
+constexpr lua_Integer NotCounted = -1;
+
+/// A step of a short iteration, whose work the bound of the whole iteration holds as long as it finds matches: the
+/// first step after each look at the clock counts it, and the library's iterator then runs in this frame. A call after
+/// the last match tries the starts after it again, so every such call counts the bound.
+S32 iterateCountingItsBound(lua_State* L)
+{
+    if (lua_tointeger(L, lua_upvalueindex(CountedSinceLook)) != static_cast<lua_Integer>(LibraryWork::looks())) {
+        countWorkOrLookAtTheClock(L, static_cast<U64>(lua_tointeger(L, lua_upvalueindex(ShortIterationBound))));
+        lua_pushinteger(L, static_cast<lua_Integer>(LibraryWork::looks()));
+        lua_replace(L, lua_upvalueindex(CountedSinceLook));
+    }
+    lua_settop(L, 0);
+    const S32 results = gLibraryIterator(L);
+    if (results == 0) {
+        lua_pushinteger(L, NotCounted);
+        lua_replace(L, lua_upvalueindex(CountedSinceLook));
+    }
+    return results;
+}
+
+/// The bound over every start of an iteration of the first argument by the pattern that `read` is of, or nothing where
+/// the first is no text or the pattern opens with an anchor, which is no anchor for an iteration, where the read of
+/// the pattern takes it for one.
+std::optional<U64> iterationBound(lua_State* L, const PatternCost::ReadPattern& read)
 {
     const std::optional<std::string_view> subject = textArgument(L, 1);
-    const std::optional<std::string_view> pattern = textArgument(L, 2);
-    if (!subject || !pattern || pattern->starts_with('^'))
-        return false;
-    const U64 steps = read.worstSubstituteSteps(subject->size(), 0, 0);
-    return steps <= LibraryIterationSteps && goesWithoutTheClock(steps);
+    if (!subject || read.isAnchored())
+        return std::nullopt;
+    return read.worstSubstituteSteps(subject->size(), 0, 0);
+}
+
+/// The iterator of a short iteration, made as the library makes its own, with two more upvalues: one block, as the
+/// library's, and no weighing at its steps.
+S32 pushShortIterator(lua_State* L, U64 bound)
+{
+    lua_settop(L, 2);
+    lua_pushinteger(L, 0);
+    lua_pushinteger(L, static_cast<lua_Integer>(bound));
+    lua_pushinteger(L, NotCounted);
+    lua_pushcclosure(L, iterateCountingItsBound, CountedSinceLook);
+    return 1;
 }
 
 S32 iterateWithinCostFromTheStart(lua_State* L)
 {
     const PatternCost::ReadPattern& read = checkPatternDepth(L);
     LibraryWork::countWeighing();
-    if (iteratesAtOnce(L, read))
-        return callWrapped(L);
+    // The bound is decided once, from the text's length and the pattern.
+    const std::optional<U64> steps = iterationBound(L, read);
+    if (steps && gLibraryIterator && *steps <= LibraryPace::stepsWithoutTheClock() / ShortIterationShare)
+        return pushShortIterator(L, *steps);
     callWrapped(L);
     const std::optional<std::string_view> subject = upvalueText(L, IteratedSubject);
     const std::optional<std::string_view> pattern = upvalueText(L, IteratedPattern);
@@ -599,6 +643,19 @@ S32 requireModule(lua_State* L)
     return 1;
 }
 
+/// The function of the library's iterator, taken from one that the library makes.
+lua_CFunction libraryIterator(lua_State* L)
+{
+    lua_getglobal(L, LUA_STRLIBNAME);
+    lua_getfield(L, -1, "gmatch");
+    lua_pushliteral(L, "");
+    lua_pushliteral(L, "");
+    lua_call(L, 2, 1);
+    const lua_CFunction iterator = lua_tocfunction(L, -1);
+    lua_pop(L, 2);
+    return iterator;
+}
+
 }  // namespace
 
 bool Detail::stopAfterNestedCallOverran(lua_State* L)
@@ -662,6 +719,7 @@ void guardStandardLibraries(lua_State* L)
     wrapFunction(L, LUA_STRLIBNAME, "find", findWithinCost);
     wrapFunction(L, LUA_STRLIBNAME, "match", matchWithinCost);
     wrapFunction(L, LUA_STRLIBNAME, "gsub", substituteWithinCost);
+    gLibraryIterator = libraryIterator(L);
     for (const char* name : {"gmatch", "gfind"})
         wrapFunction(L, LUA_STRLIBNAME, name, iterateWithinCostFromTheStart);
     limitLongLibraryCalls(L);

@@ -26,6 +26,10 @@ inline U64 gStepsSinceTheClock = 0;
 
 inline U64 gWeighings = 0;
 
+/// The looks at the clock that started the count of library work again, and the times that the next call was made to
+/// look.
+inline U64 gLooks = 0;
+
 }  // namespace Detail
 
 /// Counts a pattern call, or a step of an iteration, that the game weighed on its own before the library made it.
@@ -38,6 +42,13 @@ inline void countWeighing()
 inline U64 weighings()
 {
     return Detail::gWeighings;
+}
+
+/// The looks at the clock since the program started, with the times that the next call was made to look: work counted
+/// since one of them holds until the next.
+inline U64 looks()
+{
+    return Detail::gLooks;
 }
 
 /// Counts library work of `steps` and says whether it may start without a look at the clock.
@@ -53,6 +64,7 @@ inline bool goesWithoutTheClock(U64 steps)
 /// The clock was looked at, and library work of `steps` starts from there.
 inline void lookedAtTheClock(U64 steps = 0)
 {
+    ++Detail::gLooks;
     Detail::gStepsSinceTheClock = std::min(steps, LibraryPace::stepsWithoutTheClock());
 }
 
@@ -68,6 +80,8 @@ inline void countWorkOrLookAtTheClock(lua_State* L, U64 steps)
 /// The game's own code has run for a script, for a time that no count holds: the next library call looks.
 inline void lookAtTheClockNext()
 {
+    // What was counted before it no longer spares a look either.
+    ++Detail::gLooks;
     Detail::gStepsSinceTheClock = LibraryPace::stepsWithoutTheClock();
 }
 

@@ -226,9 +226,9 @@ std::string Robot::retrieveName()
     if (runCmd(GetNameFunction, 1, 0))
         return "";
 
-    // The name goes wherever a player's goes, to every scoreboard, the statistics and the logs, so it keeps to the
-    // rule of a player's name. One that keeps nothing is no name.
-    if (std::string name = cleanPlayerName(LuaBase::getString(L, -1)); !name.empty())
+    // The name goes wherever a player's goes, to every scoreboard, the statistics and the logs, so what would act on
+    // a terminal or a line is left out and a long one is cut. One that keeps nothing is no name.
+    if (std::string name = cleanRobotName(LuaBase::getString(L, -1)); !name.empty())
         return name;
 
     const char* name = nextBuiltInName();

@@ -773,18 +773,57 @@ TEST_F(PatternCallTest, ReplacementsThatUnpackLongRangesEndAtTheDeadline)
 
 TEST_F(PatternCallTest, ShortIterationsTakeTheLibrarysTime)
 {
-    // Iterations over the words of short lines, as a robot parses chat: each step weighed on its way cost them some 1.7
-    // times the library's time, where an iteration whose steps are bounded together by a few is weighed once and goes
-    // to the library's own iterator. What is counted is the weighings, which no busy machine changes; the time itself
-    // is the benchmark's (`textWorkInAServersScript`, `weighedBesideTheLibrary`).
-    const std::string work = "local lines = {} for i = 1, 100 do lines[i] = string.format('%-16s %5d %6.2f %s', "
-                             "'Player' .. i, i * 7 % 1000, i / 3, '12:34:56') end local n = 0 "
-                             "for i = 1, 2000 do for w in lines[i % 100 + 1]:gmatch('%S+') do n = n + #w end end "
-                             "return n";
-    const U64 before = LibraryWork::weighings();
-    EXPECT_EQ(run(work), PlainLibraries().run(work));
-    // One for each iteration, none for its five steps.
-    EXPECT_LE(LibraryWork::weighings() - before, 2000U);
+    // Iterations over short lines, as a robot parses chat or a generator its arguments: each step weighed on its way
+    // cost them some 1.7 times the library's time, and with two captures each iteration made a bound from its line as
+    // well. An iteration whose steps are bounded together by what its line's length and its pattern allow is weighed
+    // once, and its steps go to the library's iterator. What is counted is the weighings and the bytes that the bounds
+    // read, which no busy machine changes; the time itself is the benchmark's (`textWorkInAServersScript`,
+    // `weighedBesideTheLibrary`).
+    const std::string lines = "local lines = {} for i = 1, 100 do lines[i] = string.format('%-16s %5d %6.2f %s', "
+                              "'Player' .. i, i * 7 % 1000, i / 3, '12:34:56') end "
+                              "local settings = {} for i = 1, 100 do settings[i] = string.format("
+                              "'size=%d walls=%d seed=%d mode=ctf bots=%d', 40 + i, i % 90, i * 37, i % 16) end "
+                              "local chat = 'Player1234: attack 42 then defend 17 near the flag 3' local n = 0 ";
+    const char* iterations[] = {
+        // The words of a line: five steps.
+        "for i = 1, 2000 do for w in lines[i % 100 + 1]:gmatch('%S+') do n = n + #w end end",
+        // Two captures: four steps over one line of chat, six over each line of arguments.
+        "for i = 1, 2000 do for w, d in chat:gmatch('(%a+)%s+(%d+)') do n = n + #w + d end end",
+        "for i = 1, 2000 do for k, v in settings[i % 100 + 1]:gmatch('(%w+)=(%w+)') do n = n + #k + #v end end",
+        "for i = 1, 2000 do for a, b in lines[i % 100 + 1]:gfind('(%a+)(%d+)') do n = n + #a + b end end",
+    };
+    for (const char* iteration : iterations) {
+        const std::string work = lines + iteration + " return n";
+        const U64 before = LibraryWork::weighings();
+        std::string outcome;
+        // No bound from a text: with one for each iteration, 2000 times its line.
+        EXPECT_EQ(measuredBy(work, outcome), 0U) << iteration;
+        // One for each iteration, none for its steps: 8,000 to 14,000 without it.
+        EXPECT_LE(LibraryWork::weighings() - before, 2000U) << iteration;
+    }
+}
+
+TEST_F(PatternCallTest, AShortIteratorCountsItsWorkAtEachCallAfterItsLastMatch)
+{
+    // After its last match the library's iterator tries every start after it again at each call, and a substitution
+    // calls a function for each of its matches with no instruction between for the count hook to see: so such a call
+    // counts the bound of the iteration each time, and the clock is looked at as that work grows. The library's own
+    // iterator, with its work counted once as it started, held a call of 2 s for 2.5 to 3 s over a million such
+    // calls of the first.
+    const char* iterators[] = {
+        "('a' .. string.rep(' ', 250)):gmatch('%S+')",
+        "('ab 12 ' .. string.rep('abcdefgh ', 4)):gmatch('(%a+)%s+(%d+)')",
+    };
+    for (const char* iterator : iterators) {
+        const std::string code = "local it = " + std::string(iterator) +
+                                 " local n = 0 for w in it do n = n + #w end "
+                                 "return n, (string.gsub(string.rep('x', 20000), 'x', it))";
+        const U64 before = LibraryWork::looks();
+        EXPECT_EQ(run(code), PlainLibraries().run(code)) << iterator;
+        // 20,000 calls of hundreds or thousands of steps each, against a million that may go unlooked: none without
+        // the count.
+        EXPECT_GE(LibraryWork::looks() - before, 3U) << iterator;
+    }
 }
 
 TEST_F(PatternCallTest, ALoopOfAnchoredSearchesOverOneLongTextMeasuresItsFirstBytesOnce)

@@ -4,6 +4,7 @@
 #include "vorn/core/script_limits/lua_limits.h"
 #include "vorn/core/stats/game_stats.h"
 #include "vorn/game/bots/bot_nav_mesh_zone.h"
+#include "vorn/game/protocol/player_name.h"
 #include "vorn/game/rules/game_type.h"
 
 #include <malloc.h>
@@ -43,18 +44,73 @@ TEST_F(RobotTest, TakesItsNameFromTheScriptOrFromTheList)
     EXPECT_TRUE(log().contains("(returned value was not a string).  Using \"" + substitute + "\"."));
 }
 
-TEST_F(RobotTest, ItsNameKeepsToTheRuleOfAPlayersNameWhereverItGoes)
+std::string repeated(const std::string& text, int count)
 {
-    folder().write("robots/q.bot", "function main() end function getName() return string.rep('Q', 40) end");
+    std::string whole;
+    for (int i = 0; i < count; ++i)
+        whole += text;
+    return whole;
+}
+
+const std::string Ya = "\xD1\x8F";             // a Cyrillic letter of two bytes
+const std::string Euro = "\xE2\x82\xAC";       // three bytes
+const std::string Smile = "\xF0\x9F\x98\x80";  // four bytes
+const std::string Zoe = "Zo\xC3\xAB";
+
+TEST(RobotNameTest, KeepsItsLettersWithoutWhatActsOnATerminalOrALine)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {Zoe, Zoe},
+        {"\xCE\xA9mega", "\xCE\xA9mega"},
+        {"\xD0\x92\xD0\xB0\xD1\x81\xD1\x8F", "\xD0\x92\xD0\xB0\xD1\x81\xD1\x8F"},
+        {"Ren\303\251e M\303\274ller", "Ren\303\251e M\303\274ller"},
+        {"  /kick \"Ann\" #1  ", "  /kick \"Ann\" #1  "},
+        // Control characters, of one byte (C0 and DEL) or of two (C1), go; what they began stays, as text.
+        {"\x1b[31mRed\x1b[0m\x7f", "[31mRed[0m"},
+        {"\x1b]0;pwned\x07Rex\r\n[INFO] fake\t", "]0;pwnedRex[INFO] fake"},
+        {"\302\2332J\302\2350;t\302\234\302\205a\302\240b", "2J0;ta\302\240b"},
+        {std::string("A\0B", 3), "AB"},
+        // Line and paragraph separators, and the embeddings, overrides and isolates of direction.
+        {"a\342\200\250b\342\200\251c\342\200\256d\342\200\252e\342\201\246f\342\201\251g", "abcdefg"},
+        // A byte that begins no well-formed character becomes an X: a lone continuation, an overlong form (here of
+        // ESC and of '/'), a surrogate, a byte past the code points, a Latin-1 byte and a character cut short.
+        {"\200a\301\233b\300\257c\355\240\200d\365\200e", "XaXXbXXcXXXdXXe"},
+        {"Zo\xEB", "ZoX"},
+        {"Ann\xE2\x82", "AnnXX"},
+        // Cut at 32 bytes where a character ends, after what is left out.
+        {repeated(Ya, 40), repeated(Ya, 16)},
+        {"a" + repeated(Ya, 20), "a" + repeated(Ya, 15)},
+        {"ab" + repeated(Euro, 11), "ab" + repeated(Euro, 10)},
+        {"abc" + repeated(Smile, 9), "abc" + repeated(Smile, 7)},
+        {std::string(1000, '\x1b') + Zoe, Zoe},
+        {"\x1b[31m" + std::string(100000, 'Z'), "[31m" + std::string(28, 'Z')},
+        {std::string(100000, '\x80'), std::string(32, 'X')},
+        {"\x1b\r\n\xC2\x9B\xE2\x80\xAE", ""},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(cleanRobotName(name), expected) << name.substr(0, 40);
+}
+
+TEST_F(RobotTest, ItsNameKeepsItsLettersWhereverItGoes)
+{
+    folder().write("robots/q.bot",
+                   "function main() end function getName() return 'Zo\\195\\171' .. string.rep('Q', 40) end");
     host(std::string(OpenArena) + "Robot 0 q.bot");
-    const std::string cyrillic = "string.rep('\\209\\143', 20)";
+    const std::string yas = "string.rep('\\209\\143', 40)";
+    const std::string euros = "'a' .. string.rep('\\226\\130\\172', 10)";
     const Case cases[] = {
-        {"'Ann-Marie [bot] 7'", "Ann-Marie [bot] 7"},
-        {"'\\27[31m' .. string.rep('Z', 50000)", "X[31m" + std::string(27, 'Z')},
-        {"'Rex\\r\\n\\27]0;pwned\\7\\27[1m\"'", "RexXXX]0;pwnedXX[1mX"},
+        {"'Zo\\195\\171'", Zoe},
+        {"'\\206\\169mega'", "\xCE\xA9mega"},
+        {"'\\208\\146\\208\\176\\209\\129\\209\\143'", "\xD0\x92\xD0\xB0\xD1\x81\xD1\x8F"},
+        {"'Ren\\195\\169e M\\195\\188ller'", "Ren\303\251e M\303\274ller"},
+        {"'\\27[31m' .. string.rep('Z', 50000)", "[31m" + std::string(28, 'Z')},
+        {"'Rex\\r\\n\\27]0;pwned\\7\\194\\155\\27[1m\"'", "Rex]0;pwned[1m\""},
         {"'\\240\\159ok'", "XXok"},
-        {cyrillic, std::string(32, 'X')},
-        {cyrillic, std::string(30, 'X') + ".0"},
+        // Taken names: the number that makes one unique goes after a cut where a character ends.
+        {yas, repeated(Ya, 16)},
+        {yas, repeated(Ya, 15) + ".0"},
+        {euros, "a" + repeated(Euro, 10)},
+        {euros, "a" + repeated(Euro, 9) + ".0"},
     };
     Vector<Robot*> named;
     for (const Case& c : cases)
@@ -63,7 +119,8 @@ TEST_F(RobotTest, ItsNameKeepsToTheRuleOfAPlayersNameWhereverItGoes)
     HeadlessClient& ann = join("Ann");
     settle();
     EXPECT_FALSE(log().contains("\x1b"));
-    EXPECT_FALSE(log().contains(std::string(28, 'Z')));
+    EXPECT_FALSE(log().contains("\r"));
+    EXPECT_FALSE(log().contains(std::string(29, 'Z')));
 
     Vector<std::string> recorded;
     for (const TeamStats& team : server().getGameType()->getGameStats().gameStats.teamStats)
@@ -83,15 +140,15 @@ TEST_F(RobotTest, ItsNameKeepsToTheRuleOfAPlayersNameWhereverItGoes)
     }
 
     // A name that keeps nothing is no name, and a built-in one takes its place.
-    const std::string blank = nameOf(addRobot("function getName() return '   ' end"));
+    const std::string blank = nameOf(addRobot("function getName() return '\\27\\r\\n' end"));
     EXPECT_FALSE(blank.empty());
     EXPECT_TRUE(std::ranges::all_of(blank, [](char c) { return isAlpha(c); })) << blank;
     EXPECT_NE(blank, "VovorIzivar");
 
     // However it comes into the game: by the level's line, a command (as above) or a script.
     run(addGenerator(), "qb:addItem(Robot.new(point.new(0, 0), 1, 'q.bot'))");
-    EXPECT_EQ(nameOf(*robots().getBots().front()), std::string(32, 'Q'));
-    EXPECT_EQ(nameOf(*robots().getBots().back()), std::string(30, 'Q') + ".0");
+    EXPECT_EQ(nameOf(*robots().getBots().front()), Zoe + std::string(28, 'Q'));
+    EXPECT_EQ(nameOf(*robots().getBots().back()), Zoe + std::string(26, 'Q') + ".0");
 }
 
 TEST_F(RobotTest, LevelLinesAddRobotsOrSayWhyNot)
