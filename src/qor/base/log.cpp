@@ -244,8 +244,10 @@ void logToConsumer(LogConsumer* consumer, const char* format, ...)
 
 void dispatchLogLine(U32 types, const std::string& text, const char* kind)
 {
-    // Hosting events are the host's own, whoever set them off, as a peer sets off its join.
-    const LogSource source = (types & ServerFilter) != 0 ? LogSource{} : gSource;
+    // Hosting events are the host's own, whoever set them off, as a peer sets off its join. A line for every
+    // destination (a timer's failure, a peer's wrong password) names every type, and stays its source's.
+    const bool isHostingEvent = (types & ServerFilter) != 0 && types != LogAll;
+    const LogSource source = isHostingEvent ? LogSource{} : gSource;
     std::lock_guard lock(gLogLock);
     for (LogConsumer* consumer = gFirstConsumer; consumer; consumer = consumer->getNext())
         if (consumer->accepts(types))

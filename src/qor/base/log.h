@@ -64,9 +64,9 @@ struct LogSource
     friend bool operator==(const LogSource&, const LogSource&) = default;
 };
 
-/// The source of what this thread logs, for as long as it lives; hosting events (`ServerFilter`) are always the
-/// host's own. At the end of a level's load, what it left out is said at once, so that its list of errors is told
-/// whole or with a count of what is missing before the level is done.
+/// The source of what this thread logs, for as long as it lives; hosting events (`ServerFilter`, but not a line of
+/// every type) are always the host's own. At the end of a level's load, what it left out is said at once, so that its
+/// list of errors is told whole or with a count of what is missing before the level is done.
 class LogSourceScope
 {
 public:

@@ -293,6 +293,38 @@ TEST(Log, KindsPastTheirNumberShareOneBound)
     EXPECT_EQ(log.offer(last.c_str(), Host, 1, {}, LogKindBound::Burst), 0);
 }
 
+TEST(Log, ALineForEveryDestinationCountsForItsSourceAndAHostingEventForTheHost)
+{
+    // A script's timers fail, and a peer's transfers are refused, in lines of every type, of five kinds, 400 KB in
+    // all; the host's own hosting events and lines go on being written.
+    const std::vector<std::string> kinds = numberedKinds(5, "Refusal number ", ": %s");
+    const std::string text(4000, 'x');
+    UnnamedFile file;
+    FileLogConsumer consumer;
+    consumer.open(file.path(), "w");
+    for (const LogSource source : {ScriptOne, LogSource{LogSource::Of::Peer, 1}}) {
+        const LogSourceScope scope(source);
+        for (int i = 0; i < 20; ++i)
+            for (const std::string& kind : kinds)
+                dispatchLogLine(LogAll, text, kind.c_str());
+        logMessage(ServerFilter, "Player %d joined", 1);
+    }
+    logMessage(ServerFilter, "Loading %s... Done.", "the next level");
+
+    const std::string written = file.read();
+    const auto joins = [&] {
+        std::istringstream stream(written);
+        int count = 0;
+        for (std::string line; std::getline(stream, line);)
+            count += line == "Player 1 joined";
+        return count;
+    };
+    EXPECT_EQ(joins(), 2);
+    EXPECT_NE(written.find("\nLoading the next level... Done.\n"), std::string::npos);
+    EXPECT_NE(written.find("Lines of every kind of a script together come faster"), std::string::npos);
+    EXPECT_NE(written.find("Lines of every kind of a peer together come faster"), std::string::npos);
+}
+
 TEST(Log, FilesAndStandardOutputBoundEachKindWhereOtherConsumersTakeAll)
 {
     constexpr int Lines = 100;

@@ -73,5 +73,25 @@ TEST_F(ServerLogTest, AScriptsFloodLeavesTheHostsOwnLinesWritten)
     EXPECT_EQ(linesWith(written, "Done. ["), 2);
 }
 
+TEST_F(ServerLogTest, AScriptsFailingTimersCountAgainstItsOwnLines)
+{
+    UnnamedFile file;
+    Qor::FileLogConsumer serverLog;
+    serverLog.open(file.path(), "w");
+    hostLevels({TwoTeamArena});
+
+    // Timers that fail, scheduled at once and from within the script's own timer, 300 KB of failures in all.
+    LuaLevelGenerator& generator = addGenerator(Flooder);
+    run(generator, R"(
+        failTimers(2000)
+        Timer:scheduleOnce(function() failTimers(2000) end, 10)
+    )");
+    play(1000);
+
+    const std::string written = file.read();
+    EXPECT_EQ(linesWith(written, "Lines like \"Timer Error: %s\" of a script come faster"), 1);
+    EXPECT_EQ(linesWith(written, "Lines like \"Timer Error: %s\" come faster"), 0);
+}
+
 }  // namespace
 }  // namespace Vorn::Test
