@@ -86,8 +86,10 @@ LogKindBound::Bound& LogKindBound::findKind(const char* kind, LogSource source)
     const KindKey key{kind, keyOf(source)};
     if (const auto found = mKinds.find(key); found != mKinds.end())
         return found->second;
-    if (mKinds.size() >= MaxKinds)
-        return mOtherKinds;
+    std::size_t& count = mKindCounts[std::size_t(source.of)];
+    if (count >= MaxKinds)
+        return mOtherKinds[std::size_t(source.of)];
+    ++count;
     return mKinds.try_emplace(key, Bound{LogAllowance{Burst, BytesPerSecond}, source, {}}).first->second;
 }
 
@@ -118,18 +120,24 @@ void LogKindBound::forgetIdleBounds(Clock::time_point now)
     if (mForgotAt && now < *mForgotAt + SweepInterval)
         return;
     mForgotAt = now;
-    const auto forget = [now](auto& bounds) {
-        for (auto entry = bounds.begin(); entry != bounds.end();)
-            entry = !entry->second.stretch && isWhole(entry->second.allowance, now) ? bounds.erase(entry) : ++entry;
+    const auto forget = [now](auto& bounds, auto&& onForget) {
+        for (auto entry = bounds.begin(); entry != bounds.end();) {
+            if (entry->second.stretch || !isWhole(entry->second.allowance, now)) {
+                ++entry;
+                continue;
+            }
+            onForget(entry->second);
+            entry = bounds.erase(entry);
+        }
     };
-    forget(mKinds);
-    forget(mSources);
+    forget(mKinds, [this](const Bound& bound) { --mKindCounts[std::size_t(bound.source.of)]; });
+    forget(mSources, [](const Bound&) {});
 }
 
 bool LogKindBound::admit(const char* kind, LogSource source, std::string_view line, Clock::time_point now,
                          std::vector<std::string>& said)
 {
-    if (mKinds.size() >= MaxKinds || mSources.size() >= MaxSources)
+    if (mKindCounts[std::size_t(source.of)] >= MaxKinds || mSources.size() >= MaxSources)
         forgetIdleBounds(now);
     Bound* shared = findShared(source);
     Bound& ofSource = findSource(source);

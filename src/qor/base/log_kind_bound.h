@@ -39,7 +39,9 @@ public:
     /// All kinds of one script or one peer: half of what they all share, so that one of them leaves others room.
     static constexpr std::size_t OneOfManyBurst = SourceBurst / 2;
     static constexpr std::size_t OneOfManyBytesPerSecond = SourceBytesPerSecond / 2;
-    /// Kinds are formats in the code, so there are a few hundred of each source; those past this share one bound.
+    /// Kinds are formats in the code, so there are a few hundred of each source. Past this many of the host's, of the
+    /// levels' loads, of all scripts' or of all peers', the others of that sort of source share one bound, so that the
+    /// kinds of ever more scripts or peers never take the room of the host's own.
     static constexpr std::size_t MaxKinds = 4096;
     /// Sources past this share one bound.
     static constexpr std::size_t MaxSources = 1024;
@@ -95,12 +97,20 @@ private:
                std::vector<std::string>& said);
     void end(Bound& bound, std::vector<std::string>& said);
 
+    static constexpr std::size_t SortsOfSource = 4;
+
     std::unordered_map<KindKey, Bound, KindKeyHash> mKinds;
+    /// How many of `mKinds` are of each sort of source.
+    std::array<std::size_t, SortsOfSource> mKindCounts{};
     Bound mHost{LogAllowance{SourceBurst, SourceBytesPerSecond}, {}, {}};
     Bound mLevel{LogAllowance{SourceBurst, SourceBytesPerSecond}, {LogSource::Of::Level, 0}, {}};
     /// The scripts' and the peers', each of its own.
     std::unordered_map<U64, Bound> mSources;
-    Bound mOtherKinds{LogAllowance{Burst, BytesPerSecond}, {}, {}};
+    std::array<Bound, SortsOfSource> mOtherKinds{
+        Bound{LogAllowance{Burst, BytesPerSecond}, {LogSource::Of::Host, 0}, {}},
+        Bound{LogAllowance{Burst, BytesPerSecond}, {LogSource::Of::Level, 0}, {}},
+        Bound{LogAllowance{Burst, BytesPerSecond}, {LogSource::Of::Script, 0}, {}},
+        Bound{LogAllowance{Burst, BytesPerSecond}, {LogSource::Of::Peer, 0}, {}}};
     Bound mOtherSources{LogAllowance{OneOfManyBurst, OneOfManyBytesPerSecond}, {LogSource::Of::Peer, 0}, {}};
     std::array<Bound, 2> mShared{Bound{LogAllowance{SourceBurst, SourceBytesPerSecond}, {LogSource::Of::Script, 0}, {}},
                                  Bound{LogAllowance{SourceBurst, SourceBytesPerSecond}, {LogSource::Of::Peer, 0}, {}}};

@@ -293,6 +293,23 @@ TEST(Log, KindsPastTheirNumberShareOneBound)
     EXPECT_EQ(log.offer(last.c_str(), Host, 1, {}, LogKindBound::Burst), 0);
 }
 
+TEST(Log, ScriptsKindsPastTheirNumberLeaveTheHostsKindsTheirOwn)
+{
+    // Scripts, eight kinds each, take every place that kinds of scripts have, and flood the bound that those past it
+    // share; the host's lines of a kind that it had not yet written are still written.
+    BoundLog log;
+    std::vector<std::string> kinds(LogKindBound::MaxKinds + 8, "kind");
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        log.offer(kinds[i].c_str(), {LogSource::Of::Script, U32(i / 8)}, 1, {}, 2);
+    const std::string flood = "past the number";
+    EXPECT_EQ(log.offer(flood.c_str(), {LogSource::Of::Script, 9999}, 1, {}, LogKindBound::Burst), 0);
+
+    const std::string joined = "Joined %s";
+    EXPECT_EQ(log.offer(joined.c_str(), Host, 10, {}, 100), 10);
+    const std::string levelError = "Unknown object %s";
+    EXPECT_EQ(log.offer(levelError.c_str(), Level, 10, {}, 100), 10);
+}
+
 TEST(Log, ALineForEveryDestinationCountsForItsSourceAndAHostingEventForTheHost)
 {
     // A script's timers fail, and a peer's transfers are refused, in lines of every type, of five kinds, 400 KB in
