@@ -122,7 +122,8 @@ void LogConsumer::writeLine(std::string text, const char* kind, LogSource source
     if (kind && mKindBound) {
         std::vector<std::string> said;
         const auto now = LogKindBound::Clock::now();
-        mKindBound->sayGaps(now, std::nullopt, said);
+        if (mKindBound->isLeavingOut())
+            mKindBound->sayGaps(now, std::nullopt, said);
         const bool isWritten = mKindBound->admit(kind, source, text, now, said);
         for (const std::string& line : said)
             logString((line + '\n').c_str());

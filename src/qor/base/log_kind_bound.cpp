@@ -146,6 +146,8 @@ bool LogKindBound::admit(const char* kind, LogSource source, std::string_view li
 
     // A line left out counts in the widest stretch under way, so that each is counted once.
     for (Bound* bound : {shared, &ofSource, &ofKind}) {
+        if (mOpen.empty())
+            break;
         if (!bound || !bound->stretch)
             continue;
         if (isWhole(bound->allowance, now)) {
