@@ -69,11 +69,23 @@ bool LineEditor::addChar(char c)
     return true;
 }
 
+// A text that was given or completed, such as a robot's name, may hold characters of several bytes: the cursor
+// steps over each whole, so that an edit never leaves part of one.
+U32 LineEditor::previousCharacterStart() const
+{
+    return static_cast<U32>(Qor::dropLastCharacter(std::string_view(mText).substr(0, mCursor)).size());
+}
+
+U32 LineEditor::nextCharacterStart() const
+{
+    return static_cast<U32>(Qor::nextCharacterEnd(mText, mCursor));
+}
+
 void LineEditor::deleteBeforeCursor()
 {
     if (mCursor == 0)
         return;
-    --mCursor;
+    mCursor = previousCharacterStart();
     deleteAtCursor();
 }
 
@@ -81,7 +93,7 @@ void LineEditor::deleteAtCursor()
 {
     if (mCursor == length())
         return;
-    mText.erase(mCursor, 1);
+    mText.erase(mCursor, nextCharacterStart() - mCursor);
     endCompletion();
 }
 
@@ -110,9 +122,9 @@ bool LineEditor::handleKey(InputCode code)
     } else if (code == InputCode::End) {
         mCursor = length();
     } else if (code == InputCode::Left) {
-        mCursor -= mCursor > 0;
+        mCursor = previousCharacterStart();
     } else if (code == InputCode::Right) {
-        mCursor += mCursor < length();
+        mCursor = nextCharacterStart();
     } else if (code == InputCode::Delete) {
         deleteAtCursor();
     } else if (code == InputCode::Backspace) {
@@ -147,7 +159,9 @@ U32 LineEditor::getWindowStart() const
 {
     if (mCursor < mVisibleChars)
         return 0;
-    return std::min(mCursor, ((mCursor - mVisibleChars) / ScrollStep + 1) * ScrollStep);
+    // The field shows whole characters, from the first that starts in its step on.
+    const size_t step = ((mCursor - mVisibleChars) / ScrollStep + 1) * ScrollStep;
+    return std::min(mCursor, static_cast<U32>(Qor::nextCharacterEnd(mText, step - 1)));
 }
 
 std::string LineEditor::getVisibleText() const

@@ -67,6 +67,8 @@ private:
     void collectMatches(const Vector<std::string>& candidates, const std::string& partial);
     void endCompletion() { mMatchPos = -1; }
     U32 getWindowStart() const;
+    U32 previousCharacterStart() const;
+    U32 nextCharacterStart() const;
 
     std::string mText;
     Vector<std::string> mMatches;

@@ -463,11 +463,13 @@ S32 iterateCountingItsBound(lua_State* L)
 
 /// The bound over every start of an iteration of the first argument by the pattern that `read` is of, or nothing where
 /// the first is no text or the pattern opens with an anchor, which is no anchor for an iteration, where the read of
-/// the pattern takes it for one.
+/// the pattern takes it for one. Nothing either where the library may stop at an error of the pattern: that leaves
+/// the iteration where it stood, so the next call tries the same starts again, and a sort whose comparison calls
+/// such an iterator, or an error handler that is the iterator itself, repeats them with no instruction between.
 std::optional<U64> iterationBound(lua_State* L, const PatternCost::ReadPattern& read)
 {
     const std::optional<std::string_view> subject = textArgument(L, 1);
-    if (!subject || read.isAnchored())
+    if (!subject || read.isAnchored() || read.mayStopAtAnError())
         return std::nullopt;
     return read.worstSubstituteSteps(subject->size(), 0, 0);
 }

@@ -1,6 +1,7 @@
 #include "vorn/core/script_limits/pattern_bounds.h"
 
 #include "vorn/core/script_limits/pattern_items.h"
+#include "vorn/core/script_limits/pattern_walk.h"
 
 #include <algorithm>
 #include <array>
@@ -74,7 +75,7 @@ bool visitItems(std::string_view pattern, Visit&& visit)
             visit(Item{Test, 1 + 2 * setStepsIn(pattern, p, *end)});
             p = *end;
         } else if (c == Escape && std::isdigit(static_cast<unsigned char>(at(p + 1)))) {
-            visit(Item{BackReference});
+            visit(Item{BackReference, 1, p});
             p += 2;
         } else {
             const std::optional<std::size_t> end = itemEndIn(pattern, p);
@@ -763,6 +764,64 @@ void ReadPattern::addKeptItemsTo(Sum& sum) const
         sum.add(Item{static_cast<Item::Kind>(mKinds[i]), mItemSteps[i]});
 }
 
+namespace {
+
+/// What the matcher knows of each capture as it reaches an item, which the items before it alone decide, since no item
+/// that it may skip opens or closes one: so an error of the captures is found where it would stop there.
+class CaptureErrors
+{
+public:
+    explicit CaptureErrors(std::string_view pattern) : mPattern(pattern) {}
+
+    void reach(const Item& item)
+    {
+        if (item.kind == Item::Kind::Capture && mPattern[item.classAt] == '(')
+            open(item.classAt + 1 < mPattern.size() && mPattern[item.classAt + 1] == ')');
+        else if (item.kind == Item::Kind::Capture)
+            close();
+        else if (item.kind == Item::Kind::BackReference)
+            refer(mPattern[item.classAt + 1] - '1');
+    }
+
+    /// Whether an error may stop it, at an item or at the end, where it makes the text of a capture still open.
+    bool mayStop() const { return mMayStop || mUnfinished.any(); }
+
+private:
+    void open(bool isPosition)
+    {
+        if (mLevel == Walk::MaxCaptures) {
+            mMayStop = true;
+            return;
+        }
+        mUnfinished[mLevel] = !isPosition;
+        ++mLevel;
+    }
+
+    void close()
+    {
+        std::size_t open = mLevel;
+        while (open > 0 && !mUnfinished[open - 1])
+            --open;
+        if (open == 0)
+            mMayStop = true;
+        else
+            mUnfinished[open - 1] = false;
+    }
+
+    void refer(S32 index)
+    {
+        if (index < 0 || static_cast<std::size_t>(index) >= mLevel || mUnfinished[static_cast<std::size_t>(index)])
+            mMayStop = true;
+    }
+
+    std::string_view mPattern;
+    std::bitset<Walk::MaxCaptures> mUnfinished;
+    std::size_t mLevel = 0;
+    bool mMayStop = false;
+};
+
+}  // namespace
+
 ReadPattern::ReadPattern(std::string_view pattern)
 {
     constexpr std::size_t NamedCaptures = 9;
@@ -777,18 +836,21 @@ ReadPattern::ReadPattern(std::string_view pattern)
     // of the pattern before it replaces anything.
     std::size_t opened = 0;
     std::size_t count = 0;
+    CaptureErrors captures(mUnanchored);
     mIsWellFormed = visitItems(mUnanchored, [&](const Item& item) {
         if (item.kind == Item::Kind::Capture && mUnanchored[item.classAt] == '(' && opened < NamedCaptures) {
             const bool isPosition = item.classAt + 1 < mUnanchored.size() && mUnanchored[item.classAt + 1] == ')';
             mPositionCaptures |= static_cast<U16>(isPosition ? 1U << opened : 0U);
             ++opened;
         }
+        captures.reach(item);
         if (count < MaxKeptItems) {
             mKinds[count] = static_cast<unsigned char>(item.kind);
             mItemSteps[count] = item.steps;
         }
         ++count;
     });
+    mMayStopAtAnError = !mIsWellFormed || captures.mayStop();
     mItemCount = count <= MaxKeptItems ? count : NotKept;
     if (mItemCount != NotKept) {
         WorstCase worst(0);

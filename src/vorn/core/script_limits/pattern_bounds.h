@@ -41,6 +41,10 @@ public:
     std::size_t getRecursions() const { return mRecursions; }
     bool searchesPlainly() const { return mSearchesPlainly; }
     bool isAnchored() const { return mIsAnchored; }
+    /// Whether the library may stop at an error of the pattern as it matches, once it reaches the item in error: a
+    /// malformed item, a capture closed that none opened, one capture too many, a back-reference to a capture not yet
+    /// closed, or a capture left open at the end. Such a call leaves an iteration where it stood.
+    bool mayStopAtAnError() const { return mMayStopAtAnError; }
 
     /// A bound of the one attempt of an anchored search from `start`, from what the first bytes there hold, where the
     /// attempt cannot read past them; else nothing. A fair anchored pattern reads a few bytes of a text however long.
@@ -70,6 +74,7 @@ private:
     std::string_view mUnanchored;
     bool mIsAnchored = false;
     bool mIsWellFormed = true;
+    bool mMayStopAtAnError = false;
     bool mSearchesPlainly = false;
     std::size_t mRecursions = 0;
     /// Which of the captures that a replacement text can name, `%1` to `%9`, are positions.

@@ -19,6 +19,9 @@ namespace Vorn::PatternCost {
 class Walk
 {
 public:
+    /// The captures that the library keeps for one attempt: it stops at an error where a pattern starts more.
+    static constexpr std::size_t MaxCaptures = 32;
+
     Walk(std::string_view subject, std::string_view pattern, U64 budget, const Deadline& deadline = {});
 
     /// Where a match of the pattern that begins at `start` ends, or nothing. Stops early, with nothing, once the budget
@@ -47,7 +50,6 @@ private:
         std::size_t start = 0;
         std::ptrdiff_t length = 0;
     };
-    static constexpr std::size_t MaxCaptures = 32;
     static constexpr std::ptrdiff_t Unfinished = -1;
     static constexpr std::ptrdiff_t Position = -2;
     static constexpr U64 StepsBetweenLooksAtTheClock = 4096;

@@ -1,5 +1,6 @@
 #include "vorn/game/protocol/player_name.h"
 
+#include "qor/base/text_cut.h"
 #include "vorn/core/base/string_utils.h"
 #include "vorn/game/rules/game.h"
 #include "vorn/media/text/utf8.h"
@@ -58,6 +59,10 @@ std::string cleanPlayerName(std::string_view name)
 std::string cleanRobotName(std::string_view name)
 {
     constexpr auto MaxLength = std::size_t{Game::MaxPlayerNameLength};
+    // What is left out is read too, so a name is read no further than this: far more than a fair name holds before
+    // its letters, and little enough that a script's megabyte of escapes costs the server no more than a short name.
+    constexpr std::size_t MostBytesRead = 4096;
+    name = Qor::cutAtCharacter(name, MostBytesRead);
     std::string cleaned;
     // A name ends where its room is full: the rest of a long one is never looked at.
     while (!name.empty() && cleaned.size() < MaxLength) {

@@ -79,6 +79,35 @@ TEST(LineEditorTest, WindowFollowsTheCursorInStepsOfTen)
     EXPECT_EQ(editor.getVisibleText(), std::string(39, 'x') + "y");
 }
 
+TEST(LineEditorTest, KeysStepOverWholeCharactersOfACompletedName)
+{
+    // A robot's name may hold characters of two, three and four bytes. After each set of keys, an x is typed.
+    LineEditor chat(256, "/pm Z");
+    chat.completeWord({"Zo\xC3\xAB\xE2\x82\xAC\xF0\x9F\x98\x80"}, "Z", 4);
+    const std::pair<Vector<InputCode>, const char*> steps[] = {
+        {{InputCode::Backspace}, "/pm Zo\xC3\xAB\xE2\x82\xACx"},
+        {{InputCode::Left, InputCode::Left}, "/pm Zo\xC3\xABx\xE2\x82\xACx"},
+        {{InputCode::Left, InputCode::Left, InputCode::Delete}, "/pm Zoxx\xE2\x82\xACx"},
+        {{InputCode::Right, InputCode::Right}, "/pm Zoxx\xE2\x82\xACxx"},
+    };
+    for (const auto& [keys, expected] : steps) {
+        for (const InputCode key : keys)
+            chat.handleKey(key);
+        type(chat, "x");
+        EXPECT_EQ(chat.getString(), expected);
+    }
+}
+
+TEST(LineEditorTest, TheWindowStartsWhereACharacterStarts)
+{
+    std::string accents;
+    for (int i = 0; i < 30; ++i)
+        accents += "\xC3\xA9";
+    LineEditor chat(200, "a" + accents, 50);
+
+    EXPECT_EQ(chat.getVisibleText(), accents.substr(20));
+}
+
 TEST(LineEditorTest, CompletionCyclesAndQuotesOnlyWhereQuotesAreAllowed)
 {
     const Vector<std::string> names{"Ann", "Bob", "an other"};

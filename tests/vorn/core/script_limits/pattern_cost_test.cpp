@@ -184,6 +184,72 @@ TEST(PatternCostTest, TheWalkMatchesWhereTheLibraryMatches)
     EXPECT_GT(matched, Rounds / 4);  // the patterns are not all hopeless
 }
 
+TEST(PatternCostTest, ThePatternsAtWhoseErrorsTheLibraryMayStopAreKnownFromTheirReadAlone)
+{
+    // Such a call leaves an iteration where it stood, so the next call tries the same starts again: those iterations
+    // are weighed at each call, and every other stays short.
+    PlainLibraries library;
+    const auto libraryStops = [&](const std::string& pattern, const std::string& subject) {
+        for (std::size_t start = 0; start <= subject.size(); ++start) {
+            std::string error;
+            library.findEnd(subject, pattern, start, error);
+            if (!error.empty())
+                return true;
+        }
+        return false;
+    };
+    const auto readStops = [](const std::string& pattern) {
+        // The search is anchored as the library's is, so a first `^` of the pattern is a character of it.
+        return PatternCost::ReadPattern("^" + pattern).mayStopAtAnError();
+    };
+    std::string captures;
+    for (S32 i = 0; i < 32; ++i)
+        captures += "()";
+    const char* stopping[] = {"a*)", ")", "a%1", "(a%1)", "(a)%2", "a%0", "(a", "((a)", "a%", "[a", "a%b", "a%fa"};
+    const char* sound[] = {"(%a+)%s*(%a*)", "(a)%1", "()a%1", "((a)%2)", "(a(b)%2)%1", "%(a%)", "a%)?", "[)]"};
+    for (const char* pattern : stopping) {
+        EXPECT_TRUE(readStops(pattern)) << pattern;
+        EXPECT_TRUE(libraryStops(pattern, "aab")) << pattern;
+    }
+    for (const std::string pattern : sound) {
+        EXPECT_FALSE(readStops(pattern)) << pattern;
+        EXPECT_FALSE(libraryStops(pattern, "aab")) << pattern;
+    }
+    EXPECT_FALSE(readStops(captures));
+    EXPECT_TRUE(readStops(captures + "()"));
+    EXPECT_TRUE(libraryStops(captures + "()", "a"));
+
+    // Random patterns of captures, back-references and malformed items: wherever the library stops at an error, the
+    // read knew that it may.
+    constexpr std::string_view Alphabet = "aab()()%%1120[]]^$.*-+?f";
+    std::mt19937 random(2468);
+    const auto pick = [&](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    PatternMaker maker(1357);
+    S32 stopped = 0;
+    S32 sounds = 0;
+    for (S32 round = 0; round < 6000; ++round) {
+        std::string pattern;
+        if (round % 2 == 0) {
+            for (std::size_t length = pick(7) + 1; length > 0; --length)
+                pattern += Alphabet[pick(Alphabet.size())];
+        } else {
+            pattern = maker.pattern();
+        }
+        const std::string subject = maker.subject() + "aab()";
+        const bool stops = libraryStops(pattern, subject);
+        const bool mayStop = readStops(pattern);
+        if (stops)
+            EXPECT_TRUE(mayStop) << "'" << pattern << "' on '" << subject << "'";
+        stopped += stops;
+        sounds += !mayStop;
+    }
+    // Both kinds are common among them.
+    EXPECT_GT(stopped, 600);
+    EXPECT_GT(sounds, 1200);
+}
+
 TEST(PatternCostTest, NoWalkTakesMoreStepsThanTheBoundThatSparesIt)
 {
     // A call whose bound is within its budget is not walked, so a bound below a walk's steps would let it through.
@@ -824,6 +890,44 @@ TEST_F(PatternCallTest, AShortIteratorCountsItsWorkAtEachCallAfterItsLastMatch)
         // the count.
         EXPECT_GE(LibraryWork::looks() - before, 3U) << iterator;
     }
+}
+
+TEST_F(PatternCallTest, AnIterationThatMayStopAtAnErrorOfItsPatternCountsEachCall)
+{
+    // An error of the pattern, here a capture closed that was never opened, comes after the iterator has tried its
+    // starts, and leaves the iteration where it stood: the next call tries them all again. A sort whose comparison
+    // calls such an iterator, or an error handler that is the iterator itself, calls it hundreds of times with no
+    // instruction between; as a short iteration, its work counted once after each look at the clock, a sort of them
+    // held a call of 100 ms for a second or more. So it is weighed at each call, and the clock is looked at as that
+    // work grows.
+    std::string iterators = "local it = string.rep('a', 15000):gmatch('a*)') local t = {";
+    // Thirty of them: a hundred calls or more of the iterator in a sort, which a busy machine still ends within the
+    // call's time.
+    for (S32 i = 0; i < 30; ++i)
+        iterators += "it, ";
+    iterators += "} ";
+    const struct
+    {
+        const char* call;
+        const char* outcome;
+    } cases[] = {
+        {"table.sort(t, pcall) return #t", "30"},
+        {"return (xpcall(it, it))", "false"},
+        {"table.sort(t, xpcall) return #t", "30"},
+    };
+    // At the least time of a step, as a machine measures the library whether or not it is busy now, where the bound
+    // of this iteration alone would make it short.
+    const std::chrono::nanoseconds pace = LibraryPace::stepTime();
+    LibraryPace::setStepTime(LibraryPace::LeastStepTime);
+    for (const auto& c : cases) {
+        const std::string code = iterators + c.call;
+        const U64 looks = LibraryWork::looks();
+        EXPECT_EQ(run(code), c.outcome) << c.call;
+        // A hundred calls or more of some 60,000 steps each, against a million that may go unlooked: one or two without
+        // the count.
+        EXPECT_GE(LibraryWork::looks() - looks, 3U) << c.call;
+    }
+    LibraryPace::setStepTime(pace);
 }
 
 TEST_F(PatternCallTest, ALoopOfAnchoredSearchesOverOneLongTextMeasuresItsFirstBytesOnce)

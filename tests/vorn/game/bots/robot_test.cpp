@@ -83,6 +83,9 @@ TEST(RobotNameTest, KeepsItsLettersWithoutWhatActsOnATerminalOrALine)
         {"ab" + repeated(Euro, 11), "ab" + repeated(Euro, 10)},
         {"abc" + repeated(Smile, 9), "abc" + repeated(Smile, 7)},
         {std::string(1000, '\x1b') + Zoe, Zoe},
+        // A name is read no further than its first 4 KiB, where a character ends.
+        {std::string(1 << 20, '\x1b') + Zoe, ""},
+        {std::string(4093, '\x1b') + Zoe, "Zo"},
         {"\x1b[31m" + std::string(100000, 'Z'), "[31m" + std::string(28, 'Z')},
         {std::string(100000, '\x80'), std::string(32, 'X')},
         {"\x1b\r\n\xC2\x9B\xE2\x80\xAE", ""},
