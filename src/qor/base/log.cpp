@@ -125,8 +125,7 @@ void LogConsumer::writeLine(std::string text, const char* kind, LogSource source
         if (mKindBound->isLeavingOut())
             mKindBound->sayGaps(now, std::nullopt, said);
         const bool isWritten = mKindBound->admit(kind, source, text, now, said);
-        for (const std::string& line : said)
-            logString((line + '\n').c_str());
+        writeSaid(said);
         if (!isWritten)
             return;
     }
@@ -145,12 +144,28 @@ void LogConsumer::sayGaps(std::optional<LogSource::Of> of)
         return;
     std::vector<std::string> said;
     mKindBound->sayGaps(LogKindBound::Clock::now(), of, said);
+    writeSaid(said);
+}
+
+void LogConsumer::sayEveryGap()
+{
+    std::lock_guard lock(gLogLock);
+    if (!mKindBound || !mKindBound->isLeavingOut())
+        return;
+    std::vector<std::string> said;
+    mKindBound->sayEveryGap(said);
+    writeSaid(said);
+}
+
+void LogConsumer::writeSaid(const std::vector<std::string>& said)
+{
     for (const std::string& line : said)
         logString((line + '\n').c_str());
 }
 
 FileLogConsumer::~FileLogConsumer()
 {
+    sayEveryGap();
     detach();
     close();
 }
@@ -158,6 +173,7 @@ FileLogConsumer::~FileLogConsumer()
 void FileLogConsumer::open(const std::string& path, const char* mode)
 {
     std::lock_guard lock(gLogLock);
+    sayEveryGap();
     close();
     mFile = std::fopen(path.c_str(), mode);
     QOR_ASSERT(mFile, "Can't open log file for writing!");
@@ -178,6 +194,7 @@ void FileLogConsumer::logString(const char* line)
 
 StdoutLogConsumer::~StdoutLogConsumer()
 {
+    sayEveryGap();
     detach();
 }
 
@@ -272,14 +289,22 @@ void sayEndedLogGaps()
     sayGapsEverywhere(std::nullopt);
 }
 
-LogSourceScope::LogSourceScope(LogSource source) : mOuter(gSource)
+void sayEveryLogGap()
+{
+    std::lock_guard lock(gLogLock);
+    for (LogConsumer* consumer = gFirstConsumer; consumer; consumer = consumer->getNext())
+        consumer->sayEveryGap();
+}
+
+LogSourceScope::LogSourceScope(LogSource source)
+    : mOuter(gSource), mBeginsALoad(source.of == LogSource::Of::Level && mOuter.of != LogSource::Of::Level)
 {
     gSource = source;
 }
 
 LogSourceScope::~LogSourceScope()
 {
-    if (gSource.of == LogSource::Of::Level)
+    if (mBeginsALoad)
         sayGapsEverywhere(LogSource::Of::Level);
     gSource = mOuter;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Qor {
 
@@ -65,8 +66,9 @@ struct LogSource
 };
 
 /// The source of what this thread logs, for as long as it lives; hosting events (`ServerFilter`, but not a line of
-/// every type) are always the host's own. At the end of a level's load, what it left out is said at once, so that its
-/// list of errors is told whole or with a count of what is missing before the level is done.
+/// every type) are always the host's own. At the end of a level's load, the scope that began it says at once what the
+/// load left out, so that its list of errors is told whole or with a count of what is missing before the level is done;
+/// the scopes that the game's calls open within the load keep its gaps open.
 class LogSourceScope
 {
 public:
@@ -80,6 +82,7 @@ public:
 
 private:
     LogSource mOuter;
+    bool mBeginsALoad;
 };
 
 /// The source that this thread logs for.
@@ -88,6 +91,9 @@ LogSource getLogSource();
 /// Says what the bounded consumers have left out of lines of those sources whose stretch has ended. Called now and
 /// then, so that the end of a gap is said even when no other line comes.
 void sayEndedLogGaps();
+
+/// Says every gap under way, as the program ends without tearing down the log.
+void sayEveryLogGap();
 
 class LogKindBound;
 
@@ -111,6 +117,8 @@ public:
 
     /// Writes what the bound says of the gaps that have ended, or of all those of a source that `of` names.
     void sayGaps(std::optional<LogSource::Of> of = std::nullopt);
+    /// Says every gap under way, with what it left out, as the destination closes and nothing more would end it.
+    void sayEveryGap();
 
     LogConsumer* getNext() const { return mNextConsumer; }
 
@@ -125,6 +133,9 @@ protected:
     void boundEachKind();
 
 private:
+    /// Writes the lines that say where gaps begin and end.
+    void writeSaid(const std::vector<std::string>& said);
+
     LogConsumer* mNextConsumer = nullptr;
     LogConsumer* mPrevConsumer = nullptr;
     U32 mFilterMask = LogAll;

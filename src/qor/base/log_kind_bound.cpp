@@ -162,9 +162,10 @@ bool LogKindBound::admit(const char* kind, LogSource source, std::string_view li
     const auto leaveOut = [&](Bound& bound, std::string what, bool isOfAll, std::size_t burst, std::size_t rate,
                               Bound* payer) {
         begin(bound, std::move(what), isOfAll, burst, rate, said);
+        // What says the gap is the source's, but never overdraws it: the source's next kind has its room soon.
         if (payer) {
             payer->allowance.allows(0, now);
-            payer->allowance.take(said.back().size() + 1);
+            payer->allowance.takeUpTo(said.back().size() + 1);
         }
         bound.stretch->lines = 1;
         bound.stretch->bytes = bytes;
@@ -210,6 +211,12 @@ void LogKindBound::sayGaps(Clock::time_point now, std::optional<LogSource::Of> o
     for (Bound* bound : std::vector<Bound*>(mOpen))
         if (of ? bound->source.of == *of : isWhole(bound->allowance, now))
             end(*bound, said);
+}
+
+void LogKindBound::sayEveryGap(std::vector<std::string>& said)
+{
+    while (!mOpen.empty())
+        end(*mOpen.back(), said);
 }
 
 void LogKindBound::begin(Bound& bound, std::string what, bool isOfAll, std::size_t burst, std::size_t bytesPerSecond,

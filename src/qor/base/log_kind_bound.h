@@ -25,7 +25,8 @@ namespace Qor {
 /// whole burst back, so that a flood comes out in whole bursts between the lines that say its gaps, and those lines
 /// stay few; a level's load ends its own stretches with the load. What says that a kind begins to be left out counts
 /// against its source, and what says it of a source against the scripts' or the peers' together, so that a flood of
-/// ever-new kinds or sources comes to one stretch of all of them.
+/// ever-new kinds or sources comes to one stretch of all of them; it takes at most what is left, so that it never
+/// holds back the next line of another kind for longer than a line would.
 class LogKindBound
 {
 public:
@@ -53,6 +54,9 @@ public:
 
     /// Ends and says the stretches that have their whole burst back; with `of`, all those of sources of that kind.
     void sayGaps(Clock::time_point now, std::optional<LogSource::Of> of, std::vector<std::string>& said);
+
+    /// Ends and says every stretch under way, as the log closes.
+    void sayEveryGap(std::vector<std::string>& said);
 
     /// Whether a stretch is under way, which `sayGaps` may end.
     bool isLeavingOut() const { return !mOpen.empty(); }

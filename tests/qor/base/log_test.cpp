@@ -130,6 +130,26 @@ long leftOutCount(const std::string& said)
     return std::stol(said.substr(colon + 2));
 }
 
+/// How many lines of the text hold that part.
+int linesWith(const std::string& text, std::string_view part)
+{
+    std::istringstream stream(text);
+    int count = 0;
+    for (std::string line; std::getline(stream, line);)
+        count += line.find(part) != std::string::npos;
+    return count;
+}
+
+/// The sum of the counts that the lines ending a gap give.
+long leftOutTotal(const std::string& text)
+{
+    std::istringstream stream(text);
+    long total = 0;
+    for (std::string line; std::getline(stream, line);)
+        total += std::max(0L, leftOutCount(line));
+    return total;
+}
+
 bool endsWithATime(const std::string& said)
 {
     // As in "[2025-04-01 Tue 09:05:00]".
@@ -310,6 +330,27 @@ TEST(Log, ScriptsKindsPastTheirNumberLeaveTheHostsKindsTheirOwn)
     EXPECT_EQ(log.offer(levelError.c_str(), Level, 10, {}, 100), 10);
 }
 
+TEST(Log, AHostsLineOfAKindNotSeenLatelyIsWrittenWhileScriptsFloodEveryKind)
+{
+    using namespace std::chrono_literals;
+    // For ten minutes, 512 scripts take the room for kinds with short lines of eight kinds, and 88 more flood the bound
+    // that the kinds past that room share; a ban, which the host logs now and then, is written each time.
+    constexpr int Fillers = int(LogKindBound::MaxKinds / 8);
+    constexpr int Scripts = Fillers + 88;
+    const std::vector<std::string> kinds = numberedKinds(8, "Refused call ", ": %s");
+    BoundLog log;
+    int bans = 0;
+    for (int tenth = 0; tenth < 6000; ++tenth) {
+        const auto now = tenth * 100ms;
+        for (int script = 1; script <= Scripts; ++script)
+            for (const std::string& kind : kinds)
+                log.offer(kind.c_str(), {LogSource::Of::Script, U32(script)}, 1, now, script <= Fillers ? 11 : 301);
+        if (tenth % 50 == 25)
+            bans += log.offer("%s was banned for %d minutes", Host, 1, now, 40);
+    }
+    EXPECT_EQ(bans, 120);
+}
+
 TEST(Log, ALineForEveryDestinationCountsForItsSourceAndAHostingEventForTheHost)
 {
     // A script's timers fail, and a peer's transfers are refused, in lines of every type, of five kinds, 400 KB in
@@ -426,6 +467,61 @@ TEST(Log, ALevelsLoadSaysWhatItLeftOutOfItsErrorsBeforeItIsDone)
     EXPECT_EQ(told.gapsBegun, 2);
     EXPECT_EQ(told.written + told.leftOut, 2 * Errors);
     EXPECT_EQ(told.done, 2);
+}
+
+TEST(Log, ScopesWithinALoadLeaveItsGapsToItsEnd)
+{
+    // The game's calls within a load (a script's error, a timer's call) open scopes of the source that they have; a
+    // flood of the load is still one gap, said before the load's end.
+    constexpr int Errors = 20000;
+    UnnamedFile file;
+    {
+        FileLogConsumer consumer;
+        consumer.open(file.path(), "w");
+        const LogSourceScope load({LogSource::Of::Level, 0});
+        for (int i = 0; i < Errors; ++i) {
+            logMessage(LogLevelError, "Level line %d: an object of the name Faulty is unknown", i);
+            const LogSourceScope inner(getLogSource());
+        }
+    }
+    const std::string written = file.read();
+    EXPECT_EQ(linesWith(written, "come faster than the log"), 1);
+    EXPECT_EQ(linesWith(written, "Left out since"), 1);
+    EXPECT_EQ(linesWith(written, "Level line ") - 2 + leftOutTotal(written), Errors);
+    EXPECT_LE(written.size(), std::size_t{100} << 10);
+}
+
+TEST(Log, LinesThatSayAGapNeverOverdrawTheLoadsBound)
+{
+    using namespace std::chrono_literals;
+    // Loads that each leave out a line begin and end a gap each time; what says so takes no more than the loads have,
+    // and the next load's error is written once the loads' bound has had the time to fill.
+    BoundLog log;
+    for (int i = 0; i < 20000; ++i) {
+        log.offer("Refused: %s", Level, 1, 0s, 135);
+        log.sweep(0s, LogSource::Of::Level);
+    }
+    log.said();
+    int waited = 0;
+    while (waited < 3600 && log.offer("Unknown object %s", Level, 1, std::chrono::seconds(waited), 100) == 0)
+        waited += 10;
+    EXPECT_LE(waited, 70);
+}
+
+TEST(Log, AGapUnderWayIsSaidWhenTheLogCloses)
+{
+    UnnamedFile file;
+    {
+        FileLogConsumer consumer;
+        consumer.open(file.path(), "w");
+        const std::string text(1000, 'x');
+        for (int i = 0; i < 200; ++i)
+            logMessage(LogError, "Flood %s", text.c_str());
+    }
+    const std::string written = file.read();
+    EXPECT_EQ(linesWith(written, "come faster than the log"), 1);
+    ASSERT_EQ(linesWith(written, "Left out since"), 1);
+    EXPECT_EQ(linesWith(written, "Flood x") + leftOutTotal(written), 200);
 }
 
 TEST(Log, NamedTypesAreFoundByExactName)

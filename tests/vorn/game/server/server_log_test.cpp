@@ -41,6 +41,24 @@ protected:
             count += line.find(part) != std::string::npos;
         return count;
     }
+
+    /// A level of that many robots, past what the scripts' memory has room for, each refused in an error of the load.
+    std::string crowdedLevel(S32 robots)
+    {
+        folder().write("robots/idle.bot", "function main() end");
+        std::string level = "GameType 10 8\nLevelName Crowded\nTeam Blue 0 0 1\nSpawn 0 0 0\n";
+        for (S32 i = 0; i < robots; ++i)
+            level += "Robot 0 idle.bot\n";
+        return level;
+    }
+
+    static std::string faultyLevel(S32 errors)
+    {
+        std::string level = "GameType 10 8\nLevelName Faulty\nSpawn 0 0 0\n";
+        for (S32 i = 0; i < errors; ++i)
+            level += "Flurb" + std::to_string(i) + " 1 2\n";
+        return level;
+    }
 };
 
 TEST_F(ServerLogTest, AScriptsFloodLeavesTheHostsOwnLinesWritten)
@@ -50,10 +68,7 @@ TEST_F(ServerLogTest, AScriptsFloodLeavesTheHostsOwnLinesWritten)
     UnnamedFile file;
     Qor::FileLogConsumer serverLog;
     serverLog.open(file.path(), "w");
-    std::string faulty = "GameType 10 8\nLevelName Faulty\nSpawn 0 0 0\n";
-    for (S32 i = 0; i < LevelErrors; ++i)
-        faulty += "Flurb" + std::to_string(i) + " 1 2\n";
-    hostLevels({TwoTeamArena, faulty});
+    hostLevels({TwoTeamArena, faultyLevel(LevelErrors)});
 
     // A megabyte of the game's own warnings and errors of five kinds, more than all of any source together take.
     LuaLevelGenerator& generator = addGenerator(Flooder);
@@ -91,6 +106,36 @@ TEST_F(ServerLogTest, AScriptsFailingTimersCountAgainstItsOwnLines)
     const std::string written = file.read();
     EXPECT_EQ(linesWith(written, "Lines like \"Timer Error: %s\" of a script come faster"), 1);
     EXPECT_EQ(linesWith(written, "Lines like \"Timer Error: %s\" come faster"), 0);
+}
+
+TEST_F(ServerLogTest, ALevelsRefusedRobotsCostTheLoadsBoundAndLeaveTheNextLevelsErrorsWritten)
+{
+    constexpr S32 Robots = 5000;
+    constexpr S32 Loads = 4;
+    constexpr S32 LevelErrors = 50;
+    UnnamedFile file;
+    Qor::FileLogConsumer serverLog;
+    serverLog.open(file.path(), "w");
+    // Not the traces that a host switches on by hand, which are written whole, a robot's end among them.
+    serverLog.setMessageTypes(Qor::LogAll & ~Qor::LogTraces);
+    hostLevels({TwoTeamArena, crowdedLevel(Robots), faultyLevel(LevelErrors)});
+
+    server().cycleLevel(NEXT_LEVEL);
+    settle();
+    for (S32 i = 1; i < Loads; ++i) {
+        server().cycleLevel(REPLAY_LEVEL);
+        settle();
+    }
+    server().cycleLevel(NEXT_LEVEL);
+    settle();
+
+    const std::string written = file.read();
+    EXPECT_EQ(linesWith(written, "Loading Crowded"), Loads);
+    EXPECT_LE(linesWith(written, "come faster than the log") + linesWith(written, "Left out since"), 2 * Loads + 2);
+    // What the loads' bound takes in the time that they took, with room for the lines that say gaps.
+    EXPECT_LE(written.size(), std::size_t{320} << 10);
+    EXPECT_EQ(linesWith(written, "Loading Faulty"), 1);
+    EXPECT_EQ(linesWith(written, "Unknown object type \"Flurb"), LevelErrors);
 }
 
 }  // namespace
