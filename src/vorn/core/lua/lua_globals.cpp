@@ -58,8 +58,8 @@ std::string stringifyArgs(lua_State* L)
 }
 
 /// A script's lines take the server's disk, so each is written only within what the script's allowance for the log
-/// leaves. Where its lines begin to be left out, and where they are written again, a line says so, at the line that
-/// the script wrote then.
+/// leaves. Where its lines begin to be left out, a line says so at the line that the script wrote then; where they are
+/// written again, or the script stops printing or ends, a line says what was left out.
 bool mayLog(lua_State* L, Qor::LogType type, std::size_t length)
 {
     LuaLimits* limits = LuaLimits::of(L);
@@ -71,20 +71,19 @@ bool mayLog(lua_State* L, Qor::LogType type, std::size_t length)
     if (admission.isWritten && !admission.endedGap)
         return true;
 
-    luaL_where(L, 1);
-    if (const std::optional<ScriptBudget::LogGap>& gap = admission.endedGap) {
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - gap->since).count();
-        Qor::logMessage(type, "%sThis script's lines left out over the last %lld s: %zu lines (%zu bytes) [%s]",
-                        lua_tostring(L, -1), static_cast<long long>(seconds), gap->lines, gap->bytes,
-                        Qor::getLogTimestamp().c_str());
-    }
-    if (admission.beginsGap)
+    if (const std::optional<ScriptBudget::LogGap>& gap = admission.endedGap)
+        ScriptBudget::sayLogGap(limits->getCurrentAccount(), *gap, now);
+    if (admission.beginsGap) {
+        luaL_where(L, 1);
+        std::string where = lua_tostring(L, -1);
+        lua_pop(L, 1);
         Qor::logMessage(type,
                         "%sThis script writes to the log faster than it may, %d KiB at once and then %d KiB a second, "
                         "and its lines past that are left out [%s]",
-                        lua_tostring(L, -1), static_cast<S32>(ScriptBudget::LogBurst >> 10),
+                        where.c_str(), static_cast<S32>(ScriptBudget::LogBurst >> 10),
                         static_cast<S32>(ScriptBudget::LogBytesPerSecond >> 10), Qor::getLogTimestamp().c_str());
-    lua_pop(L, 1);
+        limits->getLedger().placeLogGap(limits->getCurrentAccount(), std::move(where), type);
+    }
     return admission.isWritten;
 }
 

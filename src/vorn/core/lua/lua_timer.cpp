@@ -175,6 +175,7 @@ void LuaScriptRunner::tickTimer(U32 elapsedMs)
     if (gTimer.hasEndedScripts)
         dropEndedScripts();
     collectIfMerited();
+    getLimits().getLedger().sayEndedLogGaps(elapsedMs, LuaLimits::Clock::now());
     gTimer.now += elapsedMs;
     if (gTimer.now < gTimer.wake)
         return;

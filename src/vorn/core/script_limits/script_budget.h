@@ -33,6 +33,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Vorn {
@@ -66,14 +67,24 @@ public:
     static constexpr std::size_t LogBytesPerSecond = std::size_t{4} << 10;
     static constexpr std::size_t AllScriptsLogBurst = std::size_t{4} << 20;
     static constexpr std::size_t AllScriptsLogBytesPerSecond = std::size_t{16} << 10;
+    /// A gap is said once the script has left out no line for this long of the game's time, or has its allowance back.
+    static constexpr U32 LogGapQuietMs = 1000;
 
-    /// What the script's lines left out since a time came to; the count of bytes is what each counted.
+    /// What the script's lines left out since a time came to; the count of bytes is what each counted. The place in the
+    /// script where it began and the type of its lines say it again where it ends.
     struct LogGap
     {
         std::size_t lines = 0;
         std::size_t bytes = 0;
         LogAllowance::Clock::time_point since;
+        std::string where;
+        Qor::LogType type = Qor::LogConsoleMessage;
+        /// The game's time since its last line left out.
+        U32 quietMs = 0;
     };
+
+    /// Logs what the gap left out, as a line of the account's script.
+    static void sayLogGap(Account account, const LogGap& gap, LogAllowance::Clock::time_point now);
 
     /// What becomes of a line that a script logs. Once a line is left out, the script's lines are left out until its
     /// allowance is whole again; the gap is said where it begins, and where it ends with what it left out.
@@ -147,10 +158,16 @@ public:
         /// Whether a line of the account's script of that many bytes may be written to the log now; it then counts
         /// against the script's allowance and that of all scripts.
         LogAdmission admitLogLine(Account account, std::size_t bytes, LogAllowance::Clock::time_point now);
+        /// Where in the script, and of which type, the gap that its last line began is, to say it again at its end.
+        void placeLogGap(Account account, std::string where, Qor::LogType type);
+        /// Says the gaps of the scripts that have left out nothing for a while, or have their whole allowance back, so
+        /// that a script that stops printing has its gap counted without another line. Called at each tick.
+        void sayEndedLogGaps(U32 elapsedMs, LogAllowance::Clock::time_point now);
 
         /// Opens an account of that share, or gives none when the limit has no room for it.
         std::optional<Account> open(std::size_t share);
-        /// The account's share returns to the pool, and the account itself once nothing is charged to it.
+        /// The account's share returns to the pool, and the account itself once nothing is charged to it. The gap of
+        /// its script's lines, if one is under way, is said.
         void close(Account account);
         /// Whether any script's account is open: some script runs, or may still be called.
         bool hasOpenScript() const;
@@ -172,6 +189,7 @@ public:
         std::size_t mSetAside = 0;
         std::vector<Entry> mEntries;
         std::vector<Account> mFree;
+        std::size_t mLogGaps = 0;
         LogAllowance mAllScriptsLog{AllScriptsLogBurst, AllScriptsLogBytesPerSecond};
     };
 

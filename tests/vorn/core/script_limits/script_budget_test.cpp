@@ -1,9 +1,12 @@
 #include "vorn/core/script_limits/script_budget.h"
 
+#include "support/qor/log_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace Vorn::Test {
@@ -54,6 +57,41 @@ TEST(ScriptBudgetTest, AShareIsSetAsideOnlyWhenTheLimitHasRoomForIt)
 }
 
 constexpr std::size_t KiBLine = 1023;  // with its line end, a KiB
+
+TEST(ScriptBudgetTest, AGapIsSaidOnceItsScriptStopsPrintingOrEnds)
+{
+    LogCapture log(Qor::LuaBotMessage);
+    auto ledger = std::make_shared<ScriptBudget::Ledger>(Limit);
+    const auto now = ScriptBudget::LogAllowance::Clock::now();
+    const auto flood = [&](const ScriptBudget& budget) {
+        for (int i = 0; i < 1100; ++i)
+            ledger->admitLogLine(budget.getAccount(), KiBLine, now);
+        ledger->placeLogGap(budget.getAccount(), "robot.bot:3: ", Qor::LuaBotMessage);
+    };
+    const auto gapsSaid = [&] { return std::ranges::count(log.text(), '\n'); };
+
+    // Quiet for a second of the game's time, long before its allowance is back, its gap is said once.
+    const ScriptBudget quiet(ledger, Share);
+    flood(quiet);
+    ledger->sayEndedLogGaps(ScriptBudget::LogGapQuietMs - 1, now);
+    EXPECT_EQ(gapsSaid(), 0);
+    ledger->sayEndedLogGaps(1, now);
+    EXPECT_TRUE(log.contains("robot.bot:3: This script's lines left out over the last 0 s: 76 lines (77824 bytes) [20"))
+        << log.text();
+    ledger->sayEndedLogGaps(ScriptBudget::LogGapQuietMs, now);
+    EXPECT_EQ(gapsSaid(), 1);
+
+    // A script that ends has its gap said as it ends; the next script of its account starts with none.
+    std::optional<ScriptBudget> ending(std::in_place, ledger, Share);
+    const ScriptBudget::Account account = ending->getAccount();
+    flood(*ending);
+    ending.reset();
+    EXPECT_EQ(gapsSaid(), 2);
+    const ScriptBudget next(ledger, Share);
+    EXPECT_EQ(next.getAccount(), account);
+    ledger->sayEndedLogGaps(ScriptBudget::LogGapQuietMs, now);
+    EXPECT_EQ(gapsSaid(), 2);
+}
 
 TEST(ScriptBudgetTest, TheLogTakesAScriptsBurstAndAllScriptsTogetherTheirsAndEachGapIsCounted)
 {

@@ -4,6 +4,7 @@
 #include "support/game/scripted_game_test.h"
 #include "support/qor/unnamed_file.h"
 
+#include <fstream>
 #include <sstream>
 
 namespace Vorn::Test {
@@ -136,6 +137,27 @@ TEST_F(ServerLogTest, ALevelsRefusedRobotsCostTheLoadsBoundAndLeaveTheNextLevels
     EXPECT_LE(written.size(), std::size_t{320} << 10);
     EXPECT_EQ(linesWith(written, "Loading Faulty"), 1);
     EXPECT_EQ(linesWith(written, "Unknown object type \"Flurb"), LevelErrors);
+}
+
+TEST_F(ServerLogTest, AScriptsGapIsCountedOnceItStopsPrinting)
+{
+    UnnamedFile file;
+    Qor::FileLogConsumer serverLog;
+    serverLog.open(file.path(), "w");
+    hostLevels({TwoTeamArena, TwoTeamArena});
+
+    LuaLevelGenerator& generator = addGenerator();
+    run(generator, "local line = string.rep('p', 4000) for i = 1, 400 do logprint(line) end");
+    play(5000);
+    server().cycleLevel(NEXT_LEVEL);
+    settle();
+    play(5000);
+
+    const std::string written = file.read();
+    EXPECT_EQ(linesWith(written, "This script writes to the log faster"), 1);
+    ASSERT_EQ(linesWith(written, "This script's lines left out"), 1);
+    const std::size_t counted = written.find(": ", written.find("This script's lines left out"));
+    EXPECT_EQ(linesWith(written, "pppppppppp") + std::stoi(written.substr(counted + 2)), 400);
 }
 
 }  // namespace
