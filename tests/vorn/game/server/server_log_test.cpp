@@ -160,5 +160,30 @@ TEST_F(ServerLogTest, AScriptsGapIsCountedOnceItStopsPrinting)
     EXPECT_EQ(linesWith(written, "pppppppppp") + std::stoi(written.substr(counted + 2)), 400);
 }
 
+TEST_F(ServerLogTest, AnAdminsReloadOfTheSettingsEchoesTheBansWithinTheLogsBound)
+{
+    constexpr S32 Bans = 2000;
+    constexpr S32 Reloads = 20;
+    UnnamedFile file;
+    Qor::FileLogConsumer serverLog;
+    serverLog.open(file.path(), "w");
+    host(TwoTeamArena);
+    HeadlessClient& admin = join("Ann");
+    setRole(admin, ClientRole::Admin);
+    std::string settingsText = "[Connections]\nAlwaysPingList=IP:127.0.0.1:1\n[ServerBanList]\n";
+    for (S32 i = 0; i < Bans; ++i)
+        settingsText += "Ban" + std::to_string(i) + "=127.0." + std::to_string(i / 250) + "." +
+                        std::to_string(i % 250) + "|Nick" + std::to_string(i) + "|20261231T000000|100000\n";
+    std::ofstream(settings().getFolderManager()->iniDir + "/" + MainIniFileName) << settingsText;
+
+    for (S32 i = 0; i < Reloads; ++i) {
+        admin.getGameType()->c2sSendCommand("loadini", {});
+        settle();
+    }
+
+    const std::string written = file.read();
+    EXPECT_LE(linesWith(written, "Loading ban: ") + linesWith(written, "Ban list item on line"), Bans);
+}
+
 }  // namespace
 }  // namespace Vorn::Test
