@@ -41,7 +41,10 @@ ScriptBudget::LogAdmission ScriptBudget::Ledger::admitLogLine(Account account, s
         --mLogGaps;
     }
     if (!scriptAllows || !allAllow) {
-        entry.logGap = LogGap{.lines = 1, .bytes = counted, .since = now};
+        entry.logGap.emplace();
+        entry.logGap->lines = 1;
+        entry.logGap->bytes = counted;
+        entry.logGap->since = now;
         ++mLogGaps;
         admission.beginsGap = true;
         return admission;
@@ -104,7 +107,10 @@ std::optional<ScriptBudget::Account> ScriptBudget::Ledger::open(std::size_t shar
         return std::nullopt;
     }
 
-    mEntries[account] = Entry{.used = 0, .share = share, .usedAfterCollection = 0, .isOpen = true};
+    Entry opened;
+    opened.share = share;
+    opened.isOpen = true;
+    mEntries[account] = std::move(opened);
     mSetAside += share;
     return account;
 }
