@@ -103,7 +103,7 @@ LogKindBound::Bound& LogKindBound::findSource(LogSource source)
     if (const auto found = mSources.find(key); found != mSources.end())
         return found->second;
     if (mSources.size() >= MaxSources)
-        return mOtherSources;
+        return mOtherSources[source.of == LogSource::Of::Script ? 0 : 1];
     return mSources.try_emplace(key, Bound{LogAllowance{OneOfManyBurst, OneOfManyBytesPerSecond}, source, {}})
         .first->second;
 }

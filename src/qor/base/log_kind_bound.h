@@ -44,7 +44,7 @@ public:
     /// levels' loads, of all scripts' or of all peers', the others of that sort of source share one bound, so that the
     /// kinds of ever more scripts or peers never take the room of the host's own.
     static constexpr std::size_t MaxKinds = 4096;
-    /// Sources past this share one bound.
+    /// Sources past this share one bound, the scripts' apart from the peers'.
     static constexpr std::size_t MaxSources = 1024;
 
     /// Whether a line of that kind and source may be written now; it then counts, with its line end. The lines that say
@@ -115,7 +115,10 @@ private:
         Bound{LogAllowance{Burst, BytesPerSecond}, {LogSource::Of::Level, 0}, {}},
         Bound{LogAllowance{Burst, BytesPerSecond}, {LogSource::Of::Script, 0}, {}},
         Bound{LogAllowance{Burst, BytesPerSecond}, {LogSource::Of::Peer, 0}, {}}};
-    Bound mOtherSources{LogAllowance{OneOfManyBurst, OneOfManyBytesPerSecond}, {LogSource::Of::Peer, 0}, {}};
+    /// The scripts' past `MaxSources`, and the peers'.
+    std::array<Bound, 2> mOtherSources{
+        Bound{LogAllowance{OneOfManyBurst, OneOfManyBytesPerSecond}, {LogSource::Of::Script, 0}, {}},
+        Bound{LogAllowance{OneOfManyBurst, OneOfManyBytesPerSecond}, {LogSource::Of::Peer, 0}, {}}};
     std::array<Bound, 2> mShared{Bound{LogAllowance{SourceBurst, SourceBytesPerSecond}, {LogSource::Of::Script, 0}, {}},
                                  Bound{LogAllowance{SourceBurst, SourceBytesPerSecond}, {LogSource::Of::Peer, 0}, {}}};
     /// The bounds whose stretch is under way. They stay where they are until it ends.

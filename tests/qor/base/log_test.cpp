@@ -351,6 +351,21 @@ TEST(Log, AHostsLineOfAKindNotSeenLatelyIsWrittenWhileScriptsFloodEveryKind)
     EXPECT_EQ(bans, 120);
 }
 
+TEST(Log, ScriptsPastTheRoomForSourcesShareNoBoundWithPeers)
+{
+    // Peers take every place that sources have, and those past it flood the bound that they share; a script past it
+    // has its own.
+    BoundLog log;
+    for (U32 peer = 1; peer <= LogKindBound::MaxSources; ++peer)
+        ASSERT_EQ(log.offer("Bad packet %s", {LogSource::Of::Peer, peer}, 1, {}, 100), 1);
+    const std::vector<std::string> kinds = numberedKinds(200, "Bad packet ", ": %s");
+    int written = 0;
+    for (const std::string& kind : kinds)
+        written += log.offer(kind.c_str(), {LogSource::Of::Peer, 5000}, 1, {});
+    ASSERT_LT(written, 200);
+    EXPECT_EQ(log.offer("Script error %s", {LogSource::Of::Script, 7000}, 1, {}, 100), 1);
+}
+
 TEST(Log, ALineForEveryDestinationCountsForItsSourceAndAHostingEventForTheHost)
 {
     // A script's timers fail, and a peer's transfers are refused, in lines of every type, of five kinds, 400 KB in
