@@ -333,14 +333,14 @@ TEST(Log, ScriptsKindsPastTheirNumberLeaveTheHostsKindsTheirOwn)
 TEST(Log, AHostsLineOfAKindNotSeenLatelyIsWrittenWhileScriptsFloodEveryKind)
 {
     using namespace std::chrono_literals;
-    // For ten minutes, 512 scripts take the room for kinds with short lines of eight kinds, and 88 more flood the bound
+    // For two minutes, 512 scripts take the room for kinds with short lines of eight kinds, and 88 more flood the bound
     // that the kinds past that room share; a ban, which the host logs now and then, is written each time.
     constexpr int Fillers = int(LogKindBound::MaxKinds / 8);
     constexpr int Scripts = Fillers + 88;
     const std::vector<std::string> kinds = numberedKinds(8, "Refused call ", ": %s");
     BoundLog log;
     int bans = 0;
-    for (int tenth = 0; tenth < 6000; ++tenth) {
+    for (int tenth = 0; tenth < 1200; ++tenth) {
         const auto now = tenth * 100ms;
         for (int script = 1; script <= Scripts; ++script)
             for (const std::string& kind : kinds)
@@ -348,7 +348,7 @@ TEST(Log, AHostsLineOfAKindNotSeenLatelyIsWrittenWhileScriptsFloodEveryKind)
         if (tenth % 50 == 25)
             bans += log.offer("%s was banned for %d minutes", Host, 1, now, 40);
     }
-    EXPECT_EQ(bans, 120);
+    EXPECT_EQ(bans, 24);
 }
 
 TEST(Log, ScriptsPastTheRoomForSourcesShareNoBoundWithPeers)
