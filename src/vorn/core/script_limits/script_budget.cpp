@@ -41,10 +41,8 @@ ScriptBudget::LogAdmission ScriptBudget::Ledger::admitLogLine(Account account, s
         --mLogGaps;
     }
     if (!scriptAllows || !allAllow) {
-        entry.logGap.emplace();
-        entry.logGap->lines = 1;
-        entry.logGap->bytes = counted;
-        entry.logGap->since = now;
+        entry.logGap = LogGap{
+            .lines = 1, .bytes = counted, .since = now, .where = {}, .type = Qor::LogConsoleMessage, .quietMs = 0};
         ++mLogGaps;
         admission.beginsGap = true;
         return admission;
