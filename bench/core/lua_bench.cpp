@@ -1,3 +1,4 @@
+#include "qor/base/log.h"
 #include "support/core/installation.h"
 #include "support/core/script_test.h"
 #include "vorn/core/lua/lua_binding.h"
@@ -113,6 +114,35 @@ void millionMethodCalls(benchmark::State& state)
     state.SetLabel(call);
 }
 BENCHMARK(millionMethodCalls)->DenseRange(0, std::size(MethodCalls) - 1)->Unit(benchmark::kMillisecond);
+
+/// What a line that a script prints costs, written to a file as the log writes it, beside the same loop that makes the
+/// line's text and prints nothing. Each round is a new interpreter, so that every line is within the script's
+/// allowance and is written.
+constexpr const char* LoggedLines[] = {"print('Robot 7 reached the flag', i)",
+                                       "local _ = 'Robot 7 reached the flag' .. tostring(i)"};
+
+void scriptsLogLines(benchmark::State& state)
+{
+    constexpr S32 LinesARound = 10000;
+    const std::string loop = std::string(" do ") + LoggedLines[state.range(0)] + " end";
+    Qor::FileLogConsumer file;
+    file.open("/dev/null", "w");
+    file.setMessageTypes(Qor::LogConsoleMessage);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<TimedScript> timed;
+        timed.emplace("for i = 1, " + std::to_string(LinesARound) + loop);
+        state.ResumeTiming();
+        timed->call();
+        state.PauseTiming();
+        timed.reset();
+        state.ResumeTiming();
+    }
+    state.counters["perLine"] = benchmark::Counter(static_cast<F64>(state.iterations()) * LinesARound,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel(LoggedLines[state.range(0)]);
+}
+BENCHMARK(scriptsLogLines)->DenseRange(0, std::size(LoggedLines) - 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Vorn::Test

@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <ctime>
 #include <mutex>
+#include <vector>
 
 namespace Qor {
 
@@ -23,6 +24,8 @@ constinit LogConsumer* gFirstConsumer = nullptr;
 
 /// Guards the chain and the consumers. Recursive, because a consumer may itself log.
 constinit std::recursive_mutex gLogLock;
+
+constinit thread_local LogSource gSource;
 
 /// A message longer than the buffer is cut where a character ends, which the byte after the cut tells.
 std::string formatMessage(const char* format, va_list arguments)
@@ -113,19 +116,18 @@ void LogConsumer::setMessageTypeEnabled(U32 bits, bool enabled)
     mFilterMask = enabled ? mFilterMask | bits : mFilterMask & ~bits;
 }
 
-void LogConsumer::writeLine(std::string text, const char* kind)
+void LogConsumer::writeLine(std::string text, const char* kind, LogSource source)
 {
     std::lock_guard lock(gLogLock);
     if (kind && mKindBound) {
-        switch (mKindBound->admit(kind, text.size() + 1, LogKindBound::Clock::now())) {
-        case LogKindBound::Verdict::Written:
-            break;
-        case LogKindBound::Verdict::FirstLeftOut:
-            text = mKindBound->describeLastLeftOut(kind, text);
-            break;
-        case LogKindBound::Verdict::LeftOut:
+        std::vector<std::string> said;
+        const auto now = LogKindBound::Clock::now();
+        if (mKindBound->isLeavingOut())
+            mKindBound->sayGaps(now, std::nullopt, said);
+        const bool isWritten = mKindBound->admit(kind, source, text, now, said);
+        writeSaid(said);
+        if (!isWritten)
             return;
-        }
     }
 
     if (text.ends_with('\\'))
@@ -135,8 +137,35 @@ void LogConsumer::writeLine(std::string text, const char* kind)
     logString(text.c_str());
 }
 
+void LogConsumer::sayGaps(std::optional<LogSource::Of> of)
+{
+    std::lock_guard lock(gLogLock);
+    if (!mKindBound || !mKindBound->isLeavingOut())
+        return;
+    std::vector<std::string> said;
+    mKindBound->sayGaps(LogKindBound::Clock::now(), of, said);
+    writeSaid(said);
+}
+
+void LogConsumer::sayEveryGap()
+{
+    std::lock_guard lock(gLogLock);
+    if (!mKindBound || !mKindBound->isLeavingOut())
+        return;
+    std::vector<std::string> said;
+    mKindBound->sayEveryGap(said);
+    writeSaid(said);
+}
+
+void LogConsumer::writeSaid(const std::vector<std::string>& said)
+{
+    for (const std::string& line : said)
+        logString((line + '\n').c_str());
+}
+
 FileLogConsumer::~FileLogConsumer()
 {
+    sayEveryGap();
     detach();
     close();
 }
@@ -144,6 +173,7 @@ FileLogConsumer::~FileLogConsumer()
 void FileLogConsumer::open(const std::string& path, const char* mode)
 {
     std::lock_guard lock(gLogLock);
+    sayEveryGap();
     close();
     mFile = std::fopen(path.c_str(), mode);
     QOR_ASSERT(mFile, "Can't open log file for writing!");
@@ -164,6 +194,7 @@ void FileLogConsumer::logString(const char* line)
 
 StdoutLogConsumer::~StdoutLogConsumer()
 {
+    sayEveryGap();
     detach();
 }
 
@@ -212,6 +243,15 @@ void logBoundedElsewhere(U32 types, const char* format, ...)
     va_end(arguments);
 }
 
+void logTextBoundedElsewhere(U32 types, std::string text)
+{
+    if (!isAnyoneListening(types))
+        return;
+    // Up to its first zero byte, as a format would take it.
+    text.resize(cutAtCharacter(std::string_view(text.c_str()), MessageBufferSize - 1).size());
+    dispatchLogLine(types, text);
+}
+
 void logToConsumer(LogConsumer* consumer, const char* format, ...)
 {
     va_list arguments;
@@ -222,10 +262,61 @@ void logToConsumer(LogConsumer* consumer, const char* format, ...)
 
 void dispatchLogLine(U32 types, const std::string& text, const char* kind)
 {
+    // Hosting events are the host's own, whoever set them off, as a peer sets off its join. A line for every
+    // destination (a timer's failure, a peer's wrong password) names every type, and stays its source's.
+    const bool isHostingEvent = (types & ServerFilter) != 0 && types != LogAll;
+    const LogSource source = isHostingEvent ? LogSource{} : gSource;
     std::lock_guard lock(gLogLock);
     for (LogConsumer* consumer = gFirstConsumer; consumer; consumer = consumer->getNext())
         if (consumer->accepts(types))
-            consumer->writeLine(text, kind);
+            consumer->writeLine(text, kind, source);
+}
+
+namespace {
+
+/// Every consumer, whatever its mask: a stretch was begun where a line was left out, and its end is said there too.
+void sayGapsEverywhere(std::optional<LogSource::Of> of)
+{
+    std::lock_guard lock(gLogLock);
+    for (LogConsumer* consumer = gFirstConsumer; consumer; consumer = consumer->getNext())
+        consumer->sayGaps(of);
+}
+
+}  // namespace
+
+void sayEndedLogGaps()
+{
+    sayGapsEverywhere(std::nullopt);
+}
+
+void sayEveryLogGap()
+{
+    std::lock_guard lock(gLogLock);
+    for (LogConsumer* consumer = gFirstConsumer; consumer; consumer = consumer->getNext())
+        consumer->sayEveryGap();
+}
+
+LogSourceScope::LogSourceScope(LogSource source)
+    : mOuter(gSource), mBeginsALoad(source.of == LogSource::Of::Level && mOuter.of != LogSource::Of::Level)
+{
+    gSource = source;
+}
+
+LogSourceScope::~LogSourceScope()
+{
+    if (mBeginsALoad)
+        sayGapsEverywhere(LogSource::Of::Level);
+    gSource = mOuter;
+}
+
+void LogSourceScope::rename(LogSource source)
+{
+    gSource = source;
+}
+
+LogSource getLogSource()
+{
+    return gSource;
 }
 
 std::string getLogTimestamp()
@@ -236,6 +327,11 @@ std::string getLogTimestamp()
 std::string getLogTimeShort()
 {
     return formatLocalTime("%H:%M");
+}
+
+std::string getLogTimeOfDay()
+{
+    return formatLocalTime("%H:%M:%S");
 }
 
 NamedLogType* findOrAddLogType(const char* name)

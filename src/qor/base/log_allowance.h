@@ -1,18 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <optional>
 
 namespace Qor {
-
-/// What becomes of a line offered to a bounded log.
-enum class LogVerdict
-{
-    Written,
-    LeftOut,
-    FirstLeftOut,  ///< the first of a run of lines left out, which is said
-};
 
 /// What may still be written to a log: a burst, refilled at a steady rate up to the burst.
 class LogAllowance
@@ -26,6 +19,8 @@ public:
     bool allows(std::size_t bytes, Clock::time_point now);
     /// Counts what was written; `allows` has refilled the allowance to that time.
     void take(std::size_t bytes) { mLeft -= static_cast<double>(bytes); }
+    /// Counts what was written, but never past what is left, as for a line that says what others left out.
+    void takeUpTo(std::size_t bytes) { mLeft -= std::clamp(mLeft, 0.0, static_cast<double>(bytes)); }
     /// Whether the whole burst is there again, as it was at the last `allows`.
     bool isFull() const { return mLeft >= static_cast<double>(mBurst); }
 

@@ -1,24 +1,32 @@
 #pragma once
 
+#include "qor/base/log.h"
 #include "qor/base/log_allowance.h"
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace Qor {
 
-/// What one destination of the log takes of each kind of line, a kind being the format that wrote it. Play repeats
-/// lines without end (a level's, a script's or a peer's doing, at each load, call or packet), and the files and
-/// standard output have nothing else that takes them back, so each kind may write a burst and then a steady rate.
-/// Past that its lines are left out, which one line says, until the kind has been quiet long enough to have its
-/// whole burst again; a kind that floods once more is then said again. Fair play writes far less of any kind.
+/// What one destination of the log takes of each kind of line, a kind being the format that wrote it, for each
+/// source that logs it. Play repeats lines without end (a level's, a script's or a peer's doing, at each load, call or
+/// packet), and the files and standard output have nothing else that takes them back, so each kind of each source may
+/// write a burst and then a steady rate, and each source all its kinds together a larger one. Scripts and peers, of
+/// which there may be ever more, also share one bound of each of the two. The host's own lines of one kind thus never
+/// wait for another source's flood; fair play writes far less of any kind.
 ///
-/// Play can set off many kinds at once (a script that trips every error it can, a level of every fault), so all
-/// kinds together also share a burst and a rate, larger than a kind's: a flood of a few kinds never reaches it, and
-/// past it every line is left out, which one line says in the same way, until all kinds together have their whole
-/// burst back.
+/// A stretch of lines left out is said as it begins and again as it ends, with the lines and bytes that it left out,
+/// each with its time as the hosting lines have it. Once it begins, a stretch goes on until its kind or source has its
+/// whole burst back, so that a flood comes out in whole bursts between the lines that say its gaps, and those lines
+/// stay few; a level's load ends its own stretches with the load. What says that a kind begins to be left out counts
+/// against its source, and what says it of a source against the scripts' or the peers' together, so that a flood of
+/// ever-new kinds or sources comes to one stretch of all of them; it takes at most what is left, so that it never
+/// holds back the next line of another kind for longer than a line would.
 class LogKindBound
 {
 public:
@@ -26,42 +34,97 @@ public:
 
     static constexpr std::size_t Burst = std::size_t{64} << 10;
     static constexpr std::size_t BytesPerSecond = std::size_t{1} << 10;
-    /// Kinds are formats in the code, so there are a few hundred; any past this share one allowance.
+    /// All kinds of the host, of a level's load, and of all scripts or all peers together.
+    static constexpr std::size_t SourceBurst = std::size_t{256} << 10;
+    static constexpr std::size_t SourceBytesPerSecond = std::size_t{4} << 10;
+    /// All kinds of one script or one peer: half of what they all share, so that one of them leaves others room.
+    static constexpr std::size_t OneOfManyBurst = SourceBurst / 2;
+    static constexpr std::size_t OneOfManyBytesPerSecond = SourceBytesPerSecond / 2;
+    /// Kinds are formats in the code, so there are a few hundred of each source. Past this many of the host's, of the
+    /// levels' loads, of all scripts' or of all peers', the others of that sort of source share one bound, so that the
+    /// kinds of ever more scripts or peers never take the room of the host's own.
     static constexpr std::size_t MaxKinds = 4096;
-    static constexpr std::size_t AllKindsBurst = std::size_t{256} << 10;
-    static constexpr std::size_t AllKindsBytesPerSecond = std::size_t{4} << 10;
+    /// Sources past this share one bound, the scripts' apart from the peers'.
+    static constexpr std::size_t MaxSources = 1024;
 
-    /// The first line left out since the kind, or all kinds together, last had the whole burst is said.
-    using Verdict = LogVerdict;
+    /// Whether a line of that kind and source may be written now; it then counts, with its line end. The lines that say
+    /// where a stretch of lines left out begins or ends, which go before it or in its place, are added to `said`.
+    bool admit(const char* kind, LogSource source, std::string_view line, Clock::time_point now,
+               std::vector<std::string>& said);
 
-    /// Whether a line of that kind and of that many bytes, with its line end, may be written now; it then counts.
-    /// The line that says what is left out in place of a `FirstLeftOut` one is `describeLastLeftOut(kind)`.
-    Verdict admit(const char* kind, std::size_t bytes, Clock::time_point now);
+    /// Ends and says the stretches that have their whole burst back; with `of`, all those of sources of that kind.
+    void sayGaps(Clock::time_point now, std::optional<LogSource::Of> of, std::vector<std::string>& said);
 
-    /// The line that says that lines of the kind are left out. A format whose first line has no words of its own, as
-    /// "%s" has, names no message, so the start of the first line left out, `line`, is shown beside it.
-    static std::string describeLeftOut(const char* kind, std::string_view line = {});
-    /// The line that says that lines of all kinds are left out.
-    static std::string describeAllLeftOut();
-    /// What the last `FirstLeftOut` of that kind says: of its kind or of all kinds together.
-    std::string describeLastLeftOut(const char* kind, std::string_view line = {}) const;
+    /// Ends and says every stretch under way, as the log closes.
+    void sayEveryGap(std::vector<std::string>& said);
+
+    /// Whether a stretch is under way, which `sayGaps` may end.
+    bool isLeavingOut() const { return !mOpen.empty(); }
 
 private:
-    struct Kind
+    struct Stretch
     {
-        LogAllowance allowance{Burst, BytesPerSecond};
-        bool isLeavingOut = false;
-
-        /// Whether that much may be written, without counting it.
-        Verdict admit(std::size_t bytes, Clock::time_point now);
+        /// What the stretch leaves out, as in `like "Joined %s" of a script`.
+        std::string what;
+        std::string since;
+        std::size_t lines = 0;
+        std::size_t bytes = 0;
     };
 
-    Kind& find(const char* kind);
+    struct Bound
+    {
+        LogAllowance allowance;
+        LogSource source;
+        std::optional<Stretch> stretch;
+    };
 
-    std::unordered_map<const char*, Kind> mKinds;
-    Kind mOthers;
-    Kind mAll{LogAllowance{AllKindsBurst, AllKindsBytesPerSecond}};
-    bool mLastLeftOutWasAll = false;
+    struct KindKey
+    {
+        const char* kind;
+        U64 source;
+        friend bool operator==(const KindKey&, const KindKey&) = default;
+    };
+    struct KindKeyHash
+    {
+        std::size_t operator()(const KindKey& key) const;
+    };
+
+    Bound& findKind(const char* kind, LogSource source);
+    Bound& findSource(LogSource source);
+    /// The bound that all scripts, or all peers, share; none for the host and a level's load, each one source.
+    Bound* findShared(LogSource source);
+    /// Lets go of the bounds that have their whole burst and leave nothing out, as they would start again, at most once
+    /// a second, so that a flood of ever-new kinds or sources costs a walk of them only now and then.
+    void forgetIdleBounds(Clock::time_point now);
+
+    void begin(Bound& bound, std::string what, bool isOfAll, std::size_t burst, std::size_t bytesPerSecond,
+               std::vector<std::string>& said);
+    void end(Bound& bound, std::vector<std::string>& said);
+
+    static constexpr std::size_t SortsOfSource = 4;
+
+    std::unordered_map<KindKey, Bound, KindKeyHash> mKinds;
+    /// How many of `mKinds` are of each sort of source.
+    std::array<std::size_t, SortsOfSource> mKindCounts{};
+    Bound mHost{LogAllowance{SourceBurst, SourceBytesPerSecond}, {}, {}};
+    Bound mLevel{LogAllowance{SourceBurst, SourceBytesPerSecond}, {LogSource::Of::Level, 0}, {}};
+    /// The scripts' and the peers', each of its own.
+    std::unordered_map<U64, Bound> mSources;
+    std::array<Bound, SortsOfSource> mOtherKinds{
+        Bound{LogAllowance{Burst, BytesPerSecond}, {LogSource::Of::Host, 0}, {}},
+        Bound{LogAllowance{Burst, BytesPerSecond}, {LogSource::Of::Level, 0}, {}},
+        Bound{LogAllowance{Burst, BytesPerSecond}, {LogSource::Of::Script, 0}, {}},
+        Bound{LogAllowance{Burst, BytesPerSecond}, {LogSource::Of::Peer, 0}, {}}};
+    /// The scripts' past `MaxSources`, and the peers'.
+    std::array<Bound, 2> mOtherSources{
+        Bound{LogAllowance{OneOfManyBurst, OneOfManyBytesPerSecond}, {LogSource::Of::Script, 0}, {}},
+        Bound{LogAllowance{OneOfManyBurst, OneOfManyBytesPerSecond}, {LogSource::Of::Peer, 0}, {}}};
+    std::array<Bound, 2> mShared{Bound{LogAllowance{SourceBurst, SourceBytesPerSecond}, {LogSource::Of::Script, 0}, {}},
+                                 Bound{LogAllowance{SourceBurst, SourceBytesPerSecond}, {LogSource::Of::Peer, 0}, {}}};
+    /// The bounds whose stretch is under way. They stay where they are until it ends.
+    std::vector<Bound*> mOpen;
+    std::optional<Clock::time_point> mForgotAt;
+    std::optional<Clock::time_point> mSweptAt;
 };
 
 }  // namespace Qor

@@ -8,6 +8,8 @@
 #include "qor/net/net_interface.h"
 #include "qor/stream/bit_stream.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace Qor {
@@ -18,7 +20,16 @@ ConnectionClassRep::ConnectionClassRep(NetClassRep* classRep, bool isRemotelyCre
     : mNext(std::exchange(sFirst, this)), mClassRep(classRep), mIsRemotelyCreatable(isRemotelyCreatable)
 {}
 
-NetConnection::NetConnection() : mFirstSendSeq(Random::readU32()), mSendSeq(mFirstSendSeq), mAckedSendSeq(mFirstSendSeq)
+namespace {
+
+/// Each connection is a source of its own in the log; 0 is every address that has none.
+std::atomic<U32> gLastLogNumber{0};
+
+}  // namespace
+
+NetConnection::NetConnection()
+    : mLogNumber(std::max<U32>(++gLastLogNumber, 1)), mFirstSendSeq(Random::readU32()), mSendSeq(mFirstSendSeq),
+      mAckedSendSeq(mFirstSendSeq)
 {
     mParams.mNonce.getRandom();
     setNetAddress(Address());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qor/base/class_registry.h"
+#include "qor/base/log.h"
 #include "qor/base/object.h"
 #include "qor/net/address.h"
 #include "qor/net/connection_parameters.h"
@@ -144,6 +145,9 @@ public:
     U32 getSendLag() const { return mSimSendLag; }
     U32 getReceiveLag() const { return mSimRecvLag; }
 
+    /// Whom the log counts what this peer's packets set off against, apart from every other peer.
+    LogSource getLogSource() const { return {LogSource::Of::Peer, mLogNumber}; }
+
     // Statistics
 
     F32 getRoundTripTime() const { return mRtt; }
@@ -275,6 +279,7 @@ private:
     U32 mConnectSendCount = 0;  ///< Handshake packets sent in the current phase.
     U32 mConnectLastSendTime = 0;
 
+    U32 mLogNumber;
     U32 mFirstSendSeq;
     U32 mSendSeq;       ///< The last data packet written.
     U32 mAckedSendSeq;  ///< The last one whose fate the peer has told.

@@ -74,6 +74,8 @@ void NetInterface::processPacket(const Address& from, BitStream* stream)
     if (stream->getBuffer()[0] & DataPacketMarker)
         return processDataPacket(from, stream);
 
+    // What an address without a connection sets off is every such address's, apart from what the host logs itself.
+    const LogSourceScope source({LogSource::Of::Peer, 0});
     U8 packetType = 0;
     stream->readU8(&packetType);
     switch (packetType) {
@@ -108,6 +110,7 @@ void NetInterface::processDataPacket(const Address& from, BitStream* stream)
         stream->setBytePosition(stream->getBufferSize());
         sendtoDelayed(nullptr, connection, stream, lag);
     } else {
+        const LogSourceScope source(connection->getLogSource());
         connection->readRawPacket(stream);
     }
 }
@@ -135,6 +138,7 @@ void NetInterface::releaseDelayedPackets()
             mSocket.sendto(*packet->destination, packet->data.data(), S32(packet->data.size()));
         } else if (receiver && receiver->isEstablished()) {
             BitStream stream(packet->data.data(), U32(packet->data.size()), 0);
+            const LogSourceScope source(receiver->getLogSource());
             receiver->readRawPacket(&stream);
         }
     }

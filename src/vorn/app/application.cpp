@@ -2,6 +2,7 @@
 
 #include "master/stats_logging.h"
 #include "qor/base/class_registry.h"
+#include "qor/base/log.h"
 #include "vorn/app/dedicated_frontend.h"
 #include "vorn/app/main_loop.h"
 #include "vorn/app/window_frontend.h"
@@ -29,6 +30,7 @@ namespace {
 [[noreturn]] void exitProgram(int exitCode)
 {
     Master::InsertStatsToDatabaseThread::waitForUnfinishedWrites();
+    Qor::sayEveryLogGap();
     std::fflush(nullptr);
     std::_Exit(exitCode);
 }

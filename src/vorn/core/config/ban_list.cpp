@@ -91,14 +91,20 @@ std::string BanList::getWildcard()
 
 // Bans
 
-void BanList::loadBanList(const Vector<std::string>& lines)
+void BanList::loadBanList(const Vector<std::string>& lines, bool isReload)
 {
     mBanList.clear();
     for (S32 i = 0; i < lines.size(); ++i) {
-        if (processBanListLine(lines[i]))
+        const bool isBan = processBanListLine(lines[i]);
+        if (isReload && isBan)
             Qor::logMessageAll("Loading ban: %s", lines[i].c_str());
-        else
+        else if (isReload)
             Qor::logMessageAll("Ban list item on line %d is malformed: %s", i + 1, lines[i].c_str());
+        // The host's own list at its start, echoed once and whole, however long it is.
+        else if (isBan)
+            Qor::logBoundedElsewhere(Qor::LogAll, "Loading ban: %s", lines[i].c_str());
+        else
+            Qor::logBoundedElsewhere(Qor::LogAll, "Ban list item on line %d is malformed: %s", i + 1, lines[i].c_str());
     }
 }
 

@@ -41,8 +41,9 @@ public:
     static std::string getDelimiter();
     static std::string getWildcard();
 
-    /// Replaces the bans, logging each line.
-    void loadBanList(const Vector<std::string>& lines);
+    /// Replaces the bans, logging each line: whole at the host's start, and as any of the host's lines are bounded when
+    /// the settings are read again, which an admin may ask for as often as he likes.
+    void loadBanList(const Vector<std::string>& lines, bool isReload = false);
     /// Adds the ban of one line; false when the line is malformed.
     bool processBanListLine(const std::string& line);
     static std::string banItemToString(const BanItem& item);

@@ -152,9 +152,10 @@ Vector<std::string> GameSettings::getLevelList(const std::string& folder) const
 
     Vector<std::string> levels;
     for (const std::string& level : candidates) {
+        // One line for each of the host's own skipped levels, written whole as the levels are listed.
         if (isLevelOnSkipList(level))
-            Qor::logMessage(Qor::ServerFilter, "Loader skipping level %s listed in LevelSkipList (see INI file)",
-                            level.c_str());
+            Qor::logBoundedElsewhere(Qor::ServerFilter,
+                                     "Loader skipping level %s listed in LevelSkipList (see INI file)", level.c_str());
         else
             levels.push_back(level);
     }

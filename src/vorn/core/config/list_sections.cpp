@@ -84,15 +84,18 @@ void writeLoadoutPresets(IniFile* ini, const GameSettings* settings)
 
 // Editor plugins
 
-void loadPluginBindings(const IniFile* ini, IniSettings* settings)
+void loadPluginBindings(const IniFile* ini, IniSettings* settings, bool isReload)
 {
     settings->pluginBindings.clear();
     for (const std::string& line : readList(ini, PluginsSection)) {
         if (const std::optional<PluginBinding> binding = parsePluginBinding(line))
             settings->pluginBindings.push_back(*binding);
-        else
+        else if (isReload)
             Qor::logMessage(Qor::LogError, "Error parsing EditorPlugin defnition in INI: too few values (read: %s)",
                             line.c_str());
+        else
+            Qor::logBoundedElsewhere(
+                Qor::LogError, "Error parsing EditorPlugin defnition in INI: too few values (read: %s)", line.c_str());
     }
     if (settings->pluginBindings.empty())
         settings->pluginBindings = getDefaultPluginBindings();
@@ -207,9 +210,9 @@ void writeLevelSkipList(IniFile* ini, const Vector<std::string>& levels)
 
 // Bans
 
-void loadBanListFromIni(const IniFile* ini, BanList* banList)
+void loadBanListFromIni(const IniFile* ini, BanList* banList, bool isReload)
 {
-    banList->loadBanList(readList(ini, BanListSection));
+    banList->loadBanList(readList(ini, BanListSection), isReload);
 }
 
 void saveBanListToIni(IniFile* ini, const BanList* banList)

@@ -17,7 +17,8 @@ struct IniSettings;
 void loadLoadoutPresets(const IniFile* ini, GameSettings* settings);
 void writeLoadoutPresets(IniFile* ini, const GameSettings* settings);
 
-void loadPluginBindings(const IniFile* ini, IniSettings* settings);
+/// What is wrong in the host's lists is told whole at its start, and bounded when the settings are read again.
+void loadPluginBindings(const IniFile* ini, IniSettings* settings, bool isReload = false);
 void writeEditorPlugins(IniFile* ini, const IniSettings* settings);
 
 /// Reads both the always-ping list and the recent servers.
@@ -33,7 +34,7 @@ std::string toSkipListName(const std::string& levelName);
 void loadLevelSkipList(const IniFile* ini, GameSettings* settings);
 void writeLevelSkipList(IniFile* ini, const Vector<std::string>& levels);
 
-void loadBanListFromIni(const IniFile* ini, BanList* banList);
+void loadBanListFromIni(const IniFile* ini, BanList* banList, bool isReload = false);
 void saveBanListToIni(IniFile* ini, const BanList* banList);
 
 }  // namespace Vorn

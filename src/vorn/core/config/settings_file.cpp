@@ -51,18 +51,18 @@ bool readAfresh(IniFile* ini)
     return false;
 }
 
-void loadSections(IniFile* ini, GameSettings* settings)
+void loadSections(IniFile* ini, GameSettings* settings, bool isReload)
 {
     loadKeySections(ini, settings);
     loadLoadoutPresets(ini, settings);
-    loadPluginBindings(ini, settings->getIniSettings());
+    loadPluginBindings(ini, settings->getIniSettings(), isReload);
     loadKeyBindings(ini, settings->getInputCodeManager());
     loadEditorKeyBindings(ini, settings->getInputCodeManager());
     loadSpecialKeyBindings(ini, settings->getInputCodeManager());
     loadConnectionSettings(ini, settings->getIniSettings());
     loadLevelSkipList(ini, settings);
     loadQuickChatMessages(ini);
-    loadBanListFromIni(ini, settings->getBanList());
+    loadBanListFromIni(ini, settings->getBanList(), isReload);
 }
 
 /// In the order in which the sections stand in a new file.
@@ -100,7 +100,7 @@ bool loadSettingsFromIni(IniFile* ini, GameSettings* settings)
         return false;
 
     settings->getPasswordVault()->setKeyPath(stripExtension(ini->getPath()) + KeyFileExtension);
-    loadSections(ini, settings);
+    loadSections(ini, settings, isReload);
     if (wasRead)
         saveSettingsToIni(ini, settings);
     settings->applyCmdLineValues();

@@ -14,6 +14,7 @@
 #include "vorn/core/script_limits/script_files_room.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -57,28 +58,33 @@ std::string stringifyArgs(lua_State* L)
 }
 
 /// A script's lines take the server's disk, so each is written only within what the script's allowance for the log
-/// leaves; the first that is left out is told of once, at the line that wrote it.
+/// leaves. Where its lines begin to be left out, a line says so at the line that the script wrote then; where they are
+/// written again, or the script stops printing or ends, a line says what was left out.
 bool mayLog(lua_State* L, Qor::LogType type, std::size_t length)
 {
     LuaLimits* limits = LuaLimits::of(L);
     if (!limits)
         return true;
-    switch (limits->getLedger().admitLogLine(limits->getCurrentAccount(), length, LuaLimits::Clock::now())) {
-    case ScriptBudget::LogVerdict::Written:
+    const auto now = LuaLimits::Clock::now();
+    const ScriptBudget::LogAdmission admission =
+        limits->getLedger().admitLogLine(limits->getCurrentAccount(), length, now);
+    if (admission.isWritten && !admission.endedGap)
         return true;
-    case ScriptBudget::LogVerdict::FirstLeftOut:
+
+    if (const std::optional<ScriptBudget::LogGap>& gap = admission.endedGap)
+        ScriptBudget::sayLogGap(limits->getCurrentAccount(), *gap, now);
+    if (admission.beginsGap) {
         luaL_where(L, 1);
+        std::string where = lua_tostring(L, -1);
+        lua_pop(L, 1);
         Qor::logMessage(type,
                         "%sThis script writes to the log faster than it may, %d KiB at once and then %d KiB a second, "
-                        "and its lines past that are left out",
-                        lua_tostring(L, -1), static_cast<S32>(ScriptBudget::LogBurst >> 10),
-                        static_cast<S32>(ScriptBudget::LogBytesPerSecond >> 10));
-        lua_pop(L, 1);
-        return false;
-    case ScriptBudget::LogVerdict::LeftOut:
-        break;
+                        "and its lines past that are left out [%s]",
+                        where.c_str(), static_cast<S32>(ScriptBudget::LogBurst >> 10),
+                        static_cast<S32>(ScriptBudget::LogBytesPerSecond >> 10), Qor::getLogTimestamp().c_str());
+        limits->getLedger().placeLogGap(limits->getCurrentAccount(), std::move(where), type);
     }
-    return false;
+    return admission.isWritten;
 }
 
 /// A loop of long lines ends at the first that would begin past the deadline.
@@ -86,9 +92,9 @@ template <Qor::LogType Type>
 S32 logArguments(lua_State* L)
 {
     LuaLimits::deadlineOf(L).check();
-    const std::string line = stringifyArgs(L);
+    std::string line = stringifyArgs(L);
     if (mayLog(L, Type, line.size()))
-        Qor::logBoundedElsewhere(Type, "%s", line.c_str());
+        Qor::logTextBoundedElsewhere(Type, std::move(line));
     return 0;
 }
 

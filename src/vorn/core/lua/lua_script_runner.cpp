@@ -484,6 +484,7 @@ void LuaScriptRunner::logError(const char* format, ...) const
     const std::string text = formatStringV(format, args);
     va_end(args);
 
+    const Qor::LogSourceScope source(ScriptBudget::logSourceOf(mBudget.getAccount()));
     Qor::logMessage(Qor::LogError, "%s %s", getErrorMessagePrefix(), text.c_str());
 }
 

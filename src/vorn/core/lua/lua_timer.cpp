@@ -122,6 +122,8 @@ std::optional<F64> callTimer(const LuaName& method)
 {
     lua_State* L = LuaScriptRunner::getL();
     const LuaHost::StackGuard guard(L);
+    // The timer names the script whose events it runs, whose failures it then logs.
+    const Qor::LogSourceScope source(Qor::getLogSource());
     lua_pushcfunction(L, invokeTimerMethod);
     method.push(L);
 
@@ -173,6 +175,7 @@ void LuaScriptRunner::tickTimer(U32 elapsedMs)
     if (gTimer.hasEndedScripts)
         dropEndedScripts();
     collectIfMerited();
+    getLimits().getLedger().sayEndedLogGaps(elapsedMs, LuaLimits::Clock::now());
     gTimer.now += elapsedMs;
     if (gTimer.now < gTimer.wake)
         return;
@@ -218,7 +221,10 @@ std::optional<F64> LuaScriptRunner::runNextScriptsTimerEvents()
 
 void LuaScriptRunner::nameTimedScript(lua_State* L, S32 environment)
 {
-    getTimeShares().nameRunningScript(lua_istable(L, environment) ? findRunner(L, environment) : nullptr);
+    LuaScriptRunner* script = lua_istable(L, environment) ? findRunner(L, environment) : nullptr;
+    getTimeShares().nameRunningScript(script);
+    if (script)
+        Qor::LogSourceScope::rename(ScriptBudget::logSourceOf(script->mBudget.getAccount()));
 }
 
 void LuaScriptRunner::initializeTimer()

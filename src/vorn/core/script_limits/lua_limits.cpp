@@ -137,7 +137,8 @@ LuaLimits::Compiling::~Compiling()
         --mLimits->mCompiling;
 }
 
-LuaLimits::ChargeTo::ChargeTo(lua_State* L, ScriptBudget::Account account) : mLimits(of(L))
+LuaLimits::ChargeTo::ChargeTo(lua_State* L, ScriptBudget::Account account)
+    : mLimits(of(L)), mLogSource(ScriptBudget::logSourceOf(account))
 {
     if (!mLimits)
         return;

@@ -173,7 +173,7 @@ public:
     };
 
     /// Charges what is allocated to a script's account, for as long as it lives: the game runs that script's code,
-    /// or works on its behalf. An account of none charges the game's.
+    /// or works on its behalf. An account of none charges the game's. What is logged meanwhile is the script's.
     class ChargeTo
     {
     public:
@@ -187,6 +187,7 @@ public:
     private:
         LuaLimits* mLimits;
         ScriptBudget::Account mOuter = ScriptBudget::HostAccount;
+        Qor::LogSourceScope mLogSource;
     };
 
 private:

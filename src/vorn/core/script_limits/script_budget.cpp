@@ -1,6 +1,7 @@
 #include "vorn/core/script_limits/script_budget.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace Vorn {
@@ -19,19 +20,73 @@ void ScriptBudget::Ledger::noteCollection()
         entry.usedAfterCollection = entry.used;
 }
 
-ScriptBudget::LogVerdict ScriptBudget::Ledger::admitLogLine(Account account, std::size_t bytes,
-                                                            LogAllowance::Clock::time_point now)
+ScriptBudget::LogAdmission ScriptBudget::Ledger::admitLogLine(Account account, std::size_t bytes,
+                                                              LogAllowance::Clock::time_point now)
 {
     Entry& entry = mEntries[account];
     const std::size_t counted = std::min(bytes + 1, LongestLogLine);
     // Both are refilled before either is asked, so that a line left out by one takes nothing of the other.
     const bool scriptAllows = entry.log.allows(counted, now);
-    if (!mAllScriptsLog.allows(counted, now) || !scriptAllows)
-        return std::exchange(entry.hasLeftOutLines, true) ? LogVerdict::LeftOut : LogVerdict::FirstLeftOut;
+    const bool allAllow = mAllScriptsLog.allows(counted, now);
+
+    LogAdmission admission;
+    if (entry.logGap) {
+        if (!entry.log.isFull() || !allAllow) {
+            ++entry.logGap->lines;
+            entry.logGap->bytes += counted;
+            entry.logGap->quietMs = 0;
+            return admission;
+        }
+        admission.endedGap = std::exchange(entry.logGap, std::nullopt);
+        --mLogGaps;
+    }
+    if (!scriptAllows || !allAllow) {
+        entry.logGap = LogGap{
+            .lines = 1, .bytes = counted, .since = now, .where = {}, .type = Qor::LogConsoleMessage, .quietMs = 0};
+        ++mLogGaps;
+        admission.beginsGap = true;
+        return admission;
+    }
 
     entry.log.take(counted);
     mAllScriptsLog.take(counted);
-    return LogVerdict::Written;
+    admission.isWritten = true;
+    return admission;
+}
+
+void ScriptBudget::Ledger::placeLogGap(Account account, std::string where, Qor::LogType type)
+{
+    if (std::optional<LogGap>& gap = mEntries[account].logGap) {
+        gap->where = std::move(where);
+        gap->type = type;
+    }
+}
+
+void ScriptBudget::Ledger::sayEndedLogGaps(U32 elapsedMs, LogAllowance::Clock::time_point now)
+{
+    if (mLogGaps == 0)
+        return;
+    for (std::size_t account = 0; account < mEntries.size(); ++account) {
+        Entry& entry = mEntries[account];
+        if (!entry.logGap)
+            continue;
+        entry.logGap->quietMs = std::min(entry.logGap->quietMs + elapsedMs, LogGapQuietMs);
+        entry.log.allows(0, now);
+        if (entry.logGap->quietMs < LogGapQuietMs && !entry.log.isFull())
+            continue;
+        const LogGap gap = *std::exchange(entry.logGap, std::nullopt);
+        --mLogGaps;
+        sayLogGap(static_cast<Account>(account), gap, now);
+    }
+}
+
+void ScriptBudget::sayLogGap(Account account, const LogGap& gap, LogAllowance::Clock::time_point now)
+{
+    const Qor::LogSourceScope source(logSourceOf(account));
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - gap.since).count();
+    Qor::logMessage(gap.type, "%sThis script's lines left out over the last %lld s: %zu lines (%zu bytes) [%s]",
+                    gap.where.c_str(), static_cast<long long>(seconds), gap.lines, gap.bytes,
+                    Qor::getLogTimestamp().c_str());
 }
 
 std::optional<ScriptBudget::Account> ScriptBudget::Ledger::open(std::size_t share)
@@ -50,7 +105,10 @@ std::optional<ScriptBudget::Account> ScriptBudget::Ledger::open(std::size_t shar
         return std::nullopt;
     }
 
-    mEntries[account] = Entry{.used = 0, .share = share, .usedAfterCollection = 0, .isOpen = true};
+    Entry opened;
+    opened.share = share;
+    opened.isOpen = true;
+    mEntries[account] = std::move(opened);
     mSetAside += share;
     return account;
 }
@@ -71,6 +129,11 @@ void ScriptBudget::Ledger::close(Account account)
 
     entry.isOpen = false;
     mSetAside = mSetAside - entry.share + entry.used;
+    if (entry.logGap) {
+        const LogGap gap = *std::exchange(entry.logGap, std::nullopt);
+        --mLogGaps;
+        sayLogGap(account, gap, LogAllowance::Clock::now());
+    }
     if (entry.used == 0)
         mFree.push_back(account);
 }

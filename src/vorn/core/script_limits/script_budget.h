@@ -22,6 +22,7 @@
 // say) stays counted against the pool until it is freed. The process's memory for scripts is thus at most the limit,
 // plus the game's own start-up of the interpreter (about 1 MiB) and two bytes for each block, the tag of its script.
 
+#include "qor/base/log.h"
 #include "qor/base/log_allowance.h"
 #include "vorn/core/base/types.h"
 #include "vorn/core/script_limits/script_type.h"
@@ -32,6 +33,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Vorn {
@@ -52,15 +54,46 @@ public:
 
     using LogAllowance = Qor::LogAllowance;
 
+    /// Whom the log counts a line of the script of that account against; the game's own work keeps the source that
+    /// it has.
+    static Qor::LogSource logSourceOf(Account account)
+    {
+        return account == HostAccount ? Qor::getLogSource() : Qor::LogSource{Qor::LogSource::Of::Script, account};
+    }
+
     /// What the log keeps of one line, which is all that a line counts for, with its line end.
     static constexpr std::size_t LongestLogLine = 8192;
     static constexpr std::size_t LogBurst = std::size_t{1} << 20;
     static constexpr std::size_t LogBytesPerSecond = std::size_t{4} << 10;
     static constexpr std::size_t AllScriptsLogBurst = std::size_t{4} << 20;
     static constexpr std::size_t AllScriptsLogBytesPerSecond = std::size_t{16} << 10;
+    /// A gap is said once the script has left out no line for this long of the game's time, or has its allowance back.
+    static constexpr U32 LogGapQuietMs = 1000;
 
-    /// The first line of the script that is left out is said once.
-    using LogVerdict = Qor::LogVerdict;
+    /// What the script's lines left out since a time came to; the count of bytes is what each counted. The place in the
+    /// script where it began and the type of its lines say it again where it ends.
+    struct LogGap
+    {
+        std::size_t lines = 0;
+        std::size_t bytes = 0;
+        LogAllowance::Clock::time_point since;
+        std::string where;
+        Qor::LogType type = Qor::LogConsoleMessage;
+        /// The game's time since its last line left out.
+        U32 quietMs = 0;
+    };
+
+    /// Logs what the gap left out, as a line of the account's script.
+    static void sayLogGap(Account account, const LogGap& gap, LogAllowance::Clock::time_point now);
+
+    /// What becomes of a line that a script logs. Once a line is left out, the script's lines are left out until its
+    /// allowance is whole again; the gap is said where it begins, and where it ends with what it left out.
+    struct LogAdmission
+    {
+        bool isWritten = false;
+        bool beginsGap = false;
+        std::optional<LogGap> endedGap;
+    };
 
     /// The accounts of one interpreter. The allocator reads and writes them for every block, so they are plain.
     class Ledger
@@ -124,11 +157,17 @@ public:
 
         /// Whether a line of the account's script of that many bytes may be written to the log now; it then counts
         /// against the script's allowance and that of all scripts.
-        LogVerdict admitLogLine(Account account, std::size_t bytes, LogAllowance::Clock::time_point now);
+        LogAdmission admitLogLine(Account account, std::size_t bytes, LogAllowance::Clock::time_point now);
+        /// Where in the script, and of which type, the gap that its last line began is, to say it again at its end.
+        void placeLogGap(Account account, std::string where, Qor::LogType type);
+        /// Says the gaps of the scripts that have left out nothing for a while, or have their whole allowance back, so
+        /// that a script that stops printing has its gap counted without another line. Called at each tick.
+        void sayEndedLogGaps(U32 elapsedMs, LogAllowance::Clock::time_point now);
 
         /// Opens an account of that share, or gives none when the limit has no room for it.
         std::optional<Account> open(std::size_t share);
-        /// The account's share returns to the pool, and the account itself once nothing is charged to it.
+        /// The account's share returns to the pool, and the account itself once nothing is charged to it. The gap of
+        /// its script's lines, if one is under way, is said.
         void close(Account account);
         /// Whether any script's account is open: some script runs, or may still be called.
         bool hasOpenScript() const;
@@ -141,7 +180,7 @@ public:
             std::size_t usedAfterCollection = 0;
             bool isOpen = false;
             LogAllowance log{LogBurst, LogBytesPerSecond};
-            bool hasLeftOutLines = false;
+            std::optional<LogGap> logGap;
         };
 
         std::size_t mLimit;
@@ -150,6 +189,7 @@ public:
         std::size_t mSetAside = 0;
         std::vector<Entry> mEntries;
         std::vector<Account> mFree;
+        std::size_t mLogGaps = 0;
         LogAllowance mAllScriptsLog{AllScriptsLogBurst, AllScriptsLogBytesPerSecond};
     };
 

@@ -158,6 +158,8 @@ void ServerGame::runHousekeeping(U32 timeDelta)
         SoundSystem::processAudio(timeDelta, getSettings()->getIniSettings()->alertsVolume);
     if (mSuspendDelayTimer.update(timeDelta))
         suspendGame();
+    // A flood that stops leaves nothing to write after it, where its gap would be said.
+    Qor::sayEndedLogGaps();
 }
 
 void ServerGame::advanceWorld(U32 timeDelta)

@@ -256,6 +256,7 @@ private:
     void endLevel();
     bool loadFirstWorkingLevel(S32 levelChoice);
     bool loadLevel();
+    bool loadLevelOnItsOwnLogBound();
     void addDefaultGameType();
     void giveUpHosting();
     void buildBotZones();

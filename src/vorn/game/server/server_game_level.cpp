@@ -172,7 +172,7 @@ bool ServerGame::loadFirstWorkingLevel(S32 levelChoice)
     while (getLevelCount() > 0) {
         Qor::logMessage(Qor::ServerFilter, "Loading %s [%s]... \\", getCurrentLevelName().getString(),
                         mLevelSource->getLevelFileDescriptor(mCurrentLevelIndex).c_str());
-        if (loadLevel()) {
+        if (loadLevelOnItsOwnLogBound()) {
             Qor::logMessage(Qor::ServerFilter, "Done. [%s]", Qor::getLogTimestamp().c_str());
             return true;
         }
@@ -187,6 +187,14 @@ bool ServerGame::loadFirstWorkingLevel(S32 levelChoice)
                                                        : getAbsoluteLevelIndex(levelChoice);
     }
     return false;
+}
+
+/// A faulty level can log thousands of errors at each load. They cost only the loads' own bound, and what it leaves
+/// out is said before the load's end, so that the host can tell a whole list from a cut one.
+bool ServerGame::loadLevelOnItsOwnLogBound()
+{
+    const Qor::LogSourceScope source({Qor::LogSource::Of::Level, 0});
+    return loadLevel();
 }
 
 bool ServerGame::loadLevel()

@@ -1,6 +1,9 @@
 #include "vorn/core/config/ban_list.h"
 
 #include "support/qor/log_capture.h"
+#include "support/qor/unnamed_file.h"
+
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,30 @@ TEST(BanListTest, LoadingReplacesTheBansAndKeepsTheirText)
 
     EXPECT_EQ(bans.banListToStringList(), Vector<std::string>{"IP:127.0.0.7:1|Ann|20110131T123000|30min"});
     EXPECT_TRUE(log.contains("Ban list item on line 1 is malformed: nonsense"));
+}
+
+TEST(BanListTest, TheBansAtTheStartAreLoggedWholeHoweverMany)
+{
+    // Some 130 KiB of list, twice what a log file takes of a kind of line that play repeats.
+    constexpr S32 BanCount = 2000;
+    UnnamedFile file;
+    Qor::FileLogConsumer logFile;
+    logFile.open(file.path(), "w");
+    Vector<std::string> lines;
+    for (S32 i = 0; i < BanCount; ++i)
+        lines.push_back("IP:127.0." + std::to_string(i / 250) + "." + std::to_string(i % 250) +
+                        ":28000|Player number " + std::to_string(i) + "|20240115T083000|60");
+    lines.push_back("nonsense");
+
+    BanList().loadBanList(lines);
+
+    std::istringstream written(file.read());
+    S32 bans = 0;
+    for (std::string line; std::getline(written, line);)
+        bans += line.starts_with("Loading ban: IP:127.0.");
+    EXPECT_EQ(bans, BanCount);
+    EXPECT_NE(file.read().find("Loading ban: IP:127.0.7.249:28000|Player number 1999|"), std::string::npos);
+    EXPECT_NE(file.read().find("Ban list item on line 2001 is malformed: nonsense\n"), std::string::npos);
 }
 
 TEST(BanListTest, ABanAppliesUntilItsLastSecond)

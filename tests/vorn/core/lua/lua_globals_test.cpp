@@ -60,9 +60,9 @@ TEST_F(LuaGlobalsTest, AScriptThatFloodsTheLogHasItsLinesLeftOutPastItsAllowance
     EXPECT_LT(written, ScriptBudget::LogBurst + 1000);
     EXPECT_TRUE(
         log.contains("test:1: This script writes to the log faster than it may, 1024 KiB at once and then 4 KiB "
-                     "a second, and its lines past that are left out\n"));
+                     "a second, and its lines past that are left out [20"));
 
-    // It is said once, a line more is left out too, and another script's lines are its own.
+    // It is said where the gap begins, a line more is left out too, and another script's lines are its own.
     run("print(('z'):rep(900))");
     PlainScript other;
     ASSERT_TRUE(other.prepareEnvironment());

@@ -1,9 +1,12 @@
 #include "vorn/core/script_limits/script_budget.h"
 
+#include "support/qor/log_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace Vorn::Test {
@@ -53,45 +56,98 @@ TEST(ScriptBudgetTest, AShareIsSetAsideOnlyWhenTheLimitHasRoomForIt)
     EXPECT_EQ(first.getUsed(), 0);
 }
 
-TEST(ScriptBudgetTest, TheLogTakesAScriptsBurstAndThenItsRateAndAllScriptsTogetherTheirOwn)
+constexpr std::size_t KiBLine = 1023;  // with its line end, a KiB
+
+TEST(ScriptBudgetTest, AGapIsSaidOnceItsScriptStopsPrintingOrEnds)
 {
-    using enum ScriptBudget::LogVerdict;
+    LogCapture log(Qor::LuaBotMessage);
+    auto ledger = std::make_shared<ScriptBudget::Ledger>(Limit);
+    const auto now = ScriptBudget::LogAllowance::Clock::now();
+    const auto flood = [&](const ScriptBudget& budget) {
+        for (int i = 0; i < 1100; ++i)
+            ledger->admitLogLine(budget.getAccount(), KiBLine, now);
+        ledger->placeLogGap(budget.getAccount(), "robot.bot:3: ", Qor::LuaBotMessage);
+    };
+    const auto gapsSaid = [&] { return std::ranges::count(log.text(), '\n'); };
+
+    // Quiet for a second of the game's time, long before its allowance is back, its gap is said once.
+    const ScriptBudget quiet(ledger, Share);
+    flood(quiet);
+    ledger->sayEndedLogGaps(ScriptBudget::LogGapQuietMs - 1, now);
+    EXPECT_EQ(gapsSaid(), 0);
+    ledger->sayEndedLogGaps(1, now);
+    EXPECT_TRUE(log.contains("robot.bot:3: This script's lines left out over the last 0 s: 76 lines (77824 bytes) [20"))
+        << log.text();
+    ledger->sayEndedLogGaps(ScriptBudget::LogGapQuietMs, now);
+    EXPECT_EQ(gapsSaid(), 1);
+
+    // A script that ends has its gap said as it ends; the next script of its account starts with none.
+    std::optional<ScriptBudget> ending(std::in_place, ledger, Share);
+    const ScriptBudget::Account account = ending->getAccount();
+    flood(*ending);
+    ending.reset();
+    EXPECT_EQ(gapsSaid(), 2);
+    const ScriptBudget next(ledger, Share);
+    EXPECT_EQ(next.getAccount(), account);
+    ledger->sayEndedLogGaps(ScriptBudget::LogGapQuietMs, now);
+    EXPECT_EQ(gapsSaid(), 2);
+}
+
+TEST(ScriptBudgetTest, TheLogTakesAScriptsBurstAndAllScriptsTogetherTheirsAndEachGapIsCounted)
+{
     using namespace std::chrono_literals;
-    constexpr std::size_t Line = 1023;  // with its line end, a KiB
     auto ledger = std::make_shared<ScriptBudget::Ledger>(Limit);
     const auto start = ScriptBudget::LogAllowance::Clock::now();
-    const auto write = [&](const ScriptBudget& budget, std::size_t lines, auto at) {
-        std::vector<ScriptBudget::LogVerdict> verdicts;
-        for (std::size_t i = 0; i < lines; ++i)
-            verdicts.push_back(ledger->admitLogLine(budget.getAccount(), Line, start + at));
-        return verdicts;
+    struct Told
+    {
+        long written = 0;
+        long gapsBegun = 0;
+        std::vector<ScriptBudget::LogGap> gapsEnded;
     };
-    const auto count = [](const std::vector<ScriptBudget::LogVerdict>& verdicts, ScriptBudget::LogVerdict verdict) {
-        return std::ranges::count(verdicts, verdict);
+    const auto write = [&](const ScriptBudget& budget, std::size_t lines, auto at, std::size_t bytes = KiBLine) {
+        Told told;
+        for (std::size_t i = 0; i < lines; ++i) {
+            const ScriptBudget::LogAdmission admission = ledger->admitLogLine(budget.getAccount(), bytes, start + at);
+            told.written += admission.isWritten;
+            told.gapsBegun += admission.beginsGap;
+            if (admission.endedGap)
+                told.gapsEnded.push_back(*admission.endedGap);
+        }
+        return told;
     };
 
     const ScriptBudget flooder(ledger, Share);
-    const auto burst = write(flooder, 1100, 0s);
-    EXPECT_EQ(count(burst, Written), 1024);
-    EXPECT_EQ(count(burst, FirstLeftOut), 1);
-    // Two seconds later, eight more; a line longer than the log keeps counts for what it keeps.
-    EXPECT_EQ(count(write(flooder, 20, 2s), Written), 8);
-    EXPECT_EQ(count(write(flooder, 20, 2s), FirstLeftOut), 0);
-    EXPECT_EQ(ledger->admitLogLine(flooder.getAccount(), 1 << 20, start + 4s), Written);
-    EXPECT_EQ(ledger->admitLogLine(flooder.getAccount(), 0, start + 4s), LeftOut);
-
+    Told told = write(flooder, 1100, 0s);
+    EXPECT_EQ(told.written, 1024);
+    EXPECT_EQ(told.gapsBegun, 1);
+    // Until its whole burst is back, its lines go on being left out, a line longer than the log keeps counting for
+    // what it keeps.
+    told = write(flooder, 20, 2s);
+    EXPECT_EQ(told.written, 0);
+    told = write(flooder, 1, 3s, 1 << 20);
+    EXPECT_EQ(told.written, 0);
     // Others have theirs, until all together have written their 4 MiB; a script that starts later has its own burst.
     const ScriptBudget second(ledger, Share);
     const ScriptBudget third(ledger, Share);
     const ScriptBudget fourth(ledger, Share);
     for (const ScriptBudget* budget : {&second, &third, &fourth})
-        EXPECT_EQ(count(write(*budget, 1024, 4s), Written), 1024);
+        EXPECT_EQ(write(*budget, 1024, 3s).written, 1024);
     const ScriptBudget fifth(ledger, Share);
-    const auto past = write(fifth, 1024, 4s);
-    EXPECT_LT(count(past, Written), 100);
-    EXPECT_EQ(count(past, FirstLeftOut), 1);
-    // What the joint allowance left out took nothing of the script's own: a minute later it writes on.
-    EXPECT_EQ(count(write(fifth, 300, 64s), Written), 300);
+    told = write(fifth, 1024, 3s);
+    EXPECT_LT(told.written, 100);
+    EXPECT_EQ(told.gapsBegun, 1);
+    // Then the gap ends with all that it left out, and the line is written.
+    told = write(flooder, 1, 260s);
+    EXPECT_EQ(told.written, 1);
+    ASSERT_EQ(told.gapsEnded.size(), 1u);
+    EXPECT_EQ(told.gapsEnded[0].lines, 76u + 20 + 1);
+    EXPECT_EQ(told.gapsEnded[0].bytes, (76u + 20) * 1024 + ScriptBudget::LongestLogLine);
+    EXPECT_EQ(told.gapsEnded[0].since, start);
+
+    // What the joint allowance left out took nothing of the script's own: once all have theirs back, it writes on.
+    told = write(fifth, 300, 520s);
+    EXPECT_EQ(told.written, 300);
+    EXPECT_EQ(told.gapsEnded.size(), 1u);
 }
 
 }  // namespace
