@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Vorn::Test {
@@ -46,11 +47,14 @@ TEST(ScriptLogGapFlood, AScriptLeftOutByAllScriptsBoundKeepsOneGapWhileItPrintsE
             ledger->placeLogGap(fair.getAccount(), "fair.bot:1: ", Qor::LogConsoleMessage);
         ledger->sayEndedLogGaps(TickMs, now);
     }
-    const auto gapsSaid = std::ranges::count(log.text(), '\n');
+    std::size_t gapsSaid = 0;
+    for (std::size_t at = log.text().find("fair.bot:1: "); at != std::string::npos;
+         at = log.text().find("fair.bot:1: ", at + 1))
+        ++gapsSaid;
 
     EXPECT_EQ(written, 0);
     EXPECT_LE(gapsBegun, 2) << "lines that begin a gap for " << Ticks << " lines left out";
-    EXPECT_LE(gapsSaid, 2) << "lines that say a gap for " << Ticks << " lines left out";
+    EXPECT_LE(gapsSaid, 1u) << "lines that say a gap for " << Ticks << " lines left out";
 }
 
 }  // namespace
