@@ -55,6 +55,8 @@ public:
 
     /// Runs the scripts' timer callbacks that have come due: each script's in one call, in the order of their first.
     static void tickTimer(U32 elapsedMs);
+    /// Says the gaps of the scripts' lines that have ended: at each tick, and while a suspended game stands still too.
+    static void sayEndedLogGaps(U32 elapsedMs);
 
     /// A function for the timer: calls the function given second with the arguments after it, as a callback of the
     /// script of the environment given first, within that script's share; a script that it refuses memory is stopped.

@@ -166,6 +166,12 @@ void LuaScriptRunner::forgetTimerEvents()
         dropEndedScripts();
 }
 
+void LuaScriptRunner::sayEndedLogGaps(U32 elapsedMs)
+{
+    if (isStarted())
+        getLimits().getLedger().sayEndedLogGaps(elapsedMs, LuaLimits::Clock::now());
+}
+
 /// A script's due events run in one call. None starts once one call's time limit has passed since the first began, or
 /// once the scripts of the tick have taken its limit together, and what is still due then waits for the next tick.
 void LuaScriptRunner::tickTimer(U32 elapsedMs)
@@ -175,7 +181,7 @@ void LuaScriptRunner::tickTimer(U32 elapsedMs)
     if (gTimer.hasEndedScripts)
         dropEndedScripts();
     collectIfMerited();
-    getLimits().getLedger().sayEndedLogGaps(elapsedMs, LuaLimits::Clock::now());
+    sayEndedLogGaps(elapsedMs);
     gTimer.now += elapsedMs;
     if (gTimer.now < gTimer.wake)
         return;

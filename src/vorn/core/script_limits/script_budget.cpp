@@ -72,7 +72,10 @@ void ScriptBudget::Ledger::sayEndedLogGaps(U32 elapsedMs, LogAllowance::Clock::t
             continue;
         entry.logGap->quietMs = std::min(entry.logGap->quietMs + elapsedMs, LogGapQuietMs);
         entry.log.allows(0, now);
-        if (entry.logGap->quietMs < LogGapQuietMs && !entry.log.isFull())
+        // Whole again means that the script's own allowance is, and that all scripts' would take its next line: while
+        // the scripts' shared room is spent, a script that prints at each tick has one gap, not one for each line.
+        const bool isWholeAgain = entry.log.isFull() && mAllScriptsLog.allows(1, now);
+        if (entry.logGap->quietMs < LogGapQuietMs && !isWholeAgain)
             continue;
         const LogGap gap = *std::exchange(entry.logGap, std::nullopt);
         --mLogGaps;

@@ -107,6 +107,9 @@ void ServerGame::idle(U32 timeDelta)
             mLevelSwitchDue = true;
         if (mGameRecorder)
             mGameRecorder->idle(timeDelta);
+    } else {
+        // The scripts' timers stand still while nobody plays, but a flood's gap is said all the same.
+        LuaScriptRunner::sayEndedLogGaps(timeDelta);
     }
 
     sendPackets();

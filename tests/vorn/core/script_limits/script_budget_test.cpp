@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Vorn::Test {
@@ -148,6 +150,46 @@ TEST(ScriptBudgetTest, TheLogTakesAScriptsBurstAndAllScriptsTogetherTheirsAndEac
     told = write(fifth, 300, 520s);
     EXPECT_EQ(told.written, 300);
     EXPECT_EQ(told.gapsEnded.size(), 1u);
+}
+
+constexpr U32 TickMs = 33;
+
+// Four scripts spend what all scripts may write together. A fifth, which has its own allowance whole, prints one
+// short line a tick: every line is left out by the shared bound. Its gap ends at the next tick, since its own
+// allowance is whole, and its next line begins another, so that each line left out becomes a line that begins a gap
+// and one that says it.
+TEST(ScriptBudgetTest, AScriptLeftOutByAllScriptsBoundKeepsOneGapWhileItPrintsEachTick)
+{
+    LogCapture log(Qor::LogConsoleMessage);
+    auto ledger = std::make_shared<ScriptBudget::Ledger>(Limit);
+    const auto now = ScriptBudget::LogAllowance::Clock::now();
+    std::vector<std::unique_ptr<ScriptBudget>> flooders;
+    for (int i = 0; i < 4; ++i) {
+        flooders.push_back(std::make_unique<ScriptBudget>(ledger, Share));
+        for (int line = 0; line < 1100; ++line)
+            ledger->admitLogLine(flooders.back()->getAccount(), KiBLine, now);
+    }
+
+    constexpr int Ticks = 300;
+    const ScriptBudget fair(ledger, Share);
+    int written = 0;
+    int gapsBegun = 0;
+    for (int tick = 0; tick < Ticks; ++tick) {
+        const ScriptBudget::LogAdmission admission = ledger->admitLogLine(fair.getAccount(), 40, now);
+        written += admission.isWritten;
+        gapsBegun += admission.beginsGap;
+        if (admission.beginsGap)
+            ledger->placeLogGap(fair.getAccount(), "fair.bot:1: ", Qor::LogConsoleMessage);
+        ledger->sayEndedLogGaps(TickMs, now);
+    }
+    std::size_t gapsSaid = 0;
+    for (std::size_t at = log.text().find("fair.bot:1: "); at != std::string::npos;
+         at = log.text().find("fair.bot:1: ", at + 1))
+        ++gapsSaid;
+
+    EXPECT_EQ(written, 0);
+    EXPECT_LE(gapsBegun, 2) << "lines that begin a gap for " << Ticks << " lines left out";
+    EXPECT_LE(gapsSaid, 1u) << "lines that say a gap for " << Ticks << " lines left out";
 }
 
 }  // namespace
