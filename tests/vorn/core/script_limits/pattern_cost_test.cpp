@@ -240,8 +240,8 @@ TEST(PatternCostTest, ThePatternsAtWhoseErrorsTheLibraryMayStopAreKnownFromTheir
         const std::string subject = maker.subject() + "aab()";
         const bool stops = libraryStops(pattern, subject);
         const bool mayStop = readStops(pattern);
-        if (stops)
-            EXPECT_TRUE(mayStop) << "'" << pattern << "' on '" << subject << "'";
+        // Wherever the library stops at an error, the read knew that it may.
+        EXPECT_TRUE(!stops || mayStop) << "'" << pattern << "' on '" << subject << "'";
         stopped += stops;
         sounds += !mayStop;
     }
