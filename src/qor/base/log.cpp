@@ -116,7 +116,7 @@ void LogConsumer::setMessageTypeEnabled(U32 bits, bool enabled)
     mFilterMask = enabled ? mFilterMask | bits : mFilterMask & ~bits;
 }
 
-void LogConsumer::writeLine(std::string text, const char* kind, LogSource source)
+void LogConsumer::writeLine(std::string_view text, const char* kind, LogSource source)
 {
     std::lock_guard lock(gLogLock);
     if (kind && mKindBound) {
@@ -125,16 +125,21 @@ void LogConsumer::writeLine(std::string text, const char* kind, LogSource source
         if (mKindBound->isLeavingOut())
             mKindBound->sayGaps(now, std::nullopt, said);
         const bool isWritten = mKindBound->admit(kind, source, text, now, said);
-        writeSaid(said);
+        if (!said.empty())
+            writeSaid(said);
         if (!isWritten)
             return;
     }
 
-    if (text.ends_with('\\'))
-        text.pop_back();
-    else
-        text += '\n';
-    logString(text.c_str());
+    // Copied only once the line is taken, and with room for its line end.
+    std::string line;
+    if (text.ends_with('\\')) {
+        line = text.substr(0, text.size() - 1);
+    } else {
+        line.reserve(text.size() + 1);
+        line.append(text).push_back('\n');
+    }
+    logString(line.c_str());
 }
 
 void LogConsumer::sayGaps(std::optional<LogSource::Of> of)

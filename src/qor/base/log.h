@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Qor {
@@ -113,7 +114,7 @@ public:
     /// Ends the text with a line feed and writes it. A final backslash is dropped and keeps the line open instead.
     /// A line of a kind (the format that wrote it) is left out past what a consumer that bounds each kind takes of
     /// that kind and of its source; the lines that say so are written in its place.
-    void writeLine(std::string text, const char* kind = nullptr, LogSource source = {});
+    void writeLine(std::string_view text, const char* kind = nullptr, LogSource source = {});
 
     /// Writes what the bound says of the gaps that have ended, or of all those of a source that `of` names.
     void sayGaps(std::optional<LogSource::Of> of = std::nullopt);

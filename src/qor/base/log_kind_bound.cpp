@@ -37,11 +37,6 @@ bool hasWords(std::string_view format)
     return false;
 }
 
-U64 keyOf(LogSource source)
-{
-    return U64(source.of) << 32 | source.instance;
-}
-
 const char* nameOf(LogSource::Of of)
 {
     switch (of) {
@@ -79,6 +74,11 @@ std::string kibOf(std::size_t bytes)
 std::size_t LogKindBound::KindKeyHash::operator()(const KindKey& key) const
 {
     return std::hash<const char*>{}(key.kind) ^ std::hash<U64>{}(key.source) * 31;
+}
+
+void LogKindBound::lookUp(const char* kind, LogSource source)
+{
+    mLast = Found{kind, keyOf(source), &findKind(kind, source), &findSource(source), findShared(source)};
 }
 
 LogKindBound::Bound& LogKindBound::findKind(const char* kind, LogSource source)
@@ -120,6 +120,7 @@ void LogKindBound::forgetIdleBounds(Clock::time_point now)
     if (mForgotAt && now < *mForgotAt + SweepInterval)
         return;
     mForgotAt = now;
+    mLast = {};
     const auto forget = [now](auto& bounds, auto&& onForget) {
         for (auto entry = bounds.begin(); entry != bounds.end();) {
             if (entry->second.stretch || !isWhole(entry->second.allowance, now)) {
@@ -134,29 +135,29 @@ void LogKindBound::forgetIdleBounds(Clock::time_point now)
     forget(mSources, [](const Bound&) {});
 }
 
-bool LogKindBound::admit(const char* kind, LogSource source, std::string_view line, Clock::time_point now,
-                         std::vector<std::string>& said)
+bool LogKindBound::admitPastAStretch(const Found& found, const char* kind, LogSource source, std::string_view line,
+                                     Clock::time_point now, std::vector<std::string>& said)
 {
-    if (mKindCounts[std::size_t(source.of)] >= MaxKinds || mSources.size() >= MaxSources)
-        forgetIdleBounds(now);
-    Bound* shared = findShared(source);
-    Bound& ofSource = findSource(source);
-    Bound& ofKind = findKind(kind, source);
+    Bound* const shared = found.shared;
+    Bound& ofSource = *found.ofSource;
+    Bound& ofKind = *found.ofKind;
     const std::size_t bytes = line.size() + 1;
 
     // A line left out counts in the widest stretch under way, so that each is counted once.
-    for (Bound* bound : {shared, &ofSource, &ofKind}) {
-        if (mOpen.empty())
-            break;
-        if (!bound || !bound->stretch)
-            continue;
-        if (isWhole(bound->allowance, now)) {
-            end(*bound, said);
-            continue;
+    if (!mOpen.empty()) {
+        for (Bound* bound : {shared, &ofSource, &ofKind}) {
+            if (mOpen.empty())
+                break;
+            if (!bound || !bound->stretch)
+                continue;
+            if (isWhole(bound->allowance, now)) {
+                end(*bound, said);
+                continue;
+            }
+            ++bound->stretch->lines;
+            bound->stretch->bytes += bytes;
+            return false;
         }
-        ++bound->stretch->lines;
-        bound->stretch->bytes += bytes;
-        return false;
     }
 
     const auto leaveOut = [&](Bound& bound, std::string what, bool isOfAll, std::size_t burst, std::size_t rate,
@@ -191,10 +192,7 @@ bool LogKindBound::admit(const char* kind, LogSource source, std::string_view li
             true, SourceBurst, SourceBytesPerSecond, nullptr);
     }
 
-    ofKind.allowance.take(bytes);
-    ofSource.allowance.take(bytes);
-    if (shared)
-        shared->allowance.take(bytes);
+    take(found, bytes);
     return true;
 }
 

@@ -89,7 +89,38 @@ private:
         std::size_t operator()(const KindKey& key) const;
     };
 
+    /// The bounds of one kind of one source: its own, its source's, and the one that it shares with others, if any.
+    struct Found
+    {
+        const char* kind = nullptr;
+        U64 source = 0;
+        Bound* ofKind = nullptr;
+        Bound* ofSource = nullptr;
+        Bound* shared = nullptr;
+    };
+
+    /// The bounds of that kind and source, looked up only when they are not the last line's: a game logs runs of
+    /// lines of one kind.
+    const Found& find(const char* kind, LogSource source)
+    {
+        if (mLast.kind != kind || mLast.source != keyOf(source))
+            lookUp(kind, source);
+        return mLast;
+    }
+    void lookUp(const char* kind, LogSource source);
+    static U64 keyOf(LogSource source) { return U64(source.of) << 32 | source.instance; }
     Bound& findKind(const char* kind, LogSource source);
+    /// Counts a line that all its bounds take.
+    static void take(const Found& found, std::size_t bytes)
+    {
+        found.ofKind->allowance.take(bytes);
+        found.ofSource->allowance.take(bytes);
+        if (found.shared)
+            found.shared->allowance.take(bytes);
+    }
+    /// What `admit` decides of a line that a stretch under way, or one of its bounds, may leave out.
+    bool admitPastAStretch(const Found& found, const char* kind, LogSource source, std::string_view line,
+                           Clock::time_point now, std::vector<std::string>& said);
     Bound& findSource(LogSource source);
     /// The bound that all scripts, or all peers, share; none for the host and a level's load, each one source.
     Bound* findShared(LogSource source);
@@ -123,8 +154,28 @@ private:
                                  Bound{LogAllowance{SourceBurst, SourceBytesPerSecond}, {LogSource::Of::Peer, 0}, {}}};
     /// The bounds whose stretch is under way. They stay where they are until it ends.
     std::vector<Bound*> mOpen;
+    /// What `find` found last, until a bound is let go of.
+    Found mLast;
     std::optional<Clock::time_point> mForgotAt;
     std::optional<Clock::time_point> mSweptAt;
 };
+
+// In the header, as it is asked at every line that a log takes.
+inline bool LogKindBound::admit(const char* kind, LogSource source, std::string_view line, Clock::time_point now,
+                                std::vector<std::string>& said)
+{
+    if (mKindCounts[std::size_t(source.of)] >= MaxKinds || mSources.size() >= MaxSources)
+        forgetIdleBounds(now);
+    const Found& found = find(kind, source);
+    const std::size_t bytes = line.size() + 1;
+    // Most lines are taken while nothing is left out. Asking again at the same time changes no allowance, so a line
+    // that this refuses is asked again, in the same order, as if this had not been.
+    if (mOpen.empty() && found.ofKind->allowance.allows(bytes, now) && found.ofSource->allowance.allows(bytes, now) &&
+        (!found.shared || found.shared->allowance.allows(bytes, now))) {
+        take(found, bytes);
+        return true;
+    }
+    return admitPastAStretch(found, kind, source, line, now, said);
+}
 
 }  // namespace Qor

@@ -330,6 +330,23 @@ TEST(Log, ScriptsKindsPastTheirNumberLeaveTheHostsKindsTheirOwn)
     EXPECT_EQ(log.offer(levelError.c_str(), Level, 10, {}, 100), 10);
 }
 
+TEST(Log, AKindThatSharedTheBoundPastTheNumberHasItsOwnOnceTheIdleKindsAreLetGo)
+{
+    using namespace std::chrono_literals;
+    // A script's kind past the room for kinds floods the bound that those past it share, and is its last line. Once the
+    // kinds that took the room are idle and let go of, its next line has a bound of its own, and is written.
+    BoundLog log;
+    std::vector<std::string> kinds(LogKindBound::MaxKinds, "kind");
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        log.offer(kinds[i].c_str(), {LogSource::Of::Script, U32(i / 8)}, 1, {}, 2);
+    const std::string flood = "past the number";
+    const LogSource script{LogSource::Of::Script, 9999};
+    EXPECT_EQ(log.offer(flood.c_str(), script, 1, {}, LogKindBound::Burst - 10), 1);
+    EXPECT_EQ(log.offer(flood.c_str(), script, 1, {}, 100), 0);
+
+    EXPECT_EQ(log.offer(flood.c_str(), script, 1, 2s, 100), 1);
+}
+
 TEST(Log, AHostsLineOfAKindNotSeenLatelyIsWrittenWhileScriptsFloodEveryKind)
 {
     using namespace std::chrono_literals;
