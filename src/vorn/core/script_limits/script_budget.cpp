@@ -72,9 +72,11 @@ void ScriptBudget::Ledger::sayEndedLogGaps(U32 elapsedMs, LogAllowance::Clock::t
             continue;
         entry.logGap->quietMs = std::min(entry.logGap->quietMs + elapsedMs, LogGapQuietMs);
         entry.log.allows(0, now);
-        // Whole again means that the script's own allowance is, and that all scripts' would take its next line: while
-        // the scripts' shared room is spent, a script that prints at each tick has one gap, not one for each line.
-        const bool isWholeAgain = entry.log.isFull() && mAllScriptsLog.allows(1, now);
+        mAllScriptsLog.allows(0, now);
+        // Whole again means that the script's own allowance is, and all scripts' too: while others keep the scripts'
+        // shared room spent, a script that prints at each tick has one gap, not one for each line. A line of it that
+        // is written ends the gap as well.
+        const bool isWholeAgain = entry.log.isFull() && mAllScriptsLog.isFull();
         if (entry.logGap->quietMs < LogGapQuietMs && !isWholeAgain)
             continue;
         const LogGap gap = *std::exchange(entry.logGap, std::nullopt);

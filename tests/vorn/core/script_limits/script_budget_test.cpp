@@ -154,15 +154,16 @@ TEST(ScriptBudgetTest, TheLogTakesAScriptsBurstAndAllScriptsTogetherTheirsAndEac
 
 constexpr U32 TickMs = 33;
 
-// Four scripts spend what all scripts may write together. A fifth, which has its own allowance whole, prints one
-// short line a tick: every line is left out by the shared bound. Its gap ends at the next tick, since its own
-// allowance is whole, and its next line begins another, so that each line left out becomes a line that begins a gap
-// and one that says it.
+// Four scripts spend what all scripts may write together, and at each tick another spends what the shared room has
+// regained, in lines of a few bytes. A fifth, whose own allowance is whole, prints one short line a tick after them:
+// every line is left out by the shared bound. Its gap must last while that goes on; were it ended at each tick, since
+// its own allowance is whole, or since the shared room has a few bytes again, each line left out would become a line
+// that begins a gap and one that says it.
 TEST(ScriptBudgetTest, AScriptLeftOutByAllScriptsBoundKeepsOneGapWhileItPrintsEachTick)
 {
     LogCapture log(Qor::LogConsoleMessage);
     auto ledger = std::make_shared<ScriptBudget::Ledger>(Limit);
-    const auto now = ScriptBudget::LogAllowance::Clock::now();
+    auto now = ScriptBudget::LogAllowance::Clock::now();
     std::vector<std::unique_ptr<ScriptBudget>> flooders;
     for (int i = 0; i < 4; ++i) {
         flooders.push_back(std::make_unique<ScriptBudget>(ledger, Share));
@@ -171,16 +172,25 @@ TEST(ScriptBudgetTest, AScriptLeftOutByAllScriptsBoundKeepsOneGapWhileItPrintsEa
     }
 
     constexpr int Ticks = 300;
+    constexpr std::size_t DrainLine = 4;
     const ScriptBudget fair(ledger, Share);
     int written = 0;
     int gapsBegun = 0;
     for (int tick = 0; tick < Ticks; ++tick) {
+        now += std::chrono::milliseconds(TickMs);
+        ledger->sayEndedLogGaps(TickMs, now);
+        {
+            // A script left out keeps its gap until its own allowance is whole, so each tick's is another.
+            const ScriptBudget drainer(ledger, Share);
+            for (int line = 0; line < 10000 && ledger->admitLogLine(drainer.getAccount(), DrainLine, now).isWritten;
+                 ++line) {
+            }
+        }
         const ScriptBudget::LogAdmission admission = ledger->admitLogLine(fair.getAccount(), 40, now);
         written += admission.isWritten;
         gapsBegun += admission.beginsGap;
         if (admission.beginsGap)
             ledger->placeLogGap(fair.getAccount(), "fair.bot:1: ", Qor::LogConsoleMessage);
-        ledger->sayEndedLogGaps(TickMs, now);
     }
     std::size_t gapsSaid = 0;
     for (std::size_t at = log.text().find("fair.bot:1: "); at != std::string::npos;
