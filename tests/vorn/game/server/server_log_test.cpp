@@ -33,6 +33,12 @@ constexpr const char* Flooder = R"(
 class ServerLogTest : public ScriptedGameTest
 {
 protected:
+    ServerLogTest() { mServerLog.open(mFile.path(), "w"); }
+
+    /// A log file of every line that the server writes from the test's start, as a host's server log takes them.
+    Qor::FileLogConsumer& serverLog() { return mServerLog; }
+    std::string serverLogText() const { return mFile.read(); }
+
     /// How many lines of the file hold that text.
     static S32 linesWith(const std::string& written, std::string_view part)
     {
@@ -60,15 +66,16 @@ protected:
             level += "Flurb" + std::to_string(i) + " 1 2\n";
         return level;
     }
+
+private:
+    UnnamedFile mFile;
+    Qor::FileLogConsumer mServerLog;
 };
 
 TEST_F(ServerLogTest, AScriptsFloodLeavesTheHostsOwnLinesWritten)
 {
     constexpr S32 Players = 10;
     constexpr S32 LevelErrors = 50;
-    UnnamedFile file;
-    Qor::FileLogConsumer serverLog;
-    serverLog.open(file.path(), "w");
     hostLevels({TwoTeamArena, faultyLevel(LevelErrors)});
 
     // A megabyte of the game's own warnings and errors of five kinds, more than all of any source together take.
@@ -80,7 +87,7 @@ TEST_F(ServerLogTest, AScriptsFloodLeavesTheHostsOwnLinesWritten)
     server().cycleLevel(NEXT_LEVEL);
     settle();
 
-    const std::string written = file.read();
+    const std::string written = serverLogText();
     EXPECT_GT(linesWith(written, "come faster than the log takes them"), 0);
     EXPECT_EQ(linesWith(written, "] joined ["), Players);
     EXPECT_EQ(linesWith(written, "] quit ["), Players);
@@ -91,9 +98,6 @@ TEST_F(ServerLogTest, AScriptsFloodLeavesTheHostsOwnLinesWritten)
 
 TEST_F(ServerLogTest, AScriptsFailingTimersCountAgainstItsOwnLines)
 {
-    UnnamedFile file;
-    Qor::FileLogConsumer serverLog;
-    serverLog.open(file.path(), "w");
     hostLevels({TwoTeamArena});
 
     // Timers that fail, scheduled at once and from within the script's own timer, 300 KB of failures in all.
@@ -104,7 +108,7 @@ TEST_F(ServerLogTest, AScriptsFailingTimersCountAgainstItsOwnLines)
     )");
     play(1000);
 
-    const std::string written = file.read();
+    const std::string written = serverLogText();
     EXPECT_EQ(linesWith(written, "Lines like \"Timer Error: %s\" of a script come faster"), 1);
     EXPECT_EQ(linesWith(written, "Lines like \"Timer Error: %s\" come faster"), 0);
 }
@@ -114,11 +118,8 @@ TEST_F(ServerLogTest, ALevelsRefusedRobotsCostTheLoadsBoundAndLeaveTheNextLevels
     constexpr S32 Robots = 5000;
     constexpr S32 Loads = 4;
     constexpr S32 LevelErrors = 50;
-    UnnamedFile file;
-    Qor::FileLogConsumer serverLog;
-    serverLog.open(file.path(), "w");
     // Not the traces that a host switches on by hand, which are written whole, a robot's end among them.
-    serverLog.setMessageTypes(Qor::LogAll & ~Qor::LogTraces);
+    serverLog().setMessageTypes(Qor::LogAll & ~Qor::LogTraces);
     hostLevels({TwoTeamArena, crowdedLevel(Robots), faultyLevel(LevelErrors)});
 
     server().cycleLevel(NEXT_LEVEL);
@@ -130,7 +131,7 @@ TEST_F(ServerLogTest, ALevelsRefusedRobotsCostTheLoadsBoundAndLeaveTheNextLevels
     server().cycleLevel(NEXT_LEVEL);
     settle();
 
-    const std::string written = file.read();
+    const std::string written = serverLogText();
     EXPECT_EQ(linesWith(written, "Loading Crowded"), Loads);
     EXPECT_LE(linesWith(written, "come faster than the log") + linesWith(written, "Left out since"), 2 * Loads + 2);
     // What the loads' bound takes in the time that they took, with room for the lines that say gaps.
@@ -141,9 +142,6 @@ TEST_F(ServerLogTest, ALevelsRefusedRobotsCostTheLoadsBoundAndLeaveTheNextLevels
 
 TEST_F(ServerLogTest, AScriptsGapIsCountedOnceItStopsPrinting)
 {
-    UnnamedFile file;
-    Qor::FileLogConsumer serverLog;
-    serverLog.open(file.path(), "w");
     hostLevels({TwoTeamArena, TwoTeamArena});
 
     LuaLevelGenerator& generator = addGenerator();
@@ -153,7 +151,7 @@ TEST_F(ServerLogTest, AScriptsGapIsCountedOnceItStopsPrinting)
     settle();
     play(5000);
 
-    const std::string written = file.read();
+    const std::string written = serverLogText();
     EXPECT_EQ(linesWith(written, "This script writes to the log faster"), 1);
     ASSERT_EQ(linesWith(written, "This script's lines left out"), 1);
     const std::size_t counted = written.find(": ", written.find("This script's lines left out"));
@@ -164,9 +162,6 @@ TEST_F(ServerLogTest, AnAdminsReloadOfTheSettingsEchoesTheBansWithinTheLogsBound
 {
     constexpr S32 Bans = 2000;
     constexpr S32 Reloads = 20;
-    UnnamedFile file;
-    Qor::FileLogConsumer serverLog;
-    serverLog.open(file.path(), "w");
     host(TwoTeamArena);
     HeadlessClient& admin = join("Ann");
     setRole(admin, ClientRole::Admin);
@@ -181,7 +176,7 @@ TEST_F(ServerLogTest, AnAdminsReloadOfTheSettingsEchoesTheBansWithinTheLogsBound
         settle();
     }
 
-    const std::string written = file.read();
+    const std::string written = serverLogText();
     EXPECT_LE(linesWith(written, "Loading ban: ") + linesWith(written, "Ban list item on line"), Bans);
 }
 
@@ -190,9 +185,6 @@ TEST_F(ServerLogTest, AnAdminsReloadOfTheSettingsEchoesTheBansWithinTheLogsBound
 // server ends.
 TEST_F(ServerLogTest, AScriptsGapIsSaidOnceItStopsPrintingWhileTheServerWaitsForPlayers)
 {
-    UnnamedFile file;
-    Qor::FileLogConsumer serverLog;
-    serverLog.open(file.path(), "w");
     host(TwoTeamArena);
     run(addGenerator(), "local line = string.rep('p', 1000) for i = 1, 1100 do logprint(line) end");
 
@@ -200,7 +192,7 @@ TEST_F(ServerLogTest, AScriptsGapIsSaidOnceItStopsPrintingWhileTheServerWaitsFor
         tick(100);
 
     ASSERT_TRUE(server().isSuspended());
-    const std::string written = file.read();
+    const std::string written = serverLogText();
     EXPECT_NE(written.find("This script writes to the log faster"), std::string::npos);
     EXPECT_NE(written.find("This script's lines left out"), std::string::npos)
         << "ten seconds of the host's time after the script stopped printing";
